@@ -1,0 +1,130 @@
+#include "generator/account_generator.h"
+
+#include "core/utils/dates.h"
+#include "core/utils/ids.h"
+#include "data/models/kind.h"
+#include "data/models/record.h"
+
+#include <QDateTime>
+#include <random>
+
+namespace elmaro::bench {
+
+namespace {
+
+QString idOf(const char* prefix, int n) { return stableUuid(QStringLiteral("bench:%1:%2").arg(QLatin1String(prefix)).arg(n)); }
+
+GeneratedRow row(const QString& kind, const OrderedJson& map, const QString& updatedAt) {
+    return {kind, map.dump(), updatedAt, false, false};
+}
+
+} // namespace
+
+std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
+    std::mt19937 rng(shape.seed);
+    std::vector<GeneratedRow> rows;
+    const QDateTime end(QDate(2026, 12, 1), QTime(12, 0), Qt::LocalTime);
+    const qint64 spanSecs = static_cast<qint64>(shape.years) * 365 * 86400;
+    const QString stamp = isoString(end);
+    static const char* walletTypes[] = {"Cash", "Bank Account", "Mobile Money", "Savings", "Credit Card"};
+    static const char* notes[] = {"Lunch", "Matatu fare", "Groceries at Naivas", "Airtime", "Rent", "Salary",
+                                  "KPLC tokens", "Water bill", "Coffee", "Fuel"};
+
+    for (int w = 0; w < shape.wallets(); ++w) {
+        OrderedJson m = OrderedJson::object();
+        m["syncId"] = idOf("wallet", w).toStdString();
+        m["name"] = "Wallet " + std::to_string(w + 1);
+        m["type"] = walletTypes[w % 5];
+        m["currency"] = w == 3 ? "USD" : "KES";
+        m["initialBalance"] = static_cast<double>(1000 * (w + 1));
+        m["includeInTotal"] = true;
+        m["updatedAt"] = stamp.toStdString();
+        rows.push_back(row(Kind::wallets, m, stamp));
+    }
+    const int tops = 12;
+    for (int c = 0; c < shape.categories(); ++c) {
+        OrderedJson m = OrderedJson::object();
+        m["syncId"] = idOf("category", c).toStdString();
+        m["name"] = "Category " + std::to_string(c + 1);
+        m["type"] = c % 6 == 5 ? "Income" : "Expense";
+        m["icon"] = "\xF0\x9F\x8D\x94";
+        m["color"] = "#F59E0B";
+        if (c >= tops) m["parentSyncId"] = idOf("category", c % tops).toStdString();
+        m["sortOrder"] = c;
+        m["updatedAt"] = stamp.toStdString();
+        rows.push_back(row(Kind::categories, m, stamp));
+    }
+    std::uniform_int_distribution<qint64> when(0, spanSecs);
+    std::uniform_int_distribution<int> cents(50, 2500000);
+    for (int t = 0; t < shape.transactions; ++t) {
+        const int cat = static_cast<int>(rng() % static_cast<unsigned>(shape.categories()));
+        const bool income = cat % 6 == 5;
+        OrderedJson m = OrderedJson::object();
+        m["syncId"] = idOf("txn", t).toStdString();
+        m["amount"] = (income ? 1 : -1) * cents(rng) / 100.0;
+        m["date"] = isoString(end.addSecs(-when(rng))).toStdString();
+        m["categorySyncId"] = idOf("category", cat).toStdString();
+        m["walletSyncId"] = idOf("wallet", static_cast<int>(rng() % static_cast<unsigned>(shape.wallets()))).toStdString();
+        m["note"] = notes[rng() % 10];
+        m["excludeFromReport"] = false;
+        m["updatedAt"] = stamp.toStdString();
+        rows.push_back(row(Kind::transactions, m, stamp));
+    }
+    for (int t = 0; t < shape.transfers(); ++t) {
+        OrderedJson m = OrderedJson::object();
+        m["syncId"] = idOf("transfer", t).toStdString();
+        m["fromWalletSyncId"] = idOf("wallet", t % shape.wallets()).toStdString();
+        m["toWalletSyncId"] = idOf("wallet", (t + 1) % shape.wallets()).toStdString();
+        m["amount"] = cents(rng) / 100.0;
+        m["fee"] = t % 3 == 0 ? 23.0 : 0.0;
+        m["date"] = isoString(end.addSecs(-when(rng))).toStdString();
+        m["updatedAt"] = stamp.toStdString();
+        rows.push_back(row(Kind::transfers, m, stamp));
+    }
+    for (int b = 0; b < shape.budgets(); ++b) {
+        OrderedJson m = OrderedJson::object();
+        m["syncId"] = idOf("budget", b).toStdString();
+        m["name"] = "Budget " + std::to_string(b + 1);
+        m["categorySyncId"] = idOf("category", b % shape.categories()).toStdString();
+        m["amount"] = 15000.0;
+        m["period"] = "Monthly";
+        m["year"] = 2026;
+        m["month"] = 12;
+        m["isRepeating"] = true;
+        m["updatedAt"] = stamp.toStdString();
+        rows.push_back(row(Kind::budgets, m, stamp));
+    }
+    for (int r = 0; r < shape.recurring(); ++r) {
+        OrderedJson m = OrderedJson::object();
+        m["syncId"] = idOf("recurring", r).toStdString();
+        m["name"] = "Bill " + std::to_string(r + 1);
+        m["amount"] = -2500.0;
+        m["categorySyncId"] = idOf("category", r % shape.categories()).toStdString();
+        m["walletSyncId"] = idOf("wallet", 0).toStdString();
+        m["frequency"] = "Monthly";
+        m["interval"] = 1;
+        m["nextDueDate"] = "2026-12-20";
+        m["isBill"] = true;
+        m["updatedAt"] = stamp.toStdString();
+        rows.push_back(row(Kind::recurring, m, stamp));
+    }
+    for (int p = 0; p < shape.messages(); ++p) {
+        OrderedJson m = OrderedJson::object();
+        m["syncId"] = idOf("sms", p).toStdString();
+        m["sender"] = "MPESA";
+        m["receivedAt"] = isoString(end.addSecs(-when(rng))).toStdString();
+        m["body"] = "QFT" + std::to_string(100000 + p) +
+                    " Confirmed. Ksh1,250.00 sent to JOHN DOE 0712345678 on 7/3/25 at 2:05 PM. New M-PESA balance "
+                    "is Ksh10,400.00. Transaction cost, Ksh13.00.";
+        m["reference"] = "QFT" + std::to_string(100000 + p);
+        m["kind"] = "sent";
+        m["amount"] = 1250.0;
+        m["fee"] = 13.0;
+        m["status"] = p % 4 == 0 ? "Pending" : "Posted";
+        m["updatedAt"] = stamp.toStdString();
+        rows.push_back(row(Kind::pendingMessages, m, stamp));
+    }
+    return rows;
+}
+
+} // namespace elmaro::bench

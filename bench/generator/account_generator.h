@@ -1,0 +1,36 @@
+#pragma once
+// Synthetic accounts for benchmarks: wallets, a category tree, N transactions spread over years, transfers,
+// budgets, recurring items and SMS messages, all deterministic for a given seed.
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace elmaro::bench {
+
+struct GeneratedRow {
+    QString kind;
+    std::string json; // the record map as JSON text
+    QString updatedAt;
+    bool deleted = false;
+    bool dirty = false;
+};
+
+struct AccountShape {
+    int transactions = 1000;
+    int years = 3;
+    std::uint32_t seed = 42;
+    // Proportional sizes, derived from the number of transactions unless set.
+    int wallets() const { return 4 + transactions / 20000; }
+    int categories() const { return 40 + transactions / 5000; }
+    int transfers() const { return transactions / 20; }
+    int budgets() const { return 10 + transactions / 2000; }
+    int recurring() const { return 5 + transactions / 10000; }
+    int messages() const { return transactions / 10; }
+};
+
+// The rows of one account, kind by kind.
+std::vector<GeneratedRow> generateAccount(const AccountShape& shape);
+
+} // namespace elmaro::bench

@@ -1,0 +1,29 @@
+#pragma once
+// Text forms of numbers shared by the record readers, the server readers and the file exports.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace elmaro {
+
+// A double's text: the shortest form that reads back to the same value, with ".0" on whole
+// values (129.0 gives "129.0", 0.1 gives "0.1"); exponent form below 1e-6 and from 1e21 up.
+std::string doubleText(double value);
+QString doubleQText(double value);
+
+// An amount as editors and rule summaries show it: no decimals when whole, else exactly two,
+// no grouping (1500, 12.50, -7.25).
+QString plainAmount(double value);
+
+// Tolerant number parsing of text: surrounding white space ignored; none when it does not parse.
+// parseInteger accepts an optional sign and decimal digits only; parseDouble rejects non-finite results.
+std::optional<std::int64_t> parseInteger(std::string_view text);
+std::optional<double> parseDouble(std::string_view text);
+
+// Halves away from zero, to cents: 100 x value rounded, divided by 100.
+double roundCents(double value);
+
+} // namespace elmaro

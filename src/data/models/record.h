@@ -1,0 +1,79 @@
+#pragma once
+// The record map: an immutable, string-keyed JSON object.
+//
+// A record is kept as its JSON text in one shared, reference-counted block, exactly as it was received or
+// written: key order, integer versus floating numbers and keys nobody here knows all survive a load, an
+// edit and a save. Reads decode the one key asked for; edits work on an ordered_json copy (toJson) that
+// becomes a new record (fromJson). Copies share the block, so snapshots and views cost a pointer each.
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace elmaro {
+
+using OrderedJson = nlohmann::ordered_json;
+
+// One value read out of a record.
+struct JsonField {
+    enum class Type : std::uint8_t { Absent, Null, Bool, Int, Double, String, Array, Object };
+    Type type = Type::Absent;
+    bool boolean = false;
+    std::int64_t integer = 0;
+    double number = 0;
+    std::string text; // String: the unescaped text; Array and Object: their JSON text
+
+    bool isMissing() const { return type == Type::Absent || type == Type::Null; }
+    bool isNumber() const { return type == Type::Int || type == Type::Double; }
+    // The value as text: a string as it is, a number as digits (a double in its shortest form with ".0" on
+    // whole values), true or false, a list or object as its JSON; empty for absent and null.
+    std::string textForm() const;
+};
+
+class Record {
+public:
+    Record() noexcept = default; // the empty object {}
+    Record(const Record& other) noexcept;
+    Record(Record&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    Record& operator=(Record other) noexcept {
+        std::swap(block_, other.block_);
+        return *this;
+    }
+    ~Record();
+
+    // Validates JSON text that must be an object; none (with a reason in *error) for anything else.
+    static std::optional<Record> parse(std::string_view json, std::string* error = nullptr);
+    // From an edited copy; throws std::invalid_argument when the value is not an object.
+    static Record fromJson(const OrderedJson& object);
+
+    // An editing copy with every key, in order.
+    OrderedJson toJson() const;
+    // The JSON text of the record.
+    std::string_view text() const;
+    QByteArray textBytes() const;
+
+    // The text form of "syncId"; empty when absent or null.
+    std::string_view syncId() const;
+    QString syncIdString() const;
+
+    JsonField field(std::string_view key) const;
+    bool has(std::string_view key) const;
+    bool isEmpty() const;
+    // Every top-level key with its value, in order, decoded in one pass.
+    void forEachField(const std::function<void(std::string_view key, const JsonField& value)>& visit) const;
+
+    bool operator==(const Record& other) const { return text() == other.text(); }
+
+    struct Block; // the shared storage (record.cpp)
+
+private:
+    explicit Record(Block* block) noexcept : block_(block) {}
+    Block* block_ = nullptr;
+};
+
+} // namespace elmaro

@@ -1,0 +1,96 @@
+// The record map and the typed views: tolerant readers, defaults, and keys that survive load, edit and save.
+
+#include "data/models/json_read.h"
+#include "data/models/kind.h"
+#include "data/models/lookups.h"
+#include "data/models/me.h"
+#include "data/models/record.h"
+#include "data/models/views.h"
+#include "fixed_clock.h"
+
+#include <QTest>
+
+using namespace elmaro;
+
+namespace {
+Record rec(const char* json) {
+    auto r = Record::parse(json);
+    if (!r) qFatal("bad fixture %s", json);
+    return *r;
+}
+} // namespace
+
+class TestRecords : public QObject {
+    Q_OBJECT
+private slots:
+    void recordKeepsTextExactly();
+    void recordRejectsNonObjects_data();
+    void recordRejectsNonObjects();
+    void unknownKeysSurviveEdit();
+    void syncIdForms_data();
+    void syncIdForms();
+};
+
+void TestRecords::recordKeepsTextExactly() {
+    const char* text = R"({"syncId":"a1","amount":129.0,"count":5,"big":12345678901234,"x":{"n":[1,2.50]},"zz":null})";
+    const Record r = rec(text);
+    QCOMPARE(r.text(), std::string_view(text));
+    QCOMPARE(r.field("amount").type, JsonField::Type::Double);
+    QCOMPARE(r.field("count").type, JsonField::Type::Int);
+    QCOMPARE(r.field("big").integer, 12345678901234LL);
+    QCOMPARE(r.field("x").type, JsonField::Type::Object);
+    QCOMPARE(r.field("zz").type, JsonField::Type::Null);
+    QCOMPARE(r.field("nope").type, JsonField::Type::Absent);
+    // An edit round trip keeps order and number kinds.
+    const Record back = Record::fromJson(r.toJson());
+    QCOMPARE(back.text(), std::string_view(R"({"syncId":"a1","amount":129.0,"count":5,"big":12345678901234,"x":{"n":[1,2.5]},"zz":null})"));
+}
+
+void TestRecords::recordRejectsNonObjects_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("array") << QByteArray("[1,2]");
+    QTest::newRow("number") << QByteArray("42");
+    QTest::newRow("broken") << QByteArray("{\"a\":");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("bad utf8") << QByteArray("{\"a\":\"\xff\"}");
+}
+
+void TestRecords::recordRejectsNonObjects() {
+    QFETCH(QByteArray, text);
+    std::string error;
+    QVERIFY(!Record::parse(std::string_view(text.constData(), text.size()), &error));
+    QVERIFY(!error.empty());
+}
+
+void TestRecords::unknownKeysSurviveEdit() {
+    const Record loaded = rec(R"({"syncId":"t1","future":{"deep":[1,"two"]},"amount":-50,"serverOnly":7.0})");
+    OrderedJson copy = loaded.toJson();
+    copy["amount"] = -75.5;
+    copy["note"] = "Lunch";
+    const Record saved = Record::fromJson(copy);
+    QCOMPARE(saved.text(), std::string_view(R"({"syncId":"t1","future":{"deep":[1,"two"]},"amount":-75.5,"serverOnly":7.0,"note":"Lunch"})"));
+    QCOMPARE(Txn(saved).amount(), -75.5);
+    QCOMPARE(saved.syncId(), std::string_view("t1"));
+}
+
+void TestRecords::syncIdForms_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("syncId");
+    QTest::newRow("plain") << QByteArray(R"({"syncId":"abc"})") << "abc";
+    QTest::newRow("number") << QByteArray(R"({"syncId":42})") << "42";
+    QTest::newRow("escaped") << QByteArray(R"({"syncId":"a\"b"})") << "a\"b";
+    QTest::newRow("null") << QByteArray(R"({"syncId":null})") << "";
+    QTest::newRow("absent") << QByteArray(R"({"name":"x"})") << "";
+    QTest::newRow("nested only") << QByteArray(R"({"x":{"syncId":"inner"}})") << "";
+}
+
+void TestRecords::syncIdForms() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, syncId);
+    const Record r = rec(text.constData());
+    QCOMPARE(r.syncIdString(), syncId);
+    QCOMPARE(Record::fromJson(r.toJson()).syncIdString(), syncId);
+}
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "test_records.moc"
