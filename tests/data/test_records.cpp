@@ -27,6 +27,7 @@ private slots:
     void recordRejectsNonObjects_data();
     void recordRejectsNonObjects();
     void unknownKeysSurviveEdit();
+    void duplicateKeysLastWins();
     void syncIdForms_data();
     void syncIdForms();
 };
@@ -71,6 +72,15 @@ void TestRecords::unknownKeysSurviveEdit() {
     QCOMPARE(saved.text(), std::string_view(R"({"syncId":"t1","future":{"deep":[1,"two"]},"amount":-75.5,"serverOnly":7.0,"note":"Lunch"})"));
     QCOMPARE(Txn(saved).amount(), -75.5);
     QCOMPARE(saved.syncId(), std::string_view("t1"));
+}
+
+void TestRecords::duplicateKeysLastWins() {
+    // Reading, the id and an edit copy must agree on one value.
+    const Record r = rec(R"({"syncId":"a","amount":1,"syncId":"b","amount":2.5})");
+    QCOMPARE(r.syncIdString(), QStringLiteral("b"));
+    QCOMPARE(Txn(r).amount(), 2.5);
+    QCOMPARE(r.text(), std::string_view(R"({"syncId":"b","amount":2.5})"));
+    QCOMPARE(Record::fromJson(r.toJson()), r);
 }
 
 void TestRecords::syncIdForms_data() {

@@ -4,7 +4,9 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -155,6 +157,24 @@ std::optional<std::string> locateSyncId(Record::Block* block) {
     return owned;
 }
 
+bool hasDuplicateKeys(const simdjson::dom::object& object) {
+    std::string_view seen[32];
+    size_t count = 0;
+    for (auto field : object) {
+        for (size_t i = 0; i < count; ++i)
+            if (seen[i] == field.key) return true;
+        if (count == std::size(seen)) {
+            // Large objects: fall back to a sorted copy of every key.
+            std::vector<std::string_view> keys;
+            for (auto f : object) keys.push_back(f.key);
+            std::sort(keys.begin(), keys.end());
+            return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+        }
+        seen[count++] = field.key;
+    }
+    return false;
+}
+
 } // namespace
 
 Record::~Record() {
@@ -169,10 +189,16 @@ std::optional<Record> Record::parse(std::string_view json, std::string* error) {
         freeBlock(block);
         return std::nullopt;
     }
-    if (!root.is_object()) {
+    simdjson::dom::object object;
+    if (root.get_object().get(object)) {
         if (error) *error = "not a JSON object";
         freeBlock(block);
         return std::nullopt;
+    }
+    if (hasDuplicateKeys(object)) {
+        // A key given twice: the last value counts, as for every JSON decoder here; keep one form only.
+        freeBlock(block);
+        return fromJson(OrderedJson::parse(json));
     }
     if (auto owned = locateSyncId(block)) {
         Block* withId = allocateBlock(json, *owned);
