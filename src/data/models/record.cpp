@@ -264,6 +264,45 @@ JsonField Record::field(std::string_view key) const {
     return readValue(value);
 }
 
+void Record::fields(std::span<const std::string_view> keys, std::span<JsonField> out) const {
+    for (auto& f : out) f = JsonField();
+    if (!block_) return;
+    auto& parser = readParser();
+    simdjson::padded_string_view view(block_->json(), block_->textLen, block_->textLen + simdjson::SIMDJSON_PADDING);
+    simdjson::ondemand::document doc;
+    simdjson::ondemand::object object;
+    if (parser.iterate(view).get(doc) || doc.get_object().get(object)) return;
+    for (auto entry : object) {
+        simdjson::ondemand::raw_json_string rawKey;
+        if (entry.key().get(rawKey)) return;
+        simdjson::ondemand::value value;
+        if (entry.value().get(value)) return;
+        // Records are validated on decode, so comparing the raw key cannot read past its text.
+        for (size_t i = 0; i < keys.size() && i < out.size(); ++i) {
+            if (rawKey.unsafe_is_equal(keys[i])) {
+                out[i] = readValue(value);
+                break;
+            }
+        }
+    }
+}
+
+std::optional<std::string_view> Record::plainString(std::string_view key) const {
+    if (!block_) return std::nullopt;
+    auto& parser = readParser();
+    simdjson::padded_string_view view(block_->json(), block_->textLen, block_->textLen + simdjson::SIMDJSON_PADDING);
+    simdjson::ondemand::document doc;
+    simdjson::ondemand::object object;
+    simdjson::ondemand::value value;
+    if (parser.iterate(view).get(doc) || doc.get_object().get(object) || object.find_field_unordered(key).get(value))
+        return std::nullopt;
+    const std::string_view token = value.raw_json_token();
+    if (token.size() < 2 || token.front() != '"') return std::nullopt;
+    const std::string_view inner = token.substr(1, token.find_last_of('"') - 1);
+    if (inner.find('\\') != std::string_view::npos) return std::nullopt;
+    return inner;
+}
+
 bool Record::has(std::string_view key) const { return field(key).type != JsonField::Type::Absent; }
 
 void Record::forEachField(const std::function<void(std::string_view, const JsonField&)>& visit) const {
