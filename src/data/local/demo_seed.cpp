@@ -257,11 +257,14 @@ std::vector<StoredRecord> DemoSeed::rows(const QDateTime& now) {
 
 QCoro::Task<> DemoSeed::ensure(std::shared_ptr<LocalDb> db, const Clock& clock) {
     const QDateTime now = clock.now(); // read before the first wait: the clock is a reference
-    if (co_await db->meta(kSeeded) == QStringLiteral("1")) co_return;
+    // Calls are made before their co_await: GCC 12 mishandles temporaries inside a co_await expression.
+    auto seeded = db->meta(kSeeded);
+    if (co_await seeded == QStringLiteral("1")) co_return;
     LocalDbBatch batch;
     batch.put = rows(now);
     batch.meta.emplace_back(kSeeded, QStringLiteral("1"));
-    co_await db->write(std::move(batch));
+    auto written = db->write(std::move(batch));
+    co_await written;
 }
 
 } // namespace elmaro

@@ -175,40 +175,43 @@ QCoro::Task<QString> LocalDb::ready() {
 
 QCoro::Task<std::vector<StoredRecord>> LocalDb::loadAll() {
     auto self = shared_from_this();
-    auto rows = co_await worker_->run([this] { return readRows(); });
+    const auto done = worker_->run([this] { return readRows(); });
+    auto rows = co_await done;
     co_return std::move(*rows);
 }
 
 QCoro::Task<> LocalDb::putAll(std::vector<StoredRecord> records) {
     LocalDbBatch batch;
     batch.put = std::move(records);
-    co_await write(std::move(batch));
+    return write(std::move(batch));
 }
 
 QCoro::Task<> LocalDb::purge(QString kind, QStringList syncIds) {
     LocalDbBatch batch;
     batch.purge.emplace_back(std::move(kind), std::move(syncIds));
-    co_await write(std::move(batch));
+    return write(std::move(batch));
 }
 
 QCoro::Task<std::optional<QString>> LocalDb::meta(QString key) {
     auto self = shared_from_this();
-    co_return co_await worker_->run([this, key = std::move(key)] { return readMeta(key); });
+    const auto done = worker_->run([this, key = std::move(key)] { return readMeta(key); });
+    co_return co_await done;
 }
 
 QCoro::Task<> LocalDb::setMeta(QString key, std::optional<QString> value) {
     LocalDbBatch batch;
     batch.meta.emplace_back(std::move(key), std::move(value));
-    co_await write(std::move(batch));
+    return write(std::move(batch));
 }
 
 QCoro::Task<> LocalDb::write(LocalDbBatch batch) {
     auto self = shared_from_this();
-    co_await worker_->run([this, batch = std::move(batch)] {
+    const QFuture<void> done = worker_->run([this, batch = std::move(batch)] {
         Transaction tx(connection());
         writeBatch(batch);
         tx.commit();
     });
+    co_await done;
 }
 
 std::shared_ptr<std::vector<StoredRecord>> LocalDb::readRows() {

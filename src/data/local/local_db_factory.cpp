@@ -35,13 +35,11 @@ QString LocalDbFactory::fileName(const QString& key) {
 }
 
 QCoro::Task<std::shared_ptr<LocalDb>> LocalDbFactory::open(QString key) {
-    const QString owner = QStringLiteral("account:") + key;
-    co_return co_await openFor(std::move(key), owner);
+    QString owner = QStringLiteral("account:") + key;
+    return openFor(std::move(key), std::move(owner));
 }
 
-QCoro::Task<std::shared_ptr<LocalDb>> LocalDbFactory::openDemo() {
-    co_return co_await openFor(QStringLiteral("demo"), LocalDb::demoOwner);
-}
+QCoro::Task<std::shared_ptr<LocalDb>> LocalDbFactory::openDemo() { return openFor(QStringLiteral("demo"), LocalDb::demoOwner); }
 
 QCoro::Task<std::shared_ptr<LocalDb>> LocalDbFactory::openFor(QString key, QString owner) {
     if (folder_.isEmpty()) throw StoreError("The documents folder could not be found");

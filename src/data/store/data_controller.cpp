@@ -53,7 +53,8 @@ QCoro::Task<> DataController::load(std::shared_ptr<LocalDb> db, std::uint64_t ge
     std::vector<StoredRecord> rows;
     bool failed = false;
     try {
-        rows = co_await db->loadAll();
+        auto loaded = db->loadAll();
+        rows = co_await loaded;
     } catch (...) {
         failed = true;
     }
@@ -122,7 +123,9 @@ QCoro::Task<QString> DataController::save(QString kind, Record map) {
     }
     std::vector<RecordChange> changes;
     changes.push_back({std::move(kind), std::move(map)});
-    co_await saveAll(std::move(changes));
+    // Calls are made before their co_await: GCC 12 mishandles temporaries inside a co_await expression.
+    auto saved = saveAll(std::move(changes));
+    co_await saved;
     co_return syncId;
 }
 
@@ -156,7 +159,8 @@ QCoro::Task<> DataController::saveAll(std::vector<RecordChange> changes) {
     const std::shared_ptr<LocalDb> database = db_;
     try {
         if (!database) throw StateError(kNoAccount);
-        co_await database->putAll(rows);
+        auto written = database->putAll(rows);
+        co_await written;
     } catch (...) {
         if (guard && generation == generation_) restore(prior, rows);
         throw;
@@ -167,7 +171,8 @@ QCoro::Task<> DataController::saveAll(std::vector<RecordChange> changes) {
 QCoro::Task<> DataController::deleteRecord(QString kind, QString syncId) {
     std::vector<RecordKey> keys;
     keys.push_back({std::move(kind), std::move(syncId)});
-    co_await deleteAll(std::move(keys));
+    auto deleted = deleteAll(std::move(keys));
+    co_await deleted;
 }
 
 QCoro::Task<> DataController::deleteAll(std::vector<RecordKey> keys) {
@@ -188,7 +193,8 @@ QCoro::Task<> DataController::deleteAll(std::vector<RecordKey> keys) {
         apply({}, keys);
         try {
             if (!database) throw StateError(kNoAccount);
-            co_await database->write(std::move(batch));
+            auto written = database->write(std::move(batch));
+            co_await written;
         } catch (...) {
             if (guard && generation == generation_) restore(prior, {});
             throw;
@@ -215,7 +221,8 @@ QCoro::Task<> DataController::deleteAll(std::vector<RecordKey> keys) {
     apply(tombstones, {});
     try {
         if (!database) throw StateError(kNoAccount);
-        co_await database->putAll(tombstones);
+        auto written = database->putAll(tombstones);
+        co_await written;
     } catch (...) {
         if (guard && generation == generation_) restore(prior, tombstones);
         throw;
