@@ -7,28 +7,24 @@
 // - putAll of 10,000 rows in one batch, against the bare INSERT of the same rows in one transaction.
 
 #include "bench_support.h"
-#include "generator/account_generator.h"
-
 #include "core/utils/dates.h"
 #include "data/local/local_db_factory.h"
 #include "data/models/kind.h"
 #include "data/store/account_database.h"
 #include "data/store/data_controller.h"
 #include "data/store/data_set.h"
+#include "generator/account_generator.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-#include <simdjson.h>
-#include <sqlite3.h>
-
-#include <malloc.h>
-
 #include <chrono>
+#include <malloc.h>
 #include <map>
 #include <random>
+#include <simdjson.h>
+#include <sqlite3.h>
 
 using namespace elmaro;
 
@@ -36,7 +32,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 class OpenAccount final : public AccountDatabase {
 public:
@@ -83,10 +81,12 @@ double openFloorMs(const QString& path) {
     sqlite3_prepare_v2(db, "SELECT * FROM records", -1, &stmt, nullptr);
     size_t objects = 0, bytes = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        bytes += static_cast<size_t>(sqlite3_column_bytes(stmt, 0) + sqlite3_column_bytes(stmt, 1) + sqlite3_column_bytes(stmt, 3));
+        bytes += static_cast<size_t>(sqlite3_column_bytes(stmt, 0) + sqlite3_column_bytes(stmt, 1) +
+                                     sqlite3_column_bytes(stmt, 3));
         const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
         simdjson::dom::element e;
-        if (!parser.parse(data, static_cast<size_t>(sqlite3_column_bytes(stmt, 2))).get(e) && e.is_object()) ++objects;
+        if (!parser.parse(data, static_cast<size_t>(sqlite3_column_bytes(stmt, 2))).get(e) && e.is_object())
+            ++objects;
         bytes += static_cast<size_t>(sqlite3_column_int64(stmt, 4) + sqlite3_column_int64(stmt, 5));
     }
     sqlite3_finalize(stmt);
@@ -99,7 +99,8 @@ double openFloorMs(const QString& path) {
 
 double bestOf(int n, const std::function<double()>& run) {
     double best = 1e300;
-    for (int i = 0; i < n; ++i) best = std::min(best, run());
+    for (int i = 0; i < n; ++i)
+        best = std::min(best, run());
     return best;
 }
 
@@ -123,7 +124,13 @@ void BM_Open(benchmark::State& state) {
     state.counters["best_ms"] = best;
     state.counters["x_floor"] = best / floor;
 }
-BENCHMARK(BM_Open)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Open)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_OpenMemory(benchmark::State& state) {
     auto db = accounts->get(static_cast<int>(state.range(0)));
@@ -150,7 +157,8 @@ void BM_Save(benchmark::State& state) {
     auto db = accounts->get(n);
     OpenAccount account(db);
     DataController controller(account, std::make_shared<FrozenClock>());
-    while (!controller.state()->loaded()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!controller.state()->loaded())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     (void)controller.state()->transactions().size();
     std::mt19937 rng(1);
     double first = 0, worst = 0, total = 0;
@@ -159,7 +167,9 @@ void BM_Save(benchmark::State& state) {
         const int pick = static_cast<int>(rng() % static_cast<unsigned>(n));
         const auto& list = controller.state()->transactions();
         OrderedJson edited = list[static_cast<size_t>(pick)].data().toJson();
-        edited["date"] = isoString(QDateTime(QDate(2026, 1, 1).addDays(static_cast<int>(rng() % 700)), QTime(10, 0), Qt::LocalTime)).toStdString();
+        edited["date"] = isoString(QDateTime(QDate(2026, 1, 1).addDays(static_cast<int>(rng() % 700)),
+                                             QTime(10, 0), Qt::LocalTime))
+                             .toStdString();
         edited["amount"] = -1.0 * static_cast<double>(rng() % 10000);
         const Record map = Record::fromJson(edited);
         const auto start = Clock::now();
@@ -169,8 +179,10 @@ void BM_Save(benchmark::State& state) {
         benchmark::DoNotOptimize(&after.first());
         const double ms = msSince(start);
         state.SetIterationTime(ms / 1000);
-        if (saves == 0) first = ms;
-        else worst = std::max(worst, ms);
+        if (saves == 0)
+            first = ms;
+        else
+            worst = std::max(worst, ms);
         total += ms;
         ++saves;
         QCoro::waitFor(saving);
@@ -180,7 +192,13 @@ void BM_Save(benchmark::State& state) {
     state.counters["worst_rest_ms"] = worst;
     state.counters["pending"] = controller.state()->pendingChanges();
 }
-BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_Save)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 std::vector<StoredRecord> batchOf(int rows, int round) {
     std::vector<StoredRecord> out;
@@ -188,9 +206,11 @@ std::vector<StoredRecord> batchOf(int rows, int round) {
     for (int i = 0; i < rows; ++i) {
         const std::string json = "{\"syncId\":\"batch-" + std::to_string(round) + "-" + std::to_string(i) +
                                  "\",\"amount\":-125.5,\"date\":\"2026-11-30T10:00:00\",\"categorySyncId\":"
-                                 "\"0f8fad5b-d9cb-469f-a165-70867728950e\",\"walletSyncId\":\"7c9e6679-7425-40de-944b-e07fc1f90ae7\","
+                                 "\"0f8fad5b-d9cb-469f-a165-70867728950e\",\"walletSyncId\":\"7c9e6679-7425-"
+                                 "40de-944b-e07fc1f90ae7\","
                                  "\"note\":\"Groceries at Naivas\",\"updatedAt\":\"2026-11-30T10:00:00\"}";
-        out.push_back({Kind::transactions, *Record::parse(json), QStringLiteral("2026-11-30T10:00:00"), false, true});
+        out.push_back(
+            {Kind::transactions, *Record::parse(json), QStringLiteral("2026-11-30T10:00:00"), false, true});
     }
     return out;
 }
@@ -202,7 +222,9 @@ double putFloorMs(const QString& path, const std::vector<StoredRecord>& rows) {
     const auto start = Clock::now();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO records (kind, sync_id, data, updated_at, deleted, dirty) VALUES (?, ?, ?, ?, ?, ?)",
+    sqlite3_prepare_v2(db,
+                       "INSERT OR REPLACE INTO records (kind, sync_id, data, updated_at, deleted, dirty) "
+                       "VALUES (?, ?, ?, ?, ?, ?)",
                        -1, &stmt, nullptr);
     for (const auto& r : rows) {
         const auto id = r.data.syncId();
@@ -241,7 +263,13 @@ void BM_PutAll10k(benchmark::State& state) {
     state.counters["best_ms"] = best;
     state.counters["x_floor"] = best / floor;
 }
-BENCHMARK(BM_PutAll10k)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PutAll10k)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

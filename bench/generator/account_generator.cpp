@@ -12,7 +12,9 @@ namespace elmaro::bench {
 
 namespace {
 
-QString idOf(const char* prefix, int n) { return stableUuid(QStringLiteral("bench:%1:%2").arg(QLatin1String(prefix)).arg(n)); }
+QString idOf(const char* prefix, int n) {
+    return stableUuid(QStringLiteral("bench:%1:%2").arg(QLatin1String(prefix)).arg(n));
+}
 
 GeneratedRow row(const QString& kind, const OrderedJson& map, const QString& updatedAt) {
     return {kind, map.dump(), updatedAt, false, false};
@@ -39,8 +41,8 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
     Stamps stamps(end);
     QString stamp;
     static const char* walletTypes[] = {"Cash", "Bank Account", "Mobile Money", "Savings", "Credit Card"};
-    static const char* notes[] = {"Lunch", "Matatu fare", "Groceries at Naivas", "Airtime", "Rent", "Salary",
-                                  "KPLC tokens", "Water bill", "Coffee", "Fuel"};
+    static const char* notes[] = {"Lunch",  "Matatu fare", "Groceries at Naivas", "Airtime", "Rent",
+                                  "Salary", "KPLC tokens", "Water bill",          "Coffee",  "Fuel"};
 
     for (int w = 0; w < shape.wallets(); ++w) {
         OrderedJson m = OrderedJson::object();
@@ -79,7 +81,8 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
         m["amount"] = (income ? 1 : -1) * cents(rng) / 100.0;
         m["date"] = isoString(end.addSecs(-when(rng))).toStdString();
         m["categorySyncId"] = idOf("category", cat).toStdString();
-        m["walletSyncId"] = idOf("wallet", static_cast<int>(rng() % static_cast<unsigned>(shape.wallets()))).toStdString();
+        m["walletSyncId"] =
+            idOf("wallet", static_cast<int>(rng() % static_cast<unsigned>(shape.wallets()))).toStdString();
         m["note"] = notes[rng() % 10];
         m["excludeFromReport"] = false;
         m["updatedAt"] = stamp.toStdString();
@@ -132,9 +135,10 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
         m["syncId"] = idOf("sms", p).toStdString();
         m["sender"] = "MPESA";
         m["receivedAt"] = isoString(end.addSecs(-when(rng))).toStdString();
-        m["body"] = "QFT" + std::to_string(100000 + p) +
-                    " Confirmed. Ksh1,250.00 sent to JOHN DOE 0712345678 on 7/3/25 at 2:05 PM. New M-PESA balance "
-                    "is Ksh10,400.00. Transaction cost, Ksh13.00.";
+        m["body"] =
+            "QFT" + std::to_string(100000 + p) +
+            " Confirmed. Ksh1,250.00 sent to JOHN DOE 0712345678 on 7/3/25 at 2:05 PM. New M-PESA balance "
+            "is Ksh10,400.00. Transaction cost, Ksh13.00.";
         m["reference"] = "QFT" + std::to_string(100000 + p);
         m["kind"] = "sent";
         m["amount"] = 1250.0;
@@ -149,7 +153,8 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
 std::vector<StoredRecord> storedRows(const std::vector<GeneratedRow>& rows) {
     std::vector<StoredRecord> out;
     out.reserve(rows.size());
-    for (const auto& r : rows) out.push_back({r.kind, *Record::parse(r.json), r.updatedAt, r.deleted, r.dirty});
+    for (const auto& r : rows)
+        out.push_back({r.kind, *Record::parse(r.json), r.updatedAt, r.deleted, r.dirty});
     return out;
 }
 

@@ -28,7 +28,8 @@ using elmaro::test::wait;
 namespace {
 
 void waitLoaded(DataController& c) {
-    while (!c.state()->loaded()) QCoro::waitFor(qCoro(&c, &DataController::changed));
+    while (!c.state()->loaded())
+        QCoro::waitFor(qCoro(&c, &DataController::changed));
 }
 
 // An account file with a controller on it.
@@ -42,7 +43,9 @@ struct Fixture {
         waitLoaded(*controller);
     }
     const DataSet& state() const { return *controller->state(); }
-    qint64 onDisk(const QString& where) { return RawSqlite(db->path()).integer("SELECT count(*) FROM records WHERE " + where); }
+    qint64 onDisk(const QString& where) {
+        return RawSqlite(db->path()).integer("SELECT count(*) FROM records WHERE " + where);
+    }
 
     QTemporaryDir dir;
     LocalDbFactory factory;
@@ -93,7 +96,8 @@ void TestDataController::noAccountRaisesAndShowsNothing() {
 
 void TestDataController::saveGivesAnIdAndUpdatesTheSameRow() {
     Fixture f;
-    const QString id = wait(f.controller->save(Kind::wallets, recordOf(R"({"name":"Cash","future":{"k":1}})")));
+    const QString id =
+        wait(f.controller->save(Kind::wallets, recordOf(R"({"name":"Cash","future":{"k":1}})")));
     QCOMPARE(id.size(), 36);
     QCOMPARE(f.state().record(Kind::wallets, id)->data.syncIdString(), id);
     OrderedJson edited = f.state().record(Kind::wallets, id)->data.toJson();
@@ -102,13 +106,15 @@ void TestDataController::saveGivesAnIdAndUpdatesTheSameRow() {
     QCOMPARE(f.onDisk("kind = 'wallets'"), 1);
     const auto stored = wait(f.db->loadAll());
     QCOMPARE(stored[0].data.text(),
-             std::string_view(R"({"name":"Pocket","future":{"k":1},"syncId":")" + id.toStdString() + R"(","updatedAt":"2026-03-05T09:30:00"})"));
+             std::string_view(R"({"name":"Pocket","future":{"k":1},"syncId":")" + id.toStdString() +
+                              R"(","updatedAt":"2026-03-05T09:30:00"})"));
 }
 
 void TestDataController::saveAllStampsOnceAndStoresLive() {
     Fixture f;
-    wait(f.controller->saveAll({{Kind::transactions, recordOf(R"({"syncId":"a","deleted":true,"updatedAt":"old"})")},
-                                {Kind::transactions, recordOf(R"({"syncId":"b"})")}}));
+    wait(f.controller->saveAll(
+        {{Kind::transactions, recordOf(R"({"syncId":"a","deleted":true,"updatedAt":"old"})")},
+         {Kind::transactions, recordOf(R"({"syncId":"b"})")}}));
     const auto a = f.state().record(Kind::transactions, "a");
     const auto b = f.state().record(Kind::transactions, "b");
     QCOMPARE(a->data.text(), std::string_view(R"({"syncId":"a","updatedAt":"2026-03-05T09:30:00"})"));
@@ -155,7 +161,8 @@ void TestDataController::deletingAMissingRecordRaisesTheRevision() {
 }
 
 void TestDataController::deleteOutsideTheDemoLeavesATombstone() {
-    Fixture f(false, {row(Kind::transactions, R"({"syncId":"t","date":"2026-03-01T10:00:00","updatedAt":"2026-03-01T10:00:00"})"),
+    Fixture f(false, {row(Kind::transactions,
+                          R"({"syncId":"t","date":"2026-03-01T10:00:00","updatedAt":"2026-03-01T10:00:00"})"),
                       row(Kind::wallets, R"({"syncId":"w"})")});
     f.clock->advanceSecs(60);
     wait(f.controller->deleteAll({{Kind::transactions, "t"}, {Kind::wallets, "w"}}));
@@ -165,7 +172,9 @@ void TestDataController::deleteOutsideTheDemoLeavesATombstone() {
     const auto t = f.state().record(Kind::transactions, "t");
     QVERIFY(t->deleted && t->dirty);
     QCOMPARE(t->updatedAt, QStringLiteral("2026-03-05T09:31:00"));
-    QCOMPARE(t->data.text(), std::string_view(R"({"syncId":"t","date":"2026-03-01T10:00:00","updatedAt":"2026-03-01T10:00:00"})"));
+    QCOMPARE(
+        t->data.text(),
+        std::string_view(R"({"syncId":"t","date":"2026-03-01T10:00:00","updatedAt":"2026-03-01T10:00:00"})"));
     QCOMPARE(f.onDisk("deleted = 1 AND dirty = 1"), 2);
     QCOMPARE(f.syncsAsked, 1);
 }
@@ -181,9 +190,11 @@ void TestDataController::demoDeletePurgesInOneBatch() {
     // One batch: when the engine refuses the second deletion, the first is not applied either, and the
     // snapshot shows both records again.
     wait(f.controller->saveAll({{Kind::transactions, recordOf(R"({"syncId":"t2"})")}}));
-    RawSqlite(f.db->path()).exec("CREATE TRIGGER refuse BEFORE DELETE ON records WHEN OLD.sync_id = 'keep' "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    QVERIFY_THROWS_EXCEPTION(StoreError, wait(f.controller->deleteAll({{Kind::transactions, "t2"}, {Kind::wallets, "keep"}})));
+    RawSqlite(f.db->path())
+        .exec("CREATE TRIGGER refuse BEFORE DELETE ON records WHEN OLD.sync_id = 'keep' "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY_THROWS_EXCEPTION(
+        StoreError, wait(f.controller->deleteAll({{Kind::transactions, "t2"}, {Kind::wallets, "keep"}})));
     QCOMPARE(f.onDisk("1"), 2);
     QVERIFY(f.state().record(Kind::transactions, "t2"));
     QVERIFY(f.state().record(Kind::wallets, "keep"));
@@ -201,9 +212,11 @@ void TestDataController::failedWriteRestoresPriorRows() {
     const int syncs = f.syncsAsked;
     RawSqlite lock(f.db->path());
     lock.exec("BEGIN EXCLUSIVE"); // the engine now refuses every write of the account
-    QVERIFY_THROWS_EXCEPTION(StoreError, wait(deleting ? f.controller->deleteRecord(Kind::wallets, "w")
-                                                       : f.controller->saveAll({{Kind::wallets, recordOf(R"({"syncId":"w","name":"Bank"})")},
-                                                                                {Kind::wallets, recordOf(R"({"syncId":"n"})")}})));
+    QVERIFY_THROWS_EXCEPTION(
+        StoreError,
+        wait(deleting ? f.controller->deleteRecord(Kind::wallets, "w")
+                      : f.controller->saveAll({{Kind::wallets, recordOf(R"({"syncId":"w","name":"Bank"})")},
+                                               {Kind::wallets, recordOf(R"({"syncId":"n"})")}})));
     lock.exec("ROLLBACK");
     const auto w = f.state().record(Kind::wallets, "w");
     QCOMPARE(w->data.text(), std::string_view(R"({"syncId":"w","name":"Cash"})"));
@@ -215,8 +228,9 @@ void TestDataController::failedWriteRestoresPriorRows() {
 
 void TestDataController::failedWriteKeepsALaterRewrite() {
     Fixture f(false, {row(Kind::wallets, R"({"syncId":"w","name":"Cash"})")});
-    RawSqlite(f.db->path()).exec(R"(CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.data LIKE '%"boom"%' )"
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    RawSqlite(f.db->path())
+        .exec(R"(CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.data LIKE '%"boom"%' )"
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     // Both writes are on their way before the first one fails.
     auto failing = f.controller->save(Kind::wallets, recordOf(R"({"syncId":"w","name":"boom"})"));
     auto later = f.controller->save(Kind::wallets, recordOf(R"({"syncId":"w","name":"Bank"})"));
@@ -228,7 +242,9 @@ void TestDataController::failedWriteKeepsALaterRewrite() {
 
 void TestDataController::failedLoadIsReported() {
     Fixture f;
-    RawSqlite(f.db->path()).exec("INSERT INTO records (kind, sync_id, data, updated_at) VALUES ('wallets', 'x', 'not json', '')");
+    RawSqlite(f.db->path())
+        .exec(
+            "INSERT INTO records (kind, sync_id, data, updated_at) VALUES ('wallets', 'x', 'not json', '')");
     FakeAccountDatabase account;
     DataController controller(account, f.clock);
     QSignalSpy failed(&controller, &DataController::loadFailed);
@@ -244,6 +260,7 @@ void TestDataController::writeWhileLoadingSurvivesTheLoad() {
     account.set(f.db);
     QVERIFY(!controller.state()->loaded());
     auto saving = controller.saveAll({{Kind::wallets, recordOf(R"({"syncId":"new"})")}});
+    QVERIFY(controller.state()->record(Kind::wallets, "new")); // installed before the first wait
     QVERIFY(!controller.state()->loaded());
     wait(std::move(saving));
     waitLoaded(controller);

@@ -14,7 +14,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <cstdio>
 
 using namespace elmaro;
@@ -40,7 +39,8 @@ int writeForever(const QString& folder) {
         for (int i = 0; i < kCrashBatch; ++i) {
             const std::string json = "{\"syncId\":\"b" + std::to_string(batch) + "-" + std::to_string(i) +
                                      "\",\"note\":\"" + std::string(200, 'x') + "\"}";
-            rows.push_back({Kind::transactions, *Record::parse(json), QStringLiteral("2026-03-01T10:00:00"), false, true});
+            rows.push_back({Kind::transactions, *Record::parse(json), QStringLiteral("2026-03-01T10:00:00"),
+                            false, true});
         }
         std::printf("writing %d\n", batch);
         std::fflush(stdout);
@@ -80,12 +80,18 @@ private:
 void TestLocalDb::fileNames_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("file");
-    QTest::newRow("sign-in name") << "sun.rise+2" << "kivora_sun_rise_2.db";
-    QTest::newRow("demo") << "demo" << "kivora_demo.db";
-    QTest::newRow("plain") << "Ab_9-z" << "kivora_Ab_9-z.db";
-    QTest::newRow("path characters") << "../x/y" << "kivora____x_y.db";
-    QTest::newRow("one character outside the plane") << "a\U0001F600b" << "kivora_a_b.db";
-    QTest::newRow("accented") << "jos\u00E9" << "kivora_jos_.db";
+    QTest::newRow("sign-in name") << "sun.rise+2"
+                                  << "kivora_sun_rise_2.db";
+    QTest::newRow("demo") << "demo"
+                          << "kivora_demo.db";
+    QTest::newRow("plain") << "Ab_9-z"
+                           << "kivora_Ab_9-z.db";
+    QTest::newRow("path characters") << "../x/y"
+                                     << "kivora____x_y.db";
+    QTest::newRow("one character outside the plane") << "a\U0001F600b"
+                                                     << "kivora_a_b.db";
+    QTest::newRow("accented") << "jos\u00E9"
+                              << "kivora_jos_.db";
 }
 
 void TestLocalDb::fileNames() {
@@ -103,17 +109,21 @@ void TestLocalDb::newFileHasSchemaAndOwnerOnlyPermissions() {
     wait(db->putAll({row(Kind::wallets, R"({"syncId":"w1"})")}));
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
-    QCOMPARE(QFile::permissions(path + QStringLiteral("-wal")) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+    QCOMPARE(QFile::permissions(path + QStringLiteral("-wal")) &
+                 ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             ownerOnly);
 
     RawSqlite raw(path);
     QCOMPARE(raw.integer(QStringLiteral("PRAGMA user_version")), 1);
     QCOMPARE(raw.text(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
     QCOMPARE(raw.text(QStringLiteral("SELECT group_concat(name, ',') FROM pragma_table_info('records')")),
              QStringLiteral("kind,sync_id,data,updated_at,deleted,dirty"));
-    QCOMPARE(raw.text(QStringLiteral("SELECT group_concat(name, ',') FROM pragma_index_info('records_dirty')")),
-             QStringLiteral("dirty"));
+    QCOMPARE(
+        raw.text(QStringLiteral("SELECT group_concat(name, ',') FROM pragma_index_info('records_dirty')")),
+        QStringLiteral("dirty"));
     QCOMPARE(raw.integer(QStringLiteral("SELECT count(*) FROM pragma_table_info('meta')")), 2);
-    QCOMPARE(raw.text(QStringLiteral("SELECT value FROM meta WHERE key = 'owner'")), QStringLiteral("account:sun.rise+2"));
+    QCOMPARE(raw.text(QStringLiteral("SELECT value FROM meta WHERE key = 'owner'")),
+             QStringLiteral("account:sun.rise+2"));
 }
 
 void TestLocalDb::createsMissingFolder() {
@@ -140,9 +150,10 @@ void TestLocalDb::newFileLoadsEmpty() {
 void TestLocalDb::rowsRoundTrip() {
     LocalDbFactory factory(dir_.path());
     auto db = openAccount(factory, QStringLiteral("roundtrip"));
-    const char* text = R"({"syncId":"t1","amount":129.0,"n":5,"note":"Caf\u00e9 \ud83c\udf7d","x":{"deep":[1,2.5]}})";
+    const char* text =
+        R"({"syncId":"t1","amount":129.0,"n":5,"note":"Caf\u00e9 \ud83c\udf7d","x":{"deep":[1,2.5]}})";
     wait(db->putAll({row(Kind::transactions, text, false, true, QStringLiteral("2026-03-02T08:09:10")),
-                               row(Kind::wallets, R"({"name":"no id"})", true, false)}));
+                     row(Kind::wallets, R"({"name":"no id"})", true, false)}));
     const auto rows = wait(db->loadAll());
     QCOMPARE(rows.size(), size_t(2));
     const StoredRecord& t = rows[0].kind == Kind::transactions ? rows[0] : rows[1];
@@ -153,14 +164,16 @@ void TestLocalDb::rowsRoundTrip() {
     QVERIFY(w.deleted && !w.dirty);
     QCOMPARE(w.data.syncId(), std::string_view());
     RawSqlite raw(db->path());
-    QCOMPARE(raw.integer(QStringLiteral("SELECT count(*) FROM records WHERE kind = 'wallets' AND sync_id = ''")), 1);
+    QCOMPARE(
+        raw.integer(QStringLiteral("SELECT count(*) FROM records WHERE kind = 'wallets' AND sync_id = ''")),
+        1);
 }
 
 void TestLocalDb::lastWriteInBatchWins() {
     LocalDbFactory factory(dir_.path());
     auto db = openAccount(factory, QStringLiteral("lastwins"));
     wait(db->putAll({row(Kind::transactions, R"({"syncId":"a","v":1})"),
-                               row(Kind::transactions, R"({"syncId":"a","v":2})")}));
+                     row(Kind::transactions, R"({"syncId":"a","v":2})")}));
     wait(db->putAll({row(Kind::transactions, R"({"syncId":"a","v":2})", true, true)}));
     const auto rows = wait(db->loadAll());
     QCOMPARE(rows.size(), size_t(1));
@@ -179,10 +192,9 @@ void TestLocalDb::failingBatchAppliesNothing() {
     }
     bool raised = false;
     try {
-        wait(db->putAll({row(Kind::wallets, R"({"syncId":"keep","v":2})"),
-                                   row(Kind::wallets, R"({"syncId":"new"})"),
-                                   row(Kind::wallets, R"({"syncId":"boom"})"),
-                                   row(Kind::wallets, R"({"syncId":"after"})")}));
+        wait(db->putAll(
+            {row(Kind::wallets, R"({"syncId":"keep","v":2})"), row(Kind::wallets, R"({"syncId":"new"})"),
+             row(Kind::wallets, R"({"syncId":"boom"})"), row(Kind::wallets, R"({"syncId":"after"})")}));
     } catch (const StoreError&) {
         raised = true;
     }
@@ -198,12 +210,13 @@ void TestLocalDb::failingBatchAppliesNothing() {
 void TestLocalDb::purgeRemovesOnlyNamedRows() {
     LocalDbFactory factory(dir_.path());
     auto db = openAccount(factory, QStringLiteral("purge"));
-    wait(db->putAll({row(Kind::transactions, R"({"syncId":"a"})"), row(Kind::transactions, R"({"syncId":"b"})"),
-                               row(Kind::wallets, R"({"syncId":"a"})")}));
+    wait(db->putAll({row(Kind::transactions, R"({"syncId":"a"})"),
+                     row(Kind::transactions, R"({"syncId":"b"})"), row(Kind::wallets, R"({"syncId":"a"})")}));
     wait(db->purge(Kind::transactions, {QStringLiteral("a"), QStringLiteral("missing")}));
     const auto rows = wait(db->loadAll());
     QCOMPARE(rows.size(), size_t(2));
-    for (const auto& r : rows) QVERIFY(!(r.kind == Kind::transactions && r.data.syncId() == "a"));
+    for (const auto& r : rows)
+        QVERIFY(!(r.kind == Kind::transactions && r.data.syncId() == "a"));
 }
 
 void TestLocalDb::metaSetGetRemove() {
@@ -212,7 +225,8 @@ void TestLocalDb::metaSetGetRemove() {
     QCOMPARE(wait(db->meta(QStringLiteral("sync_cursor"))), std::nullopt);
     wait(db->setMeta(QStringLiteral("sync_cursor"), QStringLiteral("2026-03-01T00:00:00.000Z")));
     wait(db->setMeta(QStringLiteral("sync_cursor"), QStringLiteral("2026-03-02T00:00:00.000Z")));
-    QCOMPARE(wait(db->meta(QStringLiteral("sync_cursor"))), std::optional<QString>(QStringLiteral("2026-03-02T00:00:00.000Z")));
+    QCOMPARE(wait(db->meta(QStringLiteral("sync_cursor"))),
+             std::optional<QString>(QStringLiteral("2026-03-02T00:00:00.000Z")));
     wait(db->setMeta(QStringLiteral("sync_cursor"), std::nullopt));
     QCOMPARE(wait(db->meta(QStringLiteral("sync_cursor"))), std::nullopt);
     RawSqlite raw(db->path());
@@ -222,13 +236,22 @@ void TestLocalDb::metaSetGetRemove() {
 }
 
 void TestLocalDb::ownersNeverShareAFile_data() {
-    QTest::addColumn<QString>("first");  // "demo" alone means the demo
+    QTest::addColumn<QString>("first"); // "demo" alone means the demo
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("firstFile");
     QTest::addColumn<QString>("secondFile");
-    QTest::newRow("names alike on disk") << "a.b@x" << "a_b@x" << "kivora_a_b_x.db" << "kivora_a_b_x.2.db";
-    QTest::newRow("demo, then an account named demo") << "demo" << "account demo" << "kivora_demo.db" << "kivora_demo.2.db";
-    QTest::newRow("an account named demo, then the demo") << "account demo" << "demo" << "kivora_demo.db" << "kivora_demo.2.db";
+    QTest::newRow("names alike on disk") << "a.b@x"
+                                         << "a_b@x"
+                                         << "kivora_a_b_x.db"
+                                         << "kivora_a_b_x.2.db";
+    QTest::newRow("demo, then an account named demo") << "demo"
+                                                      << "account demo"
+                                                      << "kivora_demo.db"
+                                                      << "kivora_demo.2.db";
+    QTest::newRow("an account named demo, then the demo") << "account demo"
+                                                          << "demo"
+                                                          << "kivora_demo.db"
+                                                          << "kivora_demo.2.db";
 }
 
 void TestLocalDb::ownersNeverShareAFile() {
@@ -271,9 +294,11 @@ void TestLocalDb::olderFileWithoutOwner() {
     }
     LocalDbFactory factory(dir.path());
     // A seeded file is the demo's even when an account named demo asks first; any other goes to its opener.
-    QCOMPARE(QFileInfo(openAccount(factory, QStringLiteral("demo"))->path()).fileName(), QStringLiteral("kivora_demo.2.db"));
+    QCOMPARE(QFileInfo(openAccount(factory, QStringLiteral("demo"))->path()).fileName(),
+             QStringLiteral("kivora_demo.2.db"));
     QCOMPARE(QFileInfo(wait(factory.openDemo())->path()).fileName(), QStringLiteral("kivora_demo.db"));
-    QCOMPARE(QFileInfo(openAccount(factory, QStringLiteral("jane"))->path()).fileName(), QStringLiteral("kivora_jane.db"));
+    QCOMPARE(QFileInfo(openAccount(factory, QStringLiteral("jane"))->path()).fileName(),
+             QStringLiteral("kivora_jane.db"));
 }
 
 void TestLocalDb::openFailureRaises() {
@@ -297,7 +322,9 @@ void TestLocalDb::openFailureRaises() {
 void TestLocalDb::undecodableRowRaises() {
     LocalDbFactory factory(dir_.path());
     auto db = openAccount(factory, QStringLiteral("undecodable"));
-    RawSqlite(db->path()).exec(QStringLiteral("INSERT INTO records (kind, sync_id, data, updated_at) VALUES ('wallets', 'x', '[1,2]', '')"));
+    RawSqlite(db->path())
+        .exec(QStringLiteral(
+            "INSERT INTO records (kind, sync_id, data, updated_at) VALUES ('wallets', 'x', '[1,2]', '')"));
     QVERIFY_THROWS_EXCEPTION(StoreError, wait(db->loadAll()));
 }
 
@@ -318,8 +345,8 @@ void TestLocalDb::killedWriterLeavesWholeBatches() {
 
     RawSqlite raw(dir.filePath(QStringLiteral("kivora_crash.db")));
     QCOMPARE(raw.text(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
-    const QString perBatch = QStringLiteral(
-        "SELECT %1 FROM (SELECT substr(sync_id, 1, instr(sync_id, '-') - 1) AS batch, count(*) AS n FROM records GROUP BY batch)");
+    const QString perBatch = QStringLiteral("SELECT %1 FROM (SELECT substr(sync_id, 1, instr(sync_id, '-') - "
+                                            "1) AS batch, count(*) AS n FROM records GROUP BY batch)");
     QVERIFY(raw.integer(perBatch.arg(QStringLiteral("count(*)"))) >= 2);
     QCOMPARE(raw.integer(perBatch.arg(QStringLiteral("min(n)"))), kCrashBatch);
     QCOMPARE(raw.integer(perBatch.arg(QStringLiteral("max(n)"))), kCrashBatch);

@@ -1,7 +1,6 @@
 #include "raw_sqlite.h"
 
 #include <QtGlobal>
-
 #include <sqlite3.h>
 
 namespace elmaro::test {
@@ -11,7 +10,9 @@ RawSqlite::RawSqlite(const QString& path) {
         qFatal("cannot open %s", qPrintable(path));
 }
 
-RawSqlite::~RawSqlite() { sqlite3_close_v2(db_); }
+RawSqlite::~RawSqlite() {
+    sqlite3_close_v2(db_);
+}
 
 void RawSqlite::exec(const QString& sql) {
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -19,8 +20,7 @@ void RawSqlite::exec(const QString& sql) {
 }
 
 namespace {
-template <class F>
-auto firstColumn(sqlite3* db, const QString& sql, F read) {
+template <class F> auto firstColumn(sqlite3* db, const QString& sql, F read) {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr) != SQLITE_OK)
@@ -34,13 +34,16 @@ auto firstColumn(sqlite3* db, const QString& sql, F read) {
 } // namespace
 
 qint64 RawSqlite::integer(const QString& sql) {
-    return firstColumn(db_, sql, [](sqlite3_stmt* s) { return s ? static_cast<qint64>(sqlite3_column_int64(s, 0)) : qint64{-1}; });
+    return firstColumn(db_, sql, [](sqlite3_stmt* s) {
+        return s ? static_cast<qint64>(sqlite3_column_int64(s, 0)) : qint64{-1};
+    });
 }
 
 QString RawSqlite::text(const QString& sql) {
     return firstColumn(db_, sql, [](sqlite3_stmt* s) {
         if (!s || sqlite3_column_type(s, 0) == SQLITE_NULL) return QString();
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                                 sqlite3_column_bytes(s, 0));
     });
 }
 

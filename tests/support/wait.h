@@ -3,7 +3,6 @@
 // (QCoro::waitFor alone never returns from a task that throws).
 
 #include <QCoroTask>
-
 #include <exception>
 #include <optional>
 #include <type_traits>
@@ -12,8 +11,7 @@ namespace elmaro::test {
 
 namespace detail {
 
-template <class T>
-QCoro::Task<std::optional<T>> catching(QCoro::Task<T> task, std::exception_ptr* error) {
+template <class T> QCoro::Task<std::optional<T>> catching(QCoro::Task<T> task, std::exception_ptr* error) {
     try {
         T value = co_await task;
         co_return std::optional<T>(std::move(value));
@@ -33,8 +31,7 @@ inline QCoro::Task<> catchingVoid(QCoro::Task<> task, std::exception_ptr* error)
 
 } // namespace detail
 
-template <class T>
-T wait(QCoro::Task<T> task) {
+template <class T> T wait(QCoro::Task<T> task) {
     std::exception_ptr error;
     if constexpr (std::is_void_v<T>) {
         QCoro::waitFor(detail::catchingVoid(std::move(task), &error));

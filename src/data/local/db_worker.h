@@ -4,7 +4,6 @@
 
 #include <QFuture>
 #include <QPromise>
-
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -24,8 +23,7 @@ public:
     DbWorker(const DbWorker&) = delete;
     DbWorker& operator=(const DbWorker&) = delete;
 
-    template <class F>
-    auto run(F job) -> QFuture<std::invoke_result_t<F&>> {
+    template <class F> auto run(F job) -> QFuture<std::invoke_result_t<F&>> {
         using R = std::invoke_result_t<F&>;
         auto promise = std::make_shared<QPromise<R>>();
         QFuture<R> future = promise->future();

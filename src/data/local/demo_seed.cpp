@@ -21,10 +21,12 @@ struct CategoryRow {
 
 // Emoji are written as code points; U+FE0F asks for the emoji presentation, U+200D joins a sequence.
 const CategoryRow kCategories[] = {
-    {"Food & Beverage", "Expense", "\U0001F37D\uFE0F", "#F59E0B", nullptr, "food,lunch,dinner,breakfast,snack"},
+    {"Food & Beverage", "Expense", "\U0001F37D\uFE0F", "#F59E0B", nullptr,
+     "food,lunch,dinner,breakfast,snack"},
     {"Restaurants", "Expense", "\U0001F35C", "#F59E0B", "Food & Beverage", "restaurant,hotel,kfc,pizza,java"},
     {"Caf\u00E9", "Expense", "\u2615", "#F59E0B", "Food & Beverage", "cafe,coffee,tea"},
-    {"Groceries", "Expense", "\U0001F6D2", "#F59E0B", "Food & Beverage", "naivas,carrefour,quickmart,supermarket,groceries"},
+    {"Groceries", "Expense", "\U0001F6D2", "#F59E0B", "Food & Beverage",
+     "naivas,carrefour,quickmart,supermarket,groceries"},
     {"Bills & Utilities", "Expense", "\U0001F9FE", "#3B82F6", nullptr, "bill"},
     {"Rent", "Expense", "\U0001F3E0", "#3B82F6", "Bills & Utilities", "rent,landlord"},
     {"Electricity", "Expense", "\u26A1", "#3B82F6", "Bills & Utilities", "kplc,token,electricity"},
@@ -133,7 +135,8 @@ std::vector<StoredRecord> DemoSeed::rows(const QDateTime& now) {
         m["type"] = c.type;
         m["icon"] = c.icon;
         m["color"] = c.color;
-        const auto parent = c.parent ? categoryIds.constFind(QString::fromUtf8(c.parent)) : categoryIds.constEnd();
+        const auto parent =
+            c.parent ? categoryIds.constFind(QString::fromUtf8(c.parent)) : categoryIds.constEnd();
         m["parentSyncId"] = parent != categoryIds.constEnd() ? OrderedJson(*parent) : OrderedJson(nullptr);
         m["keywords"] = c.keywords ? OrderedJson(c.keywords) : OrderedJson(nullptr);
         m["sortOrder"] = 10 * row;
@@ -176,13 +179,15 @@ std::vector<StoredRecord> DemoSeed::rows(const QDateTime& now) {
         m["toWalletSyncId"] = walletId("M-Pesa");
         m["amount"] = 38000;
         m["fee"] = 0;
-        m["date"] = isoString(QDateTime(today.addDays(-(offset + 24)), QTime(9, 0), Qt::LocalTime)).toStdString();
+        m["date"] =
+            isoString(QDateTime(today.addDays(-(offset + 24)), QTime(9, 0), Qt::LocalTime)).toStdString();
         add(Kind::transfers, std::move(m));
-        for (const TxnRow& t : kSpending) transaction(t, offset);
+        for (const TxnRow& t : kSpending)
+            transaction(t, offset);
     }
 
-    const std::pair<const char*, std::pair<const char*, int>> budgets[] = {{"Food", {"Food & Beverage", 6000}},
-                                                                          {"Transport", {"Transportation", 4000}}};
+    const std::pair<const char*, std::pair<const char*, int>> budgets[] = {
+        {"Food", {"Food & Beverage", 6000}}, {"Transport", {"Transportation", 4000}}};
     for (const auto& [name, limit] : budgets) {
         OrderedJson m = OrderedJson::object();
         m["syncId"] = newSyncId().toStdString();

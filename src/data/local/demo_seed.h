@@ -8,7 +8,6 @@
 #include "data/local/local_db.h"
 
 #include <QCoroTask>
-
 #include <memory>
 #include <vector>
 

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
@@ -34,8 +33,8 @@ constexpr const char* kCreateSchema =
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
     "PRAGMA user_version = 1;";
 constexpr std::string_view kSelectRecords = "SELECT * FROM records";
-constexpr std::string_view kPutRecord =
-    "INSERT OR REPLACE INTO records (kind, sync_id, data, updated_at, deleted, dirty) VALUES (?, ?, ?, ?, ?, ?)";
+constexpr std::string_view kPutRecord = "INSERT OR REPLACE INTO records (kind, sync_id, data, updated_at, "
+                                        "deleted, dirty) VALUES (?, ?, ?, ?, ?, ?)";
 constexpr std::string_view kPurgeRecord = "DELETE FROM records WHERE kind = ? AND sync_id = ?";
 constexpr std::string_view kSelectMeta = "SELECT * FROM meta WHERE key = ? LIMIT 1";
 constexpr std::string_view kPutMeta = "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)";
@@ -43,9 +42,13 @@ constexpr std::string_view kDeleteMeta = "DELETE FROM meta WHERE key = ?";
 const QString kOwnerKey = QStringLiteral("owner");
 const QString kSeededKey = QStringLiteral("seeded");
 
-std::string_view view(const QByteArray& bytes) { return {bytes.constData(), static_cast<size_t>(bytes.size())}; }
+std::string_view view(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<size_t>(bytes.size())};
+}
 
-QString textOf(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString textOf(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Creates the file empty and readable by its owner only, before the engine writes a byte (the engine gives
 // its journal files the same permissions).
@@ -70,9 +73,12 @@ void createPrivateFile(const QString& path) {
 // A transaction that rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(SqliteConnection& c) : c_(c) { c_.exec("BEGIN IMMEDIATE", "Could not start a write"); }
+    explicit Transaction(SqliteConnection& c) : c_(c) {
+        c_.exec("BEGIN IMMEDIATE", "Could not start a write");
+    }
     ~Transaction() {
-        if (!done_ && !sqlite3_get_autocommit(c_.handle())) sqlite3_exec(c_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!done_ && !sqlite3_get_autocommit(c_.handle()))
+            sqlite3_exec(c_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
     void commit() {
         c_.exec("COMMIT", "Could not commit a write");
@@ -120,7 +126,8 @@ private:
 
 } // namespace
 
-LocalDb::LocalDb(QString path, QString claimant) : path_(std::move(path)), worker_(std::make_unique<DbWorker>()) {
+LocalDb::LocalDb(QString path, QString claimant)
+    : path_(std::move(path)), worker_(std::make_unique<DbWorker>()) {
     opened_ = worker_->run([this, claimant = std::move(claimant)] { return openFile(claimant); });
 }
 

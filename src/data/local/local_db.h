@@ -11,7 +11,6 @@
 #include <QFuture>
 #include <QString>
 #include <QStringList>
-
 #include <exception>
 #include <memory>
 #include <optional>

@@ -14,7 +14,7 @@ namespace elmaro {
 
 struct LocalDbBatch {
     std::vector<StoredRecord> put;
-    std::vector<std::pair<QString, QStringList>> purge; // kind, ids of that kind
+    std::vector<std::pair<QString, QStringList>> purge;           // kind, ids of that kind
     std::vector<std::pair<QString, std::optional<QString>>> meta; // key, value or none to remove it
 };
 

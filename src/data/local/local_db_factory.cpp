@@ -28,7 +28,8 @@ QString LocalDbFactory::platformDocumentsFolder() {
 QString LocalDbFactory::fileName(const QString& key) {
     QString safe;
     for (const char32_t c : key.toUcs4()) {
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          c == '_' || c == '-';
         safe += keep ? QChar(static_cast<char16_t>(c)) : QLatin1Char('_');
     }
     return QStringLiteral("kivora_") + safe + QStringLiteral(".db");
@@ -39,7 +40,9 @@ QCoro::Task<std::shared_ptr<LocalDb>> LocalDbFactory::open(QString key) {
     return openFor(std::move(key), std::move(owner));
 }
 
-QCoro::Task<std::shared_ptr<LocalDb>> LocalDbFactory::openDemo() { return openFor(QStringLiteral("demo"), LocalDb::demoOwner); }
+QCoro::Task<std::shared_ptr<LocalDb>> LocalDbFactory::openDemo() {
+    return openFor(QStringLiteral("demo"), LocalDb::demoOwner);
+}
 
 QCoro::Task<std::shared_ptr<LocalDb>> LocalDbFactory::openFor(QString key, QString owner) {
     if (folder_.isEmpty()) throw StoreError("The documents folder could not be found");

@@ -3,7 +3,6 @@
 // none) and whether the session is the on-device demo. Emits changed() whenever either may have changed.
 
 #include <QObject>
-
 #include <memory>
 
 namespace elmaro {

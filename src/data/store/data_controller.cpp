@@ -6,7 +6,6 @@
 #include "data/store/state_error.h"
 
 #include <QPointer>
-
 #include <stdexcept>
 
 namespace elmaro {
@@ -16,13 +15,17 @@ namespace {
 const char* const kNoAccount = "No account is open.";
 
 bool sameRow(const StoredRecord& a, const StoredRecord& b) {
-    return a.data.text().data() == b.data.text().data() && a.updatedAt == b.updatedAt && a.deleted == b.deleted &&
-           a.dirty == b.dirty && a.kind == b.kind;
+    return a.data.text().data() == b.data.text().data() && a.updatedAt == b.updatedAt &&
+           a.deleted == b.deleted && a.dirty == b.dirty && a.kind == b.kind;
 }
 
-RecordKey keyOf(const StoredRecord& r) { return {r.kind, r.data.syncIdString()}; }
+RecordKey keyOf(const StoredRecord& r) {
+    return {r.kind, r.data.syncIdString()};
+}
 
-bool isTextId(const JsonField& f) { return f.type == JsonField::Type::String && !f.text.empty(); }
+bool isTextId(const JsonField& f) {
+    return f.type == JsonField::Type::String && !f.text.empty();
+}
 
 } // namespace
 
@@ -66,7 +69,8 @@ QCoro::Task<> DataController::load(std::shared_ptr<LocalDb> db, std::uint64_t ge
     }
     DataSet::Ptr set = DataSet::fromRecords(std::move(rows), clock_);
     // Changes made while the rows were read go on top of them.
-    for (auto& [upserts, removed] : whileLoading_) set = set->withRecords(std::move(upserts), std::move(removed));
+    for (auto& [upserts, removed] : whileLoading_)
+        set = set->withRecords(std::move(upserts), std::move(removed));
     whileLoading_.clear();
     loading_ = false;
     install(std::move(set));
@@ -85,7 +89,8 @@ void DataController::apply(std::vector<StoredRecord> upserts, std::vector<Record
 std::vector<DataController::Prior> DataController::priorOf(const std::vector<RecordKey>& keys) const {
     std::vector<Prior> out;
     out.reserve(keys.size());
-    for (const RecordKey& key : keys) out.push_back({key, state_->record(key.kind, key.syncId)});
+    for (const RecordKey& key : keys)
+        out.push_back({key, state_->record(key.kind, key.syncId)});
     return out;
 }
 
@@ -107,7 +112,9 @@ void DataController::restore(const std::vector<Prior>& prior, const std::vector<
     apply(std::move(upserts), std::move(removed));
 }
 
-bool DataController::isDemo() const { return account_.isDemo(); }
+bool DataController::isDemo() const {
+    return account_.isDemo();
+}
 
 void DataController::afterChange() {
     if (!isDemo() && afterChange_) afterChange_();
@@ -140,32 +147,16 @@ QCoro::Task<> DataController::saveAll(std::vector<RecordChange> changes) {
     const std::string nowText = now.toStdString();
     const bool dirty = !isDemo();
     std::vector<StoredRecord> rows;
-    std::vector<RecordKey> keys;
     rows.reserve(changes.size());
-    keys.reserve(changes.size());
     for (RecordChange& c : changes) {
         OrderedJson copy = c.data.toJson();
         if (!isTextId(c.data.field("syncId"))) copy["syncId"] = newSyncId().toStdString();
         copy["updatedAt"] = nowText;
         copy.erase("deleted");
         rows.push_back({std::move(c.kind), Record::fromJson(copy), now, false, dirty});
-        keys.push_back(keyOf(rows.back()));
     }
-    std::vector<Prior> prior = priorOf(keys);
-    apply(rows, {});
-
-    QPointer<DataController> guard(this);
-    const std::uint64_t generation = generation_;
-    const std::shared_ptr<LocalDb> database = db_;
-    try {
-        if (!database) throw StateError(kNoAccount);
-        auto written = database->putAll(rows);
-        co_await written;
-    } catch (...) {
-        if (guard && generation == generation_) restore(prior, rows);
-        throw;
-    }
-    if (guard && generation == generation_) afterChange();
+    auto written = upsertAndWrite(std::move(rows));
+    co_await written;
 }
 
 QCoro::Task<> DataController::deleteRecord(QString kind, QString syncId) {
@@ -177,34 +168,24 @@ QCoro::Task<> DataController::deleteRecord(QString kind, QString syncId) {
 
 QCoro::Task<> DataController::deleteAll(std::vector<RecordKey> keys) {
     if (keys.empty()) co_return;
-    QPointer<DataController> guard(this);
-    const std::uint64_t generation = generation_;
-    const std::shared_ptr<LocalDb> database = db_;
-
     if (isDemo()) {
         // The demo keeps no tombstones: the rows go at once, in one batch.
         std::vector<Prior> prior = priorOf(keys);
         LocalDbBatch batch;
         for (const RecordKey& key : keys) {
-            auto group = std::find_if(batch.purge.begin(), batch.purge.end(), [&](const auto& g) { return g.first == key.kind; });
+            auto group = std::find_if(batch.purge.begin(), batch.purge.end(),
+                                      [&](const auto& g) { return g.first == key.kind; });
             if (group == batch.purge.end()) group = batch.purge.insert(batch.purge.end(), {key.kind, {}});
             group->second.push_back(key.syncId);
         }
         apply({}, keys);
-        try {
-            if (!database) throw StateError(kNoAccount);
-            auto written = database->write(std::move(batch));
-            co_await written;
-        } catch (...) {
-            if (guard && generation == generation_) restore(prior, {});
-            throw;
-        }
+        auto committed = commit(std::move(batch), std::move(prior), false);
+        co_await committed;
         co_return;
     }
 
     const QString now = isoString(clock_->now());
     std::vector<StoredRecord> tombstones;
-    std::vector<RecordKey> tombstoneKeys;
     for (const RecordKey& key : keys) {
         const auto stored = state_->record(key.kind, key.syncId);
         if (!stored) continue;
@@ -215,19 +196,39 @@ QCoro::Task<> DataController::deleteAll(std::vector<RecordKey> keys) {
             data = Record::fromJson(copy);
         }
         tombstones.push_back({key.kind, std::move(data), now, true, true});
-        tombstoneKeys.push_back(key);
     }
-    std::vector<Prior> prior = priorOf(tombstoneKeys);
-    apply(tombstones, {});
+    auto written = upsertAndWrite(std::move(tombstones));
+    co_await written;
+}
+
+QCoro::Task<> DataController::upsertAndWrite(std::vector<StoredRecord> rows) {
+    std::vector<RecordKey> keys;
+    keys.reserve(rows.size());
+    for (const StoredRecord& r : rows)
+        keys.push_back(keyOf(r));
+    std::vector<Prior> prior = priorOf(keys);
+    apply(rows, {});
+    LocalDbBatch batch;
+    batch.put = std::move(rows);
+    auto committed = commit(std::move(batch), std::move(prior), true);
+    co_await committed;
+}
+
+QCoro::Task<> DataController::commit(LocalDbBatch batch, std::vector<Prior> prior, bool thenSync) {
+    QPointer<DataController> guard(this);
+    const std::uint64_t generation = generation_;
+    const std::shared_ptr<LocalDb> database = db_;
+    const std::vector<StoredRecord> written = batch.put;
     try {
         if (!database) throw StateError(kNoAccount);
-        auto written = database->putAll(tombstones);
-        co_await written;
+        auto done = database->write(std::move(batch));
+        co_await done;
     } catch (...) {
-        if (guard && generation == generation_) restore(prior, tombstones);
+        // Only while the same account is open: a later account's snapshot is not this write's business.
+        if (guard && generation == generation_) restore(prior, written);
         throw;
     }
-    if (guard && generation == generation_) afterChange();
+    if (thenSync && guard && generation == generation_) afterChange();
 }
 
 DataSet::Ptr DataController::replace(DataSet::Ptr set) {

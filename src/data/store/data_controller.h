@@ -14,7 +14,6 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +62,10 @@ private:
     // for the loaded snapshot.
     void apply(std::vector<StoredRecord> upserts, std::vector<RecordKey> removed);
     std::vector<Prior> priorOf(const std::vector<RecordKey>& keys) const;
+    // Installs the rows at once (before any wait), then writes them in one batch.
+    QCoro::Task<> upsertAndWrite(std::vector<StoredRecord> rows);
+    // Writes the batch (its rows were installed already); when it fails, restores and raises.
+    QCoro::Task<> commit(LocalDbBatch batch, std::vector<Prior> prior, bool thenSync);
     // After a failed write: each row of the batch that still holds what the write put there gets its
     // prior row back (or goes when it had none).
     void restore(const std::vector<Prior>& prior, const std::vector<StoredRecord>& written);

@@ -51,7 +51,9 @@ std::int64_t dateKeyOf(const Record& data, std::string_view key, std::int64_t no
 }
 
 struct PlainFacts {
-    DateFacts operator()(const Record& r, std::string_view key, std::int64_t now) const { return {dateKeyOf(r, key, now)}; }
+    DateFacts operator()(const Record& r, std::string_view key, std::int64_t now) const {
+        return {dateKeyOf(r, key, now)};
+    }
 };
 struct TransactionFacts {
     TxnFacts operator()(const Record& r, std::string_view key, std::int64_t now) const {
@@ -63,7 +65,8 @@ struct TransactionFacts {
 // since, else built and sorted from the rows.
 template <class V, class MakeFacts,
           class Facts = std::invoke_result_t<MakeFacts, const Record&, std::string_view, std::int64_t>>
-const DatedList<V, Facts>& datedIn(const KindState& s, std::string_view dateKey, const Clock& clock, MakeFacts make) {
+const DatedList<V, Facts>& datedIn(const KindState& s, std::string_view dateKey, const Clock& clock,
+                                   MakeFacts make) {
     using List = DatedList<V, Facts>;
     std::lock_guard lock(s.mutex);
     if (s.list) return *static_cast<const List*>(s.list.get());
@@ -100,23 +103,25 @@ const DatedList<V, Facts>& datedIn(const KindState& s, std::string_view dateKey,
     return *built;
 }
 
-template <class V, class Key, class KeyOf>
-QList<V> sortedBy(QList<V> views, KeyOf keyOf) {
+template <class V, class Key, class KeyOf> QList<V> sortedBy(QList<V> views, KeyOf keyOf) {
     std::vector<std::pair<Key, qsizetype>> keys;
     keys.reserve(static_cast<size_t>(views.size()));
-    for (qsizetype i = 0; i < views.size(); ++i) keys.emplace_back(keyOf(views[i]), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < views.size(); ++i)
+        keys.emplace_back(keyOf(views[i]), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<V> out;
     out.reserve(views.size());
-    for (const auto& k : keys) out.push_back(views[k.second]);
+    for (const auto& k : keys)
+        out.push_back(views[k.second]);
     return out;
 }
 
-template <class V>
-QHash<QString, V> byIdOf(const QList<V>& views) {
+template <class V> QHash<QString, V> byIdOf(const QList<V>& views) {
     QHash<QString, V> out;
     out.reserve(views.size());
-    for (const V& v : views) out.insert(v.syncId(), v);
+    for (const V& v : views)
+        out.insert(v.syncId(), v);
     return out;
 }
 
@@ -175,20 +180,23 @@ DataSet::Ptr DataSet::withRecords(std::vector<StoredRecord> upserts, std::vector
             if (c.kind == kind) return c;
         return changes.emplace_back(Change{kind, {}, {}});
     };
-    for (const auto& row : upserts) changeOf(row.kind).upserts.push_back(&row);
+    for (const auto& row : upserts)
+        changeOf(row.kind).upserts.push_back(&row);
     for (const auto& key : removed)
         if (stateOf(key.kind)) changeOf(key.kind).removed.push_back(key.syncId);
 
     std::vector<KindSlot> kinds = kinds_;
     for (const Change& change : changes) {
-        auto at = std::find_if(kinds.begin(), kinds.end(), [&](const KindSlot& s) { return s.kind == change.kind; });
+        auto at = std::find_if(kinds.begin(), kinds.end(),
+                               [&](const KindSlot& s) { return s.kind == change.kind; });
         const KindState* old = at == kinds.end() ? nullptr : at->state.get();
         auto state = std::make_shared<KindState>();
         state->table = (old ? old->table : RecordTable()).with(change.upserts, change.removed);
         if (old && isDated(change.kind)) {
             std::vector<QString> ids;
             ids.reserve(change.upserts.size() + change.removed.size());
-            for (const StoredRecord* r : change.upserts) ids.push_back(r->data.syncIdString());
+            for (const StoredRecord* r : change.upserts)
+                ids.push_back(r->data.syncIdString());
             ids.insert(ids.end(), change.removed.begin(), change.removed.end());
             std::lock_guard lock(old->mutex);
             const size_t limit = 4096 + state->table.size() / 4;
@@ -218,7 +226,8 @@ const DataSet::KindState* DataSet::stateOf(const QString& kind) const {
 
 QStringList DataSet::kinds() const {
     QStringList out;
-    for (const auto& slot : kinds_) out.push_back(slot.kind);
+    for (const auto& slot : kinds_)
+        out.push_back(slot.kind);
     return out;
 }
 
@@ -238,14 +247,15 @@ std::optional<StoredRecord> DataSet::record(const QString& kind, const QString& 
 std::vector<StoredRecord> DataSet::allRecords() const {
     std::vector<StoredRecord> out;
     size_t total = 0;
-    for (const auto& slot : kinds_) total += slot.state->table.size();
+    for (const auto& slot : kinds_)
+        total += slot.state->table.size();
     out.reserve(total);
-    for (const auto& slot : kinds_) slot.state->table.forEach([&](const StoredRecord& r) { out.push_back(r); });
+    for (const auto& slot : kinds_)
+        slot.state->table.forEach([&](const StoredRecord& r) { out.push_back(r); });
     return out;
 }
 
-template <class V>
-QList<V> DataSet::live(const QString& kind) const {
+template <class V> QList<V> DataSet::live(const QString& kind) const {
     QList<V> out;
     const KindState* s = stateOf(kind);
     if (!s) return out;
@@ -257,58 +267,63 @@ QList<V> DataSet::live(const QString& kind) const {
 }
 
 // A kind's list in its state's list slot; a kind with no rows gives an empty constant.
-#define ELMARO_PLAIN_LIST(name, V, kind, build)                                                                    \
-    const QList<V>& DataSet::name() const {                                                                       \
-        static const QList<V> none;                                                                               \
-        const KindState* s = stateOf(kind);                                                                       \
-        if (!s) return none;                                                                                      \
-        return lazyIn<QList<V>>(s->list, s->mutex, [&] { return build; });                                        \
+#define ELMARO_PLAIN_LIST(name, V, kind, build)                                                              \
+    const QList<V>& DataSet::name() const {                                                                  \
+        static const QList<V> none;                                                                          \
+        const KindState* s = stateOf(kind);                                                                  \
+        if (!s) return none;                                                                                 \
+        return lazyIn<QList<V>>(s->list, s->mutex, [&] { return build; });                                   \
     }
 
-ELMARO_PLAIN_LIST(wallets, Wallet, Kind::wallets,
-                  (sortedBy<Wallet, std::tuple<bool, int, QString>>(live<Wallet>(Kind::wallets), [](const Wallet& w) {
-                      return std::make_tuple(w.isArchived(), w.sortOrder(), w.name().toLower());
-                  })))
+ELMARO_PLAIN_LIST(
+    wallets, Wallet, Kind::wallets,
+    (sortedBy<Wallet, std::tuple<bool, int, QString>>(live<Wallet>(Kind::wallets), [](const Wallet& w) {
+        return std::make_tuple(w.isArchived(), w.sortOrder(), w.name().toLower());
+    })))
 ELMARO_PLAIN_LIST(categories, Category, Kind::categories,
-                  (sortedBy<Category, std::pair<int, QString>>(live<Category>(Kind::categories), [](const Category& c) {
-                      return std::make_pair(c.sortOrder(), c.name());
-                  })))
+                  (sortedBy<Category, std::pair<int, QString>>(live<Category>(Kind::categories),
+                                                               [](const Category& c) {
+                                                                   return std::make_pair(c.sortOrder(),
+                                                                                         c.name());
+                                                               })))
 ELMARO_PLAIN_LIST(budgets, Budget, Kind::budgets, live<Budget>(Kind::budgets))
 ELMARO_PLAIN_LIST(recurring, Recurring, Kind::recurring, live<Recurring>(Kind::recurring))
 ELMARO_PLAIN_LIST(goals, Goal, Kind::goals, live<Goal>(Kind::goals))
 ELMARO_PLAIN_LIST(debts, Debt, Kind::debts, live<Debt>(Kind::debts))
 ELMARO_PLAIN_LIST(events, MoneyEvent, Kind::events, live<MoneyEvent>(Kind::events))
 ELMARO_PLAIN_LIST(people, Person, Kind::people,
-                  (sortedBy<Person, QString>(live<Person>(Kind::people), [](const Person& p) { return p.name().toLower(); })))
-ELMARO_PLAIN_LIST(messageSources, MessageSource, Kind::messageSources, live<MessageSource>(Kind::messageSources))
+                  (sortedBy<Person, QString>(live<Person>(Kind::people),
+                                             [](const Person& p) { return p.name().toLower(); })))
+ELMARO_PLAIN_LIST(messageSources, MessageSource, Kind::messageSources,
+                  live<MessageSource>(Kind::messageSources))
 ELMARO_PLAIN_LIST(contactRules, ContactRule, Kind::contactRules,
                   (sortedBy<ContactRule, QString>(live<ContactRule>(Kind::contactRules),
                                                   [](const ContactRule& c) { return c.name().toLower(); })))
 #undef ELMARO_PLAIN_LIST
 
-#define ELMARO_DATED_LIST(name, List, V, kind, key, facts)                                                         \
-    const List& DataSet::name() const {                                                                           \
-        static const List none;                                                                                   \
-        const KindState* s = stateOf(kind);                                                                       \
-        if (!s) return none;                                                                                      \
-        return datedIn<V>(*s, key, *clock_, facts{});                                                             \
+#define ELMARO_DATED_LIST(name, List, V, kind, key, facts)                                                   \
+    const List& DataSet::name() const {                                                                      \
+        static const List none;                                                                              \
+        const KindState* s = stateOf(kind);                                                                  \
+        if (!s) return none;                                                                                 \
+        return datedIn<V>(*s, key, *clock_, facts{});                                                        \
     }
 
 ELMARO_DATED_LIST(transactions, DataSet::TxnList, Txn, Kind::transactions, "date", TransactionFacts)
 ELMARO_DATED_LIST(transfers, DatedList<Transfer>, Transfer, Kind::transfers, "date", PlainFacts)
-ELMARO_DATED_LIST(contributions, DatedList<GoalContribution>, GoalContribution, Kind::goalContributions, "date",
-                  PlainFacts)
+ELMARO_DATED_LIST(contributions, DatedList<GoalContribution>, GoalContribution, Kind::goalContributions,
+                  "date", PlainFacts)
 ELMARO_DATED_LIST(debtPayments, DatedList<DebtPayment>, DebtPayment, Kind::debtPayments, "date", PlainFacts)
 ELMARO_DATED_LIST(messages, DatedList<PendingMessage>, PendingMessage, Kind::pendingMessages, "receivedAt",
                   PlainFacts)
 #undef ELMARO_DATED_LIST
 
-#define ELMARO_BY_ID(name, V, kind, list)                                                                          \
-    const QHash<QString, V>& DataSet::name() const {                                                              \
-        static const QHash<QString, V> none;                                                                      \
-        const KindState* s = stateOf(kind);                                                                       \
-        if (!s) return none;                                                                                      \
-        return lazyIn<QHash<QString, V>>(s->byId, s->mutex, [&] { return byIdOf(list()); });                     \
+#define ELMARO_BY_ID(name, V, kind, list)                                                                    \
+    const QHash<QString, V>& DataSet::name() const {                                                         \
+        static const QHash<QString, V> none;                                                                 \
+        const KindState* s = stateOf(kind);                                                                  \
+        if (!s) return none;                                                                                 \
+        return lazyIn<QHash<QString, V>>(s->byId, s->mutex, [&] { return byIdOf(list()); });                 \
     }
 
 ELMARO_BY_ID(walletById, Wallet, Kind::wallets, wallets)
@@ -324,7 +339,8 @@ int DataSet::pendingMessageCount() const {
     if (!s) return 0;
     return lazyIn<int>(s->extra, s->mutex, [&] {
         int n = 0;
-        for (const PendingMessage& m : messages()) n += m.isPending() ? 1 : 0;
+        for (const PendingMessage& m : messages())
+            n += m.isPending() ? 1 : 0;
         return n;
     });
 }

@@ -16,7 +16,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -38,7 +37,8 @@ public:
     };
 
     // `clock` gives "now" to records whose date is absent or unreadable.
-    DataSet(Passkey, std::shared_ptr<const Clock> clock, std::vector<KindSlot> kinds, bool loaded, std::int64_t revision);
+    DataSet(Passkey, std::shared_ptr<const Clock> clock, std::vector<KindSlot> kinds, bool loaded,
+            std::int64_t revision);
 
     // Shown while the rows are read: no records, not loaded, revision 0.
     static Ptr loading(std::shared_ptr<const Clock> clock);
@@ -63,20 +63,20 @@ public:
     std::vector<StoredRecord> allRecords() const;
 
     // Live records as views, built on first use and kept.
-    const QList<Wallet>& wallets() const;       // active before archived, sortOrder, name lower-cased
-    const QList<Category>& categories() const;  // sortOrder, name as it is
-    const TxnList& transactions() const;        // newest first
+    const QList<Wallet>& wallets() const;      // active before archived, sortOrder, name lower-cased
+    const QList<Category>& categories() const; // sortOrder, name as it is
+    const TxnList& transactions() const;       // newest first
     const DatedList<Transfer>& transfers() const;
-    const QList<Budget>& budgets() const;       // snapshot order
+    const QList<Budget>& budgets() const; // snapshot order
     const QList<Recurring>& recurring() const;
     const QList<Goal>& goals() const;
     const DatedList<GoalContribution>& contributions() const;
     const QList<Debt>& debts() const;
     const DatedList<DebtPayment>& debtPayments() const;
     const QList<MoneyEvent>& events() const;
-    const QList<Person>& people() const;        // name lower-cased
+    const QList<Person>& people() const; // name lower-cased
     const QList<MessageSource>& messageSources() const;
-    const QList<ContactRule>& contactRules() const; // name lower-cased
+    const QList<ContactRule>& contactRules() const;    // name lower-cased
     const DatedList<PendingMessage>& messages() const; // "receivedAt" newest first
 
     // Messages whose status is "Pending".
@@ -98,8 +98,7 @@ public:
 
 private:
     const KindState* stateOf(const QString& kind) const;
-    template <class V>
-    QList<V> live(const QString& kind) const;
+    template <class V> QList<V> live(const QString& kind) const;
 
     std::shared_ptr<const Clock> clock_;
     std::vector<KindSlot> kinds_;

@@ -5,7 +5,6 @@
 // neither the sort nor the reading of facts is repeated for the whole kind.
 
 #include <QList>
-
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -20,8 +19,7 @@ struct DateFacts {
     std::int64_t dateKey = 0;
 };
 
-template <class V, class Facts = DateFacts>
-class DatedList {
+template <class V, class Facts = DateFacts> class DatedList {
 public:
     struct Item {
         V view;
@@ -46,7 +44,6 @@ private:
             }
         }
     };
-
 
 public:
     DatedList() : body_(std::make_shared<const Body>()) {}
@@ -74,8 +71,10 @@ public:
     };
     DatedList with(const std::vector<Removal>& removals, std::vector<Item> inserts) const {
         Editor editor(*body_);
-        for (const Removal& r : removals) editor.remove(r);
-        for (Item& item : inserts) editor.insert(std::move(item));
+        for (const Removal& r : removals)
+            editor.remove(r);
+        for (Item& item : inserts)
+            editor.insert(std::move(item));
         return DatedList(editor.finish());
     }
 
@@ -83,7 +82,8 @@ public:
     bool isEmpty() const { return body_->size == 0; }
     const Item& item(size_t i) const {
         const auto c = static_cast<size_t>(std::upper_bound(body_->starts.begin(), body_->starts.end(), i) -
-                                           body_->starts.begin()) - 1;
+                                           body_->starts.begin()) -
+                       1;
         return body_->chunks[c]->items[i - body_->starts[c]];
     }
     const V& operator[](size_t i) const { return item(i).view; }
@@ -128,7 +128,8 @@ public:
     QList<V> toList() const {
         QList<V> out;
         out.reserve(static_cast<qsizetype>(size()));
-        for (const V& v : *this) out.push_back(v);
+        for (const V& v : *this)
+            out.push_back(v);
         return out;
     }
 
@@ -138,7 +139,8 @@ private:
 
     class Editor {
     public:
-        explicit Editor(const Body& from) : body_(std::make_shared<Body>(from)), owned_(from.chunks.size(), nullptr) {}
+        explicit Editor(const Body& from)
+            : body_(std::make_shared<Body>(from)), owned_(from.chunks.size(), nullptr) {}
 
         void remove(const Removal& r) {
             auto& chunks = body_->chunks;
@@ -148,7 +150,8 @@ private:
                 const auto& items = chunks[c]->items;
                 if (items.front().facts.dateKey < r.dateKey) break;
                 for (size_t i = 0; i < items.size(); ++i) {
-                    if (items[i].facts.dateKey == r.dateKey && idOf(items[i]) == r.syncId) return eraseAt(c, i);
+                    if (items[i].facts.dateKey == r.dateKey && idOf(items[i]) == r.syncId)
+                        return eraseAt(c, i);
                 }
             }
             // Listed under another key (a date that read as "now" when it was listed): look everywhere.

@@ -7,9 +7,13 @@ namespace elmaro {
 
 namespace {
 
-std::string_view idOf(const StoredRecord& r) { return r.data.syncId(); }
+std::string_view idOf(const StoredRecord& r) {
+    return r.data.syncId();
+}
 
-size_t shardOf(std::uint64_t hash) { return static_cast<size_t>(hash >> 56) % RecordTable::kShards; }
+size_t shardOf(std::uint64_t hash) {
+    return static_cast<size_t>(hash >> 56) % RecordTable::kShards;
+}
 
 } // namespace
 
@@ -42,7 +46,8 @@ public:
         ++d_.size;
         count(row);
         auto& entries = mutableShard(shardOf(hash)).entries;
-        entries.insert(std::upper_bound(entries.begin(), entries.end(), IndexEntry{hash, at}), IndexEntry{hash, at});
+        entries.insert(std::upper_bound(entries.begin(), entries.end(), IndexEntry{hash, at}),
+                       IndexEntry{hash, at});
     }
 
     void remove(std::string_view id) {
@@ -54,7 +59,8 @@ public:
         slot = Slot{};
         --d_.size;
         auto& entries = mutableShard(shardOf(hash)).entries;
-        entries.erase(std::find(entries.begin(), entries.end(), IndexEntry{hash, static_cast<std::uint32_t>(pos)}));
+        entries.erase(
+            std::find(entries.begin(), entries.end(), IndexEntry{hash, static_cast<std::uint32_t>(pos)}));
     }
 
     Data take() { return std::move(d_); }
@@ -81,7 +87,8 @@ private:
     Slot& mutableSlot(std::uint32_t pos) { return mutableChunk(pos / kChunkSize).cells[pos % kChunkSize]; }
     Shard& mutableShard(size_t index) {
         if (!ownedShards_[index]) {
-            auto copy = d_.shards[index] ? std::make_shared<Shard>(*d_.shards[index]) : std::make_shared<Shard>();
+            auto copy =
+                d_.shards[index] ? std::make_shared<Shard>(*d_.shards[index]) : std::make_shared<Shard>();
             ownedShards_[index] = copy.get();
             d_.shards[index] = std::move(copy);
         }
@@ -95,7 +102,9 @@ private:
 
 RecordTable::RecordTable() : d_(std::make_shared<const Data>()) {}
 
-std::uint64_t RecordTable::hashOf(std::string_view id) { return std::hash<std::string_view>()(id); }
+std::uint64_t RecordTable::hashOf(std::string_view id) {
+    return std::hash<std::string_view>()(id);
+}
 
 RecordTable RecordTable::fromRows(std::vector<StoredRecord> rows) {
     Data d;
@@ -111,7 +120,9 @@ RecordTable RecordTable::fromRows(std::vector<StoredRecord> rows) {
         chunks.back()->cells.push_back(Slot{std::move(row), true});
         ++d.cells;
     }
-    auto slotAt = [&](std::uint32_t pos) -> Slot& { return chunks[pos / kChunkSize]->cells[pos % kChunkSize]; };
+    auto slotAt = [&](std::uint32_t pos) -> Slot& {
+        return chunks[pos / kChunkSize]->cells[pos % kChunkSize];
+    };
     for (size_t s = 0; s < kShards; ++s) {
         auto& entries = shards[s];
         if (entries.empty()) continue;
@@ -147,9 +158,11 @@ RecordTable RecordTable::fromRows(std::vector<StoredRecord> rows) {
     return RecordTable(std::make_shared<const Data>(std::move(d)));
 }
 
-RecordTable RecordTable::with(const std::vector<const StoredRecord*>& upserts, const std::vector<QString>& removed) const {
+RecordTable RecordTable::with(const std::vector<const StoredRecord*>& upserts,
+                              const std::vector<QString>& removed) const {
     Editor editor(*d_);
-    for (const StoredRecord* row : upserts) editor.upsert(*row);
+    for (const StoredRecord* row : upserts)
+        editor.upsert(*row);
     for (const QString& id : removed) {
         const QByteArray bytes = id.toUtf8();
         editor.remove(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));

@@ -6,7 +6,6 @@
 #include "data/local/stored_record.h"
 
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -23,7 +22,8 @@ public:
     static RecordTable fromRows(std::vector<StoredRecord> rows);
 
     // Upserts in order, then removals; ids are the text of each map's "syncId".
-    RecordTable with(const std::vector<const StoredRecord*>& upserts, const std::vector<QString>& removed) const;
+    RecordTable with(const std::vector<const StoredRecord*>& upserts,
+                     const std::vector<QString>& removed) const;
 
     const StoredRecord* find(std::string_view syncId) const;
     const StoredRecord* find(const QString& syncId) const;
@@ -34,8 +34,7 @@ public:
     size_t liveCount() const { return d_->live; }
     size_t dirtyCount() const { return d_->dirty; }
 
-    template <class F>
-    void forEach(F&& visit) const {
+    template <class F> void forEach(F&& visit) const {
         for (const auto& chunk : d_->chunks)
             for (const auto& slot : chunk->cells)
                 if (slot.used) visit(slot.row);
@@ -70,7 +69,9 @@ private:
 
     explicit RecordTable(std::shared_ptr<const Data> d) : d_(std::move(d)) {}
     static std::uint64_t hashOf(std::string_view id);
-    const Slot& slotAt(std::uint32_t pos) const { return d_->chunks[pos / kChunkSize]->cells[pos % kChunkSize]; }
+    const Slot& slotAt(std::uint32_t pos) const {
+        return d_->chunks[pos / kChunkSize]->cells[pos % kChunkSize];
+    }
     static std::int64_t positionIn(const Data& d, std::string_view id, std::uint64_t hash);
 
     std::shared_ptr<const Data> d_;
