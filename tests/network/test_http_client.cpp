@@ -4,12 +4,12 @@
 #include "blackhole_listener.h"
 #include "fake_server.h"
 #include "json_text.h"
+#include "short_timeouts.h"
 #include "wait_task.h"
 
 #include "core/network/http_client.h"
 #include "core/network/transport_error.h"
 
-#include <QTcpServer>
 #include <QTest>
 
 using namespace elmaro;
@@ -23,21 +23,7 @@ Q_DECLARE_METATYPE(elmaro::test::FakeReply)
 
 namespace {
 
-Timeouts shortTimeouts() {
-    Timeouts t;
-    t.connect = 300ms;
-    t.receive = 300ms;
-    t.send = 300ms;
-    t.syncReceive = 1500ms;
-    t.syncSend = 1500ms;
-    t.preflightConnect = 300ms;
-    t.preflightReceive = 300ms;
-    return t;
-}
-
-HttpClientConfig config(QString deviceId = QStringLiteral("dev-1")) {
-    return HttpClientConfig{DeviceIdentity(std::move(deviceId)), shortTimeouts()};
-}
+HttpClientConfig config(QString deviceId = QStringLiteral("dev-1")) { return testClientConfig(std::move(deviceId)); }
 
 Kind failureKind(const HttpClient& client, HttpRequest request) {
     try {
@@ -136,7 +122,7 @@ private slots:
         QTest::newRow("data not a map") << FakeReply::envelope("csrf");
         QTest::newRow("malformed json") << FakeReply::text(200, jsonText("{'data':"), "application/json");
         QTest::newRow("dropped") << FakeReply::envelope(nullptr).dropped();
-        QTest::newRow("times out") << FakeReply::envelope(jsonOf("{'token':'late'}")).delayed(1000);
+        QTest::newRow("times out") << FakeReply::envelope(jsonOf("{'token':'late'}")).delayed(1500);
     }
     void failedPreflightLetsThePostGo() {
         QFETCH(FakeReply, csrfAnswer);
@@ -154,8 +140,8 @@ private slots:
         QTest::addColumn<FakeReply>("answer");
         QTest::addColumn<Kind>("kind");
         const FakeReply ok = FakeReply::envelope(jsonOf("{'padding':'0123456789abcdef'}"));
-        QTest::newRow("answer late") << ok.delayed(1500) << Kind::receiveTimeout;
-        QTest::newRow("answer stalls between bytes") << ok.stalled(1500) << Kind::receiveTimeout;
+        QTest::newRow("answer late") << ok.delayed(2000) << Kind::receiveTimeout;
+        QTest::newRow("answer stalls between bytes") << ok.stalled(2000) << Kind::receiveTimeout;
     }
     void timeouts() {
         QFETCH(FakeReply, answer);
@@ -196,7 +182,7 @@ private slots:
 
     void requestOverridesReceiveLimit() {
         FakeServer server;
-        server.reply("POST", QStringLiteral("/v1/sync"), FakeReply::envelope(nullptr).delayed(600));
+        server.reply("POST", QStringLiteral("/v1/sync"), FakeReply::envelope(nullptr).delayed(1200));
         const HttpClient client = createDio(server.baseUrl(), config());
         HttpRequest request = post(QStringLiteral("/v1/sync"));
         QCOMPARE(failureKind(client, request), Kind::receiveTimeout);
@@ -219,13 +205,7 @@ private slots:
     }
 
     void connectionRefused() {
-        quint16 port = 0;
-        {
-            QTcpServer probe;
-            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-            port = probe.serverPort();
-        }
-        const HttpClient client = createDio(QStringLiteral("http://127.0.0.1:%1/api").arg(port), config());
+        const HttpClient client = createDio(FakeServer::closedBaseUrl(), config());
         QCOMPARE(failureKind(client, HttpRequest::get(QStringLiteral("/v1/auth/me"))), Kind::connectionFailure);
     }
 

@@ -53,6 +53,12 @@ quint16 FakeServer::port() const { return server_.serverPort(); }
 
 QString FakeServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(port()); }
 
+QString FakeServer::closedBaseUrl() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) qFatal("fake server: cannot listen on loopback");
+    return QStringLiteral("http://127.0.0.1:%1/api").arg(probe.serverPort());
+}
+
 OrderedJson FakeServer::sampleMe() {
     return OrderedJson::parse(R"({"userName":"amina","userOid":"u-1","displayName":"Amina Otieno",
         "baseCurrency":"KES","roles":["user"],"isAdministrator":false,"mustChangePassword":false,"status":"active"})");

@@ -46,6 +46,9 @@ public:
     // Spins the event loop until count requests were seen (or the time passed).
     bool waitForRequests(int count, int timeoutMs = 5000) const;
 
+    // A loopback base address where nothing listens (connection refused).
+    static QString closedBaseUrl();
+
     // The canned answers.
     static OrderedJson sampleMe();
     static QString sampleToken() { return QStringLiteral("token-abc"); }
