@@ -10,6 +10,11 @@
 #include "core/network/http_client.h"
 #include "core/network/transport_error.h"
 
+#include <QFile>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTest>
 
 using namespace elmaro;
@@ -207,6 +212,26 @@ private slots:
     void connectionRefused() {
         const HttpClient client = createDio(FakeServer::closedBaseUrl(), config());
         QCOMPARE(failureKind(client, HttpRequest::get(QStringLiteral("/v1/auth/me"))), Kind::connectionFailure);
+    }
+
+    // A certificate the system does not trust ends the call; no request reaches the server.
+    void untrustedCertificateIsRefused() {
+        if (!QSslSocket::supportsSsl()) QSKIP("no TLS backend");
+        QFile certFile(QStringLiteral(ELMARO_TLS_FIXTURES "/test_cert.pem"));
+        QFile keyFile(QStringLiteral(ELMARO_TLS_FIXTURES "/test_key.pem"));
+        QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(certFile.readAll()));
+        tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        QSslServer server;
+        server.setSslConfiguration(tls);
+        int handshakes = 0;
+        connect(&server, &QSslServer::pendingConnectionAvailable, this, [&] { ++handshakes; });
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        const HttpClient client = createDio(QStringLiteral("https://127.0.0.1:%1/api").arg(server.serverPort()),
+                                            config(), QStringLiteral("tok"));
+        QCOMPARE(failureKind(client, HttpRequest::get(QStringLiteral("/v1/auth/me"))), Kind::badCertificate);
+        QCOMPARE(handshakes, 0);
     }
 
     void badAnswersCarryStatusAndBody_data() {

@@ -8,6 +8,7 @@
 
 #include "core/network/http_client_config.h"
 #include "core/network/http_request.h"
+#include "core/network/http_response.h"
 
 #include <QString>
 #include <functional>

@@ -26,15 +26,8 @@ struct HttpRequest {
 
     static HttpRequest get(QString path) { return {"GET", std::move(path), {}, {}, {}, {}, {}}; }
     static HttpRequest post(QString path, const OrderedJson& body) {
-        return {"POST", std::move(path), {}, QByteArray::fromStdString(body.dump()), {}, {}, {}};
+        return {"POST", std::move(path), {}, QByteArray::fromStdString(body.dump(-1, ' ', false, OrderedJson::error_handler_t::replace)), {}, {}, {}};
     }
-};
-
-// An answer with a status in 200 to 299. The body is the decoded JSON, the raw text as a JSON string
-// when it is not JSON, or null when it is empty.
-struct HttpResponse {
-    int status = 0;
-    OrderedJson body;
 };
 
 } // namespace elmaro
