@@ -17,7 +17,8 @@ Q_DECLARE_METATYPE(elmaro::ThemeMode)
 
 namespace {
 const QString fallback = QStringLiteral("https://fallback.example/api");
-const QRegularExpression recordId(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+const QRegularExpression
+    recordId(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
 } // namespace
 
 class TestAppSettings : public QObject {
@@ -26,14 +27,22 @@ private slots:
     void normalizeServerUrl_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("bare host with blanks and slash") << "  money.example.com/ " << "https://money.example.com/api";
-        QTest::newRow("localhost, three slashes") << "localhost:8080///" << "http://localhost:8080/api";
-        QTest::newRow("192.168., three slashes") << "192.168.1.5:3000///" << "http://192.168.1.5:3000/api";
-        QTest::newRow("10.") << "10.0.2.2:3000" << "http://10.0.2.2:3000/api";
-        QTest::newRow("127.") << "127.0.0.1" << "http://127.0.0.1/api";
-        QTest::newRow("https ending in /api/") << "https://x.example/api/" << "https://x.example/api";
-        QTest::newRow("http kept") << "http://x.example" << "http://x.example/api";
-        QTest::newRow("/API in capitals") << "https://x.example/API" << "https://x.example/API/api";
+        QTest::newRow("bare host with blanks and slash") << "  money.example.com/ "
+                                                         << "https://money.example.com/api";
+        QTest::newRow("localhost, three slashes") << "localhost:8080///"
+                                                  << "http://localhost:8080/api";
+        QTest::newRow("192.168., three slashes") << "192.168.1.5:3000///"
+                                                 << "http://192.168.1.5:3000/api";
+        QTest::newRow("10.") << "10.0.2.2:3000"
+                             << "http://10.0.2.2:3000/api";
+        QTest::newRow("127.") << "127.0.0.1"
+                              << "http://127.0.0.1/api";
+        QTest::newRow("https ending in /api/") << "https://x.example/api/"
+                                               << "https://x.example/api";
+        QTest::newRow("http kept") << "http://x.example"
+                                   << "http://x.example/api";
+        QTest::newRow("/API in capitals") << "https://x.example/API"
+                                          << "https://x.example/API/api";
         QTest::newRow("empty") << "" << fallback;
         QTest::newRow("blanks") << "   " << fallback;
     }
@@ -47,7 +56,8 @@ private slots:
         QVERIFY(defaultServerUrl().startsWith(QLatin1String("https://")));
         QVERIFY(defaultServerUrl().endsWith(QLatin1String("/api")));
         MemoryPreferences prefs;
-        QCOMPARE(AppSettingsController(prefs).state().serverUrl, elmaro::normalizeServerUrl(defaultServerUrl()));
+        QCOMPARE(AppSettingsController(prefs).state().serverUrl,
+                 elmaro::normalizeServerUrl(defaultServerUrl()));
         QCOMPARE(AppSettingsController(prefs, QStringLiteral(" test.example/ ")).state().serverUrl,
                  QStringLiteral("https://test.example/api"));
     }

@@ -1,9 +1,8 @@
 // ApiException::fromDio and _serverMessage: the message precedence, the plain-text rules and the
 // fixed texts for each kind of transport failure.
 
-#include "json_text.h"
-
 #include "core/errors/api_exception.h"
+#include "json_text.h"
 
 #include <QTest>
 
@@ -16,7 +15,9 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
-OrderedJson text(const QString& s) { return s.toStdString(); }
+OrderedJson text(const QString& s) {
+    return s.toStdString();
+}
 const QString serverProblem = QStringLiteral("The server ran into a problem (%1). Please try again shortly.");
 } // namespace
 
@@ -39,10 +40,11 @@ private slots:
         QTest::newRow("empty map") << jsonText("{}") << none;
         QTest::newRow("list") << jsonText("['message']") << none;
         QTest::newRow("null") << QByteArray("null") << none;
-        QTest::newRow("299 characters")
-            << QByteArray::fromStdString(text(QString(298, 'a') + ' ').dump()) << std::optional<QString>(QString(298, 'a'));
+        QTest::newRow("299 characters") << QByteArray::fromStdString(text(QString(298, 'a') + ' ').dump())
+                                        << std::optional<QString>(QString(298, 'a'));
         QTest::newRow("300 characters") << QByteArray::fromStdString(text(QString(300, 'a')).dump()) << none;
-        QTest::newRow("html") << QByteArray::fromStdString(text("<html><body>oops</body></html>").dump()) << none;
+        QTest::newRow("html") << QByteArray::fromStdString(text("<html><body>oops</body></html>").dump())
+                              << none;
         QTest::newRow("HTML in capitals is text")
             << QByteArray::fromStdString(text("<HTML>x").dump()) << std::optional<QString>("<HTML>x");
         QTest::newRow("blank text") << QByteArray::fromStdString(text("   ").dump()) << none;
@@ -69,56 +71,66 @@ private slots:
         const QString unreachable =
             QStringLiteral("Can't reach the Elmaro server. Check your internet connection and try again.");
 
-        QTest::newRow("connect time-out") << Kind::connectionTimeout << noStatus << none << timeout << false << true << noCode;
-        QTest::newRow("send time-out") << Kind::sendTimeout << noStatus << none << timeout << false << true << noCode;
-        QTest::newRow("receive time-out") << Kind::receiveTimeout << noStatus << none << timeout << false << true << noCode;
-        QTest::newRow("cancelled") << Kind::cancelled << noStatus << none << "Request cancelled." << false << false << noCode;
+        QTest::newRow("connect time-out")
+            << Kind::connectionTimeout << noStatus << none << timeout << false << true << noCode;
+        QTest::newRow("send time-out")
+            << Kind::sendTimeout << noStatus << none << timeout << false << true << noCode;
+        QTest::newRow("receive time-out")
+            << Kind::receiveTimeout << noStatus << none << timeout << false << true << noCode;
+        QTest::newRow("cancelled") << Kind::cancelled << noStatus << none << "Request cancelled." << false
+                                   << false << noCode;
         QTest::newRow("connection failure")
             << Kind::connectionFailure << noStatus << none << unreachable << false << true << noCode;
-        QTest::newRow("bad certificate") << Kind::badCertificate << noStatus << none
-                                         << "Something went wrong. Please try again." << false << false << noCode;
-        QTest::newRow("other") << Kind::other << noStatus << none << "Something went wrong. Please try again." << false
-                               << false << noCode;
+        QTest::newRow("bad certificate")
+            << Kind::badCertificate << noStatus << none << "Something went wrong. Please try again." << false
+            << false << noCode;
+        QTest::newRow("other") << Kind::other << noStatus << none << "Something went wrong. Please try again."
+                               << false << false << noCode;
         QTest::newRow("400 plain") << bad << std::optional<int>(400) << none
                                    << "Please check the details and try again." << false << false << noCode;
         QTest::newRow("400 message") << bad << std::optional<int>(400) << jsonText("{'message':'Bad e-mail'}")
                                      << "Bad e-mail" << false << false << noCode;
         QTest::newRow("401 plain") << bad << std::optional<int>(401) << none
-                                   << "Your session has expired. Please sign in again." << true << false << noCode;
-        QTest::newRow("401 message") << bad << std::optional<int>(401) << jsonText("{'message':'Wrong password'}")
-                                     << "Wrong password" << true << false << noCode;
+                                   << "Your session has expired. Please sign in again." << true << false
+                                   << noCode;
+        QTest::newRow("401 message") << bad << std::optional<int>(401)
+                                     << jsonText("{'message':'Wrong password'}") << "Wrong password" << true
+                                     << false << noCode;
         QTest::newRow("401 message and code")
             << bad << std::optional<int>(401)
             << jsonText("{'message':'Verify first','data':{'code':'email_unverified','email':'a@b.c'}}")
             << "Verify first" << false << false << std::optional<QString>("email_unverified");
-        QTest::newRow("code without message") << bad << std::optional<int>(401)
-                                              << jsonText("{'data':{'code':'x'}}")
-                                              << "Your session has expired. Please sign in again." << true << false
-                                              << noCode;
+        QTest::newRow("code without message")
+            << bad << std::optional<int>(401) << jsonText("{'data':{'code':'x'}}")
+            << "Your session has expired. Please sign in again." << true << false << noCode;
         QTest::newRow("code and message beat a time-out")
-            << Kind::receiveTimeout << noStatus << jsonText("{'message':'m','data':{'code':7}}") << "m" << false
-            << false << std::optional<QString>("7");
-        QTest::newRow("403 plain") << bad << std::optional<int>(403) << none << "You don't have permission to do that."
-                                   << false << false << noCode;
-        QTest::newRow("404 plain") << bad << std::optional<int>(404) << none << "Not found." << false << false << noCode;
+            << Kind::receiveTimeout << noStatus << jsonText("{'message':'m','data':{'code':7}}") << "m"
+            << false << false << std::optional<QString>("7");
+        QTest::newRow("403 plain") << bad << std::optional<int>(403) << none
+                                   << "You don't have permission to do that." << false << false << noCode;
+        QTest::newRow("404 plain") << bad << std::optional<int>(404) << none << "Not found." << false << false
+                                   << noCode;
         QTest::newRow("404 message") << bad << std::optional<int>(404) << jsonText("{'title':'No such user'}")
                                      << "No such user" << false << false << noCode;
-        QTest::newRow("409 message") << bad << std::optional<int>(409) << jsonText("{'message':'Taken'}") << "Taken"
-                                     << false << false << noCode;
+        QTest::newRow("409 message") << bad << std::optional<int>(409) << jsonText("{'message':'Taken'}")
+                                     << "Taken" << false << false << noCode;
         QTest::newRow("409 empty") << bad << std::optional<int>(409) << none
                                    << "Something went wrong. Please try again." << false << false << noCode;
-        QTest::newRow("500 message ignored") << bad << std::optional<int>(500) << jsonText("{'message':'db down'}")
-                                             << serverProblem.arg(500) << false << false << noCode;
-        QTest::newRow("503 message") << bad << std::optional<int>(503) << jsonText("{'message':'Maintenance'}")
-                                     << "Maintenance" << false << false << noCode;
+        QTest::newRow("500 message ignored")
+            << bad << std::optional<int>(500) << jsonText("{'message':'db down'}") << serverProblem.arg(500)
+            << false << false << noCode;
+        QTest::newRow("503 message") << bad << std::optional<int>(503)
+                                     << jsonText("{'message':'Maintenance'}") << "Maintenance" << false
+                                     << false << noCode;
         QTest::newRow("503 html") << bad << std::optional<int>(503)
                                   << QByteArray::fromStdString(text("<html>busy</html>").dump())
                                   << serverProblem.arg(503) << false << false << noCode;
         QTest::newRow("502 text") << bad << std::optional<int>(502)
-                                  << QByteArray::fromStdString(text("gateway").dump()) << serverProblem.arg(502)
-                                  << false << false << noCode;
-        QTest::newRow("302 refused redirect") << bad << std::optional<int>(302) << none
-                                              << "Something went wrong. Please try again." << false << false << noCode;
+                                  << QByteArray::fromStdString(text("gateway").dump())
+                                  << serverProblem.arg(502) << false << false << noCode;
+        QTest::newRow("302 refused redirect")
+            << bad << std::optional<int>(302) << none << "Something went wrong. Please try again." << false
+            << false << noCode;
     }
     void fromDio() {
         QFETCH(Kind, kind);
@@ -128,13 +140,15 @@ private slots:
         QFETCH(bool, sessionExpired);
         QFETCH(bool, network);
         QFETCH(std::optional<QString>, code);
-        const ApiException e = ApiException::fromDio(TransportError(kind, status, OrderedJson::parse(body.toStdString())));
+        const ApiException e =
+            ApiException::fromDio(TransportError(kind, status, OrderedJson::parse(body.toStdString())));
         QCOMPARE(e.message(), message);
         QCOMPARE(QString::fromUtf8(e.what()), message);
         QCOMPARE(e.sessionExpired(), sessionExpired);
         QCOMPARE(e.network(), network);
         QCOMPARE(e.code(), code);
-        const bool timeOutOrFailure = kind != Kind::badResponse && kind != Kind::badCertificate && kind != Kind::other;
+        const bool timeOutOrFailure =
+            kind != Kind::badResponse && kind != Kind::badCertificate && kind != Kind::other;
         QCOMPARE(e.statusCode(), timeOutOrFailure && !code ? std::nullopt : status);
         if (code) {
             QVERIFY(e.data() == OrderedJson::parse(body.toStdString())["data"]);

@@ -1,13 +1,12 @@
 // The error reporter: sent only while signed in, de-duplicated, at most 20 a run, cut for sending,
 // hooked into Qt's message handler (chained), detached tasks and event dispatch, never re-entrant.
 
+#include "core/errors/error_reporter.h"
+#include "core/errors/reporting_application.h"
 #include "fake_server.h"
 #include "json_text.h"
 #include "short_timeouts.h"
 #include "wait_task.h"
-
-#include "core/errors/error_reporter.h"
-#include "core/errors/reporting_application.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -23,11 +22,14 @@ Q_LOGGING_CATEGORY(lcLedger, "elmaro.ledger")
 namespace {
 
 QStringList seenByPrevious;
-void previousHandler(QtMsgType, const QMessageLogContext&, const QString& message) { seenByPrevious.append(message); }
+void previousHandler(QtMsgType, const QMessageLogContext&, const QString& message) {
+    seenByPrevious.append(message);
+}
 
 QList<OrderedJson> reports(const FakeServer& server) {
     QList<OrderedJson> out;
-    for (const SeenRequest& r : server.requestsTo(QStringLiteral("/v1/logs"))) out.append(r.json());
+    for (const SeenRequest& r : server.requestsTo(QStringLiteral("/v1/logs")))
+        out.append(r.json());
     return out;
 }
 
@@ -91,8 +93,10 @@ private slots:
     void reportBody() {
         signIn();
         QStringList stack;
-        for (int i = 1; i <= 50; ++i) stack.append(QStringLiteral("#%1 frame").arg(i));
-        waitTask(reporter->report("TypeError", QString(300, 'x'), stack.join('\n'), "critical", QString("qml")));
+        for (int i = 1; i <= 50; ++i)
+            stack.append(QStringLiteral("#%1 frame").arg(i));
+        waitTask(
+            reporter->report("TypeError", QString(300, 'x'), stack.join('\n'), "critical", QString("qml")));
         const QList<SeenRequest> seen = server->requestsTo(QStringLiteral("/v1/logs"));
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].header("Authorization"), QByteArray("Bearer secret-token"));
@@ -100,7 +104,8 @@ private slots:
         QCOMPARE(server->requests().size(), 1); // no pre-flight
         const OrderedJson body = seen[0].json();
         QStringList keys;
-        for (auto it = body.begin(); it != body.end(); ++it) keys.append(QString::fromStdString(it.key()));
+        for (auto it = body.begin(); it != body.end(); ++it)
+            keys.append(QString::fromStdString(it.key()));
         QCOMPARE(keys, (QStringList{"severity", "type", "source", "action", "description", "context"}));
         QVERIFY(body["severity"] == "critical");
         QVERIFY(body["type"] == "client");
@@ -126,7 +131,8 @@ private slots:
 
     void limitsAndDeduplication() {
         signIn();
-        for (int i = 0; i < 25; ++i) waitTask(reporter->report("Error", QStringLiteral("distinct %1").arg(i)));
+        for (int i = 0; i < 25; ++i)
+            waitTask(reporter->report("Error", QStringLiteral("distinct %1").arg(i)));
         QCOMPARE(reports(*server).size(), 20);
         QCOMPARE(reporter->sentCount(), 20);
         waitTask(reporter->report("Error", "distinct 0"));

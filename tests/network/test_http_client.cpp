@@ -2,13 +2,12 @@
 // pre-flight, the expired-session hook, our time-outs, transport failures and redirects.
 
 #include "blackhole_listener.h"
+#include "core/network/http_client.h"
+#include "core/network/transport_error.h"
 #include "fake_server.h"
 #include "json_text.h"
 #include "short_timeouts.h"
 #include "wait_task.h"
-
-#include "core/network/http_client.h"
-#include "core/network/transport_error.h"
 
 #include <QFile>
 #include <QSslConfiguration>
@@ -28,7 +27,9 @@ Q_DECLARE_METATYPE(elmaro::test::FakeReply)
 
 namespace {
 
-HttpClientConfig config(QString deviceId = QStringLiteral("dev-1")) { return testClientConfig(std::move(deviceId)); }
+HttpClientConfig config(QString deviceId = QStringLiteral("dev-1")) {
+    return testClientConfig(std::move(deviceId));
+}
 
 Kind failureKind(const HttpClient& client, HttpRequest request) {
     try {
@@ -39,7 +40,9 @@ Kind failureKind(const HttpClient& client, HttpRequest request) {
     return Kind::other;
 }
 
-HttpRequest post(const QString& path) { return HttpRequest::post(path, OrderedJson::object()); }
+HttpRequest post(const QString& path) {
+    return HttpRequest::post(path, OrderedJson::object());
+}
 
 } // namespace
 
@@ -50,7 +53,8 @@ private slots:
         QTest::addColumn<QString>("deviceId");
         QTest::addColumn<std::optional<QString>>("token");
         QTest::addColumn<QByteArray>("authorization"); // empty: header absent
-        QTest::newRow("device and token") << "dev-1" << std::optional<QString>("tok") << QByteArray("Bearer tok");
+        QTest::newRow("device and token")
+            << "dev-1" << std::optional<QString>("tok") << QByteArray("Bearer tok");
         QTest::newRow("no device id") << "" << std::optional<QString>("tok") << QByteArray("Bearer tok");
         QTest::newRow("empty token") << "dev-1" << std::optional<QString>("") << QByteArray();
         QTest::newRow("no token") << "dev-1" << std::optional<QString>() << QByteArray();
@@ -80,8 +84,9 @@ private slots:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("preflight");
-        for (const char* path : {"/v1/auth/login", "/v1/auth/google", "/v1/auth/register", "/v1/auth/otp/verify",
-                                 "/v1/auth/otp/resend", "/v1/auth/password/forgot", "/v1/auth/password/reset"})
+        for (const char* path :
+             {"/v1/auth/login", "/v1/auth/google", "/v1/auth/register", "/v1/auth/otp/verify",
+              "/v1/auth/otp/resend", "/v1/auth/password/forgot", "/v1/auth/password/reset"})
             QTest::newRow(path) << QByteArray("POST") << QString::fromLatin1(path) << true;
         QTest::newRow("GET options") << QByteArray("GET") << "/v1/auth/options" << false;
         QTest::newRow("GET login") << QByteArray("GET") << "/v1/auth/login" << false;
@@ -161,7 +166,8 @@ private slots:
         BlackholeListener hole;
         QVERIFY(hole.ok());
         const HttpClient client = createDio(hole.baseUrl(), config());
-        QCOMPARE(failureKind(client, HttpRequest::get(QStringLiteral("/v1/auth/me"))), Kind::connectionTimeout);
+        QCOMPARE(failureKind(client, HttpRequest::get(QStringLiteral("/v1/auth/me"))),
+                 Kind::connectionTimeout);
     }
 
     void sendTimeout() {
@@ -177,7 +183,8 @@ private slots:
     // Waiting for a slow answer is the receive limit's business, not the connect limit's.
     void connectLimitEndsOnceTheRequestIsOut() {
         FakeServer server;
-        server.reply("GET", QStringLiteral("/v1/settings/lookups"), FakeReply::envelope(nullptr).delayed(600));
+        server.reply("GET", QStringLiteral("/v1/settings/lookups"),
+                     FakeReply::envelope(nullptr).delayed(600));
         HttpClientConfig c = config();
         c.timeouts.connect = 150ms;
         c.timeouts.receive = 3000ms;
@@ -206,12 +213,14 @@ private slots:
         FakeServer server;
         server.reply("GET", QStringLiteral("/v1/auth/me"), answer);
         const HttpClient client = createDio(server.baseUrl(), config());
-        QCOMPARE(failureKind(client, HttpRequest::get(QStringLiteral("/v1/auth/me"))), Kind::connectionFailure);
+        QCOMPARE(failureKind(client, HttpRequest::get(QStringLiteral("/v1/auth/me"))),
+                 Kind::connectionFailure);
     }
 
     void connectionRefused() {
         const HttpClient client = createDio(FakeServer::closedBaseUrl(), config());
-        QCOMPARE(failureKind(client, HttpRequest::get(QStringLiteral("/v1/auth/me"))), Kind::connectionFailure);
+        QCOMPARE(failureKind(client, HttpRequest::get(QStringLiteral("/v1/auth/me"))),
+                 Kind::connectionFailure);
     }
 
     // A certificate the system does not trust ends the call; no request reaches the server.
@@ -228,8 +237,9 @@ private slots:
         int handshakes = 0;
         connect(&server, &QSslServer::pendingConnectionAvailable, this, [&] { ++handshakes; });
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        const HttpClient client = createDio(QStringLiteral("https://127.0.0.1:%1/api").arg(server.serverPort()),
-                                            config(), QStringLiteral("tok"));
+        const HttpClient client =
+            createDio(QStringLiteral("https://127.0.0.1:%1/api").arg(server.serverPort()), config(),
+                      QStringLiteral("tok"));
         QCOMPARE(failureKind(client, HttpRequest::get(QStringLiteral("/v1/auth/me"))), Kind::badCertificate);
         QCOMPARE(handshakes, 0);
     }
@@ -242,8 +252,9 @@ private slots:
                                     << jsonText("{'message':'Taken'}");
         QTest::newRow("html page") << FakeReply::text(502, "<html>bad gateway</html>", "text/html") << 502
                                    << jsonText("'<html>bad gateway</html>'");
-        QTest::newRow("malformed json") << FakeReply::text(500, jsonText("{'message':"), "application/json") << 500
-                                        << QByteArray::fromStdString(OrderedJson(quoted("{'message':")).dump());
+        QTest::newRow("malformed json")
+            << FakeReply::text(500, jsonText("{'message':"), "application/json") << 500
+            << QByteArray::fromStdString(OrderedJson(quoted("{'message':")).dump());
         QTest::newRow("empty") << FakeReply::text(404, QByteArray()) << 404 << QByteArray("null");
     }
     void badAnswersCarryStatusAndBody() {
@@ -253,7 +264,8 @@ private slots:
         FakeServer server;
         server.reply("GET", QStringLiteral("/v1/app-info"), answer);
         const HttpClient client = createDio(server.baseUrl(), config());
-        const auto error = waitError<TransportError>(client.send(HttpRequest::get(QStringLiteral("/v1/app-info"))));
+        const auto error =
+            waitError<TransportError>(client.send(HttpRequest::get(QStringLiteral("/v1/app-info"))));
         QCOMPARE(error.kind(), Kind::badResponse);
         QCOMPARE(error.status(), std::optional<int>(status));
         QCOMPARE(QByteArray::fromStdString(error.body().dump()), body);
@@ -298,7 +310,8 @@ private slots:
 
     void sameOriginRedirectIsFollowedWithToken() {
         FakeServer server;
-        server.reply("GET", QStringLiteral("/v1/app-info"), FakeReply::redirect(302, QStringLiteral("/api/v1/app-info2")));
+        server.reply("GET", QStringLiteral("/v1/app-info"),
+                     FakeReply::redirect(302, QStringLiteral("/api/v1/app-info2")));
         server.reply("GET", QStringLiteral("/v1/app-info2"), FakeReply::envelope("moved"));
         const HttpClient client = createDio(server.baseUrl(), config(), QStringLiteral("tok"));
         const HttpResponse answer = waitTask(client.send(HttpRequest::get(QStringLiteral("/v1/app-info"))));
@@ -321,7 +334,7 @@ private slots:
         FakeServer elsewhere;
         const QString target = elsewhere.baseUrl() + QStringLiteral("/v1/sync");
         server.on(method, QStringLiteral("/v1/sync"),
-                        [&](const SeenRequest&) { return FakeReply::redirect(status, target); });
+                  [&](const SeenRequest&) { return FakeReply::redirect(status, target); });
         const HttpClient client = createDio(server.baseUrl(), config(), QStringLiteral("tok"));
         HttpRequest request = post(QStringLiteral("/v1/sync"));
         request.method = method;
@@ -329,14 +342,16 @@ private slots:
         QCOMPARE(error.kind(), Kind::badResponse);
         QCOMPARE(error.status(), std::optional<int>(status));
         QTest::qWait(50);
-        for (const SeenRequest& seen : elsewhere.requests()) QVERIFY(!seen.hasHeader("Authorization"));
+        for (const SeenRequest& seen : elsewhere.requests())
+            QVERIFY(!seen.hasHeader("Authorization"));
         QVERIFY(elsewhere.requests().isEmpty());
     }
 
     // A same-origin redirect of a post is not followed either: the body is never sent twice.
     void postRedirectIsNotFollowed() {
         FakeServer server;
-        server.reply("POST", QStringLiteral("/v1/sync"), FakeReply::redirect(307, QStringLiteral("/api/v1/sync2")));
+        server.reply("POST", QStringLiteral("/v1/sync"),
+                     FakeReply::redirect(307, QStringLiteral("/api/v1/sync2")));
         const HttpClient client = createDio(server.baseUrl(), config(), QStringLiteral("tok"));
         const auto error = waitError<TransportError>(client.send(post(QStringLiteral("/v1/sync"))));
         QCOMPARE(error.status(), std::optional<int>(307));

@@ -13,22 +13,36 @@ namespace {
 
 QByteArray reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 307: return "Temporary Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 409: return "Conflict";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 307:
+        return "Temporary Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 409:
+        return "Conflict";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
-QString key(const QByteArray& method, const QString& path) { return QString::fromLatin1(method) + ' ' + path; }
+QString key(const QByteArray& method, const QString& path) {
+    return QString::fromLatin1(method) + ' ' + path;
+}
 
 FakeReply cannedSession() {
     OrderedJson data = OrderedJson::object();
@@ -46,12 +60,17 @@ FakeServer::FakeServer(QObject* parent) : QObject(parent) {
 }
 
 FakeServer::~FakeServer() {
-    for (auto it = buffers_.begin(); it != buffers_.end(); ++it) it.key()->disconnect(this);
+    for (auto it = buffers_.begin(); it != buffers_.end(); ++it)
+        it.key()->disconnect(this);
 }
 
-quint16 FakeServer::port() const { return server_.serverPort(); }
+quint16 FakeServer::port() const {
+    return server_.serverPort();
+}
 
-QString FakeServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(port()); }
+QString FakeServer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1/api").arg(port());
+}
 
 QString FakeServer::closedBaseUrl() {
     QTcpServer probe;
@@ -99,14 +118,14 @@ void FakeServer::resetHandlers() {
     reply("POST", QStringLiteral("/v1/sync"),
           FakeReply::envelope(OrderedJson::parse(
               R"({"rejected":[],"changes":{},"full":false,"serverTime":"2026-12-15T10:00:00.000Z"})")));
-    reply("GET", QStringLiteral("/v1/app-info"), FakeReply::envelope(OrderedJson::parse(R"({"name":"Elmaro"})")));
+    reply("GET", QStringLiteral("/v1/app-info"),
+          FakeReply::envelope(OrderedJson::parse(R"({"name":"Elmaro"})")));
     reply("GET", QStringLiteral("/v1/admin/stats"), FakeReply::envelope(OrderedJson::object()));
     reply("GET", QStringLiteral("/v1/admin/users"),
           FakeReply::envelope(OrderedJson::parse(R"({"items":[],"total":0,"page":1})")));
     reply("POST", QStringLiteral("/v1/admin/users"), FakeReply::envelope(OrderedJson::object()));
-    onPrefix("PATCH", QStringLiteral("/v1/admin/users/"), [](const SeenRequest&) {
-        return FakeReply::envelope(nullptr);
-    });
+    onPrefix("PATCH", QStringLiteral("/v1/admin/users/"),
+             [](const SeenRequest&) { return FakeReply::envelope(nullptr); });
     reply("POST", QStringLiteral("/v1/logs"), FakeReply::envelope(nullptr));
 }
 
@@ -167,12 +186,14 @@ void FakeServer::readFrom(QTcpSocket* socket) {
     const qsizetype question = target.indexOf('?');
     request.rawPath = QString::fromLatin1(question < 0 ? target : target.left(question));
     request.rawQuery = question < 0 ? QString() : QString::fromLatin1(target.mid(question + 1));
-    request.path = request.rawPath.startsWith(QLatin1String("/api/")) ? request.rawPath.mid(4) : request.rawPath;
+    request.path =
+        request.rawPath.startsWith(QLatin1String("/api/")) ? request.rawPath.mid(4) : request.rawPath;
     if (!request.rawQuery.isEmpty()) {
         for (const QString& pair : request.rawQuery.split(QLatin1Char('&'))) {
             const qsizetype eq = pair.indexOf(QLatin1Char('='));
             const auto decode = [](const QString& s) {
-                return QUrl::fromPercentEncoding(QString(s).replace(QLatin1Char('+'), QLatin1Char(' ')).toLatin1());
+                return QUrl::fromPercentEncoding(
+                    QString(s).replace(QLatin1Char('+'), QLatin1Char(' ')).toLatin1());
             };
             request.query.append({decode(pair.left(eq)), eq < 0 ? QString() : decode(pair.mid(eq + 1))});
         }
@@ -210,7 +231,8 @@ void FakeServer::answer(QTcpSocket* socket, const FakeReply& reply) {
     head += "Content-Type: " + reply.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     head += "Connection: close\r\n";
-    for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
+    for (const auto& [name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
     head += "\r\n";
 
     if (reply.misbehaviour == M::stallAfterHeaders || reply.misbehaviour == M::dropMidAnswer) {

@@ -14,7 +14,11 @@ inline std::string quoted(std::string text) {
     return text;
 }
 
-inline OrderedJson jsonOf(const char* text) { return OrderedJson::parse(quoted(text)); }
-inline QByteArray jsonText(const char* text) { return QByteArray::fromStdString(quoted(text)); }
+inline OrderedJson jsonOf(const char* text) {
+    return OrderedJson::parse(quoted(text));
+}
+inline QByteArray jsonText(const char* text) {
+    return QByteArray::fromStdString(quoted(text));
+}
 
 } // namespace elmaro::test

@@ -6,10 +6,9 @@
 #include <QTimer>
 #include <exception>
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <stdexcept>
 #include <type_traits>
-
-#include <qcoro/qcorotask.h>
 
 namespace elmaro::test {
 
@@ -38,8 +37,7 @@ inline QCoro::Task<> runTo(QCoro::Task<> task, std::exception_ptr* error, bool* 
 } // namespace detail
 
 // A task that does not end within the limit fails the test run (it would leave a dangling frame).
-template <typename T>
-T waitTask(QCoro::Task<T> task, int limitMs = 20000) {
+template <typename T> T waitTask(QCoro::Task<T> task, int limitMs = 20000) {
     QEventLoop loop;
     std::exception_ptr error;
     bool done = false;
@@ -60,8 +58,7 @@ T waitTask(QCoro::Task<T> task, int limitMs = 20000) {
 }
 
 // The exception of type E the task raised; fails (throws std::logic_error) when it raised none or another.
-template <typename E, typename T>
-E waitError(QCoro::Task<T> task, int limitMs = 20000) {
+template <typename E, typename T> E waitError(QCoro::Task<T> task, int limitMs = 20000) {
     try {
         waitTask(std::move(task), limitMs);
     } catch (const E& e) {

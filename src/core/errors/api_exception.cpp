@@ -6,8 +6,8 @@ namespace elmaro {
 
 ApiException::ApiException(QString message, std::optional<int> statusCode, bool sessionExpired, bool network,
                            std::optional<QString> code, OrderedJson data)
-    : message_(std::move(message)), statusCode_(statusCode), sessionExpired_(sessionExpired), network_(network),
-      code_(std::move(code)), data_(std::move(data)), what_(message_.toStdString()) {}
+    : message_(std::move(message)), statusCode_(statusCode), sessionExpired_(sessionExpired),
+      network_(network), code_(std::move(code)), data_(std::move(data)), what_(message_.toStdString()) {}
 
 const ApiException& ApiException::timedOut() {
     static const ApiException e(QStringLiteral("The server took too long to respond. Please try again."),
@@ -62,16 +62,23 @@ ApiException ApiException::fromDio(const TransportError& error) {
     switch (error.kind()) {
     case TransportError::Kind::connectionTimeout:
     case TransportError::Kind::sendTimeout:
-    case TransportError::Kind::receiveTimeout: return timedOut();
-    case TransportError::Kind::cancelled: return cancelled();
-    case TransportError::Kind::connectionFailure: return unreachable();
-    default: break;
+    case TransportError::Kind::receiveTimeout:
+        return timedOut();
+    case TransportError::Kind::cancelled:
+        return cancelled();
+    case TransportError::Kind::connectionFailure:
+        return unreachable();
+    default:
+        break;
     }
 
-    const auto orElse = [&](const char* fallback) { return message ? *message : QString::fromUtf8(fallback); };
+    const auto orElse = [&](const char* fallback) {
+        return message ? *message : QString::fromUtf8(fallback);
+    };
     const int s = status.value_or(-1);
     if (s == 400) return ApiException(orElse("Please check the details and try again."), status);
-    if (s == 401) return ApiException(orElse("Your session has expired. Please sign in again."), status, true);
+    if (s == 401)
+        return ApiException(orElse("Your session has expired. Please sign in again."), status, true);
     if (s == 403) return ApiException(orElse("You don't have permission to do that."), status);
     if (s == 503 && message) return ApiException(*message, status);
     if (s == 404) return ApiException(orElse("Not found."), status);

@@ -13,8 +13,9 @@ namespace elmaro {
 
 class ApiException : public std::exception {
 public:
-    explicit ApiException(QString message, std::optional<int> statusCode = std::nullopt, bool sessionExpired = false,
-                          bool network = false, std::optional<QString> code = std::nullopt,
+    explicit ApiException(QString message, std::optional<int> statusCode = std::nullopt,
+                          bool sessionExpired = false, bool network = false,
+                          std::optional<QString> code = std::nullopt,
                           OrderedJson data = OrderedJson::object());
 
     const QString& message() const { return message_; }

@@ -34,14 +34,18 @@ QString typeName(const std::type_info& type) {
     return QString::fromUtf8(type.name());
 }
 
-std::string utf8(const QString& text) { return text.toStdString(); }
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
 
 } // namespace
 
 ErrorReporter::ErrorReporter(HttpClientConfig config, QObject* parent)
     : QObject(parent), config_(std::move(config)) {}
 
-ErrorReporter::~ErrorReporter() { uninstall(); }
+ErrorReporter::~ErrorReporter() {
+    uninstall();
+}
 
 void ErrorReporter::install() {
     ErrorReporter* expected = nullptr;
@@ -57,7 +61,9 @@ void ErrorReporter::uninstall() {
     installedReporter.store(nullptr);
 }
 
-bool ErrorReporter::installed() const { return installedReporter.load() == this; }
+bool ErrorReporter::installed() const {
+    return installedReporter.load() == this;
+}
 
 QString ErrorReporter::describe(std::exception_ptr error) {
     try {
@@ -69,21 +75,24 @@ QString ErrorReporter::describe(std::exception_ptr error) {
     }
 }
 
-void ErrorReporter::reportException(std::exception_ptr error, QString severity, std::optional<QString> where) {
+void ErrorReporter::reportException(std::exception_ptr error, QString severity,
+                                    std::optional<QString> where) {
     if (!error) return;
     const QString text = describe(error);
     const qsizetype colon = text.indexOf(QStringLiteral(": "));
-    auto task = report(text.left(colon), text.mid(colon + 2), std::nullopt, std::move(severity), std::move(where));
+    auto task =
+        report(text.left(colon), text.mid(colon + 2), std::nullopt, std::move(severity), std::move(where));
     Q_UNUSED(task); // runs on its own
 }
 
 void ErrorReporter::reportToolkitError(const QString& description, const QString& library) {
-    auto task = report(QStringLiteral("QmlError"), description, std::nullopt, QStringLiteral("error"), library);
+    auto task =
+        report(QStringLiteral("QmlError"), description, std::nullopt, QStringLiteral("error"), library);
     Q_UNUSED(task);
 }
 
-QCoro::Task<> ErrorReporter::report(QString type, QString message, std::optional<QString> stack, QString severity,
-                                    std::optional<QString> where) {
+QCoro::Task<> ErrorReporter::report(QString type, QString message, std::optional<QString> stack,
+                                    QString severity, std::optional<QString> where) {
     if (!token_ || !baseUrl_ || token_->isEmpty() || baseUrl_->isEmpty()) co_return;
     const QString text = type + QStringLiteral(": ") + message;
     const QString key = text.left(keyLength);
@@ -107,8 +116,9 @@ QCoro::Task<> ErrorReporter::report(QString type, QString message, std::optional
     }
     body["context"] = std::move(context);
 
-    co_await upload(QPointer<ErrorReporter>(this), *baseUrl_, *token_, config_,
-                    QByteArray::fromStdString(body.dump(-1, ' ', false, OrderedJson::error_handler_t::replace)));
+    co_await upload(
+        QPointer<ErrorReporter>(this), *baseUrl_, *token_, config_,
+        QByteArray::fromStdString(body.dump(-1, ' ', false, OrderedJson::error_handler_t::replace)));
 }
 
 QCoro::Task<> ErrorReporter::upload(QPointer<ErrorReporter> self, QString baseUrl, QString token,
@@ -136,7 +146,8 @@ void ErrorReporter::onQtMessage(QtMsgType type, const QString& category, const Q
     --busy_;
 }
 
-void ErrorReporter::handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void ErrorReporter::handleQtMessage(QtMsgType type, const QMessageLogContext& context,
+                                    const QString& message) {
     ErrorReporter* reporter = installedReporter.load();
     if (!reporter) return;
     if (reporter->previousHandler_) reporter->previousHandler_(type, context, message);

@@ -16,7 +16,6 @@
 #include <QString>
 #include <exception>
 #include <optional>
-
 #include <qcoro/qcorotask.h>
 
 namespace elmaro {
@@ -43,14 +42,14 @@ public:
 
     // Posts "<typeName>: <text>" unless signed out, already sent, or 20 were sent; never raises.
     QCoro::Task<> report(QString typeName, QString text, std::optional<QString> stack = std::nullopt,
-                         QString severity = QStringLiteral("error"), std::optional<QString> where = std::nullopt);
+                         QString severity = QStringLiteral("error"),
+                         std::optional<QString> where = std::nullopt);
     // Reports an exception without waiting.
     void reportException(std::exception_ptr error, QString severity = QStringLiteral("critical"),
                          std::optional<QString> where = std::nullopt);
 
     // Lets a task run on its own; whatever escapes it is reported.
-    template <typename T>
-    void detach(QCoro::Task<T>&& task) {
+    template <typename T> void detach(QCoro::Task<T>&& task) {
         guard(std::move(task), QPointer<ErrorReporter>(this));
     }
 
@@ -65,8 +64,7 @@ public slots:
     void reportToolkitError(const QString& description, const QString& library);
 
 private:
-    template <typename T>
-    static QCoro::Task<> guard(QCoro::Task<T> task, QPointer<ErrorReporter> reporter) {
+    template <typename T> static QCoro::Task<> guard(QCoro::Task<T> task, QPointer<ErrorReporter> reporter) {
         try {
             co_await task;
         } catch (...) {

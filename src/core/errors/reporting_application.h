@@ -9,8 +9,7 @@
 
 namespace elmaro {
 
-template <typename App>
-class ReportingApplication : public App {
+template <typename App> class ReportingApplication : public App {
 public:
     using App::App;
 

@@ -8,7 +8,6 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QUrl>
-
 #include <qcoro/qcoronetworkreply.h>
 
 namespace elmaro {
@@ -53,9 +52,12 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
 
 TransportError::Kind kindOf(QNetworkReply::NetworkError error) {
     switch (error) {
-    case QNetworkReply::TimeoutError: return TransportError::Kind::connectionTimeout;
-    case QNetworkReply::OperationCanceledError: return TransportError::Kind::cancelled;
-    case QNetworkReply::SslHandshakeFailedError: return TransportError::Kind::badCertificate;
+    case QNetworkReply::TimeoutError:
+        return TransportError::Kind::connectionTimeout;
+    case QNetworkReply::OperationCanceledError:
+        return TransportError::Kind::cancelled;
+    case QNetworkReply::SslHandshakeFailedError:
+        return TransportError::Kind::badCertificate;
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
@@ -111,7 +113,8 @@ QCoro::Task<HttpResponse> transfer(std::shared_ptr<HttpClient::State> d, HttpReq
         req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        for (const auto& [name, value] : request.headers) req.setRawHeader(name, value);
+        for (const auto& [name, value] : request.headers)
+            req.setRawHeader(name, value);
         if (request.body) req.setRawHeader("Content-Type", "application/json");
 
         std::unique_ptr<QNetworkReply, DeleteLater> reply(
@@ -129,7 +132,8 @@ QCoro::Task<HttpResponse> transfer(std::shared_ptr<HttpClient::State> d, HttpReq
         const int status = statusValue.toInt();
         if (status >= 200 && status <= 299) co_return HttpResponse{status, decodeBody(reply->readAll())};
 
-        const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        const bool redirect =
+            status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
         if (redirect && hop < maxRedirects && (request.method == "GET" || request.method == "HEAD")) {
             const QUrl target = url.resolved(QUrl(QString::fromUtf8(reply->rawHeader("Location"))));
             if (target.isValid() && sameOrigin(url, target)) {
@@ -145,8 +149,8 @@ QCoro::Task<std::optional<QString>> fetchCsrfToken(std::shared_ptr<HttpClient::S
     HttpRequest request = HttpRequest::get(QStringLiteral("/v1/auth/csrf"));
     request.headers.append(std::pair<QByteArray, QByteArray>("Accept", "application/json"));
     const Timeouts& t = plain->config.timeouts;
-    const HttpResponse answer =
-        co_await transfer(plain, std::move(request), {t.preflightConnect, std::chrono::milliseconds(0), t.preflightReceive});
+    const HttpResponse answer = co_await transfer(
+        plain, std::move(request), {t.preflightConnect, std::chrono::milliseconds(0), t.preflightReceive});
     if (!answer.body.is_object()) co_return std::nullopt;
     const auto data = answer.body.find("data");
     if (data == answer.body.end() || !data->is_object()) co_return std::nullopt;
@@ -166,8 +170,12 @@ HttpClient::HttpClient(QString baseUrl, HttpClientConfig config, std::optional<Q
     d_->onUnauthorized = std::move(onUnauthorized);
 }
 
-const QString& HttpClient::baseUrl() const { return d_->baseUrl; }
-const Timeouts& HttpClient::timeouts() const { return d_->config.timeouts; }
+const QString& HttpClient::baseUrl() const {
+    return d_->baseUrl;
+}
+const Timeouts& HttpClient::timeouts() const {
+    return d_->config.timeouts;
+}
 
 bool HttpClient::csrfProtected(const QString& path) {
     static const QRegularExpression pattern(QStringLiteral(
@@ -200,7 +208,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) const {
     request.headers = std::move(headers);
 
     const Timeouts& t = d->config.timeouts;
-    const Limits limits{t.connect, request.sendTimeout.value_or(t.send), request.receiveTimeout.value_or(t.receive)};
+    const Limits limits{t.connect, request.sendTimeout.value_or(t.send),
+                        request.receiveTimeout.value_or(t.receive)};
     try {
         co_return co_await transfer(d, std::move(request), limits);
     } catch (const TransportError& error) {

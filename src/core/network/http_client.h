@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
 #include <qcoro/qcorotask.h>
 
 namespace elmaro {
@@ -43,7 +42,7 @@ private:
 };
 
 // Builds a client for one use: base address, token (none for public calls) and the expired-session hook.
-HttpClient createDio(QString baseUrl, const HttpClientConfig& config, std::optional<QString> token = std::nullopt,
-                     std::function<void()> onUnauthorized = {});
+HttpClient createDio(QString baseUrl, const HttpClientConfig& config,
+                     std::optional<QString> token = std::nullopt, std::function<void()> onUnauthorized = {});
 
 } // namespace elmaro

@@ -26,7 +26,13 @@ struct HttpRequest {
 
     static HttpRequest get(QString path) { return {"GET", std::move(path), {}, {}, {}, {}, {}}; }
     static HttpRequest post(QString path, const OrderedJson& body) {
-        return {"POST", std::move(path), {}, QByteArray::fromStdString(body.dump(-1, ' ', false, OrderedJson::error_handler_t::replace)), {}, {}, {}};
+        return {"POST",
+                std::move(path),
+                {},
+                QByteArray::fromStdString(body.dump(-1, ' ', false, OrderedJson::error_handler_t::replace)),
+                {},
+                {},
+                {}};
     }
 };
 

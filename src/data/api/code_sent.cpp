@@ -14,7 +14,8 @@ CodeSent CodeSent::fromJson(const OrderedJson& data) {
         if (!retry->is_number()) throw std::invalid_argument("retryAfter is not a number");
         sent.retryAfter = static_cast<int>(std::trunc(retry->get<double>()));
     }
-    if (const OrderedJson* code = read.value("devCode"); code && !code->is_null()) sent.devCode = JsonRead::textOf(*code);
+    if (const OrderedJson* code = read.value("devCode"); code && !code->is_null())
+        sent.devCode = JsonRead::textOf(*code);
     return sent;
 }
 

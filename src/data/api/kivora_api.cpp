@@ -9,7 +9,9 @@ namespace elmaro {
 
 namespace {
 
-std::string utf8(const QString& text) { return text.toStdString(); }
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
 
 OrderedJson textOrNull(const std::optional<QString>& text) {
     return text ? OrderedJson(utf8(*text)) : OrderedJson(nullptr);
@@ -69,11 +71,12 @@ QCoro::Task<Me> KivoraApi::changePassword(QString currentPassword, QString newPa
     OrderedJson body = OrderedJson::object();
     body["currentPassword"] = utf8(currentPassword);
     body["newPassword"] = utf8(newPassword);
-    co_return Me::fromJson(_json(co_await _send(HttpRequest::post(QStringLiteral("/v1/auth/change-password"), body))));
+    co_return Me::fromJson(
+        _json(co_await _send(HttpRequest::post(QStringLiteral("/v1/auth/change-password"), body))));
 }
 
-QCoro::Task<OrderedJson> KivoraApi::deleteAccount(std::optional<QString> details, std::optional<QString> password,
-                                                  QString reason) const {
+QCoro::Task<OrderedJson> KivoraApi::deleteAccount(std::optional<QString> details,
+                                                  std::optional<QString> password, QString reason) const {
     OrderedJson body = OrderedJson::object();
     body["reason"] = utf8(reason);
     body["details"] = textOrNull(details);
@@ -99,7 +102,8 @@ QCoro::Task<OrderedJson> KivoraApi::adminStats() const {
     co_return _json(co_await _send(HttpRequest::get(QStringLiteral("/v1/admin/stats"))));
 }
 
-QCoro::Task<OrderedJson> KivoraApi::adminUsers(std::optional<QString> search, std::optional<QString> status) const {
+QCoro::Task<OrderedJson> KivoraApi::adminUsers(std::optional<QString> search,
+                                               std::optional<QString> status) const {
     HttpRequest request = HttpRequest::get(QStringLiteral("/v1/admin/users"));
     if (search) request.query.append({QStringLiteral("search"), *search});
     if (status) request.query.append({QStringLiteral("status"), *status});
@@ -136,15 +140,16 @@ QCoro::Task<SessionPair> KivoraApi::_session(HttpClient client, QString path, Or
 
     const OrderedJson verification = member(data, "verificationRequired");
     if (verification.is_boolean() && verification.get<bool>())
-        throw ApiException(textOf(top, "message").value_or(QStringLiteral("Check your email for a code.")), 202,
-                           false, false, QStringLiteral("email_unverified"), std::move(data));
+        throw ApiException(textOf(top, "message").value_or(QStringLiteral("Check your email for a code.")),
+                           202, false, false, QStringLiteral("email_unverified"), std::move(data));
 
     const JsonRead read(data);
     SessionPair pair{read.str("token"), Me::fromJson(read.obj("me"))};
     // A refusal inside a successful answer, or an answer without a token, never opens a session.
     const OrderedJson success = member(top, "success");
     if ((success.is_boolean() && !success.get<bool>()) || pair.token.isEmpty())
-        throw ApiException(textOf(top, "message").value_or(QStringLiteral("The request failed.")), answer.status);
+        throw ApiException(textOf(top, "message").value_or(QStringLiteral("The request failed.")),
+                           answer.status);
     co_return pair;
 }
 
@@ -163,7 +168,8 @@ QCoro::Task<SessionPair> KivoraApi::google(HttpClient client, QString idToken, b
     co_return co_await _session(std::move(client), QStringLiteral("/v1/auth/google"), std::move(body));
 }
 
-QCoro::Task<SessionPair> KivoraApi::registerAccount(HttpClient client, QString email, QString name, QString password) {
+QCoro::Task<SessionPair> KivoraApi::registerAccount(HttpClient client, QString email, QString name,
+                                                    QString password) {
     OrderedJson body = OrderedJson::object();
     body["name"] = utf8(name.trimmed());
     body["email"] = utf8(email.trimmed());
@@ -184,7 +190,8 @@ QCoro::Task<SessionPair> KivoraApi::resetPassword(HttpClient client, QString cod
     body["email"] = utf8(email.trimmed());
     body["code"] = utf8(code);
     body["password"] = utf8(password);
-    co_return co_await _session(std::move(client), QStringLiteral("/v1/auth/password/reset"), std::move(body));
+    co_return co_await _session(std::move(client), QStringLiteral("/v1/auth/password/reset"),
+                                std::move(body));
 }
 
 QCoro::Task<OrderedJson> KivoraApi::resendOtp(HttpClient client, QString email, QString purpose) {
@@ -223,7 +230,8 @@ QCoro::Task<> KivoraApi::logout(HttpClient client) {
 }
 
 QCoro::Task<OrderedJson> KivoraApi::appInfo(HttpClient client) {
-    const HttpResponse answer = co_await _direct(std::move(client), HttpRequest::get(QStringLiteral("/v1/app-info")));
+    const HttpResponse answer =
+        co_await _direct(std::move(client), HttpRequest::get(QStringLiteral("/v1/app-info")));
     co_return _json(member(_json(answer.body), "data"));
 }
 

@@ -11,7 +11,6 @@
 
 #include <QString>
 #include <optional>
-
 #include <qcoro/qcorotask.h>
 
 namespace elmaro {
@@ -25,8 +24,8 @@ public:
     [[nodiscard]] QCoro::Task<Me> me() const;
     [[nodiscard]] QCoro::Task<Me> changePassword(QString currentPassword, QString newPassword) const;
     // A map whose "deleteAfter" gives the day the account will be deleted.
-    [[nodiscard]] QCoro::Task<OrderedJson> deleteAccount(std::optional<QString> details,
-                                                         std::optional<QString> password, QString reason) const;
+    [[nodiscard]] QCoro::Task<OrderedJson>
+    deleteAccount(std::optional<QString> details, std::optional<QString> password, QString reason) const;
     [[nodiscard]] QCoro::Task<OrderedJson> lookups() const;
     // changes: kind -> list of records; since: the cursor, none for a full exchange.
     [[nodiscard]] QCoro::Task<OrderedJson> sync(OrderedJson changes, std::optional<QString> since) const;
@@ -41,13 +40,14 @@ public:
     [[nodiscard]] static QCoro::Task<SessionPair> login(HttpClient client, QString email, QString password,
                                                         bool restore);
     [[nodiscard]] static QCoro::Task<SessionPair> google(HttpClient client, QString idToken, bool restore);
-    [[nodiscard]] static QCoro::Task<SessionPair> registerAccount(HttpClient client, QString email, QString name,
-                                                            QString password);
+    [[nodiscard]] static QCoro::Task<SessionPair> registerAccount(HttpClient client, QString email,
+                                                                  QString name, QString password);
     [[nodiscard]] static QCoro::Task<SessionPair> verifyOtp(HttpClient client, QString code, QString email);
-    [[nodiscard]] static QCoro::Task<SessionPair> resetPassword(HttpClient client, QString code, QString email,
-                                                                QString password);
+    [[nodiscard]] static QCoro::Task<SessionPair> resetPassword(HttpClient client, QString code,
+                                                                QString email, QString password);
     // purpose "reset" asks for a password-reset code, anything else for a verification code.
-    [[nodiscard]] static QCoro::Task<OrderedJson> resendOtp(HttpClient client, QString email, QString purpose);
+    [[nodiscard]] static QCoro::Task<OrderedJson> resendOtp(HttpClient client, QString email,
+                                                            QString purpose);
     // Never raises for transport failures: they give the defaults.
     [[nodiscard]] static QCoro::Task<SignInOptions> options(HttpClient client);
     // Never raises for transport failures.
