@@ -92,6 +92,9 @@ void TestRecords::severalKeysInOnePass() {
     QCOMPARE(out[0].number, -5.0);
     QCOMPARE(out[1].text, std::string("c1"));
     QCOMPARE(out[2].text, std::string("w1"));
+    QVERIFY(out[2].plain.empty()); // escaped in the text
+    QCOMPARE(out[1].plain, std::string_view("c1"));
+    QVERIFY(out[1].plain.data() >= r.text().data() && out[1].plain.data() < r.text().data() + r.text().size());
     QCOMPARE(out[3].type, JsonField::Type::Absent);
     QCOMPARE(r.plainString("categorySyncId"), std::optional<std::string_view>("c1"));
     QVERIFY(!r.plainString("walletSyncId")); // escaped: read with field()

@@ -73,8 +73,13 @@ JsonField readValue(simdjson::ondemand::value& v) {
         break;
     }
     case JT::string: {
+        const std::string_view token = v.raw_json_token();
         std::string_view s;
         if (!v.get_string().get(s)) {
+            if (token.size() >= 2 && token.front() == '"') {
+                const std::string_view inner = token.substr(1, token.find_last_of('"') - 1);
+                if (inner.find('\\') == std::string_view::npos) f.plain = inner;
+            }
             f.type = JsonField::Type::String;
             f.text.assign(s);
         }
@@ -288,19 +293,9 @@ void Record::fields(std::span<const std::string_view> keys, std::span<JsonField>
 }
 
 std::optional<std::string_view> Record::plainString(std::string_view key) const {
-    if (!block_) return std::nullopt;
-    auto& parser = readParser();
-    simdjson::padded_string_view view(block_->json(), block_->textLen, block_->textLen + simdjson::SIMDJSON_PADDING);
-    simdjson::ondemand::document doc;
-    simdjson::ondemand::object object;
-    simdjson::ondemand::value value;
-    if (parser.iterate(view).get(doc) || doc.get_object().get(object) || object.find_field_unordered(key).get(value))
-        return std::nullopt;
-    const std::string_view token = value.raw_json_token();
-    if (token.size() < 2 || token.front() != '"') return std::nullopt;
-    const std::string_view inner = token.substr(1, token.find_last_of('"') - 1);
-    if (inner.find('\\') != std::string_view::npos) return std::nullopt;
-    return inner;
+    const JsonField f = field(key);
+    if (f.type != JsonField::Type::String || (f.plain.empty() && !f.text.empty())) return std::nullopt;
+    return f.plain;
 }
 
 bool Record::has(std::string_view key) const { return field(key).type != JsonField::Type::Absent; }

@@ -28,6 +28,8 @@ struct JsonField {
     std::int64_t integer = 0;
     double number = 0;
     std::string text; // String: the unescaped text; Array and Object: their JSON text
+    // String without escapes: a view of it inside the record's own text, valid while the record lives.
+    std::string_view plain;
 
     bool isMissing() const { return type == Type::Absent || type == Type::Null; }
     bool isNumber() const { return type == Type::Int || type == Type::Double; }
