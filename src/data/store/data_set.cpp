@@ -54,9 +54,7 @@ struct PlainFacts {
     DateFacts operator()(const Record& r, std::string_view key, std::int64_t now) const { return {dateKeyOf(r, key, now)}; }
 };
 struct TransactionFacts {
-    TxnFacts operator()(const Record& r, std::string_view key, std::int64_t now) const {
-        return {dateKeyOf(r, key, now), Txn(r).amount()};
-    }
+    TxnFacts operator()(const Record& r, std::string_view, std::int64_t now) const { return TxnFacts::of(r, now); }
 };
 
 // The kind's dated list: derived from the base state's list when that one was built and few ids changed
