@@ -23,6 +23,8 @@ private slots:
     void me();
     void numberTexts_data();
     void numberTexts();
+    void cents_data();
+    void cents();
     void plainAmounts_data();
     void plainAmounts();
 };
@@ -134,6 +136,25 @@ void TestServerJson::numberTexts() {
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(doubleQText(value), text);
+}
+
+void TestServerJson::cents_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("rounded");
+    QTest::newRow("2.675 up") << 2.675 << 2.68;
+    QTest::newRow("-2.675 away from zero") << -2.675 << -2.68;
+    QTest::newRow("1.005 up") << 1.005 << 1.01;
+    QTest::newRow("half cent") << 0.125 << 0.13;
+    QTest::newRow("just below half") << 2.67499 << 2.67;
+    QTest::newRow("sum noise") << 0.1 + 0.2 << 0.3;
+    QTest::newRow("large") << 123456789.125 << 123456789.13;
+    QTest::newRow("whole") << 40.0 << 40.0;
+}
+
+void TestServerJson::cents() {
+    QFETCH(double, value);
+    QFETCH(double, rounded);
+    QCOMPARE(roundCents(value), rounded);
 }
 
 void TestServerJson::plainAmounts_data() {

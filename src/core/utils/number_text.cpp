@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 namespace elmaro {
@@ -68,7 +69,15 @@ std::optional<double> parseDouble(std::string_view text) {
 }
 
 double roundCents(double value) {
-    return std::round(value * 100.0) / 100.0; // std::round rounds halves away from zero
+    if (!std::isfinite(value)) return value;
+    // 2.675 is stored as 2.67499999999999982236431605997495353221893310546875: a product that lies within
+    // binary noise of a half cent is that half cent, so the rounding agrees with the decimal amount.
+    const double scaled = value * 100.0;
+    const double floor = std::floor(scaled);
+    const double fraction = scaled - floor;
+    const double tolerance = 1e-9 * std::max(1.0, std::fabs(scaled));
+    if (std::fabs(fraction - 0.5) <= tolerance) return (scaled < 0 ? floor : floor + 1.0) / 100.0;
+    return std::round(scaled) / 100.0; // halves away from zero
 }
 
 } // namespace elmaro
