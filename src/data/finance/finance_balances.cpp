@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace elmaro {
 
@@ -46,25 +47,27 @@ double sumIn(const DataSet& set, const Range& range, const std::optional<QString
 } // namespace
 
 QHash<QString, double> FinanceMath::walletBalances(const DataSet& set, const std::optional<QDate>& asOf) {
-    const std::optional<std::int64_t> cut = asOf ? std::optional(endOfDayKey(*asOf)) : std::nullopt;
-    auto counts = [&](std::int64_t key) { return !cut || key <= *cut; };
+    const std::int64_t cut = asOf ? endOfDayKey(*asOf) : std::numeric_limits<std::int64_t>::max();
+    auto counts = [cut](std::int64_t key) { return key <= cut; };
 
-    std::unordered_map<std::string_view, double> balance;
+    IdMap<double> balance;
     for (const Wallet& w : set.wallets()) balance.emplace(w.data().syncId(), w.initialBalance());
     auto add = [&](std::string_view wallet, double amount) {
         if (wallet.empty()) return;
-        if (auto it = balance.find(wallet); it != balance.end()) it->second += amount;
+        if (double* b = balance.find(wallet)) *b += amount;
     };
-    QByteArray a, b;
+    QByteArray a;
     for (auto it = set.transactions().begin(); it != set.transactions().end(); ++it) {
         const TxnItem& t = it.item();
-        if (counts(t.facts.dateKey)) add(t.facts.walletId, t.facts.amount);
+        if (!counts(t.facts.dateKey) || t.facts.walletId.empty()) continue;
+        if (double* b = balance.find(t.facts.walletId)) *b += t.facts.amount;
     }
     for (auto it = set.transfers().begin(); it != set.transfers().end(); ++it) {
-        if (!counts(it.item().facts.dateKey)) continue;
-        const Transfer& tr = *it;
-        add(idView(tr.toWalletSyncId(), a), tr.amount());
-        add(idView(tr.fromWalletSyncId(), b), -(tr.amount() + tr.fee()));
+        const TransferFacts& tr = it.item().facts;
+        if (!counts(tr.dateKey)) continue;
+        if (double* to = tr.toWalletId.empty() ? nullptr : balance.find(tr.toWalletId)) *to += tr.amount;
+        if (double* from = tr.fromWalletId.empty() ? nullptr : balance.find(tr.fromWalletId))
+            *from -= tr.amount + tr.fee;
     }
     static const std::int64_t debtDefault = dateSortKey(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::LocalTime));
     for (const Debt& d : set.debts()) {
@@ -82,8 +85,8 @@ QHash<QString, double> FinanceMath::walletBalances(const DataSet& set, const std
         add(idView(p.walletSyncId(), a), debt->isLent() ? p.amount() : -p.amount());
     }
     QHash<QString, double> out;
-    out.reserve(static_cast<qsizetype>(balance.size()));
-    for (const auto& [id, value] : balance)
+    out.reserve(static_cast<qsizetype>(balance.entries().size()));
+    for (const auto& [id, value] : balance.entries())
         out.insert(QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())), roundCents(value));
     return out;
 }
@@ -125,20 +128,20 @@ QList<CategorySlice> FinanceMath::byCategory(const DataSet& set, const Range& ra
         std::vector<std::pair<std::string_view, Leaf>> leaves;
     };
     std::vector<Group> groups;
-    std::unordered_map<std::string_view, size_t> groupAt; // by top id ("" for unknown)
-    std::unordered_map<std::string_view, const Category*> topOf;
+    IdMap<size_t> groupAt; // by top id ("" for unknown)
+    IdMap<const Category*> topOf;
     double grand = 0;
 
     forEachIn(set, range, [&](const TxnItem& t) {
         if (walletSyncId && t.facts.walletId != wallet) return;
         if (income ? t.facts.amount <= 0 : t.facts.amount >= 0) return;
         if (!categories.reportable(t)) return;
-        const Category* leaf = categories.find(t.facts.categoryId);
+        const Category* leaf = categories.of(t);
         const std::string_view leafId = leaf ? t.facts.categoryId : std::string_view();
         const Category* top = nullptr;
         if (leaf) {
-            auto known = topOf.find(leafId);
-            if (known == topOf.end()) {
+            const Category* const* known = topOf.find(leafId);
+            if (!known) {
                 top = leaf;
                 for (int step = 0; step < 10; ++step) {
                     const JsonField parent = top->data().field("parentSyncId");
@@ -150,17 +153,14 @@ QList<CategorySlice> FinanceMath::byCategory(const DataSet& set, const Range& ra
                     if (!up) break;
                     top = up;
                 }
-                known = topOf.emplace(leafId, top).first;
+                known = &topOf.emplace(leafId, top);
             }
-            top = known->second;
+            top = *known;
         }
         const std::string_view topId = top ? top->data().syncId() : std::string_view();
-        auto at = groupAt.find(topId);
-        if (at == groupAt.end()) {
-            at = groupAt.emplace(topId, groups.size()).first;
-            groups.push_back(Group{top, 0, 0, {}});
-        }
-        Group& g = groups[at->second];
+        const size_t at = groupAt.emplace(topId, groups.size());
+        if (at == groups.size()) groups.push_back(Group{top, 0, 0, {}});
+        Group& g = groups[at];
         const double size = std::abs(t.facts.amount);
         g.sum += size;
         g.count += 1;
@@ -194,14 +194,16 @@ QList<CategorySlice> FinanceMath::byCategory(const DataSet& set, const Range& ra
 QHash<QString, int> FinanceMath::categoryUsage(const DataSet& set) {
     // 90 calendar days back, at the same wall-clock time.
     const std::int64_t since = dateSortKey(set.clock().now()) - 90 * kSecondsPerDay;
-    std::unordered_map<std::string_view, int> counts;
+    IdMap<int> counts;
     for (auto it = set.transactions().begin(); it != set.transactions().end(); ++it) {
         const TxnItem& t = it.item();
         if (t.facts.dateKey < since) break;
-        if (!t.facts.categoryId.empty()) ++counts[t.facts.categoryId];
+        if (t.facts.categoryId.empty()) continue;
+        if (int* n = counts.find(t.facts.categoryId)) ++*n;
+        else counts.emplace(t.facts.categoryId, 1);
     }
     QHash<QString, int> out;
-    for (const auto& [id, n] : counts) out.insert(QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())), n);
+    for (const auto& [id, n] : counts.entries()) out.insert(QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())), n);
     return out;
 }
 

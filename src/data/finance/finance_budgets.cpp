@@ -17,16 +17,15 @@ namespace {
 
 // The id and every category below it, in walk order.
 std::vector<std::string_view> subtree(const DataSet& set, std::string_view root) {
-    std::unordered_map<std::string_view, std::vector<std::string_view>> children;
+    IdMap<std::vector<std::string_view>> children;
     for (const Category& c : set.categories()) {
         const JsonField parent = c.data().field("parentSyncId");
         if (parent.isMissing()) continue;
-        // Parent ids are matched as text; plain ones point into the record, others are rare enough to skip
-        // the view and compare through the category's own id list below.
-        if (!parent.plain.empty()) children[parent.plain].push_back(c.data().syncId());
+        // Plain parent ids point into the record; an escaped or numeric one is matched by its text.
+        if (!parent.plain.empty()) children.emplace(parent.plain, {}).push_back(c.data().syncId());
         else if (!parent.textForm().empty()) {
             for (const Category& p : set.categories())
-                if (p.data().syncId() == parent.textForm()) children[p.data().syncId()].push_back(c.data().syncId());
+                if (p.data().syncId() == parent.textForm()) children.emplace(p.data().syncId(), {}).push_back(c.data().syncId());
         }
     }
     std::vector<std::string_view> out;
@@ -37,8 +36,8 @@ std::vector<std::string_view> subtree(const DataSet& set, std::string_view root)
         stack.pop_back();
         if (!seen.insert(id).second) continue;
         out.push_back(id);
-        if (auto it = children.find(id); it != children.end())
-            for (auto child : it->second) stack.push_back(child);
+        if (const auto* kids = children.find(id))
+            for (auto child : *kids) stack.push_back(child);
     }
     return out;
 }

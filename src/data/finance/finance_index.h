@@ -8,6 +8,8 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace elmaro::finance {
 
@@ -45,6 +47,37 @@ inline std::string_view viewOf(const QString& text, QByteArray& storage) {
     return std::string_view(storage.constData(), static_cast<size_t>(storage.size()));
 }
 
+// Values by record id, looked up by the id's hash (small tables of string keys otherwise compare every key).
+template <class T>
+class IdMap {
+public:
+    void reserve(size_t n) { index_.reserve(n); entries_.reserve(n); }
+    // Inserts when the id is new; returns the value either way.
+    T& emplace(std::string_view id, T value) {
+        const std::size_t h = std::hash<std::string_view>()(id);
+        if (T* found = findHashed(id, h)) return *found;
+        index_.emplace(h, entries_.size());
+        entries_.push_back({id, std::move(value)});
+        return entries_.back().second;
+    }
+    T* find(std::string_view id) { return findHashed(id, std::hash<std::string_view>()(id)); }
+    const T* find(std::string_view id) const { return const_cast<IdMap*>(this)->find(id); }
+    // An id kept by list facts: its hash is known and its text is at hand.
+    T* find(const FactId& id) { return findHashed(id.view(), id.hash()); }
+    const T* find(const FactId& id) const { return const_cast<IdMap*>(this)->find(id); }
+    const std::vector<std::pair<std::string_view, T>>& entries() const { return entries_; }
+
+private:
+    T* findHashed(std::string_view id, std::size_t h) {
+        auto [first, last] = index_.equal_range(h);
+        for (auto it = first; it != last; ++it)
+            if (entries_[it->second].first == id) return &entries_[it->second].second;
+        return nullptr;
+    }
+    std::unordered_multimap<std::size_t, size_t> index_;
+    std::vector<std::pair<std::string_view, T>> entries_;
+};
+
 // The live categories by id.
 class CategoryIndex {
 public:
@@ -55,18 +88,24 @@ public:
     }
     const Category* find(std::string_view id) const {
         if (id.empty()) return nullptr;
-        auto it = byId_.find(id);
-        return it == byId_.end() ? nullptr : it->second;
+        const Category* const* c = byId_.find(id);
+        return c ? *c : nullptr;
     }
-    bool isTransfer(std::string_view id) const {
-        const Category* c = find(id);
-        return c && c->isTransfer();
+    // The transaction's category, when it names a live one.
+    const Category* of(const TxnItem& t) const {
+        if (t.facts.categoryId.empty()) return nullptr;
+        const Category* const* c = byId_.find(t.facts.categoryId);
+        return c ? *c : nullptr;
     }
     // Not excluded and not in a category of type "Transfer".
-    bool reportable(const TxnItem& t) const { return !t.facts.excludeFromReport && !isTransfer(t.facts.categoryId); }
+    bool reportable(const TxnItem& t) const {
+        if (t.facts.excludeFromReport) return false;
+        const Category* c = of(t);
+        return !c || c->isTransfer() == false;
+    }
 
 private:
-    std::unordered_map<std::string_view, const Category*> byId_;
+    IdMap<const Category*> byId_;
 };
 
 } // namespace elmaro::finance

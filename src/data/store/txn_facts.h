@@ -5,7 +5,10 @@
 // into storage shared by every copy of the facts.
 
 #include "data/models/record.h"
+#include "data/store/fact_id.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,15 +19,15 @@ namespace elmaro {
 struct TxnFacts {
     std::int64_t dateKey = 0;
     double amount = 0;
-    std::string_view walletId;   // empty when absent
-    std::string_view categoryId; // empty when absent
+    FactId walletId;   // empty when absent
+    FactId categoryId; // empty when absent
     bool excludeFromReport = false;
 
     // Reads the facts of a transaction record; `now` is the key of a date that is absent or unreadable.
     static TxnFacts of(const Record& record, std::int64_t now);
 
 private:
-    std::shared_ptr<const std::string[]> unescaped_;
+    std::shared_ptr<const std::array<std::string, 2>> unescaped_;
 };
 
 } // namespace elmaro
