@@ -55,10 +55,11 @@ struct PlainFacts {
         return {dateKeyOf(r, key, now)};
     }
 };
+struct TransferMoveFacts {
+    TransferFacts operator()(const Record& r, std::string_view, std::int64_t now) const { return TransferFacts::of(r, now); }
+};
 struct TransactionFacts {
-    TxnFacts operator()(const Record& r, std::string_view key, std::int64_t now) const {
-        return {dateKeyOf(r, key, now), Txn(r).amount()};
-    }
+    TxnFacts operator()(const Record& r, std::string_view, std::int64_t now) const { return TxnFacts::of(r, now); }
 };
 
 // The kind's dated list: derived from the base state's list when that one was built and few ids changed
@@ -310,9 +311,9 @@ ELMARO_PLAIN_LIST(contactRules, ContactRule, Kind::contactRules,
     }
 
 ELMARO_DATED_LIST(transactions, DataSet::TxnList, Txn, Kind::transactions, "date", TransactionFacts)
-ELMARO_DATED_LIST(transfers, DatedList<Transfer>, Transfer, Kind::transfers, "date", PlainFacts)
-ELMARO_DATED_LIST(contributions, DatedList<GoalContribution>, GoalContribution, Kind::goalContributions,
-                  "date", PlainFacts)
+ELMARO_DATED_LIST(transfers, DataSet::TransferList, Transfer, Kind::transfers, "date", TransferMoveFacts)
+ELMARO_DATED_LIST(contributions, DatedList<GoalContribution>, GoalContribution, Kind::goalContributions, "date",
+                  PlainFacts)
 ELMARO_DATED_LIST(debtPayments, DatedList<DebtPayment>, DebtPayment, Kind::debtPayments, "date", PlainFacts)
 ELMARO_DATED_LIST(messages, DatedList<PendingMessage>, PendingMessage, Kind::pendingMessages, "receivedAt",
                   PlainFacts)

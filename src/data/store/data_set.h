@@ -10,6 +10,7 @@
 #include "data/store/dated_list.h"
 #include "data/store/record_key.h"
 #include "data/store/record_table.h"
+#include "data/store/transfer_facts.h"
 #include "data/store/txn_facts.h"
 
 #include <QHash>
@@ -29,6 +30,7 @@ class DataSet {
 public:
     using Ptr = std::shared_ptr<const DataSet>;
     using TxnList = DatedList<Txn, TxnFacts>;
+    using TransferList = DatedList<Transfer, TransferFacts>;
 
     struct KindState;
     struct KindSlot {
@@ -63,11 +65,11 @@ public:
     std::vector<StoredRecord> allRecords() const;
 
     // Live records as views, built on first use and kept.
-    const QList<Wallet>& wallets() const;      // active before archived, sortOrder, name lower-cased
-    const QList<Category>& categories() const; // sortOrder, name as it is
-    const TxnList& transactions() const;       // newest first
-    const DatedList<Transfer>& transfers() const;
-    const QList<Budget>& budgets() const; // snapshot order
+    const QList<Wallet>& wallets() const;       // active before archived, sortOrder, name lower-cased
+    const QList<Category>& categories() const;  // sortOrder, name as it is
+    const TxnList& transactions() const;        // newest first
+    const TransferList& transfers() const;
+    const QList<Budget>& budgets() const;       // snapshot order
     const QList<Recurring>& recurring() const;
     const QList<Goal>& goals() const;
     const DatedList<GoalContribution>& contributions() const;
