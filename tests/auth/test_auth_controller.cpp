@@ -11,6 +11,7 @@
 #include "fixed_clock.h"
 #include "json_text.h"
 #include "memory_secure_store.h"
+#include "raw_sqlite.h"
 #include "short_timeouts.h"
 #include "wait_task.h"
 
@@ -93,6 +94,7 @@ private slots:
     void restore_data();
     void restore();
     void restoreWhileOtherSignInStands();
+    void unreadableRowsSignOut();
     void signInKinds_data();
     void signInKinds();
     void signInWithEmptyUserId();
@@ -197,6 +199,24 @@ void TestAuthController::restoreWhileOtherSignInStands() {
     QVERIFY(rig.signedIn());
     QVERIFY(rig.signedIn()->session.local);
     QCOMPARE(rig.syncs, 0);
+}
+
+void TestAuthController::unreadableRowsSignOut() {
+    // The data controller cannot read the account's rows: the user is signed out, the file stays.
+    Rig rig;
+    rig.store.entries = aminaEntries;
+    rig.cacheMe(QStringLiteral("u-1"), QString::fromStdString(FakeServer::sampleMe().dump()));
+    const QString file = QDir(rig.folder()).filePath(LocalDbFactory::fileName("u-1"));
+    {
+        RawSqlite raw(file);
+        raw.exec("INSERT INTO records (kind, sync_id, data, updated_at) VALUES ('wallets', 'x', 'not json', '')");
+    }
+    rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.signedOut(), 20000);
+    QCOMPARE(rig.signedOut()->message, std::optional<QString>(AuthController::openFailedMessage));
+    QVERIFY(rig.store.entries.isEmpty());
+    QCOMPARE(rig.reminderCancels, 1);
+    QVERIFY(QFile::exists(file));
 }
 
 void TestAuthController::signInKinds_data() {
