@@ -27,7 +27,8 @@ using Entries = QMap<QString, QString>;
 
 namespace {
 
-const Entries aminaEntries{{"kivora_token", "token-abc"}, {"kivora_user", "amina"}, {"kivora_account", "u-1"}};
+const Entries aminaEntries{
+    {"kivora_token", "token-abc"}, {"kivora_user", "amina"}, {"kivora_account", "u-1"}};
 
 FakeReply sessionReply(const QString& token, const OrderedJson& me) {
     OrderedJson data = OrderedJson::object();
@@ -49,9 +50,13 @@ struct Rig {
     QString folder() const { return dir.filePath(QStringLiteral("docs")); }
 
     void start(QString documents = {}) {
-        AppScopeParts parts{prefs, store, std::make_shared<FixedClock>(2026, 12, 15),
-                            documents.isEmpty() ? folder() : documents, server.baseUrl(),
-                            DeviceIdentity(QStringLiteral("dev-1")), shortTimeouts()};
+        AppScopeParts parts{prefs,
+                            store,
+                            std::make_shared<FixedClock>(2026, 12, 15),
+                            documents.isEmpty() ? folder() : documents,
+                            server.baseUrl(),
+                            DeviceIdentity(QStringLiteral("dev-1")),
+                            shortTimeouts()};
         scope = std::make_unique<AppScope>(std::move(parts));
         scope->setSyncNow([this](bool force) { ++(force ? forcedSyncs : syncs); });
         scope->setCancelReminders([this] { ++reminderCancels; });
@@ -127,21 +132,24 @@ void TestAuthController::restore_data() {
     QTest::addColumn<bool>("storeKept");
     QTest::addColumn<int>("syncs");
 
-    const QString cached = QString::fromStdString(meOf("amina", "u-1").dump()).replace(
-        QStringLiteral("Amina Otieno"), QStringLiteral("Cached Amina"));
+    const QString cached = QString::fromStdString(meOf("amina", "u-1").dump())
+                               .replace(QStringLiteral("Amina Otieno"), QStringLiteral("Cached Amina"));
     const Entries demo{{"kivora_local", "1"}, {"kivora_user", "Admin"}, {"kivora_account", "demo"}};
     QTest::newRow("nothing stored") << Entries{} << "" << 200 << false << "out:" << true << 0;
     QTest::newRow("demo") << demo << "" << 200 << false << "in:Demo" << true << 0;
-    QTest::newRow("server answers") << aminaEntries << cached << 200 << false << "in:Amina Otieno" << true << 1;
-    QTest::newRow("offline: cached user") << aminaEntries << cached << 0 << false << "in:Cached Amina" << true << 1;
+    QTest::newRow("server answers") << aminaEntries << cached << 200 << false << "in:Amina Otieno" << true
+                                    << 1;
+    QTest::newRow("offline: cached user")
+        << aminaEntries << cached << 0 << false << "in:Cached Amina" << true << 1;
     QTest::newRow("other server error ignored")
         << aminaEntries << cached << 500 << false << "in:Cached Amina" << true << 1;
     QTest::newRow("no cached user") << aminaEntries << "" << 0 << false << "in:amina" << true << 1;
-    QTest::newRow("cached user not JSON") << aminaEntries << "{not json" << 0 << false << "in:amina" << true << 1;
+    QTest::newRow("cached user not JSON")
+        << aminaEntries << "{not json" << 0 << false << "in:amina" << true << 1;
     QTest::newRow("401 on me") << aminaEntries << cached << 401 << false
                                << "out:" + AuthController::expiredMessage << false << 0;
-    QTest::newRow("store cannot be read") << aminaEntries << "" << 200 << true
-                                          << "out:" + AuthController::storeUnreadableMessage << true << 0;
+    QTest::newRow("store cannot be read")
+        << aminaEntries << "" << 200 << true << "out:" + AuthController::storeUnreadableMessage << true << 0;
 }
 
 void TestAuthController::restore() {
@@ -209,7 +217,8 @@ void TestAuthController::unreadableRowsSignOut() {
     const QString file = QDir(rig.folder()).filePath(LocalDbFactory::fileName("u-1"));
     {
         RawSqlite raw(file);
-        raw.exec("INSERT INTO records (kind, sync_id, data, updated_at) VALUES ('wallets', 'x', 'not json', '')");
+        raw.exec(
+            "INSERT INTO records (kind, sync_id, data, updated_at) VALUES ('wallets', 'x', 'not json', '')");
     }
     rig.start();
     QTRY_VERIFY_WITH_TIMEOUT(rig.signedOut(), 20000);
@@ -222,11 +231,16 @@ void TestAuthController::unreadableRowsSignOut() {
 void TestAuthController::signInKinds_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("path");
-    QTest::newRow("password") << "password" << "/v1/auth/login";
-    QTest::newRow("registration") << "register" << "/v1/auth/register";
-    QTest::newRow("e-mail code") << "verify" << "/v1/auth/otp/verify";
-    QTest::newRow("password reset") << "reset" << "/v1/auth/password/reset";
-    QTest::newRow("google") << "google" << "/v1/auth/google";
+    QTest::newRow("password") << "password"
+                              << "/v1/auth/login";
+    QTest::newRow("registration") << "register"
+                                  << "/v1/auth/register";
+    QTest::newRow("e-mail code") << "verify"
+                                 << "/v1/auth/otp/verify";
+    QTest::newRow("password reset") << "reset"
+                                    << "/v1/auth/password/reset";
+    QTest::newRow("google") << "google"
+                            << "/v1/auth/google";
 }
 
 void TestAuthController::signInKinds() {
@@ -237,14 +251,16 @@ void TestAuthController::signInKinds() {
     rig.restore();
     QVERIFY(rig.signedOut());
     std::optional<QString> askedFor;
-    rig.auth().setIdTokenProvider([&askedFor](std::optional<QString> clientId) -> QCoro::Task<std::optional<QString>> {
-        askedFor = clientId;
-        co_return QStringLiteral("gid-1");
-    });
+    rig.auth().setIdTokenProvider(
+        [&askedFor](std::optional<QString> clientId) -> QCoro::Task<std::optional<QString>> {
+            askedFor = clientId;
+            co_return QStringLiteral("gid-1");
+        });
     AuthController& auth = rig.auth();
     const QString email = QStringLiteral("amina@example.com");
     if (kind == "password") waitTask(auth.signIn(email, QStringLiteral("pw")));
-    if (kind == "register") waitTask(auth.registerAccount(email, QStringLiteral("Amina"), QStringLiteral("pw")));
+    if (kind == "register")
+        waitTask(auth.registerAccount(email, QStringLiteral("Amina"), QStringLiteral("pw")));
     if (kind == "verify") waitTask(auth.verifyEmail(QStringLiteral("123456"), email));
     if (kind == "reset") waitTask(auth.resetPassword(QStringLiteral("123456"), email, QStringLiteral("pw2")));
     if (kind == "google") {
@@ -284,7 +300,8 @@ void TestAuthController::signInFailureStoresNothing() {
     Rig rig;
     rig.restore();
     rig.server.reply("POST", "/v1/auth/login", FakeReply::json(400, jsonOf("{'message':'Wrong password.'}")));
-    const auto error = waitError<ApiException>(rig.auth().signIn(QStringLiteral("amina"), QStringLiteral("pw")));
+    const auto error =
+        waitError<ApiException>(rig.auth().signIn(QStringLiteral("amina"), QStringLiteral("pw")));
     QCOMPARE(error.message(), QStringLiteral("Wrong password."));
     QVERIFY(rig.signedOut());
     QVERIFY(rig.store.entries.isEmpty());
@@ -342,9 +359,8 @@ void TestAuthController::googleRestoreSendsRememberedToken() {
 
     // A cancelled prompt changes nothing.
     waitTask(rig.auth().signOut());
-    rig.auth().setIdTokenProvider([](std::optional<QString>) -> QCoro::Task<std::optional<QString>> {
-        co_return std::nullopt;
-    });
+    rig.auth().setIdTokenProvider(
+        [](std::optional<QString>) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
     QVERIFY(!waitTask(rig.auth().signInWithGoogle()));
     QVERIFY(rig.signedOut());
 }
@@ -366,7 +382,8 @@ void TestAuthController::googleWithoutProvider() {
     rig.restore();
     if (apiError) {
         const auto e = waitError<ApiException>(rig.auth().signInWithGoogle());
-        QCOMPARE(e.message(), QStringLiteral("Google sign-in is not set up on the server yet. Use your email instead."));
+        QCOMPARE(e.message(),
+                 QStringLiteral("Google sign-in is not set up on the server yet. Use your email instead."));
     } else {
         waitError<GoogleSignInUnavailable>(rig.auth().signInWithGoogle());
     }
@@ -390,7 +407,8 @@ void TestAuthController::signOut() {
     rig.restore();
     if (from.startsWith("server")) rig.signInAs("token-abc", FakeServer::sampleMe());
     if (from == "demo") waitTask(rig.auth().signInLocal());
-    if (from == "server-offline") rig.server.reply("POST", "/v1/auth/logout", FakeReply::envelope(nullptr).dropped());
+    if (from == "server-offline")
+        rig.server.reply("POST", "/v1/auth/logout", FakeReply::envelope(nullptr).dropped());
     if (from == "out") rig.store.entries = aminaEntries; // left by someone else: cleared all the same
     rig.server.clearRequests();
 
@@ -401,7 +419,8 @@ void TestAuthController::signOut() {
     QCOMPARE(rig.reminderCancels, 1);
     const auto logouts = rig.server.requestsTo("/v1/auth/logout");
     QCOMPARE(!logouts.isEmpty(), logoutSent);
-    if (logoutSent) QCOMPARE(logouts.first().header("Authorization"), std::optional<QByteArray>("Bearer token-abc"));
+    if (logoutSent)
+        QCOMPARE(logouts.first().header("Authorization"), std::optional<QByteArray>("Bearer token-abc"));
     if (from.startsWith("server"))
         QVERIFY(QFile::exists(QDir(rig.folder()).filePath(LocalDbFactory::fileName("u-1"))));
     QVERIFY(!rig.auth().database());
@@ -411,8 +430,10 @@ void TestAuthController::expiredDuringSignedInCall() {
     Rig rig;
     rig.restore();
     rig.signInAs("token-abc", FakeServer::sampleMe());
-    rig.server.reply("POST", "/v1/auth/change-password", FakeReply::json(401, jsonOf("{'message':'Expired'}")));
-    const auto e = waitError<ApiException>(rig.auth().changePassword(QStringLiteral("a"), QStringLiteral("b")));
+    rig.server.reply("POST", "/v1/auth/change-password",
+                     FakeReply::json(401, jsonOf("{'message':'Expired'}")));
+    const auto e =
+        waitError<ApiException>(rig.auth().changePassword(QStringLiteral("a"), QStringLiteral("b")));
     QVERIFY(e.sessionExpired());
     QVERIFY(rig.signedOut());
     QCOMPARE(rig.signedOut()->message, std::optional<QString>(AuthController::expiredMessage));
@@ -474,12 +495,14 @@ void TestAuthController::accountOperationsInDemoDoNothing() {
 void TestAuthController::deleteAccount_data() {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("message");
-    QTest::newRow("day") << jsonText("{'deleteAfter':'2025-03-07'}")
-                         << "Your account is deactivated and will be deleted on 7/3/2025. Sign in before then "
-                            "to keep it.";
-    QTest::newRow("zoned moment: its UTC day") << jsonText("{'deleteAfter':'2025-03-07T23:30:00-02:00'}")
-                                               << "Your account is deactivated and will be deleted on 8/3/2025. "
-                                                  "Sign in before then to keep it.";
+    QTest::newRow("day")
+        << jsonText("{'deleteAfter':'2025-03-07'}")
+        << "Your account is deactivated and will be deleted on 7/3/2025. Sign in before then "
+           "to keep it.";
+    QTest::newRow("zoned moment: its UTC day")
+        << jsonText("{'deleteAfter':'2025-03-07T23:30:00-02:00'}")
+        << "Your account is deactivated and will be deleted on 8/3/2025. "
+           "Sign in before then to keep it.";
     QTest::newRow("missing") << jsonText("{}") << "Your account is deactivated.";
     QTest::newRow("not a date") << jsonText("{'deleteAfter':'soon'}") << "Your account is deactivated.";
 }
@@ -490,8 +513,10 @@ void TestAuthController::deleteAccount() {
     Rig rig;
     rig.restore();
     rig.signInAs("token-abc", FakeServer::sampleMe());
-    rig.server.reply("POST", "/v1/auth/delete-account", FakeReply::envelope(OrderedJson::parse(answer.toStdString())));
-    QCOMPARE(waitTask(rig.auth().deleteAccount(std::nullopt, QStringLiteral("pw"), QStringLiteral("why"))), message);
+    rig.server.reply("POST", "/v1/auth/delete-account",
+                     FakeReply::envelope(OrderedJson::parse(answer.toStdString())));
+    QCOMPARE(waitTask(rig.auth().deleteAccount(std::nullopt, QStringLiteral("pw"), QStringLiteral("why"))),
+             message);
     QVERIFY(rig.signedOut());
     QCOMPARE(rig.signedOut()->message, std::optional<QString>(message));
     QVERIFY(rig.store.entries.isEmpty());
@@ -544,7 +569,8 @@ void TestAuthController::errorReporterFollowsSession() {
     if (uploads) rig.server.waitForRequests(1);
     const auto logs = rig.server.requestsTo("/v1/logs");
     QCOMPARE(logs.size(), uploads ? 1 : 0);
-    if (uploads) QCOMPARE(logs.first().header("Authorization"), std::optional<QByteArray>("Bearer token-abc"));
+    if (uploads)
+        QCOMPARE(logs.first().header("Authorization"), std::optional<QByteArray>("Bearer token-abc"));
 }
 
 QTEST_GUILESS_MAIN(TestAuthController)

@@ -21,7 +21,9 @@ private slots:
     void sessionRoundTrip();
 
 private:
-    QString service() const { return QStringLiteral("elmaro-test-%1").arg(QCoreApplication::applicationPid()); }
+    QString service() const {
+        return QStringLiteral("elmaro-test-%1").arg(QCoreApplication::applicationPid());
+    }
 };
 
 void TestKeychainStore::initTestCase() {

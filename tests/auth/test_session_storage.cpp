@@ -39,9 +39,10 @@ void TestSessionStorage::read_data() {
     QTest::newRow("demo mark without a user falls through to the token")
         << Entries{{"kivora_local", "1"}, {"kivora_token", "tok"}, {"kivora_account", "u-1"}}
         << std::optional<Session>(Session{"tok", "", "u-1", false});
-    QTest::newRow("demo mark other than 1") << Entries{{"kivora_local", "true"}, {"kivora_user", "Admin"}}
-                                            << std::optional<Session>();
-    QTest::newRow("server account") << Entries{{"kivora_token", "tok"}, {"kivora_user", "amina"},
+    QTest::newRow("demo mark other than 1")
+        << Entries{{"kivora_local", "true"}, {"kivora_user", "Admin"}} << std::optional<Session>();
+    QTest::newRow("server account") << Entries{{"kivora_token", "tok"},
+                                               {"kivora_user", "amina"},
                                                {"kivora_account", "u-1"}}
                                     << std::optional<Session>(amina);
     QTest::newRow("empty token") << Entries{{"kivora_token", ""}, {"kivora_user", "amina"}}
@@ -66,10 +67,12 @@ void TestSessionStorage::write_data() {
     QTest::addColumn<Session>("session");
     QTest::addColumn<Entries>("expected");
     QTest::newRow("server account") << Session{"tok", "amina", "u-1", false}
-                                    << Entries{{"kivora_token", "tok"}, {"kivora_user", "amina"},
+                                    << Entries{{"kivora_token", "tok"},
+                                               {"kivora_user", "amina"},
                                                {"kivora_account", "u-1"}};
     QTest::newRow("demo") << Session::demo()
-                          << Entries{{"kivora_local", "1"}, {"kivora_user", "Admin"}, {"kivora_account", "demo"}};
+                          << Entries{
+                                 {"kivora_local", "1"}, {"kivora_user", "Admin"}, {"kivora_account", "demo"}};
 }
 
 void TestSessionStorage::write() {
@@ -128,9 +131,10 @@ void TestSessionStorage::operationsRunOneAfterAnother() {
     auto writing = storage.write(Session{"new", "b", "b", false});
     waitTask(std::move(writing));
     waitTask(std::move(clearing));
-    QCOMPARE(store.entries, (Entries{{"kivora_token", "new"}, {"kivora_user", "b"}, {"kivora_account", "b"}}));
-    QCOMPARE(store.log.mid(0, 4), (QStringList{"remove kivora_token", "remove kivora_user", "remove kivora_local",
-                                               "remove kivora_account"}));
+    QCOMPARE(store.entries,
+             (Entries{{"kivora_token", "new"}, {"kivora_user", "b"}, {"kivora_account", "b"}}));
+    QCOMPARE(store.log.mid(0, 4), (QStringList{"remove kivora_token", "remove kivora_user",
+                                               "remove kivora_local", "remove kivora_account"}));
 }
 
 QTEST_GUILESS_MAIN(TestSessionStorage)

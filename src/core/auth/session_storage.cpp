@@ -56,8 +56,8 @@ QCoro::Task<std::optional<Session>> SessionStorage::readEntries() {
 
     auto readAccount = store_.read(accountKey);
     const std::optional<QString> account = co_await readAccount;
-    co_return Session{*token, user.value_or(QString()), account ? *account : user.value_or(QStringLiteral("account")),
-                      false};
+    co_return Session{*token, user.value_or(QString()),
+                      account ? *account : user.value_or(QStringLiteral("account")), false};
 }
 
 QCoro::Task<> SessionStorage::clearEntries() {

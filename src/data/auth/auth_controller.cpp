@@ -17,7 +17,9 @@ namespace {
 
 const QString meKey = QStringLiteral("me");
 
-QString meText(const Me& me) { return QString::fromStdString(me.toJson().dump()); }
+QString meText(const Me& me) {
+    return QString::fromStdString(me.toJson().dump());
+}
 
 // The cached user record, or none when it is not a JSON object.
 std::optional<Me> decodeMe(const QString& text) {
@@ -127,10 +129,8 @@ QCoro::Task<> AuthController::_restore() {
     }
     bool failed = false;
     try {
-        auto opening = databases_.openDemo();
+        auto opening = openDemo();
         std::shared_ptr<LocalDb> db = co_await opening;
-        auto seeding = DemoSeed::ensure(db, *clock_);
-        co_await seeding;
         if (self) setState(SignedIn{*stored, demoUser(), db});
     } catch (...) {
         failed = true;
@@ -206,18 +206,26 @@ QCoro::Task<> AuthController::_open(QString token, Me me, QString login) {
     scheduleSync(true);
 }
 
-QCoro::Task<> AuthController::signIn(QString login, QString password, bool restore) {
-    auto request = KivoraApi::login(_publicDio(), login, password, restore);
+QCoro::Task<> AuthController::signInWith(QCoro::Task<SessionPair> request, QString login) {
     SessionPair pair = co_await request;
     auto opening = _open(pair.token, pair.me, login);
     co_await opening;
 }
 
+QCoro::Task<std::shared_ptr<LocalDb>> AuthController::openDemo() {
+    auto opening = databases_.openDemo();
+    std::shared_ptr<LocalDb> db = co_await opening;
+    auto seeding = DemoSeed::ensure(db, *clock_);
+    co_await seeding;
+    co_return db;
+}
+
+QCoro::Task<> AuthController::signIn(QString login, QString password, bool restore) {
+    return signInWith(KivoraApi::login(_publicDio(), login, password, restore), login);
+}
+
 QCoro::Task<> AuthController::registerAccount(QString email, QString name, QString password) {
-    auto request = KivoraApi::registerAccount(_publicDio(), email, name, password);
-    SessionPair pair = co_await request;
-    auto opening = _open(pair.token, pair.me, email);
-    co_await opening;
+    return signInWith(KivoraApi::registerAccount(_publicDio(), email, name, password), email);
 }
 
 QCoro::Task<bool> AuthController::signInWithGoogle(bool restore) {
@@ -242,10 +250,8 @@ QCoro::Task<bool> AuthController::signInWithGoogle(bool restore) {
 
 QCoro::Task<> AuthController::signInLocal() {
     QPointer<AuthController> self(this);
-    auto opening = databases_.openDemo();
+    auto opening = openDemo();
     std::shared_ptr<LocalDb> db = co_await opening;
-    auto seeding = DemoSeed::ensure(db, *clock_);
-    co_await seeding;
     const Session session = Session::demo();
     auto storing = storage_.write(session);
     co_await storing;
@@ -259,17 +265,11 @@ QCoro::Task<CodeSent> AuthController::sendCode(QString email, QString purpose) {
 }
 
 QCoro::Task<> AuthController::verifyEmail(QString code, QString email) {
-    auto request = KivoraApi::verifyOtp(_publicDio(), code, email);
-    SessionPair pair = co_await request;
-    auto opening = _open(pair.token, pair.me, email);
-    co_await opening;
+    return signInWith(KivoraApi::verifyOtp(_publicDio(), code, email), email);
 }
 
 QCoro::Task<> AuthController::resetPassword(QString code, QString email, QString password) {
-    auto request = KivoraApi::resetPassword(_publicDio(), code, email, password);
-    SessionPair pair = co_await request;
-    auto opening = _open(pair.token, pair.me, email);
-    co_await opening;
+    return signInWith(KivoraApi::resetPassword(_publicDio(), code, email, password), email);
 }
 
 QCoro::Task<> AuthController::changePassword(QString currentPassword, QString newPassword) {
@@ -291,15 +291,16 @@ QString AuthController::deletionMessage(const QString& deleteAfter) {
     static const QRegularExpression zoned(QStringLiteral("T.*(Z|[+-]\\d{2}(:?\\d{2})?)$"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QDate day = zoned.match(deleteAfter.trimmed()).hasMatch() ? moment->toUTC().date() : moment->date();
-    return QStringLiteral("Your account is deactivated and will be deleted on %1/%2/%3. Sign in before then to "
-                          "keep it.")
+    return QStringLiteral(
+               "Your account is deactivated and will be deleted on %1/%2/%3. Sign in before then to "
+               "keep it.")
         .arg(day.day())
         .arg(day.month())
         .arg(day.year());
 }
 
-QCoro::Task<QString> AuthController::deleteAccount(std::optional<QString> details, std::optional<QString> password,
-                                                   QString reason) {
+QCoro::Task<QString> AuthController::deleteAccount(std::optional<QString> details,
+                                                   std::optional<QString> password, QString reason) {
     QPointer<AuthController> self(this);
     const auto* in = std::get_if<SignedIn>(&state_);
     if (!in || in->session.local) co_return QString();

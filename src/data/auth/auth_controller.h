@@ -89,6 +89,10 @@ private:
     [[nodiscard]] QCoro::Task<> _open(QString token, Me me, QString login);
     // The restore of a stored server account; ends signed in or signed out.
     [[nodiscard]] QCoro::Task<> restoreAccount(Session session);
+    // Finishes a server sign-in once its request answers.
+    [[nodiscard]] QCoro::Task<> signInWith(QCoro::Task<SessionPair> request, QString login);
+    // The demo's database, seeded.
+    [[nodiscard]] QCoro::Task<std::shared_ptr<LocalDb>> openDemo();
     void setState(AuthState next);
     bool isSignedInAs(const Session& session) const;
     // Clears the stored session without waiting; failures are dropped.

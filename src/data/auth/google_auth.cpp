@@ -6,7 +6,8 @@ namespace elmaro {
 
 QCoro::Task<std::optional<QString>> GoogleAuth::idToken(std::optional<QString> clientId) {
     if (!clientId)
-        throw ApiException(QStringLiteral("Google sign-in is not set up on the server yet. Use your email instead."));
+        throw ApiException(
+            QStringLiteral("Google sign-in is not set up on the server yet. Use your email instead."));
     throw GoogleSignInUnavailable();
     co_return std::nullopt;
 }
