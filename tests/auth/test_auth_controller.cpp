@@ -115,6 +115,8 @@ private slots:
     void staleUnauthorizedKeepsNewerSession();
     void expiryClearThenSignInKeepsNewEntries();
     void accountOperationsInDemoDoNothing();
+    void sendCode_data();
+    void sendCode();
     void deleteAccount_data();
     void deleteAccount();
     void changePasswordReplacesMe();
@@ -490,6 +492,29 @@ void TestAuthController::accountOperationsInDemoDoNothing() {
     rig.auth().handleUnauthorized(QString());
     QVERIFY(rig.signedIn());
     QVERIFY(rig.server.requests().isEmpty());
+}
+
+void TestAuthController::sendCode_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("retryAfter");
+    QTest::addColumn<QString>("devCode");
+    QTest::newRow("fraction cut off") << jsonText("{'retryAfter':30.9}") << 30 << "";
+    QTest::newRow("missing: 60") << jsonText("{'devCode':123456}") << 60 << "123456";
+}
+
+void TestAuthController::sendCode() {
+    QFETCH(QByteArray, answer);
+    QFETCH(int, retryAfter);
+    QFETCH(QString, devCode);
+    Rig rig;
+    rig.restore();
+    rig.server.reply("POST", "/v1/auth/password/forgot",
+                     FakeReply::envelope(OrderedJson::parse(answer.toStdString())));
+    const CodeSent sent =
+        waitTask(rig.auth().sendCode(QStringLiteral("a@example.com"), QStringLiteral("reset")));
+    QCOMPARE(sent.retryAfter, retryAfter);
+    QCOMPARE(sent.devCode.value_or(QString()), devCode);
+    QVERIFY(rig.signedOut());
 }
 
 void TestAuthController::deleteAccount_data() {
