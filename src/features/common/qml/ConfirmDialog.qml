@@ -48,7 +48,7 @@ Dialog {
         wrapMode: Text.Wrap
         padding: 24
         bottomPadding: 0
-        color: Theme.onSurface
+        color: Theme.surfaceInk
         font.family: Theme.fontFamily
         font.pixelSize: 20
         font.weight: Font.DemiBold
@@ -62,7 +62,7 @@ Dialog {
             text: dialog.message
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: Theme.onSurfaceVariant
+            color: Theme.surfaceVariantInk
             font.family: Theme.fontFamily
             font.pixelSize: 14
         }
@@ -78,7 +78,7 @@ Dialog {
                 objectName: "confirmAction"
                 text: dialog.action
                 fill: dialog.destructive ? AppColors.red : Theme.primary
-                ink: dialog.destructive ? "white" : Theme.onPrimary
+                ink: dialog.destructive ? "white" : Theme.primaryInk
                 onClicked: dialog.answer(true)
             }
         }

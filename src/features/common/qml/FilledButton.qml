@@ -6,13 +6,13 @@ import QtQuick.Controls
 Button {
     id: control
     property color fill: Theme.primary
-    property color ink: Theme.onPrimary
+    property color ink: Theme.primaryInk
     implicitWidth: Math.max(Theme.buttonMinWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(Theme.buttonHeight, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: Theme.filledButtonInset
     rightPadding: Theme.filledButtonInset
     font.family: Theme.fontFamily
-    font.pixelSize: Theme.buttonTextSize
+    font.pixelSize: Math.round(Theme.buttonTextSize) // Qt pixel sizes are whole
     font.weight: Font.DemiBold
     font.letterSpacing: 0.1
 

@@ -10,14 +10,14 @@ Button {
     leftPadding: Theme.outlinedButtonInset
     rightPadding: Theme.outlinedButtonInset
     font.family: Theme.fontFamily
-    font.pixelSize: Theme.buttonTextSize
+    font.pixelSize: Math.round(Theme.buttonTextSize) // Qt pixel sizes are whole
     font.weight: Font.DemiBold
     font.letterSpacing: 0.1
 
     contentItem: Text {
         text: control.text
         font: control.font
-        color: Theme.onSurface
+        color: Theme.surfaceInk
         opacity: control.enabled ? 1 : 0.5
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -16,7 +16,7 @@ Rectangle {
         anchors.centerIn: parent
         text: "VENDIMO"
         font.family: Theme.fontFamily
-        font.pixelSize: 9.5
+        font.pixelSize: 10 // 9.5 in the design; Qt pixel sizes are whole
         font.weight: Font.Bold
         font.letterSpacing: 1.5
         color: root.light ? Qt.rgba(1, 1, 1, 0.9) : (Theme.dark ? AppColors.mint : AppColors.forest)

@@ -16,7 +16,7 @@ Item {
     Material.primary: Theme.primary
     Material.accent: Theme.primary
     Material.background: "transparent"
-    Material.foreground: Theme.onSurface
+    Material.foreground: Theme.surfaceInk
 
     AppBackdrop {
         anchors.fill: parent

@@ -31,6 +31,8 @@ QtObject {
         easing.type: Easing.InOutQuad
     }
 
+    // QML reads a property named on<Capital> as a signal handler, so the on-colour roles are called
+    // <role>Ink here (primaryInk is the theme's on-primary).
     function blend(a, b, t) {
         if (t <= 0) return a;
         if (t >= 1) return b;
@@ -38,13 +40,13 @@ QtObject {
     }
 
     readonly property color primary: blend(AppColors.light.primary, AppColors.dark.primary, mix)
-    readonly property color onPrimary: blend(AppColors.light.onPrimary, AppColors.dark.onPrimary, mix)
+    readonly property color primaryInk: blend(AppColors.light.onPrimary, AppColors.dark.onPrimary, mix)
     readonly property color secondary: blend(AppColors.light.secondary, AppColors.dark.secondary, mix)
     readonly property color tertiary: blend(AppColors.light.tertiary, AppColors.dark.tertiary, mix)
     readonly property color error: blend(AppColors.light.error, AppColors.dark.error, mix)
     readonly property color surface: blend(AppColors.light.surface, AppColors.dark.surface, mix)
-    readonly property color onSurface: blend(AppColors.light.onSurface, AppColors.dark.onSurface, mix)
-    readonly property color onSurfaceVariant: blend(AppColors.light.onSurfaceVariant, AppColors.dark.onSurfaceVariant, mix)
+    readonly property color surfaceInk: blend(AppColors.light.onSurface, AppColors.dark.onSurface, mix)
+    readonly property color surfaceVariantInk: blend(AppColors.light.onSurfaceVariant, AppColors.dark.onSurfaceVariant, mix)
     readonly property color surfaceContainerLowest: blend(AppColors.light.surfaceContainerLowest, AppColors.dark.surfaceContainerLowest, mix)
     readonly property color surfaceContainerLow: blend(AppColors.light.surfaceContainerLow, AppColors.dark.surfaceContainerLow, mix)
     readonly property color surfaceContainer: blend(AppColors.light.surfaceContainer, AppColors.dark.surfaceContainer, mix)
@@ -52,7 +54,7 @@ QtObject {
     readonly property color outline: blend(AppColors.light.outline, AppColors.dark.outline, mix)
     readonly property color outlineVariant: blend(AppColors.light.outlineVariant, AppColors.dark.outlineVariant, mix)
     readonly property color inverseSurface: blend(AppColors.light.inverseSurface, AppColors.dark.inverseSurface, mix)
-    readonly property color onInverseSurface: blend(AppColors.light.onInverseSurface, AppColors.dark.onInverseSurface, mix)
+    readonly property color inverseSurfaceInk: blend(AppColors.light.onInverseSurface, AppColors.dark.onInverseSurface, mix)
     readonly property color canvas: blend(AppColors.light.canvas, AppColors.dark.canvas, mix)
     readonly property color glass: blend(AppColors.light.glass, AppColors.dark.glass, mix)
     readonly property color hairline: blend(AppColors.light.hairline, AppColors.dark.hairline, mix)

@@ -20,11 +20,11 @@ Row {
             objectName: "wordmarkName"
             text: "Elmaro"
             font.family: Theme.fontFamily
-            font.pixelSize: 0.5 * root.size
+            font.pixelSize: Math.max(1, Math.round(0.5 * root.size))
             font.weight: Font.DemiBold
             font.letterSpacing: 0.3
             lineHeight: 1.1
-            color: root.light ? "white" : Theme.onSurface
+            color: root.light ? "white" : Theme.surfaceInk
         }
         ProductTag {
             light: root.light
