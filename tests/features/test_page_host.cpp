@@ -143,6 +143,24 @@ private slots:
         QCOMPARE(text->property("text").toString(), QStringLiteral("-usd 1,500"));
     }
 
+    void themeSwitchBlendsToTheOtherTheme() {
+        UiFixture ui;
+        QQmlComponent component(&ui.engine);
+        component.setData("import QtQuick\nimport Elmaro\nQtObject { property real mix: Theme.mix;"
+                          " property color primary: Theme.primary; property int duration: Theme.switchDuration;"
+                          " function toDark() { Theme.dark = true } }",
+                          QUrl());
+        std::unique_ptr<QObject> probe(component.create());
+        QVERIFY2(probe, qPrintable(component.errorString()));
+        QCOMPARE(probe->property("duration").toInt(), 350);
+        QCOMPARE(probe->property("primary").value<QColor>().rgba(), QRgb(0xFF16C172));
+        QVERIFY(QMetaObject::invokeMethod(probe.get(), "toDark"));
+        // The switch does not jump: it blends until it lands on the dark roles.
+        QVERIFY(probe->property("mix").toDouble() < 1.0);
+        QTRY_COMPARE(probe->property("mix").toDouble(), 1.0);
+        QCOMPARE(probe->property("primary").value<QColor>().rgba(), QRgb(0xFF2BD487));
+    }
+
     void amountFieldsEvaluateFromQml() {
         UiFixture ui;
         QQmlComponent component(&ui.engine);
