@@ -3,6 +3,7 @@
 
 #include "ui_fixture.h"
 
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFontInfo>
 #include <QtQml/qqmlextensionplugin.h>
@@ -37,6 +38,45 @@ Item {
             }
             Wordmark { x: 12; anchors.verticalCenter: parent.verticalCenter; size: 36; light: true }
         }
+    }
+}
+)";
+
+const char* const controlsScene = R"(
+import QtQuick
+import QtQuick.Controls
+import Elmaro
+RootHost {
+    id: root
+    property bool dark: false
+    Binding { target: Theme; property: "dark"; value: root.dark }
+    Component.onCompleted: Theme.switchDuration = 0
+    Column {
+        x: 24; y: 24; spacing: 14; width: 432
+        GlassCard {
+            width: parent.width; height: 120; padding: 16
+            Column {
+                spacing: 10
+                Text { text: "Balance"; color: Theme.surfaceVariantInk; font.pixelSize: 13 }
+                Text { text: Money.text(1234567.5); color: Theme.surfaceInk; font.pixelSize: 26; font.weight: Font.DemiBold }
+                LinearProgress { width: 400; value: 0.62 }
+            }
+        }
+        FilledTextField { width: parent.width; label: "Amount"; text: "1,200 + 300" }
+        Row {
+            spacing: 8
+            FilledButton { text: "Save" }
+            OutlinedButton { text: "Duplicate" }
+            TextButton { text: "Skip" }
+        }
+        Row {
+            spacing: 8
+            StadiumChip { text: "Expense"; checked: true }
+            StadiumChip { text: "Income" }
+            ThemedSwitch { checked: true }
+            ThemedSwitch { checked: false }
+        }
+        HairlineDivider { width: parent.width }
     }
 }
 )";
@@ -120,6 +160,45 @@ private slots:
             for (int x = int(box.left()); x < int(box.right()); ++x)
                 if (channelDistance(shot.pixel(x, y), nameColour) <= 48) ++inked;
         QVERIFY2(inked > 40, qPrintable(QString::number(inked)));
+    }
+
+    void controls_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    // The page helpers' toast and confirm dialog over the theme's controls, for a person to look at.
+    void controls() {
+        QFETCH(bool, dark);
+        UiFixture ui;
+        QQmlComponent component(&ui.engine);
+        component.setData(controlsScene, QUrl(QStringLiteral("qrc:/controls-test.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto* root = qobject_cast<QQuickItem*>(object.get());
+        root->setProperty("dark", dark);
+        ui.window.resize(480, 640);
+        root->setParentItem(ui.window.contentItem());
+        root->setSize(QSizeF(480, 640));
+        ui.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
+        ui.pages.toast(QStringLiteral("Synced: 3 sent, 2 received."));
+        auto answer = ui.pages.confirm(QStringLiteral("Delete this wallet?"),
+                                       ConfirmOptions{QStringLiteral("Its transactions stay in the ledger."),
+                                                      QStringLiteral("Delete"), true});
+        QObject* dialog = root->findChild<QObject*>(QStringLiteral("confirmDialog"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_COMPARE(ui.item("toast")->property("opacity").toDouble(), 1.0);
+
+        const QImage shot = ui.window.grabWindow().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(shot.save(outDir_ + (dark ? QStringLiteral("/controls-dark.png") : QStringLiteral("/controls-light.png"))));
+        // The destructive action is red where its stadium is drawn (left of its label).
+        QQuickItem* action = ui.item("confirmAction");
+        const QPointF edge = action->mapToScene(QPointF(10, action->height() / 2));
+        const QRgb red = shot.pixel(edge.toPoint());
+        QVERIFY2(channelDistance(red, 0xEF6F6C) <= 30, qPrintable(describe(red))); // under the modal dim on dark
+        QVERIFY(QMetaObject::invokeMethod(dialog, "answer", Q_ARG(QVariant, false)));
+        QVERIFY(!QCoro::waitFor(std::move(answer)));
     }
 
 private:

@@ -15,6 +15,7 @@ Button {
     font.pixelSize: Math.round(Theme.buttonTextSize) // Qt pixel sizes are whole
     font.weight: Font.DemiBold
     font.letterSpacing: 0.1
+    font.capitalization: Font.MixedCase // Material writes button labels in capitals; ours keep their case
 
     contentItem: Text {
         text: control.text

@@ -13,6 +13,7 @@ Button {
     font.pixelSize: 14
     font.weight: Font.DemiBold
     font.letterSpacing: 0.1
+    font.capitalization: Font.MixedCase // Material writes button labels in capitals; ours keep their case
 
     contentItem: Text {
         text: control.text
