@@ -115,19 +115,15 @@ private slots:
         QFETCH(QRgb, glowAtTopLeft);
         QFETCH(QRgb, nameColour);
         UiFixture ui;
-        QQmlComponent component(&ui.engine);
-        component.setData(scene, QUrl(QStringLiteral("qrc:/look-test.qml")));
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
-        auto* root = qobject_cast<QQuickItem*>(object.get());
-        root->setProperty("dark", dark);
+        QQuickItem* root = ui.loadData(scene, {480, 360}, {{QStringLiteral("dark"), dark}});
+        QVERIFY(root);
+        QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
         QCOMPARE(root->property("themeMix").toDouble(), dark ? 1.0 : 0.0);
         QCOMPARE(root->property("themeOnSurface").value<QColor>().rgb(), nameColour | 0xFF000000);
         ui.window.resize(480, 360);
         root->setParentItem(ui.window.contentItem());
         root->setSize(QSizeF(480, 360));
         ui.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
         QCOMPARE(ui.window.rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
 
         const QImage shot = ui.window.grabWindow().convertToFormat(QImage::Format_RGB32);
@@ -171,16 +167,8 @@ private slots:
     void controls() {
         QFETCH(bool, dark);
         UiFixture ui;
-        QQmlComponent component(&ui.engine);
-        component.setData(controlsScene, QUrl(QStringLiteral("qrc:/controls-test.qml")));
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
-        auto* root = qobject_cast<QQuickItem*>(object.get());
-        root->setProperty("dark", dark);
-        ui.window.resize(480, 640);
-        root->setParentItem(ui.window.contentItem());
-        root->setSize(QSizeF(480, 640));
-        ui.window.show();
+        QQuickItem* root = ui.loadData(controlsScene, {480, 640}, {{QStringLiteral("dark"), dark}});
+        QVERIFY(root);
         QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
         ui.pages.toast(QStringLiteral("Synced: 3 sent, 2 received."));
         auto answer = ui.pages.confirm(QStringLiteral("Delete this wallet?"),

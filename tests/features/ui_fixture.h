@@ -26,20 +26,16 @@ struct UiFixture {
 
     UiFixture() { services.attachTo(engine); }
 
-    // Loads a QML file of the module into the window, filling it; null (and a test failure) on errors.
+    // Loads a QML file of the module into the window, filling it; null (and a warning) on errors.
     QQuickItem* load(const QUrl& url, QSize size = {420, 720}) {
         QQmlComponent component(&engine, url);
-        std::unique_ptr<QObject> object(component.create());
-        if (!object) {
-            qWarning().noquote() << component.errorString();
-            return nullptr;
-        }
-        host.reset(qobject_cast<QQuickItem*>(object.release()));
-        window.resize(size);
-        host->setParentItem(window.contentItem());
-        host->setSize(size);
-        window.show();
-        return host.get();
+        return show(component, size, {});
+    }
+    // The same for QML text, with properties set before the window shows it.
+    QQuickItem* loadData(const char* qml, QSize size, const QVariantMap& properties) {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/test-scene.qml")));
+        return show(component, size, properties);
     }
 
     // The first item of that name in the window's visual tree (popups included), or null.
@@ -52,6 +48,21 @@ struct UiFixture {
     }
 
 private:
+    QQuickItem* show(QQmlComponent& component, QSize size, const QVariantMap& properties) {
+        std::unique_ptr<QObject> object(component.create());
+        if (!object) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        for (auto it = properties.begin(); it != properties.end(); ++it) object->setProperty(qPrintable(it.key()), *it);
+        host.reset(qobject_cast<QQuickItem*>(object.release()));
+        window.resize(size);
+        host->setParentItem(window.contentItem());
+        host->setSize(size);
+        window.show();
+        return host.get();
+    }
+
     static QQuickItem* find(QQuickItem* from, QLatin1String name) {
         if (from->objectName() == name) return from;
         for (QQuickItem* child : from->childItems())

@@ -88,26 +88,23 @@ public:
 private:
     QChar at() const { return pos_ < text_.size() ? text_[pos_] : QChar(); }
 
-    std::optional<double> expression() {
-        auto value = term();
-        while (value && (at() == QLatin1Char('+') || at() == QLatin1Char('-'))) {
-            const QChar op = at();
-            ++pos_;
-            const auto right = term();
-            if (!right) return std::nullopt;
-            value = op == QLatin1Char('+') ? *value + *right : *value - *right;
-        }
-        return value;
-    }
+    std::optional<double> expression() { return leftToRight(&ExpressionParser::term, '+', '-'); }
+    std::optional<double> term() { return leftToRight(&ExpressionParser::factor, '*', '/'); }
 
-    std::optional<double> term() {
-        auto value = factor();
-        while (value && (at() == QLatin1Char('*') || at() == QLatin1Char('/'))) {
-            const QChar op = at();
+    // operand { (first | second) operand }, applied left to right; a missing operand makes it none.
+    std::optional<double> leftToRight(std::optional<double> (ExpressionParser::*operand)(), char first, char second) {
+        auto value = (this->*operand)();
+        while (value && (at() == QLatin1Char(first) || at() == QLatin1Char(second))) {
+            const char op = at().toLatin1();
             ++pos_;
-            const auto right = factor();
+            const auto right = (this->*operand)();
             if (!right) return std::nullopt;
-            value = op == QLatin1Char('*') ? *value * *right : *value / *right;
+            switch (op) {
+            case '+': *value += *right; break;
+            case '-': *value -= *right; break;
+            case '*': *value *= *right; break;
+            default: *value /= *right; break;
+            }
         }
         return value;
     }
