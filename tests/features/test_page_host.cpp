@@ -113,6 +113,33 @@ private slots:
         QTRY_VERIFY(!dialog->property("visible").toBool());
     }
 
+    // QML pages use the same helpers through tasks whose then() gets the answer.
+    void qmlCallersGetTheirAnswers() {
+        UiFixture ui;
+        QQuickItem* host = ui.load(rootHost);
+        QVERIFY(host);
+        QQmlComponent component(&ui.engine);
+        component.setData("import QtQuick\nimport Elmaro\nQtObject { property var answer: 'pending';"
+                          " property var result: 'pending';"
+                          " function ask() { Ui.pages.ask('Delete budget?').then(function (yes) { answer = yes }) }"
+                          " function open(url) { Ui.pages.push(url, { label: 'from QML' }).then(function (r) { result = r }) } }",
+                          QUrl());
+        std::unique_ptr<QObject> caller(component.create());
+        QVERIFY2(caller, qPrintable(component.errorString()));
+
+        QVERIFY(QMetaObject::invokeMethod(caller.get(), "ask"));
+        QObject* dialog = host->findChild<QObject*>(QStringLiteral("confirmDialog"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+        QTRY_COMPARE(caller->property("answer"), QVariant(false));
+
+        QVERIFY(QMetaObject::invokeMethod(caller.get(), "open", Q_ARG(QVariant, resultPage)));
+        QTRY_VERIFY(ui.item("resultPage"));
+        QCOMPARE(ui.item("resultPage")->property("label").toString(), QStringLiteral("from QML"));
+        QVERIFY(QMetaObject::invokeMethod(ui.item("resultPage"), "finish", Q_ARG(QVariant, QStringLiteral("chosen"))));
+        QTRY_COMPARE(caller->property("result").toString(), QStringLiteral("chosen"));
+    }
+
     void confirmThatIsNotDestructiveKeepsThePrimaryColour() {
         UiFixture ui;
         QQuickItem* host = ui.load(rootHost);
