@@ -12,11 +12,24 @@ namespace elmaro::bench {
 
 namespace {
 
-QString idOf(const char* prefix, int n) { return stableUuid(QStringLiteral("bench:%1:%2").arg(QLatin1String(prefix)).arg(n)); }
+QString idOf(const char* prefix, int n) {
+    return stableUuid(QStringLiteral("bench:%1:%2").arg(QLatin1String(prefix)).arg(n));
+}
 
 GeneratedRow row(const QString& kind, const OrderedJson& map, const QString& updatedAt) {
     return {kind, map.dump(), updatedAt, false, false};
 }
+
+// Every row gets its own update time, a second apart, counting back from the end of the account.
+class Stamps {
+public:
+    explicit Stamps(QDateTime end) : end_(std::move(end)) {}
+    QString next() { return isoString(end_.addSecs(-n_++)); }
+
+private:
+    QDateTime end_;
+    qint64 n_ = 0;
+};
 
 } // namespace
 
@@ -25,13 +38,15 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
     std::vector<GeneratedRow> rows;
     const QDateTime end(QDate(2026, 12, 1), QTime(12, 0), Qt::LocalTime);
     const qint64 spanSecs = static_cast<qint64>(shape.years) * 365 * 86400;
-    const QString stamp = isoString(end);
+    Stamps stamps(end);
+    QString stamp;
     static const char* walletTypes[] = {"Cash", "Bank Account", "Mobile Money", "Savings", "Credit Card"};
-    static const char* notes[] = {"Lunch", "Matatu fare", "Groceries at Naivas", "Airtime", "Rent", "Salary",
-                                  "KPLC tokens", "Water bill", "Coffee", "Fuel"};
+    static const char* notes[] = {"Lunch",  "Matatu fare", "Groceries at Naivas", "Airtime", "Rent",
+                                  "Salary", "KPLC tokens", "Water bill",          "Coffee",  "Fuel"};
 
     for (int w = 0; w < shape.wallets(); ++w) {
         OrderedJson m = OrderedJson::object();
+        stamp = stamps.next();
         m["syncId"] = idOf("wallet", w).toStdString();
         m["name"] = "Wallet " + std::to_string(w + 1);
         m["type"] = walletTypes[w % 5];
@@ -44,6 +59,7 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
     const int tops = 12;
     for (int c = 0; c < shape.categories(); ++c) {
         OrderedJson m = OrderedJson::object();
+        stamp = stamps.next();
         m["syncId"] = idOf("category", c).toStdString();
         m["name"] = "Category " + std::to_string(c + 1);
         m["type"] = c % 6 == 5 ? "Income" : "Expense";
@@ -60,11 +76,13 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
         const int cat = static_cast<int>(rng() % static_cast<unsigned>(shape.categories()));
         const bool income = cat % 6 == 5;
         OrderedJson m = OrderedJson::object();
+        stamp = stamps.next();
         m["syncId"] = idOf("txn", t).toStdString();
         m["amount"] = (income ? 1 : -1) * cents(rng) / 100.0;
         m["date"] = isoString(end.addSecs(-when(rng))).toStdString();
         m["categorySyncId"] = idOf("category", cat).toStdString();
-        m["walletSyncId"] = idOf("wallet", static_cast<int>(rng() % static_cast<unsigned>(shape.wallets()))).toStdString();
+        m["walletSyncId"] =
+            idOf("wallet", static_cast<int>(rng() % static_cast<unsigned>(shape.wallets()))).toStdString();
         m["note"] = notes[rng() % 10];
         m["excludeFromReport"] = false;
         m["updatedAt"] = stamp.toStdString();
@@ -72,6 +90,7 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
     }
     for (int t = 0; t < shape.transfers(); ++t) {
         OrderedJson m = OrderedJson::object();
+        stamp = stamps.next();
         m["syncId"] = idOf("transfer", t).toStdString();
         m["fromWalletSyncId"] = idOf("wallet", t % shape.wallets()).toStdString();
         m["toWalletSyncId"] = idOf("wallet", (t + 1) % shape.wallets()).toStdString();
@@ -83,6 +102,7 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
     }
     for (int b = 0; b < shape.budgets(); ++b) {
         OrderedJson m = OrderedJson::object();
+        stamp = stamps.next();
         m["syncId"] = idOf("budget", b).toStdString();
         m["name"] = "Budget " + std::to_string(b + 1);
         m["categorySyncId"] = idOf("category", b % shape.categories()).toStdString();
@@ -96,6 +116,7 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
     }
     for (int r = 0; r < shape.recurring(); ++r) {
         OrderedJson m = OrderedJson::object();
+        stamp = stamps.next();
         m["syncId"] = idOf("recurring", r).toStdString();
         m["name"] = "Bill " + std::to_string(r + 1);
         m["amount"] = -2500.0;
@@ -110,12 +131,14 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
     }
     for (int p = 0; p < shape.messages(); ++p) {
         OrderedJson m = OrderedJson::object();
+        stamp = stamps.next();
         m["syncId"] = idOf("sms", p).toStdString();
         m["sender"] = "MPESA";
         m["receivedAt"] = isoString(end.addSecs(-when(rng))).toStdString();
-        m["body"] = "QFT" + std::to_string(100000 + p) +
-                    " Confirmed. Ksh1,250.00 sent to JOHN DOE 0712345678 on 7/3/25 at 2:05 PM. New M-PESA balance "
-                    "is Ksh10,400.00. Transaction cost, Ksh13.00.";
+        m["body"] =
+            "QFT" + std::to_string(100000 + p) +
+            " Confirmed. Ksh1,250.00 sent to JOHN DOE 0712345678 on 7/3/25 at 2:05 PM. New M-PESA balance "
+            "is Ksh10,400.00. Transaction cost, Ksh13.00.";
         m["reference"] = "QFT" + std::to_string(100000 + p);
         m["kind"] = "sent";
         m["amount"] = 1250.0;
@@ -125,6 +148,19 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
         rows.push_back(row(Kind::pendingMessages, m, stamp));
     }
     return rows;
+}
+
+std::vector<StoredRecord> storedRows(const std::vector<GeneratedRow>& rows) {
+    std::vector<StoredRecord> out;
+    out.reserve(rows.size());
+    for (const auto& r : rows)
+        out.push_back({r.kind, *Record::parse(r.json), r.updatedAt, r.deleted, r.dirty});
+    return out;
+}
+
+void writeAccount(LocalDb& db, const AccountShape& shape) {
+    auto written = db.putAll(storedRows(generateAccount(shape)));
+    QCoro::waitFor(written);
 }
 
 } // namespace elmaro::bench

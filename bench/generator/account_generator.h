@@ -2,6 +2,9 @@
 // Synthetic accounts for benchmarks: wallets, a category tree, N transactions spread over years, transfers,
 // budgets, recurring items and SMS messages, all deterministic for a given seed.
 
+#include "data/local/local_db.h"
+#include "data/local/stored_record.h"
+
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -30,7 +33,14 @@ struct AccountShape {
     int messages() const { return transactions / 10; }
 };
 
-// The rows of one account, kind by kind.
+// The rows of one account, kind by kind. Each row has its own update time, as rows saved one by one do.
 std::vector<GeneratedRow> generateAccount(const AccountShape& shape);
+
+// The rows as the local store keeps them.
+std::vector<StoredRecord> storedRows(const std::vector<GeneratedRow>& rows);
+
+// Writes a generated account into an account file in one batch and waits for it; the calling thread must
+// be able to run a Qt event loop (a QCoreApplication exists).
+void writeAccount(LocalDb& db, const AccountShape& shape);
 
 } // namespace elmaro::bench

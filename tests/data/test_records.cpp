@@ -27,6 +27,8 @@ private slots:
     void recordRejectsNonObjects_data();
     void recordRejectsNonObjects();
     void unknownKeysSurviveEdit();
+    void duplicateKeysLastWins();
+    void severalKeysInOnePass();
     void syncIdForms_data();
     void syncIdForms();
 };
@@ -71,6 +73,33 @@ void TestRecords::unknownKeysSurviveEdit() {
     QCOMPARE(saved.text(), std::string_view(R"({"syncId":"t1","future":{"deep":[1,"two"]},"amount":-75.5,"serverOnly":7.0,"note":"Lunch"})"));
     QCOMPARE(Txn(saved).amount(), -75.5);
     QCOMPARE(saved.syncId(), std::string_view("t1"));
+}
+
+void TestRecords::duplicateKeysLastWins() {
+    // Reading, the id and an edit copy must agree on one value.
+    const Record r = rec(R"({"syncId":"a","amount":1,"syncId":"b","amount":2.5})");
+    QCOMPARE(r.syncIdString(), QStringLiteral("b"));
+    QCOMPARE(Txn(r).amount(), 2.5);
+    QCOMPARE(r.text(), std::string_view(R"({"syncId":"b","amount":2.5})"));
+    QCOMPARE(Record::fromJson(r.toJson()), r);
+}
+
+void TestRecords::severalKeysInOnePass() {
+    const Record r = rec(R"({"date":"2025-03-07T10:00:00","walletSyncId":"w\u0031","amount":-5,"x":{"amount":9},"categorySyncId":"c1"})");
+    const std::string_view keys[] = {"amount", "categorySyncId", "walletSyncId", "missing"};
+    JsonField out[4];
+    r.fields(keys, out);
+    QCOMPARE(out[0].number, -5.0);
+    QCOMPARE(out[1].text, std::string("c1"));
+    QCOMPARE(out[2].text, std::string("w1"));
+    QVERIFY(out[2].plain.empty()); // escaped in the text
+    QCOMPARE(out[1].plain, std::string_view("c1"));
+    QVERIFY(out[1].plain.data() >= r.text().data() && out[1].plain.data() < r.text().data() + r.text().size());
+    QCOMPARE(out[3].type, JsonField::Type::Absent);
+    QCOMPARE(r.plainString("categorySyncId"), std::optional<std::string_view>("c1"));
+    QVERIFY(!r.plainString("walletSyncId")); // escaped: read with field()
+    QVERIFY(!r.plainString("amount"));
+    QVERIFY(!r.plainString("missing"));
 }
 
 void TestRecords::syncIdForms_data() {

@@ -16,13 +16,14 @@ const QLocale& english() {
     return locale;
 }
 
-// A magnitude as "1,234" or "1,234.50", from its whole cents when they fit 64 bits.
+// A magnitude as "1,234" or "1,234.50", written from its whole cents as roundCents gives them, so the
+// text always agrees with the stored, rounded value.
 QString magnitudeText(double magnitude) {
-    const auto cents = roundedScaled(magnitude, 2);
-    if (!cents) return english().toString(magnitude, 'f', 0);
-    const qlonglong whole = *cents / 100;
-    const int part = static_cast<int>(*cents % 100);
-    QString text = english().toString(whole);
+    const double cents = roundCents(magnitude) * 100.0;
+    if (!(cents < 9.0e18)) return english().toString(magnitude, 'f', 0);
+    const qint64 whole = std::llround(cents);
+    QString text = english().toString(static_cast<qlonglong>(whole / 100));
+    const int part = static_cast<int>(whole % 100);
     if (part != 0) text += QLatin1Char('.') + QString::number(part).rightJustified(2, QLatin1Char('0'));
     return text;
 }
@@ -39,16 +40,16 @@ QString compactMagnitude(double magnitude) {
     for (;;) {
         const int integerDigits = scaled >= 100.0 ? 3 : scaled >= 10.0 ? 2 : 1;
         const int decimals = std::max(0, 3 - integerDigits);
-        const auto rounded = roundedScaled(scaled, decimals);
-        if (!rounded) return english().toString(scaled, 'f', 0) + QLatin1String(suffixes[unit]);
-        double pow10 = std::pow(10.0, decimals);
+        const double pow10 = std::pow(10.0, decimals);
+        const double rounded = std::round(scaled * pow10); // halves away from zero
+        if (!(rounded < 9.0e18)) return english().toString(scaled, 'f', 0) + QLatin1String(suffixes[unit]);
         // A value that rounds up to 1,000 of a unit moves to the next unit (999,999 gives 1M).
-        if (unit < 4 && static_cast<double>(*rounded) >= 1000.0 * pow10) {
-            scaled = static_cast<double>(*rounded) / pow10 / 1000.0;
+        if (unit < 4 && rounded >= 1000.0 * pow10) {
+            scaled = rounded / pow10 / 1000.0;
             ++unit;
             continue;
         }
-        QString digits = QString::number(*rounded);
+        QString digits = QString::number(static_cast<qlonglong>(rounded));
         if (decimals > 0) {
             digits = digits.rightJustified(decimals + 1, QLatin1Char('0'));
             digits.insert(digits.size() - decimals, QLatin1Char('.'));
@@ -171,8 +172,7 @@ QString Fmt::moneyCompact(const QString& currency, double amount) {
 QString Fmt::compact(double number) {
     const double magnitude = std::fabs(number);
     if (magnitude >= 10000.0) return (number < 0 ? QStringLiteral("-") : QString()) + compactMagnitude(magnitude);
-    const auto whole = roundedScaled(number, 0);
-    return english().toString(static_cast<qlonglong>(whole.value_or(0)));
+    return english().toString(static_cast<qlonglong>(std::round(number)));
 }
 
 QString Fmt::shortDate(const QDateTime& moment) {

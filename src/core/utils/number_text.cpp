@@ -68,41 +68,16 @@ std::optional<double> parseDouble(std::string_view text) {
     return v;
 }
 
-std::optional<std::int64_t> roundedScaled(double value, int decimals) {
-    if (!std::isfinite(value) || decimals < 0 || decimals > 17) return std::nullopt;
-    // The shortest text that reads back to the value: [-]d[.ddd]e[+-]x.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative) text.remove_prefix(1);
-    const auto e = text.find('e');
-    std::string digits;
-    for (char c : text.substr(0, e))
-        if (c != '.') digits += c;
-    const auto exponent = parseInteger(text.substr(e + 1));
-    if (!exponent) return std::nullopt;
-    // value = 0.d1d2d3... x 10^(exponent + 1); the scaled value keeps `whole` digits before the point.
-    const std::int64_t whole = *exponent + 1 + decimals;
-    if (whole > 18) return std::nullopt;
-    std::int64_t scaled = 0;
-    bool roundUp = false;
-    for (std::int64_t i = 0; i < std::max<std::int64_t>(whole, 0); ++i)
-        scaled = scaled * 10 + (i < static_cast<std::int64_t>(digits.size()) ? digits[static_cast<size_t>(i)] - '0' : 0);
-    if (whole >= 0 && whole < static_cast<std::int64_t>(digits.size()))
-        roundUp = digits[static_cast<size_t>(whole)] >= '5';
-    if (roundUp) ++scaled;
-    return negative ? -scaled : scaled;
-}
-
 double roundCents(double value) {
+    if (!std::isfinite(value)) return value;
+    // 2.675 is stored as 2.67499999999999982236431605997495353221893310546875: a product that lies within
+    // binary noise of a half cent is that half cent, so the rounding agrees with the decimal amount.
     const double scaled = value * 100.0;
-    if (!std::isfinite(scaled)) return scaled / 100.0;
-    // From 2^53 up every double is whole: there is nothing to round.
-    if (std::fabs(scaled) >= 9007199254740992.0) return value;
-    const auto cents = roundedScaled(value, 2);
-    if (!cents) return std::round(scaled) / 100.0;
-    return static_cast<double>(*cents) / 100.0;
+    const double floor = std::floor(scaled);
+    const double fraction = scaled - floor;
+    const double tolerance = 1e-9 * std::max(1.0, std::fabs(scaled));
+    if (std::fabs(fraction - 0.5) <= tolerance) return (scaled < 0 ? floor : floor + 1.0) / 100.0;
+    return std::round(scaled) / 100.0; // halves away from zero
 }
 
 } // namespace elmaro

@@ -23,13 +23,7 @@ QString plainAmount(double value);
 std::optional<std::int64_t> parseInteger(std::string_view text);
 std::optional<double> parseDouble(std::string_view text);
 
-// Halves away from zero, to cents: 100 x value rounded, divided by 100. A half is judged on the value's
-// shortest decimal text, so 2.675 (stored as 2.67499999...) gives 2.68 like the typed text says; a value
-// whose 100-fold is not finite stays not finite.
+// Halves away from zero, to cents: 100 x value rounded, divided by 100.
 double roundCents(double value);
-
-// The value times 10^decimals rounded to a whole number (halves away from zero, judged on the shortest
-// decimal text as above); none when the value is not finite or the result does not fit 64 bits.
-std::optional<std::int64_t> roundedScaled(double value, int decimals);
 
 } // namespace elmaro

@@ -4,7 +4,9 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -71,8 +73,13 @@ JsonField readValue(simdjson::ondemand::value& v) {
         break;
     }
     case JT::string: {
+        const std::string_view token = v.raw_json_token();
         std::string_view s;
         if (!v.get_string().get(s)) {
+            if (token.size() >= 2 && token.front() == '"') {
+                const std::string_view inner = token.substr(1, token.find_last_of('"') - 1);
+                if (inner.find('\\') == std::string_view::npos) f.plain = inner;
+            }
             f.type = JsonField::Type::String;
             f.text.assign(s);
         }
@@ -155,6 +162,24 @@ std::optional<std::string> locateSyncId(Record::Block* block) {
     return owned;
 }
 
+bool hasDuplicateKeys(const simdjson::dom::object& object) {
+    std::string_view seen[32];
+    size_t count = 0;
+    for (auto field : object) {
+        for (size_t i = 0; i < count; ++i)
+            if (seen[i] == field.key) return true;
+        if (count == std::size(seen)) {
+            // Large objects: fall back to a sorted copy of every key.
+            std::vector<std::string_view> keys;
+            for (auto f : object) keys.push_back(f.key);
+            std::sort(keys.begin(), keys.end());
+            return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+        }
+        seen[count++] = field.key;
+    }
+    return false;
+}
+
 } // namespace
 
 Record::~Record() {
@@ -169,10 +194,16 @@ std::optional<Record> Record::parse(std::string_view json, std::string* error) {
         freeBlock(block);
         return std::nullopt;
     }
-    if (!root.is_object()) {
+    simdjson::dom::object object;
+    if (root.get_object().get(object)) {
         if (error) *error = "not a JSON object";
         freeBlock(block);
         return std::nullopt;
+    }
+    if (hasDuplicateKeys(object)) {
+        // A key given twice: the last value counts, as for every JSON decoder here; keep one form only.
+        freeBlock(block);
+        return fromJson(OrderedJson::parse(json));
     }
     if (auto owned = locateSyncId(block)) {
         Block* withId = allocateBlock(json, *owned);
@@ -236,6 +267,35 @@ JsonField Record::field(std::string_view key) const {
     simdjson::ondemand::value value;
     if (object.find_field_unordered(key).get(value)) return {};
     return readValue(value);
+}
+
+void Record::fields(std::span<const std::string_view> keys, std::span<JsonField> out) const {
+    for (auto& f : out) f = JsonField();
+    if (!block_) return;
+    auto& parser = readParser();
+    simdjson::padded_string_view view(block_->json(), block_->textLen, block_->textLen + simdjson::SIMDJSON_PADDING);
+    simdjson::ondemand::document doc;
+    simdjson::ondemand::object object;
+    if (parser.iterate(view).get(doc) || doc.get_object().get(object)) return;
+    for (auto entry : object) {
+        simdjson::ondemand::raw_json_string rawKey;
+        if (entry.key().get(rawKey)) return;
+        simdjson::ondemand::value value;
+        if (entry.value().get(value)) return;
+        // Records are validated on decode, so comparing the raw key cannot read past its text.
+        for (size_t i = 0; i < keys.size() && i < out.size(); ++i) {
+            if (rawKey.unsafe_is_equal(keys[i])) {
+                out[i] = readValue(value);
+                break;
+            }
+        }
+    }
+}
+
+std::optional<std::string_view> Record::plainString(std::string_view key) const {
+    const JsonField f = field(key);
+    if (f.type != JsonField::Type::String || (f.plain.empty() && !f.text.empty())) return std::nullopt;
+    return f.plain;
 }
 
 bool Record::has(std::string_view key) const { return field(key).type != JsonField::Type::Absent; }

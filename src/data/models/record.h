@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ struct JsonField {
     std::int64_t integer = 0;
     double number = 0;
     std::string text; // String: the unescaped text; Array and Object: their JSON text
+    // String without escapes: a view of it inside the record's own text, valid while the record lives.
+    std::string_view plain;
 
     bool isMissing() const { return type == Type::Absent || type == Type::Null; }
     bool isNumber() const { return type == Type::Int || type == Type::Double; }
@@ -63,6 +66,12 @@ public:
 
     JsonField field(std::string_view key) const;
     bool has(std::string_view key) const;
+    // Several keys decoded in one pass: out[i] receives the value of keys[i] (Absent when missing; the
+    // last one when a key is given twice).
+    void fields(std::span<const std::string_view> keys, std::span<JsonField> out) const;
+    // A string value as a view into this record's own text, when it holds no escapes; none otherwise
+    // (absent, not a string, or escaped: read it with field()). Valid while the record lives.
+    std::optional<std::string_view> plainString(std::string_view key) const;
     bool isEmpty() const;
     // Every top-level key with its value, in order, decoded in one pass.
     void forEachField(const std::function<void(std::string_view key, const JsonField& value)>& visit) const;

@@ -1,0 +1,285 @@
+// The local store and the data set on accounts of 1k, 10k and 100k transactions, each figure beside a
+// floor measured in the same run:
+// - open: LocalDb::loadAll + DataSet::fromRecords, against the bare SELECT of the same rows plus the bare
+//   simdjson decode of their data column; and the memory the loaded snapshot holds;
+// - save: one DataController::save until its snapshot is installed and DataSet::transactions is read
+//   again (the write to disk that follows is not counted);
+// - putAll of 10,000 rows in one batch, against the bare INSERT of the same rows in one transaction.
+
+#include "bench_support.h"
+#include "core/utils/dates.h"
+#include "data/local/local_db_factory.h"
+#include "data/models/kind.h"
+#include "data/store/account_database.h"
+#include "data/store/data_controller.h"
+#include "data/store/data_set.h"
+#include "generator/account_generator.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <malloc.h>
+#include <map>
+#include <random>
+#include <simdjson.h>
+#include <sqlite3.h>
+
+using namespace elmaro;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+class OpenAccount final : public AccountDatabase {
+public:
+    explicit OpenAccount(std::shared_ptr<LocalDb> db) : db_(std::move(db)) {}
+    std::shared_ptr<LocalDb> database() const override { return db_; }
+    bool isDemo() const override { return false; }
+
+private:
+    std::shared_ptr<LocalDb> db_;
+};
+
+class FrozenClock final : public elmaro::Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::LocalTime); }
+};
+
+// One account file per size, written once for the whole run.
+struct Accounts {
+    QTemporaryDir dir;
+    LocalDbFactory factory{dir.path()};
+    std::map<int, std::shared_ptr<LocalDb>> byTransactions;
+
+    std::shared_ptr<LocalDb> get(int transactions) {
+        auto& db = byTransactions[transactions];
+        if (!db) {
+            db = QCoro::waitFor(factory.open(QStringLiteral("bench%1").arg(transactions)));
+            bench::AccountShape shape;
+            shape.transactions = transactions;
+            bench::writeAccount(*db, shape);
+        }
+        return db;
+    }
+};
+
+Accounts* accounts = nullptr;
+
+// The floor of an open: every row read with the bare C API and its data column decoded by simdjson.
+double openFloorMs(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    simdjson::dom::parser parser;
+    const auto start = Clock::now();
+    sqlite3_prepare_v2(db, "SELECT * FROM records", -1, &stmt, nullptr);
+    size_t objects = 0, bytes = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        bytes += static_cast<size_t>(sqlite3_column_bytes(stmt, 0) + sqlite3_column_bytes(stmt, 1) +
+                                     sqlite3_column_bytes(stmt, 3));
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+        simdjson::dom::element e;
+        if (!parser.parse(data, static_cast<size_t>(sqlite3_column_bytes(stmt, 2))).get(e) && e.is_object())
+            ++objects;
+        bytes += static_cast<size_t>(sqlite3_column_int64(stmt, 4) + sqlite3_column_int64(stmt, 5));
+    }
+    sqlite3_finalize(stmt);
+    const double ms = msSince(start);
+    sqlite3_close_v2(db);
+    benchmark::DoNotOptimize(objects);
+    benchmark::DoNotOptimize(bytes);
+    return ms;
+}
+
+double bestOf(int n, const std::function<double()>& run) {
+    double best = 1e300;
+    for (int i = 0; i < n; ++i)
+        best = std::min(best, run());
+    return best;
+}
+
+void BM_Open(benchmark::State& state) {
+    auto db = accounts->get(static_cast<int>(state.range(0)));
+    auto clock = std::make_shared<FrozenClock>();
+    const double floor = bestOf(5, [&] { return openFloorMs(db->path()); });
+    double best = 1e300;
+    size_t rows = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto loading = db->loadAll();
+        auto set = DataSet::fromRecords(QCoro::waitFor(loading), clock);
+        const double ms = msSince(start);
+        state.SetIterationTime(ms / 1000);
+        best = std::min(best, ms);
+        rows = set->allRecords().size();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["floor_ms"] = floor;
+    state.counters["best_ms"] = best;
+    state.counters["x_floor"] = best / floor;
+}
+BENCHMARK(BM_Open)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void BM_OpenMemory(benchmark::State& state) {
+    auto db = accounts->get(static_cast<int>(state.range(0)));
+    auto clock = std::make_shared<FrozenClock>();
+    for (auto _ : state) {
+        malloc_trim(0);
+        const long before = bench::rssKiB();
+        auto loading = db->loadAll();
+        auto set = DataSet::fromRecords(QCoro::waitFor(loading), clock);
+        malloc_trim(0);
+        const long loaded = bench::rssKiB();
+        (void)set->transactions().size();
+        const long listed = bench::rssKiB();
+        state.counters["held_MiB"] = static_cast<double>(loaded - before) / 1024.0;
+        state.counters["with_txn_list_MiB"] = static_cast<double>(listed - before) / 1024.0;
+        benchmark::DoNotOptimize(set.get());
+    }
+}
+BENCHMARK(BM_OpenMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Edits of existing transactions (a new date and amount each time), as the transaction editor saves them.
+void BM_Save(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto db = accounts->get(n);
+    OpenAccount account(db);
+    DataController controller(account, std::make_shared<FrozenClock>());
+    while (!controller.state()->loaded())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    (void)controller.state()->transactions().size();
+    std::mt19937 rng(1);
+    double first = 0, worst = 0, total = 0;
+    int saves = 0;
+    for (auto _ : state) {
+        const int pick = static_cast<int>(rng() % static_cast<unsigned>(n));
+        const auto& list = controller.state()->transactions();
+        OrderedJson edited = list[static_cast<size_t>(pick)].data().toJson();
+        edited["date"] = isoString(QDateTime(QDate(2026, 1, 1).addDays(static_cast<int>(rng() % 700)),
+                                             QTime(10, 0), Qt::LocalTime))
+                             .toStdString();
+        edited["amount"] = -1.0 * static_cast<double>(rng() % 10000);
+        const Record map = Record::fromJson(edited);
+        const auto start = Clock::now();
+        auto saving = controller.save(Kind::transactions, map);
+        const auto& after = controller.state()->transactions();
+        benchmark::DoNotOptimize(after.size());
+        benchmark::DoNotOptimize(&after.first());
+        const double ms = msSince(start);
+        state.SetIterationTime(ms / 1000);
+        if (saves == 0)
+            first = ms;
+        else
+            worst = std::max(worst, ms);
+        total += ms;
+        ++saves;
+        QCoro::waitFor(saving);
+    }
+    state.counters["mean_ms"] = total / saves;
+    state.counters["first_ms"] = first;
+    state.counters["worst_rest_ms"] = worst;
+    state.counters["pending"] = controller.state()->pendingChanges();
+}
+BENCHMARK(BM_Save)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
+std::vector<StoredRecord> batchOf(int rows, int round) {
+    std::vector<StoredRecord> out;
+    out.reserve(static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        const std::string json = "{\"syncId\":\"batch-" + std::to_string(round) + "-" + std::to_string(i) +
+                                 "\",\"amount\":-125.5,\"date\":\"2026-11-30T10:00:00\",\"categorySyncId\":"
+                                 "\"0f8fad5b-d9cb-469f-a165-70867728950e\",\"walletSyncId\":\"7c9e6679-7425-"
+                                 "40de-944b-e07fc1f90ae7\","
+                                 "\"note\":\"Groceries at Naivas\",\"updatedAt\":\"2026-11-30T10:00:00\"}";
+        out.push_back(
+            {Kind::transactions, *Record::parse(json), QStringLiteral("2026-11-30T10:00:00"), false, true});
+    }
+    return out;
+}
+
+// The floor of a batch: the same rows inserted with the bare C API in one transaction on a second connection.
+double putFloorMs(const QString& path, const std::vector<StoredRecord>& rows) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const auto start = Clock::now();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT OR REPLACE INTO records (kind, sync_id, data, updated_at, deleted, dirty) "
+                       "VALUES (?, ?, ?, ?, ?, ?)",
+                       -1, &stmt, nullptr);
+    for (const auto& r : rows) {
+        const auto id = r.data.syncId();
+        const auto text = r.data.text();
+        sqlite3_bind_text(stmt, 1, "transactions", -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 4, "2026-11-30T10:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 5, 0);
+        sqlite3_bind_int64(stmt, 6, 1);
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = msSince(start);
+    sqlite3_close_v2(db);
+    return ms;
+}
+
+void BM_PutAll10k(benchmark::State& state) {
+    auto db = accounts->get(static_cast<int>(state.range(0)));
+    int round = 0;
+    const double floor = bestOf(3, [&] { return putFloorMs(db->path(), batchOf(10000, 1000 + round++)); });
+    double best = 1e300;
+    for (auto _ : state) {
+        auto rows = batchOf(10000, round++);
+        const auto start = Clock::now();
+        auto written = db->putAll(std::move(rows));
+        QCoro::waitFor(written);
+        const double ms = msSince(start);
+        state.SetIterationTime(ms / 1000);
+        best = std::min(best, ms);
+    }
+    state.counters["floor_ms"] = floor;
+    state.counters["best_ms"] = best;
+    state.counters["x_floor"] = best / floor;
+}
+BENCHMARK(BM_PutAll10k)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Accounts store;
+    accounts = &store;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    accounts = nullptr;
+    return 0;
+}

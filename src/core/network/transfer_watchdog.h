@@ -1,0 +1,44 @@
+#pragma once
+// Our own time-outs for one QNetworkReply: connect until the request has gone out, send between bytes of
+// the upload, receive from the end of the upload until the answer is complete, reset by every byte.
+// When a limit passes it notes which one and aborts the reply (queued, so the waiting coroutine never
+// resumes inside this object's slot).
+
+#include "core/network/transport_error.h"
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <optional>
+
+class QNetworkReply;
+
+namespace elmaro {
+
+class TransferWatchdog : public QObject {
+    Q_OBJECT
+public:
+    TransferWatchdog(QNetworkReply* reply, bool uploads, std::chrono::milliseconds connect,
+                     std::chrono::milliseconds send, std::chrono::milliseconds receive);
+
+    // The time-out that ended the transfer, if one did.
+    std::optional<TransportError::Kind> fired() const { return fired_; }
+
+private:
+    enum class Phase { connecting, sending, receiving };
+    void enter(Phase phase);
+    void connected();
+    void uploaded(qint64 sent, qint64 total);
+    void received();
+    void expire();
+
+    QNetworkReply* reply_;
+    bool uploads_;
+    std::chrono::milliseconds connect_, send_, receive_;
+    Phase phase_ = Phase::connecting;
+    bool uploadDone_ = false;
+    QTimer timer_;
+    std::optional<TransportError::Kind> fired_;
+};
+
+} // namespace elmaro

@@ -1,0 +1,186 @@
+// Which transactions count, category subtrees, budget figures and the roll-forward of repeating budgets.
+
+#include "core/utils/ids.h"
+#include "core/utils/number_text.h"
+#include "data/finance/finance_index.h"
+#include "data/finance/finance_math.h"
+#include "data/models/kind.h"
+
+#include <QSet>
+#include <unordered_set>
+
+namespace elmaro {
+
+using namespace finance;
+
+namespace {
+
+// The id and every category below it, in walk order.
+std::vector<std::string_view> subtree(const DataSet& set, std::string_view root) {
+    IdMap<std::vector<std::string_view>> children;
+    for (const Category& c : set.categories()) {
+        const JsonField parent = c.data().field("parentSyncId");
+        if (parent.isMissing()) continue;
+        // Plain parent ids point into the record; an escaped or numeric one is matched by its text.
+        if (!parent.plain.empty()) children.emplace(parent.plain, {}).push_back(c.data().syncId());
+        else if (!parent.textForm().empty()) {
+            for (const Category& p : set.categories())
+                if (p.data().syncId() == parent.textForm()) children.emplace(p.data().syncId(), {}).push_back(c.data().syncId());
+        }
+    }
+    std::vector<std::string_view> out;
+    std::unordered_set<std::string_view> seen;
+    std::vector<std::string_view> stack{root};
+    while (!stack.empty()) {
+        const std::string_view id = stack.back();
+        stack.pop_back();
+        if (!seen.insert(id).second) continue;
+        out.push_back(id);
+        if (const auto* kids = children.find(id))
+            for (auto child : *kids) stack.push_back(child);
+    }
+    return out;
+}
+
+double spentIn(const DataSet& set, const CategoryIndex& categories, const std::unordered_set<std::string_view>* within,
+               const Range& range, std::string_view walletId) {
+    double sum = 0;
+    forEachIn(set, range, [&](const TxnItem& t) {
+        if (t.facts.amount >= 0) return;
+        if (!walletId.empty() && t.facts.walletId != walletId) return;
+        if (!categories.reportable(t)) return;
+        if (within && !within->count(t.facts.categoryId)) return;
+        sum -= t.facts.amount;
+    });
+    return roundCents(sum);
+}
+
+double spentFor(const DataSet& set, const CategoryIndex& categories, const std::optional<QString>& categoryId,
+                const Range& range, const std::optional<QString>& walletId) {
+    QByteArray categoryBytes, walletBytes;
+    const std::string_view wallet = walletId ? viewOf(*walletId, walletBytes) : std::string_view();
+    if (!categoryId) return spentIn(set, categories, nullptr, range, wallet);
+    const auto ids = subtree(set, viewOf(*categoryId, categoryBytes));
+    const std::unordered_set<std::string_view> within(ids.begin(), ids.end());
+    return spentIn(set, categories, &within, range, wallet);
+}
+
+} // namespace
+
+bool FinanceMath::reportable(const DataSet& set, const Txn& txn) {
+    if (txn.excludeFromReport()) return false;
+    const auto categoryId = txn.categorySyncId();
+    if (!categoryId) return true;
+    const auto it = set.categoryById().constFind(*categoryId);
+    return it == set.categoryById().constEnd() || !it->isTransfer();
+}
+
+QList<Txn> FinanceMath::inRange(const DataSet& set, const Range& range, const std::optional<QString>& walletSyncId) {
+    QByteArray bytes;
+    const std::string_view wallet = walletSyncId ? viewOf(*walletSyncId, bytes) : std::string_view();
+    QList<Txn> out;
+    forEachIn(set, range, [&](const TxnItem& t) {
+        if (!walletSyncId || t.facts.walletId == wallet) out.push_back(t.view);
+    });
+    return out;
+}
+
+QStringList FinanceMath::withChildren(const DataSet& set, const QString& categorySyncId) {
+    QByteArray bytes;
+    QStringList out;
+    for (auto id : subtree(set, viewOf(categorySyncId, bytes)))
+        out << QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
+    return out;
+}
+
+double FinanceMath::categorySpent(const DataSet& set, const std::optional<QString>& categorySyncId, const Range& range,
+                                  const std::optional<QString>& walletSyncId) {
+    return spentFor(set, CategoryIndex(set), categorySyncId, range, walletSyncId);
+}
+
+BudgetFigures FinanceMath::budgetFigures(const DataSet& set, const Budget& budget) {
+    const Clock& clock = set.clock();
+    const CategoryIndex categories(set);
+    const Range range = budgetRange(budget, clock);
+    BudgetFigures f{range};
+    f.spent = spentFor(set, categories, budget.categorySyncId(), range, budget.walletSyncId());
+    double limit = budget.amount();
+    if (budget.rollover()) {
+        const double previous = spentFor(set, categories, budget.categorySyncId(), previousRange(budget, clock),
+                                         budget.walletSyncId());
+        limit += std::max(budget.amount() - previous, 0.0);
+    }
+    f.limit = roundCents(limit);
+    const QDate today = clock.today();
+    const QDate first = range.start().date(), last = range.end().date();
+    const int days = range.days();
+    const int elapsed = today < first ? 0 : std::min(days, daysBetween(first, today) + 1);
+    f.daysLeft = today > last ? 0 : days - std::max(elapsed - 1, 0);
+    f.projected = elapsed < 1 ? 0.0 : roundCents(f.spent / elapsed * days);
+    f.current = range.contains(clock.now());
+    return f;
+}
+
+std::vector<RecordChange> FinanceMath::rollBudgets(const DataSet& set) {
+    const Clock& clock = set.clock();
+    const QDate today = clock.today();
+    auto keyOf = [](const Budget& b, const QString& period, const QDate& start) {
+        return b.categorySyncId().value_or(QString()) + QLatin1Char('|') + b.walletSyncId().value_or(QString()) +
+               QLatin1Char('|') + period + QLatin1Char('|') + dayString(start);
+    };
+    QSet<QString> existing;
+    for (const Budget& b : set.budgets()) existing.insert(keyOf(b, b.period(), budgetRange(b, clock).start().date()));
+
+    std::vector<RecordChange> out;
+    for (const Budget& origin : set.budgets()) {
+        if (!origin.isRepeating()) continue;
+        Budget cur = origin;
+        for (int step = 0; step < 60; ++step) {
+            const Range r = budgetRange(cur, clock);
+            if (!(r.end().date() < today)) break;
+            OrderedJson next = cur.data().toJson();
+            next.erase("updatedAt");
+            next.erase("id");
+            const QString period = cur.period();
+            const QDate start = r.start().date();
+            QDate newStart;
+            if (period == QLatin1String("Yearly")) {
+                newStart = QDate(start.year() + 1, 1, 1);
+            } else if (period == QLatin1String("Weekly") || period == QLatin1String("Custom")) {
+                const int n = daysBetween(start, r.end().date());
+                newStart = start.addDays(n + 1);
+                if (period == QLatin1String("Custom")) next["endDate"] = dayString(newStart.addDays(n)).toStdString();
+                else next["endDate"] = nullptr;
+            } else if (cur.month(clock) > 0) {
+                newStart = QDate(start.year(), start.month(), 1).addMonths(1);
+            } else {
+                newStart = QDate(start.year() + 1, 1, 1);
+            }
+            next["year"] = newStart.year();
+            const bool wholeYear = period == QLatin1String("Yearly") ||
+                                   (period != QLatin1String("Weekly") && period != QLatin1String("Custom") &&
+                                    cur.month(clock) < 1);
+            next["month"] = wholeYear ? 0 : newStart.month();
+            next["startDate"] = dayString(newStart).toStdString();
+            next["isRepeating"] = true;
+            next["syncId"] = stableUuid(QStringLiteral("budget:") + cur.syncId().toLower() + QLatin1Char(':') +
+                                        dayString(newStart))
+                                 .toStdString();
+            OrderedJson old = cur.data().toJson();
+            old["isRepeating"] = false;
+            const QString key = keyOf(origin, origin.period(), newStart);
+            if (!existing.contains(key)) {
+                out.push_back({Kind::budgets, Record::fromJson(old)});
+                const Record nextRecord = Record::fromJson(next);
+                out.push_back({Kind::budgets, nextRecord});
+                existing.insert(key);
+                cur = Budget(nextRecord);
+            } else {
+                cur = Budget(Record::fromJson(next));
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace elmaro

@@ -1,0 +1,297 @@
+#include "data/local/local_db.h"
+
+#include "data/local/db_worker.h"
+#include "data/local/sqlite_connection.h"
+#include "data/local/sqlite_statement.h"
+#include "data/local/store_error.h"
+#include "data/models/kind.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <string>
+#include <utility>
+
+namespace elmaro {
+
+namespace {
+
+constexpr const char* kCreateSchema =
+    "CREATE TABLE records (kind TEXT NOT NULL, sync_id TEXT NOT NULL, data TEXT NOT NULL, "
+    "updated_at TEXT NOT NULL, deleted INTEGER NOT NULL DEFAULT 0, dirty INTEGER NOT NULL DEFAULT 0, "
+    "PRIMARY KEY (kind, sync_id));"
+    "CREATE INDEX records_dirty ON records (dirty);"
+    "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
+    "PRAGMA user_version = 1;";
+constexpr std::string_view kSelectRecords = "SELECT * FROM records";
+constexpr std::string_view kPutRecord = "INSERT OR REPLACE INTO records (kind, sync_id, data, updated_at, "
+                                        "deleted, dirty) VALUES (?, ?, ?, ?, ?, ?)";
+constexpr std::string_view kPurgeRecord = "DELETE FROM records WHERE kind = ? AND sync_id = ?";
+constexpr std::string_view kSelectMeta = "SELECT * FROM meta WHERE key = ? LIMIT 1";
+constexpr std::string_view kPutMeta = "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)";
+constexpr std::string_view kDeleteMeta = "DELETE FROM meta WHERE key = ?";
+const QString kOwnerKey = QStringLiteral("owner");
+const QString kSeededKey = QStringLiteral("seeded");
+
+std::string_view view(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<size_t>(bytes.size())};
+}
+
+QString textOf(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Creates the file empty and readable by its owner only, before the engine writes a byte (the engine gives
+// its journal files the same permissions).
+void createPrivateFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+#ifdef Q_OS_UNIX
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) return;
+        throw StoreError("Could not create the local database file");
+    }
+    ::close(fd);
+#else
+    QFile file(path);
+    if (file.exists()) return;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw StoreError("Could not create the local database file");
+#endif
+}
+
+// A transaction that rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(SqliteConnection& c) : c_(c) {
+        c_.exec("BEGIN IMMEDIATE", "Could not start a write");
+    }
+    ~Transaction() {
+        if (!done_ && !sqlite3_get_autocommit(c_.handle()))
+            sqlite3_exec(c_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit() {
+        c_.exec("COMMIT", "Could not commit a write");
+        done_ = true;
+    }
+
+private:
+    SqliteConnection& c_;
+    bool done_ = false;
+};
+
+// Kinds and update times repeat across rows: share one string per distinct text instead of one per row.
+// Besides the last text it remembers up to `capacity` others.
+class TextPool {
+public:
+    explicit TextPool(size_t capacity) : capacity_(capacity) {}
+    const QString& get(std::string_view text) {
+        if (hasLast_ && last_ == text) return lastValue_;
+        QString value;
+        bool found = false;
+        for (const auto& [bytes, known] : known_) {
+            if (bytes == text) {
+                value = known;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            value = textOf(text);
+            if (known_.size() < capacity_) known_.emplace_back(std::string(text), value);
+        }
+        last_.assign(text);
+        lastValue_ = std::move(value);
+        hasLast_ = true;
+        return lastValue_;
+    }
+
+private:
+    size_t capacity_;
+    std::vector<std::pair<std::string, QString>> known_;
+    bool hasLast_ = false;
+    std::string last_;
+    QString lastValue_;
+};
+
+} // namespace
+
+LocalDb::LocalDb(QString path, QString claimant)
+    : path_(std::move(path)), worker_(std::make_unique<DbWorker>()) {
+    opened_ = worker_->run([this, claimant = std::move(claimant)] { return openFile(claimant); });
+}
+
+LocalDb::~LocalDb() = default;
+
+QString LocalDb::openFile(const QString& claimant) {
+    try {
+        const QFileInfo info(path_);
+        if (!QDir().mkpath(info.absolutePath())) throw StoreError("Could not create the documents folder");
+        createPrivateFile(path_);
+        auto connection = std::make_unique<SqliteConnection>(QFile::encodeName(path_).toStdString());
+        connection->exec("PRAGMA journal_mode = WAL", "Could not set up the local database");
+        std::int64_t version = 0;
+        {
+            SqliteStatement pragma(*connection, "PRAGMA user_version");
+            if (pragma.step()) version = pragma.integer(0);
+        }
+        connection_ = std::move(connection);
+        if (version == 0) {
+            Transaction tx(*connection_);
+            connection_->exec(kCreateSchema, "Could not create the local database");
+            writeBatch({{}, {}, {{kOwnerKey, claimant}}});
+            tx.commit();
+            return claimant;
+        }
+        if (auto owner = readMeta(kOwnerKey)) return *owner;
+        // A file from before owners were recorded: a seeded one is the demo's, any other the first opener's.
+        const QString owner = readMeta(kSeededKey) ? demoOwner : claimant;
+        Transaction tx(*connection_);
+        writeBatch({{}, {}, {{kOwnerKey, owner}}});
+        tx.commit();
+        return owner;
+    } catch (...) {
+        connection_.reset();
+        openError_ = std::current_exception();
+        throw;
+    }
+}
+
+SqliteConnection& LocalDb::connection() {
+    if (!connection_) {
+        if (openError_) std::rethrow_exception(openError_);
+        throw StoreError("The local database is not open");
+    }
+    return *connection_;
+}
+
+QCoro::Task<QString> LocalDb::ready() {
+    auto self = shared_from_this();
+    co_return co_await opened_;
+}
+
+QCoro::Task<std::vector<StoredRecord>> LocalDb::loadAll() {
+    auto self = shared_from_this();
+    const auto done = worker_->run([this] { return readRows(); });
+    auto rows = co_await done;
+    co_return std::move(*rows);
+}
+
+QCoro::Task<> LocalDb::putAll(std::vector<StoredRecord> records) {
+    LocalDbBatch batch;
+    batch.put = std::move(records);
+    return write(std::move(batch));
+}
+
+QCoro::Task<> LocalDb::purge(QString kind, QStringList syncIds) {
+    LocalDbBatch batch;
+    batch.purge.emplace_back(std::move(kind), std::move(syncIds));
+    return write(std::move(batch));
+}
+
+QCoro::Task<std::optional<QString>> LocalDb::meta(QString key) {
+    auto self = shared_from_this();
+    const auto done = worker_->run([this, key = std::move(key)] { return readMeta(key); });
+    co_return co_await done;
+}
+
+QCoro::Task<> LocalDb::setMeta(QString key, std::optional<QString> value) {
+    LocalDbBatch batch;
+    batch.meta.emplace_back(std::move(key), std::move(value));
+    return write(std::move(batch));
+}
+
+QCoro::Task<> LocalDb::write(LocalDbBatch batch) {
+    auto self = shared_from_this();
+    const QFuture<void> done = worker_->run([this, batch = std::move(batch)] {
+        Transaction tx(connection());
+        writeBatch(batch);
+        tx.commit();
+    });
+    co_await done;
+}
+
+std::shared_ptr<std::vector<StoredRecord>> LocalDb::readRows() {
+    auto rows = std::make_shared<std::vector<StoredRecord>>();
+    SqliteStatement select(connection(), kSelectRecords);
+    TextPool kinds(32), stamps(0);
+    std::string error;
+    while (select.step()) {
+        auto data = Record::parse(select.text(2), &error);
+        if (!data) throw StoreError("A stored record could not be read: " + error);
+        rows->push_back(StoredRecord{kinds.get(select.text(0)), std::move(*data), stamps.get(select.text(3)),
+                                     select.integer(4) == 1, select.integer(5) == 1});
+    }
+    return rows;
+}
+
+void LocalDb::writeBatch(const LocalDbBatch& batch) {
+    SqliteConnection& c = connection();
+    if (!batch.put.empty()) {
+        SqliteStatement put(c, kPutRecord);
+        QByteArray kind;
+        const QString* lastKind = nullptr;
+        for (const StoredRecord& r : batch.put) {
+            if (!lastKind || *lastKind != r.kind) {
+                kind = r.kind.toUtf8();
+                lastKind = &r.kind;
+            }
+            const QByteArray updatedAt = r.updatedAt.toUtf8();
+            put.bind(1, view(kind));
+            put.bind(2, r.data.syncId());
+            put.bind(3, r.data.text());
+            put.bind(4, view(updatedAt));
+            put.bind(5, std::int64_t{r.deleted ? 1 : 0});
+            put.bind(6, std::int64_t{r.dirty ? 1 : 0});
+            put.step();
+            put.reset();
+        }
+    }
+    if (!batch.purge.empty()) {
+        SqliteStatement purge(c, kPurgeRecord);
+        for (const auto& [kind, ids] : batch.purge) {
+            const QByteArray kindBytes = kind.toUtf8();
+            for (const QString& id : ids) {
+                const QByteArray idBytes = id.toUtf8();
+                purge.bind(1, view(kindBytes));
+                purge.bind(2, view(idBytes));
+                purge.step();
+                purge.reset();
+            }
+        }
+    }
+    for (const auto& [key, value] : batch.meta) {
+        const QByteArray keyBytes = key.toUtf8();
+        if (value) {
+            SqliteStatement put(c, kPutMeta);
+            const QByteArray valueBytes = value->toUtf8();
+            put.bind(1, view(keyBytes));
+            put.bind(2, view(valueBytes));
+            put.step();
+        } else {
+            SqliteStatement remove(c, kDeleteMeta);
+            remove.bind(1, view(keyBytes));
+            remove.step();
+        }
+    }
+}
+
+std::optional<QString> LocalDb::readMeta(const QString& key) {
+    SqliteStatement select(connection(), kSelectMeta);
+    const QByteArray keyBytes = key.toUtf8();
+    select.bind(1, view(keyBytes));
+    if (!select.step() || select.isNull(1)) return std::nullopt;
+    return textOf(select.text(1));
+}
+
+} // namespace elmaro

@@ -1,0 +1,37 @@
+#pragma once
+// Opens account files in the documents folder and keeps each one open: opening a file again gives the
+// handle already open. Each file records its owner, so two accounts whose keys read alike on disk (or an
+// account whose key is "demo", and the demo) never share a file: the later owner gets a file of its own.
+
+#include "data/local/local_db.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <map>
+#include <memory>
+
+namespace elmaro {
+
+class LocalDbFactory {
+public:
+    // `documentsFolder` is created when missing; empty means the platform reported none.
+    explicit LocalDbFactory(QString documentsFolder);
+
+    // The user's documents folder as the platform reports it.
+    static QString platformDocumentsFolder();
+    // "kivora_" + the key with every character outside A-Z, a-z, 0-9, "_" and "-" made "_" + ".db".
+    static QString fileName(const QString& key);
+
+    // The file of an account; `key` is its user id, else its lower-cased sign-in name.
+    [[nodiscard]] QCoro::Task<std::shared_ptr<LocalDb>> open(QString key);
+    // The demo's file (key "demo").
+    [[nodiscard]] QCoro::Task<std::shared_ptr<LocalDb>> openDemo();
+
+private:
+    QCoro::Task<std::shared_ptr<LocalDb>> openFor(QString key, QString owner);
+
+    QString folder_;
+    std::map<QString, std::shared_ptr<LocalDb>> open_; // by path
+};
+
+} // namespace elmaro

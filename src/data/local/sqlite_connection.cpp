@@ -1,0 +1,33 @@
+#include "data/local/sqlite_connection.h"
+
+#include "data/local/store_error.h"
+
+#include <sqlite3.h>
+
+namespace elmaro {
+
+SqliteConnection::SqliteConnection(const std::string& path) {
+    const int rc = sqlite3_open_v2(path.c_str(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw StoreError("Could not open the local database: " + reason);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+SqliteConnection::~SqliteConnection() {
+    if (db_) sqlite3_close_v2(db_);
+}
+
+void SqliteConnection::exec(const char* sql, std::string_view step) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(step);
+}
+
+void SqliteConnection::fail(std::string_view step) const {
+    throw StoreError(std::string(step) + ": " + sqlite3_errmsg(db_));
+}
+
+} // namespace elmaro

@@ -1,0 +1,29 @@
+#pragma once
+// A SQLite connection that closes itself. Used only by the worker thread that owns the file.
+
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace elmaro {
+
+class SqliteConnection {
+public:
+    // Opens an existing or new file read-write; throws StoreError.
+    explicit SqliteConnection(const std::string& path);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    // Runs statements without results; throws StoreError naming `step`.
+    void exec(const char* sql, std::string_view step);
+    // Throws StoreError with the step and the engine's last message.
+    [[noreturn]] void fail(std::string_view step) const;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace elmaro

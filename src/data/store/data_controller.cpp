@@ -1,0 +1,241 @@
+#include "data/store/data_controller.h"
+
+#include "core/utils/dates.h"
+#include "core/utils/ids.h"
+#include "data/store/account_database.h"
+#include "data/store/state_error.h"
+
+#include <QPointer>
+#include <stdexcept>
+
+namespace elmaro {
+
+namespace {
+
+const char* const kNoAccount = "No account is open.";
+
+bool sameRow(const StoredRecord& a, const StoredRecord& b) {
+    return a.data.text().data() == b.data.text().data() && a.updatedAt == b.updatedAt &&
+           a.deleted == b.deleted && a.dirty == b.dirty && a.kind == b.kind;
+}
+
+RecordKey keyOf(const StoredRecord& r) {
+    return {r.kind, r.data.syncIdString()};
+}
+
+bool isTextId(const JsonField& f) {
+    return f.type == JsonField::Type::String && !f.text.empty();
+}
+
+} // namespace
+
+DataController::DataController(AccountDatabase& account, std::shared_ptr<const Clock> clock, QObject* parent)
+    : QObject(parent), account_(account), clock_(std::move(clock)), state_(DataSet::empty(clock_)) {
+    connect(&account_, &AccountDatabase::changed, this, [this] {
+        if (account_.database() != db_) rebuild();
+    });
+    rebuild();
+}
+
+std::shared_ptr<LocalDb> DataController::db() const {
+    if (!db_) throw StateError(kNoAccount);
+    return db_;
+}
+
+void DataController::rebuild() {
+    db_ = account_.database();
+    ++generation_;
+    whileLoading_.clear();
+    loading_ = db_ != nullptr;
+    install(db_ ? DataSet::loading(clock_) : DataSet::empty(clock_));
+    if (db_) load(db_, generation_);
+}
+
+QCoro::Task<> DataController::load(std::shared_ptr<LocalDb> db, std::uint64_t generation) {
+    QPointer<DataController> guard(this);
+    std::vector<StoredRecord> rows;
+    bool failed = false;
+    try {
+        auto loaded = db->loadAll();
+        rows = co_await loaded;
+    } catch (...) {
+        failed = true;
+    }
+    // A load that finishes after the account changed installs nothing.
+    if (!guard || generation != generation_ || !loading_) co_return;
+    if (failed) {
+        emit loadFailed();
+        co_return;
+    }
+    DataSet::Ptr set = DataSet::fromRecords(std::move(rows), clock_);
+    // Changes made while the rows were read go on top of them.
+    for (auto& [upserts, removed] : whileLoading_)
+        set = set->withRecords(std::move(upserts), std::move(removed));
+    whileLoading_.clear();
+    loading_ = false;
+    install(std::move(set));
+}
+
+void DataController::install(DataSet::Ptr set) {
+    state_ = std::move(set);
+    emit changed();
+}
+
+void DataController::apply(std::vector<StoredRecord> upserts, std::vector<RecordKey> removed) {
+    if (loading_) whileLoading_.emplace_back(upserts, removed);
+    install(state_->withRecords(std::move(upserts), std::move(removed)));
+}
+
+std::vector<DataController::Prior> DataController::priorOf(const std::vector<RecordKey>& keys) const {
+    std::vector<Prior> out;
+    out.reserve(keys.size());
+    for (const RecordKey& key : keys)
+        out.push_back({key, state_->record(key.kind, key.syncId)});
+    return out;
+}
+
+void DataController::restore(const std::vector<Prior>& prior, const std::vector<StoredRecord>& written) {
+    std::vector<StoredRecord> upserts;
+    std::vector<RecordKey> removed;
+    for (size_t i = 0; i < prior.size(); ++i) {
+        const auto now = state_->record(prior[i].key.kind, prior[i].key.syncId);
+        // What the failed write left in the snapshot: its row, or (for a removal) nothing.
+        const bool untouched = i < written.size() ? (now && sameRow(*now, written[i])) : !now;
+        if (!untouched) continue;
+        if (prior[i].row) {
+            upserts.push_back(*prior[i].row);
+        } else if (now) {
+            removed.push_back(prior[i].key);
+        }
+    }
+    if (upserts.empty() && removed.empty()) return;
+    apply(std::move(upserts), std::move(removed));
+}
+
+bool DataController::isDemo() const {
+    return account_.isDemo();
+}
+
+void DataController::afterChange() {
+    if (!isDemo() && afterChange_) afterChange_();
+}
+
+QCoro::Task<QString> DataController::save(QString kind, Record map) {
+    const JsonField id = map.field("syncId");
+    const QString syncId = isTextId(id) ? QString::fromStdString(id.text) : newSyncId();
+    if (!isTextId(id)) {
+        OrderedJson copy = map.toJson();
+        copy["syncId"] = syncId.toStdString();
+        map = Record::fromJson(copy);
+    }
+    std::vector<RecordChange> changes;
+    changes.push_back({std::move(kind), std::move(map)});
+    // Calls are made before their co_await: GCC 12 mishandles temporaries inside a co_await expression.
+    auto saved = saveAll(std::move(changes));
+    co_await saved;
+    co_return syncId;
+}
+
+QCoro::Task<> DataController::saveAll(std::vector<RecordChange> changes) {
+    if (changes.empty()) co_return;
+    for (const RecordChange& c : changes) {
+        const JsonField id = c.data.field("syncId");
+        if (!id.isMissing() && id.type != JsonField::Type::String)
+            throw std::invalid_argument("A record's syncId must be text.");
+    }
+    const QString now = isoString(clock_->now());
+    const std::string nowText = now.toStdString();
+    const bool dirty = !isDemo();
+    std::vector<StoredRecord> rows;
+    rows.reserve(changes.size());
+    for (RecordChange& c : changes) {
+        OrderedJson copy = c.data.toJson();
+        if (!isTextId(c.data.field("syncId"))) copy["syncId"] = newSyncId().toStdString();
+        copy["updatedAt"] = nowText;
+        copy.erase("deleted");
+        rows.push_back({std::move(c.kind), Record::fromJson(copy), now, false, dirty});
+    }
+    auto written = upsertAndWrite(std::move(rows));
+    co_await written;
+}
+
+QCoro::Task<> DataController::deleteRecord(QString kind, QString syncId) {
+    std::vector<RecordKey> keys;
+    keys.push_back({std::move(kind), std::move(syncId)});
+    auto deleted = deleteAll(std::move(keys));
+    co_await deleted;
+}
+
+QCoro::Task<> DataController::deleteAll(std::vector<RecordKey> keys) {
+    if (keys.empty()) co_return;
+    if (isDemo()) {
+        // The demo keeps no tombstones: the rows go at once, in one batch.
+        std::vector<Prior> prior = priorOf(keys);
+        LocalDbBatch batch;
+        for (const RecordKey& key : keys) {
+            auto group = std::find_if(batch.purge.begin(), batch.purge.end(),
+                                      [&](const auto& g) { return g.first == key.kind; });
+            if (group == batch.purge.end()) group = batch.purge.insert(batch.purge.end(), {key.kind, {}});
+            group->second.push_back(key.syncId);
+        }
+        apply({}, keys);
+        auto committed = commit(std::move(batch), std::move(prior), false);
+        co_await committed;
+        co_return;
+    }
+
+    const QString now = isoString(clock_->now());
+    std::vector<StoredRecord> tombstones;
+    for (const RecordKey& key : keys) {
+        const auto stored = state_->record(key.kind, key.syncId);
+        if (!stored) continue;
+        Record data = stored->data;
+        if (data.syncIdString() != key.syncId || !isTextId(data.field("syncId"))) {
+            OrderedJson copy = data.toJson();
+            copy["syncId"] = key.syncId.toStdString();
+            data = Record::fromJson(copy);
+        }
+        tombstones.push_back({key.kind, std::move(data), now, true, true});
+    }
+    auto written = upsertAndWrite(std::move(tombstones));
+    co_await written;
+}
+
+QCoro::Task<> DataController::upsertAndWrite(std::vector<StoredRecord> rows) {
+    std::vector<RecordKey> keys;
+    keys.reserve(rows.size());
+    for (const StoredRecord& r : rows)
+        keys.push_back(keyOf(r));
+    std::vector<Prior> prior = priorOf(keys);
+    apply(rows, {});
+    LocalDbBatch batch;
+    batch.put = std::move(rows);
+    auto committed = commit(std::move(batch), std::move(prior), true);
+    co_await committed;
+}
+
+QCoro::Task<> DataController::commit(LocalDbBatch batch, std::vector<Prior> prior, bool thenSync) {
+    QPointer<DataController> guard(this);
+    const std::uint64_t generation = generation_;
+    const std::shared_ptr<LocalDb> database = db_;
+    const std::vector<StoredRecord> written = batch.put;
+    try {
+        if (!database) throw StateError(kNoAccount);
+        auto done = database->write(std::move(batch));
+        co_await done;
+    } catch (...) {
+        // Only while the same account is open: a later account's snapshot is not this write's business.
+        if (guard && generation == generation_) restore(prior, written);
+        throw;
+    }
+    if (thenSync && guard && generation == generation_) afterChange();
+}
+
+DataSet::Ptr DataController::replace(DataSet::Ptr set) {
+    loading_ = false;
+    whileLoading_.clear();
+    install(set);
+    return set;
+}
+
+} // namespace elmaro

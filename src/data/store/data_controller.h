@@ -1,0 +1,85 @@
+#pragma once
+// The single writer of records: stamps ids and times, installs the new snapshot at once, writes the changed
+// rows to the account's database in one batch, then asks the synchronisation to run soon. A write that
+// fails puts its rows back as they were (unless written again meanwhile) and raises. Holds the current
+// DataSet, replaced whole on every change.
+
+#include "core/utils/clock.h"
+#include "data/local/local_db.h"
+#include "data/models/record.h"
+#include "data/store/data_set.h"
+#include "data/store/record_change.h"
+#include "data/store/record_key.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace elmaro {
+
+class AccountDatabase;
+
+class DataController : public QObject {
+    Q_OBJECT
+public:
+    DataController(AccountDatabase& account, std::shared_ptr<const Clock> clock, QObject* parent = nullptr);
+
+    const DataSet::Ptr& state() const { return state_; }
+    // Called after every successful write outside the demo (the synchronisation's scheduleSoon).
+    void setAfterChange(std::function<void()> hook) { afterChange_ = std::move(hook); }
+
+    // The open account's database; raises StateError "No account is open." without one.
+    std::shared_ptr<LocalDb> db() const;
+
+    // Saves one record and returns its id: the map's "syncId" when it is non-empty text, else a new one.
+    [[nodiscard]] QCoro::Task<QString> save(QString kind, Record map);
+    [[nodiscard]] QCoro::Task<> saveAll(std::vector<RecordChange> changes);
+    [[nodiscard]] QCoro::Task<> deleteRecord(QString kind, QString syncId);
+    [[nodiscard]] QCoro::Task<> deleteAll(std::vector<RecordKey> keys);
+    // Installs a snapshot built elsewhere (after its writer wrote the database) and returns it.
+    DataSet::Ptr replace(DataSet::Ptr set);
+
+signals:
+    void changed();
+    // The open account's rows could not be read; the snapshot stays loading.
+    void loadFailed();
+
+private:
+    struct Prior {
+        RecordKey key;
+        std::optional<StoredRecord> row;
+    };
+
+    void rebuild();
+    QCoro::Task<> load(std::shared_ptr<LocalDb> db, std::uint64_t generation);
+    void install(DataSet::Ptr set);
+    // Installs the current state with the change applied; while rows are loading, also keeps the change
+    // for the loaded snapshot.
+    void apply(std::vector<StoredRecord> upserts, std::vector<RecordKey> removed);
+    std::vector<Prior> priorOf(const std::vector<RecordKey>& keys) const;
+    // Installs the rows at once (before any wait), then writes them in one batch.
+    QCoro::Task<> upsertAndWrite(std::vector<StoredRecord> rows);
+    // Writes the batch (its rows were installed already); when it fails, restores and raises.
+    QCoro::Task<> commit(LocalDbBatch batch, std::vector<Prior> prior, bool thenSync);
+    // After a failed write: each row of the batch that still holds what the write put there gets its
+    // prior row back (or goes when it had none).
+    void restore(const std::vector<Prior>& prior, const std::vector<StoredRecord>& written);
+    bool isDemo() const;
+    void afterChange();
+
+    AccountDatabase& account_;
+    std::shared_ptr<const Clock> clock_;
+    std::function<void()> afterChange_;
+    std::shared_ptr<LocalDb> db_;
+    std::uint64_t generation_ = 0;
+    DataSet::Ptr state_;
+    bool loading_ = false;
+    std::vector<std::pair<std::vector<StoredRecord>, std::vector<RecordKey>>> whileLoading_;
+};
+
+} // namespace elmaro

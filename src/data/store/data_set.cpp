@@ -1,0 +1,379 @@
+#include "data/store/data_set.h"
+
+#include "core/utils/dates.h"
+#include "data/models/kind.h"
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <tuple>
+#include <type_traits>
+
+namespace elmaro {
+
+// One kind of a snapshot: its rows and what was derived from them, built on first use. A kind that a
+// change does not touch is the same object in the next snapshot, lists included.
+struct DataSet::KindState {
+    RecordTable table;
+    mutable std::recursive_mutex mutex;
+    // The older state whose dated list this one derives its own from, and the ids changed since.
+    mutable std::shared_ptr<const KindState> base;
+    mutable std::vector<QString> touched;
+    mutable std::shared_ptr<const void> list, byId, extra;
+
+    std::shared_ptr<const void> builtList() const {
+        std::lock_guard lock(mutex);
+        return list;
+    }
+};
+
+namespace {
+
+using KindState = DataSet::KindState;
+
+bool isDated(const QString& kind) {
+    return kind == Kind::transactions || kind == Kind::transfers || kind == Kind::goalContributions ||
+           kind == Kind::debtPayments || kind == Kind::pendingMessages;
+}
+
+template <class T, class Build>
+const T& lazyIn(std::shared_ptr<const void>& slot, std::recursive_mutex& mutex, Build&& build) {
+    std::lock_guard lock(mutex);
+    if (!slot) slot = std::make_shared<const T>(build());
+    return *static_cast<const T*>(slot.get());
+}
+
+std::int64_t dateKeyOf(const Record& data, std::string_view key, std::int64_t now) {
+    const JsonField f = data.field(key);
+    if (f.isMissing()) return now;
+    if (f.type == JsonField::Type::String) return dateSortKey(std::string_view(f.text)).value_or(now);
+    return dateSortKey(std::string_view(f.textForm())).value_or(now);
+}
+
+struct PlainFacts {
+    DateFacts operator()(const Record& r, std::string_view key, std::int64_t now) const {
+        return {dateKeyOf(r, key, now)};
+    }
+};
+struct TransferMoveFacts {
+    TransferFacts operator()(const Record& r, std::string_view, std::int64_t now) const { return TransferFacts::of(r, now); }
+};
+struct TransactionFacts {
+    TxnFacts operator()(const Record& r, std::string_view, std::int64_t now) const { return TxnFacts::of(r, now); }
+};
+
+// The kind's dated list: derived from the base state's list when that one was built and few ids changed
+// since, else built and sorted from the rows.
+template <class V, class MakeFacts,
+          class Facts = std::invoke_result_t<MakeFacts, const Record&, std::string_view, std::int64_t>>
+const DatedList<V, Facts>& datedIn(const KindState& s, std::string_view dateKey, const Clock& clock,
+                                   MakeFacts make) {
+    using List = DatedList<V, Facts>;
+    std::lock_guard lock(s.mutex);
+    if (s.list) return *static_cast<const List*>(s.list.get());
+    const std::int64_t now = dateSortKey(clock.now());
+    std::shared_ptr<const List> built;
+    if (s.base) {
+        if (auto baseList = std::static_pointer_cast<const List>(s.base->builtList())) {
+            std::vector<QString> ids = s.touched;
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+            std::vector<typename List::Removal> removals;
+            std::vector<typename List::Item> inserts;
+            for (const QString& id : ids) {
+                if (const StoredRecord* old = s.base->table.find(id); old && !old->deleted)
+                    removals.push_back({make(old->data, dateKey, now).dateKey, old->data.syncId()});
+                if (const StoredRecord* cur = s.table.find(id); cur && !cur->deleted)
+                    inserts.push_back({V(cur->data), make(cur->data, dateKey, now)});
+            }
+            built = std::make_shared<const List>(baseList->with(removals, std::move(inserts)));
+        }
+    }
+    if (!built) {
+        std::vector<typename List::Item> items;
+        items.reserve(s.table.liveCount());
+        s.table.forEach([&](const StoredRecord& r) {
+            if (!r.deleted) items.push_back({V(r.data), make(r.data, dateKey, now)});
+        });
+        built = std::make_shared<const List>(List::fromItems(std::move(items)));
+    }
+    s.base.reset();
+    s.touched.clear();
+    s.touched.shrink_to_fit();
+    s.list = built;
+    return *built;
+}
+
+template <class V, class Key, class KeyOf> QList<V> sortedBy(QList<V> views, KeyOf keyOf) {
+    std::vector<std::pair<Key, qsizetype>> keys;
+    keys.reserve(static_cast<size_t>(views.size()));
+    for (qsizetype i = 0; i < views.size(); ++i)
+        keys.emplace_back(keyOf(views[i]), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<V> out;
+    out.reserve(views.size());
+    for (const auto& k : keys)
+        out.push_back(views[k.second]);
+    return out;
+}
+
+template <class V> QHash<QString, V> byIdOf(const QList<V>& views) {
+    QHash<QString, V> out;
+    out.reserve(views.size());
+    for (const V& v : views)
+        out.insert(v.syncId(), v);
+    return out;
+}
+
+Record emptySettings() {
+    static const Record record = *Record::parse(R"({"syncId":""})");
+    return record;
+}
+
+} // namespace
+
+DataSet::DataSet(Passkey, std::shared_ptr<const Clock> clock, std::vector<KindSlot> kinds, bool loaded,
+                 std::int64_t revision)
+    : clock_(std::move(clock)), kinds_(std::move(kinds)), loaded_(loaded), revision_(revision) {}
+
+DataSet::Ptr DataSet::loading(std::shared_ptr<const Clock> clock) {
+    return std::make_shared<const DataSet>(Passkey{}, std::move(clock), std::vector<KindSlot>{}, false, 0);
+}
+
+DataSet::Ptr DataSet::empty(std::shared_ptr<const Clock> clock) {
+    return std::make_shared<const DataSet>(Passkey{}, std::move(clock), std::vector<KindSlot>{}, true, 0);
+}
+
+DataSet::Ptr DataSet::fromRecords(std::vector<StoredRecord> rows, std::shared_ptr<const Clock> clock) {
+    std::vector<QString> order;
+    std::vector<std::vector<StoredRecord>> groups;
+    size_t last = 0;
+    for (auto& row : rows) {
+        if (groups.empty() || order[last] != row.kind) {
+            last = static_cast<size_t>(std::find(order.begin(), order.end(), row.kind) - order.begin());
+            if (last == order.size()) {
+                order.push_back(row.kind);
+                groups.emplace_back();
+            }
+        }
+        groups[last].push_back(std::move(row));
+    }
+    rows = {};
+    std::vector<KindSlot> kinds;
+    for (size_t k = 0; k < order.size(); ++k) {
+        auto state = std::make_shared<KindState>();
+        state->table = RecordTable::fromRows(std::move(groups[k]));
+        kinds.push_back({order[k], std::move(state)});
+    }
+    return std::make_shared<const DataSet>(Passkey{}, std::move(clock), std::move(kinds), true, 0);
+}
+
+DataSet::Ptr DataSet::withRecords(std::vector<StoredRecord> upserts, std::vector<RecordKey> removed) const {
+    struct Change {
+        QString kind;
+        std::vector<const StoredRecord*> upserts;
+        std::vector<QString> removed;
+    };
+    std::vector<Change> changes;
+    auto changeOf = [&](const QString& kind) -> Change& {
+        for (auto& c : changes)
+            if (c.kind == kind) return c;
+        return changes.emplace_back(Change{kind, {}, {}});
+    };
+    for (const auto& row : upserts)
+        changeOf(row.kind).upserts.push_back(&row);
+    for (const auto& key : removed)
+        if (stateOf(key.kind)) changeOf(key.kind).removed.push_back(key.syncId);
+
+    std::vector<KindSlot> kinds = kinds_;
+    for (const Change& change : changes) {
+        auto at = std::find_if(kinds.begin(), kinds.end(),
+                               [&](const KindSlot& s) { return s.kind == change.kind; });
+        const KindState* old = at == kinds.end() ? nullptr : at->state.get();
+        auto state = std::make_shared<KindState>();
+        state->table = (old ? old->table : RecordTable()).with(change.upserts, change.removed);
+        if (old && isDated(change.kind)) {
+            std::vector<QString> ids;
+            ids.reserve(change.upserts.size() + change.removed.size());
+            for (const StoredRecord* r : change.upserts)
+                ids.push_back(r->data.syncIdString());
+            ids.insert(ids.end(), change.removed.begin(), change.removed.end());
+            std::lock_guard lock(old->mutex);
+            const size_t limit = 4096 + state->table.size() / 4;
+            if (old->list) {
+                state->base = at->state;
+                state->touched = std::move(ids);
+            } else if (old->base && old->touched.size() + ids.size() <= limit) {
+                state->base = old->base;
+                state->touched = old->touched;
+                state->touched.insert(state->touched.end(), ids.begin(), ids.end());
+            }
+        }
+        if (at == kinds.end()) {
+            kinds.push_back({change.kind, std::move(state)});
+        } else {
+            at->state = std::move(state);
+        }
+    }
+    return std::make_shared<const DataSet>(Passkey{}, clock_, std::move(kinds), loaded_, revision_ + 1);
+}
+
+const DataSet::KindState* DataSet::stateOf(const QString& kind) const {
+    for (const auto& slot : kinds_)
+        if (slot.kind == kind) return slot.state.get();
+    return nullptr;
+}
+
+QStringList DataSet::kinds() const {
+    QStringList out;
+    for (const auto& slot : kinds_)
+        out.push_back(slot.kind);
+    return out;
+}
+
+RecordTable DataSet::recordsOf(const QString& kind) const {
+    const KindState* s = stateOf(kind);
+    return s ? s->table : RecordTable();
+}
+
+std::optional<StoredRecord> DataSet::record(const QString& kind, const QString& syncId) const {
+    const KindState* s = stateOf(kind);
+    if (!s) return std::nullopt;
+    const StoredRecord* r = s->table.find(syncId);
+    if (!r) return std::nullopt;
+    return *r;
+}
+
+std::vector<StoredRecord> DataSet::allRecords() const {
+    std::vector<StoredRecord> out;
+    size_t total = 0;
+    for (const auto& slot : kinds_)
+        total += slot.state->table.size();
+    out.reserve(total);
+    for (const auto& slot : kinds_)
+        slot.state->table.forEach([&](const StoredRecord& r) { out.push_back(r); });
+    return out;
+}
+
+template <class V> QList<V> DataSet::live(const QString& kind) const {
+    QList<V> out;
+    const KindState* s = stateOf(kind);
+    if (!s) return out;
+    out.reserve(static_cast<qsizetype>(s->table.liveCount()));
+    s->table.forEach([&](const StoredRecord& r) {
+        if (!r.deleted) out.push_back(V(r.data));
+    });
+    return out;
+}
+
+// A kind's list in its state's list slot; a kind with no rows gives an empty constant.
+#define ELMARO_PLAIN_LIST(name, V, kind, build)                                                              \
+    const QList<V>& DataSet::name() const {                                                                  \
+        static const QList<V> none;                                                                          \
+        const KindState* s = stateOf(kind);                                                                  \
+        if (!s) return none;                                                                                 \
+        return lazyIn<QList<V>>(s->list, s->mutex, [&] { return build; });                                   \
+    }
+
+ELMARO_PLAIN_LIST(
+    wallets, Wallet, Kind::wallets,
+    (sortedBy<Wallet, std::tuple<bool, int, QString>>(live<Wallet>(Kind::wallets), [](const Wallet& w) {
+        return std::make_tuple(w.isArchived(), w.sortOrder(), w.name().toLower());
+    })))
+ELMARO_PLAIN_LIST(categories, Category, Kind::categories,
+                  (sortedBy<Category, std::pair<int, QString>>(live<Category>(Kind::categories),
+                                                               [](const Category& c) {
+                                                                   return std::make_pair(c.sortOrder(),
+                                                                                         c.name());
+                                                               })))
+ELMARO_PLAIN_LIST(budgets, Budget, Kind::budgets, live<Budget>(Kind::budgets))
+ELMARO_PLAIN_LIST(recurring, Recurring, Kind::recurring, live<Recurring>(Kind::recurring))
+ELMARO_PLAIN_LIST(goals, Goal, Kind::goals, live<Goal>(Kind::goals))
+ELMARO_PLAIN_LIST(debts, Debt, Kind::debts, live<Debt>(Kind::debts))
+ELMARO_PLAIN_LIST(events, MoneyEvent, Kind::events, live<MoneyEvent>(Kind::events))
+ELMARO_PLAIN_LIST(people, Person, Kind::people,
+                  (sortedBy<Person, QString>(live<Person>(Kind::people),
+                                             [](const Person& p) { return p.name().toLower(); })))
+ELMARO_PLAIN_LIST(messageSources, MessageSource, Kind::messageSources,
+                  live<MessageSource>(Kind::messageSources))
+ELMARO_PLAIN_LIST(contactRules, ContactRule, Kind::contactRules,
+                  (sortedBy<ContactRule, QString>(live<ContactRule>(Kind::contactRules),
+                                                  [](const ContactRule& c) { return c.name().toLower(); })))
+#undef ELMARO_PLAIN_LIST
+
+#define ELMARO_DATED_LIST(name, List, V, kind, key, facts)                                                   \
+    const List& DataSet::name() const {                                                                      \
+        static const List none;                                                                              \
+        const KindState* s = stateOf(kind);                                                                  \
+        if (!s) return none;                                                                                 \
+        return datedIn<V>(*s, key, *clock_, facts{});                                                        \
+    }
+
+ELMARO_DATED_LIST(transactions, DataSet::TxnList, Txn, Kind::transactions, "date", TransactionFacts)
+ELMARO_DATED_LIST(transfers, DataSet::TransferList, Transfer, Kind::transfers, "date", TransferMoveFacts)
+ELMARO_DATED_LIST(contributions, DatedList<GoalContribution>, GoalContribution, Kind::goalContributions, "date",
+                  PlainFacts)
+ELMARO_DATED_LIST(debtPayments, DatedList<DebtPayment>, DebtPayment, Kind::debtPayments, "date", PlainFacts)
+ELMARO_DATED_LIST(messages, DatedList<PendingMessage>, PendingMessage, Kind::pendingMessages, "receivedAt",
+                  PlainFacts)
+#undef ELMARO_DATED_LIST
+
+#define ELMARO_BY_ID(name, V, kind, list)                                                                    \
+    const QHash<QString, V>& DataSet::name() const {                                                         \
+        static const QHash<QString, V> none;                                                                 \
+        const KindState* s = stateOf(kind);                                                                  \
+        if (!s) return none;                                                                                 \
+        return lazyIn<QHash<QString, V>>(s->byId, s->mutex, [&] { return byIdOf(list()); });                 \
+    }
+
+ELMARO_BY_ID(walletById, Wallet, Kind::wallets, wallets)
+ELMARO_BY_ID(categoryById, Category, Kind::categories, categories)
+ELMARO_BY_ID(eventById, MoneyEvent, Kind::events, events)
+ELMARO_BY_ID(personById, Person, Kind::people, people)
+ELMARO_BY_ID(goalById, Goal, Kind::goals, goals)
+ELMARO_BY_ID(debtById, Debt, Kind::debts, debts)
+#undef ELMARO_BY_ID
+
+int DataSet::pendingMessageCount() const {
+    const KindState* s = stateOf(Kind::pendingMessages);
+    if (!s) return 0;
+    return lazyIn<int>(s->extra, s->mutex, [&] {
+        int n = 0;
+        for (const PendingMessage& m : messages())
+            n += m.isPending() ? 1 : 0;
+        return n;
+    });
+}
+
+Prefs DataSet::prefs() const {
+    const KindState* s = stateOf(Kind::settings);
+    if (!s) return Prefs(emptySettings());
+    const auto& chosen = lazyIn<std::optional<Record>>(s->extra, s->mutex, [&] {
+        std::optional<Record> best;
+        std::int64_t bestKey = 0;
+        s->table.forEach([&](const StoredRecord& r) {
+            if (r.deleted) return;
+            const std::int64_t key = dateKeyOf(r.data, "updatedAt", std::numeric_limits<std::int64_t>::min());
+            if (!best || key > bestKey || (key == bestKey && r.data.syncId() > best->syncId())) {
+                best = r.data;
+                bestKey = key;
+            }
+        });
+        return best;
+    });
+    return Prefs(chosen ? *chosen : emptySettings());
+}
+
+int DataSet::pendingChanges() const {
+    size_t n = 0;
+    for (const auto& slot : kinds_) {
+        if (slot.kind == Kind::pendingMessages) continue;
+        n += slot.state->table.dirtyCount();
+    }
+    if (const KindState* messages = stateOf(Kind::pendingMessages); messages && prefs().syncSmsMessages())
+        n += messages->table.dirtyCount();
+    return static_cast<int>(n);
+}
+
+} // namespace elmaro

@@ -1,0 +1,111 @@
+#pragma once
+// The immutable snapshot of the open account's records: every stored row (tombstones included) by kind and
+// id, typed lists of the live records in fixed orders, lookups by id and counts. A changed snapshot shares
+// each kind it did not touch, with the lists already built for it, and derives the dated lists of a kind it
+// touched from the previous snapshot's lists; counts of changes waiting are kept per kind as rows change.
+
+#include "core/utils/clock.h"
+#include "data/local/stored_record.h"
+#include "data/models/views.h"
+#include "data/store/dated_list.h"
+#include "data/store/record_key.h"
+#include "data/store/record_table.h"
+#include "data/store/transfer_facts.h"
+#include "data/store/txn_facts.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace elmaro {
+
+class DataSet {
+    struct Passkey {};
+
+public:
+    using Ptr = std::shared_ptr<const DataSet>;
+    using TxnList = DatedList<Txn, TxnFacts>;
+    using TransferList = DatedList<Transfer, TransferFacts>;
+
+    struct KindState;
+    struct KindSlot {
+        QString kind;
+        std::shared_ptr<const KindState> state;
+    };
+
+    // `clock` gives "now" to records whose date is absent or unreadable.
+    DataSet(Passkey, std::shared_ptr<const Clock> clock, std::vector<KindSlot> kinds, bool loaded,
+            std::int64_t revision);
+
+    // Shown while the rows are read: no records, not loaded, revision 0.
+    static Ptr loading(std::shared_ptr<const Clock> clock);
+    // No account open: no records, loaded, revision 0.
+    static Ptr empty(std::shared_ptr<const Clock> clock);
+    // Rows grouped by kind in row order, keyed by the text of each map's "syncId"; loaded, revision 0.
+    static Ptr fromRecords(std::vector<StoredRecord> rows, std::shared_ptr<const Clock> clock);
+    // Upserts stored under their kind and id (kinds made as needed), then the removed keys deleted; a key
+    // both upserted and removed ends removed. Revision + 1; loaded as the receiver is.
+    Ptr withRecords(std::vector<StoredRecord> upserts, std::vector<RecordKey> removed = {}) const;
+
+    bool loaded() const { return loaded_; }
+    std::int64_t revision() const { return revision_; }
+    const Clock& clock() const { return *clock_; }
+
+    // Kinds in snapshot order.
+    QStringList kinds() const;
+    // The kind's rows by id in snapshot order, tombstones included; empty for a kind with none.
+    RecordTable recordsOf(const QString& kind) const;
+    std::optional<StoredRecord> record(const QString& kind, const QString& syncId) const;
+    // Every row, kind by kind in snapshot order, tombstones included.
+    std::vector<StoredRecord> allRecords() const;
+
+    // Live records as views, built on first use and kept.
+    const QList<Wallet>& wallets() const;       // active before archived, sortOrder, name lower-cased
+    const QList<Category>& categories() const;  // sortOrder, name as it is
+    const TxnList& transactions() const;        // newest first
+    const TransferList& transfers() const;
+    const QList<Budget>& budgets() const;       // snapshot order
+    const QList<Recurring>& recurring() const;
+    const QList<Goal>& goals() const;
+    const DatedList<GoalContribution>& contributions() const;
+    const QList<Debt>& debts() const;
+    const DatedList<DebtPayment>& debtPayments() const;
+    const QList<MoneyEvent>& events() const;
+    const QList<Person>& people() const; // name lower-cased
+    const QList<MessageSource>& messageSources() const;
+    const QList<ContactRule>& contactRules() const;    // name lower-cased
+    const DatedList<PendingMessage>& messages() const; // "receivedAt" newest first
+
+    // Messages whose status is "Pending".
+    int pendingMessageCount() const;
+    // The live settings record with the latest "updatedAt" (then the greatest syncId), so every device
+    // reads the same one; without one, a view over {"syncId": ""}.
+    Prefs prefs() const;
+
+    const QHash<QString, Wallet>& walletById() const;
+    const QHash<QString, Category>& categoryById() const;
+    const QHash<QString, MoneyEvent>& eventById() const;
+    const QHash<QString, Person>& personById() const;
+    const QHash<QString, Goal>& goalById() const;
+    const QHash<QString, Debt>& debtById() const;
+
+    // Dirty rows of every kind, tombstones included; dirty messages count only while the settings
+    // synchronise them.
+    int pendingChanges() const;
+
+private:
+    const KindState* stateOf(const QString& kind) const;
+    template <class V> QList<V> live(const QString& kind) const;
+
+    std::shared_ptr<const Clock> clock_;
+    std::vector<KindSlot> kinds_;
+    bool loaded_;
+    std::int64_t revision_;
+};
+
+} // namespace elmaro

@@ -1,0 +1,15 @@
+#pragma once
+// One record to save: its kind and map. Producers of records return lists of these.
+
+#include "data/models/record.h"
+
+#include <QString>
+
+namespace elmaro {
+
+struct RecordChange {
+    QString kind;
+    Record data;
+};
+
+} // namespace elmaro

@@ -1,0 +1,206 @@
+#include "data/store/record_table.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace elmaro {
+
+namespace {
+
+std::string_view idOf(const StoredRecord& r) {
+    return r.data.syncId();
+}
+
+size_t shardOf(std::uint64_t hash) {
+    return static_cast<size_t>(hash >> 56) % RecordTable::kShards;
+}
+
+} // namespace
+
+// Changes a copy of the table's top level, copying each block of rows or part of the index the first time
+// it is touched and then changing that copy in place.
+class RecordTable::Editor {
+public:
+    explicit Editor(const Data& from) : d_(from), ownedChunks_(from.chunks.size(), nullptr) {}
+
+    void upsert(const StoredRecord& row) {
+        const std::string_view id = idOf(row);
+        const std::uint64_t hash = hashOf(id);
+        const std::int64_t pos = find(id, hash);
+        if (pos >= 0) {
+            Slot& slot = mutableSlot(static_cast<std::uint32_t>(pos));
+            uncount(slot.row);
+            slot.row = row;
+            count(row);
+            return;
+        }
+        const auto at = static_cast<std::uint32_t>(d_.cells);
+        if (d_.cells % kChunkSize == 0) {
+            auto chunk = std::make_shared<Chunk>();
+            chunk->cells.reserve(kChunkSize);
+            ownedChunks_.push_back(chunk.get());
+            d_.chunks.push_back(std::move(chunk));
+        }
+        mutableChunk(d_.chunks.size() - 1).cells.push_back(Slot{row, true});
+        ++d_.cells;
+        ++d_.size;
+        count(row);
+        auto& entries = mutableShard(shardOf(hash)).entries;
+        entries.insert(std::upper_bound(entries.begin(), entries.end(), IndexEntry{hash, at}),
+                       IndexEntry{hash, at});
+    }
+
+    void remove(std::string_view id) {
+        const std::uint64_t hash = hashOf(id);
+        const std::int64_t pos = find(id, hash);
+        if (pos < 0) return;
+        Slot& slot = mutableSlot(static_cast<std::uint32_t>(pos));
+        uncount(slot.row);
+        slot = Slot{};
+        --d_.size;
+        auto& entries = mutableShard(shardOf(hash)).entries;
+        entries.erase(
+            std::find(entries.begin(), entries.end(), IndexEntry{hash, static_cast<std::uint32_t>(pos)}));
+    }
+
+    Data take() { return std::move(d_); }
+
+private:
+    std::int64_t find(std::string_view id, std::uint64_t hash) const { return positionIn(d_, id, hash); }
+    void count(const StoredRecord& r) {
+        d_.live += r.deleted ? 0 : 1;
+        d_.dirty += r.dirty ? 1 : 0;
+    }
+    void uncount(const StoredRecord& r) {
+        d_.live -= r.deleted ? 0 : 1;
+        d_.dirty -= r.dirty ? 1 : 0;
+    }
+    Chunk& mutableChunk(size_t index) {
+        if (!ownedChunks_[index]) {
+            auto copy = std::make_shared<Chunk>(*d_.chunks[index]);
+            copy->cells.reserve(kChunkSize);
+            ownedChunks_[index] = copy.get();
+            d_.chunks[index] = std::move(copy);
+        }
+        return *ownedChunks_[index];
+    }
+    Slot& mutableSlot(std::uint32_t pos) { return mutableChunk(pos / kChunkSize).cells[pos % kChunkSize]; }
+    Shard& mutableShard(size_t index) {
+        if (!ownedShards_[index]) {
+            auto copy =
+                d_.shards[index] ? std::make_shared<Shard>(*d_.shards[index]) : std::make_shared<Shard>();
+            ownedShards_[index] = copy.get();
+            d_.shards[index] = std::move(copy);
+        }
+        return *ownedShards_[index];
+    }
+
+    Data d_;
+    std::vector<Chunk*> ownedChunks_;
+    std::array<Shard*, kShards> ownedShards_{};
+};
+
+RecordTable::RecordTable() : d_(std::make_shared<const Data>()) {}
+
+std::uint64_t RecordTable::hashOf(std::string_view id) {
+    return std::hash<std::string_view>()(id);
+}
+
+RecordTable RecordTable::fromRows(std::vector<StoredRecord> rows) {
+    Data d;
+    std::vector<std::shared_ptr<Chunk>> chunks;
+    std::array<std::vector<IndexEntry>, kShards> shards;
+    for (auto& row : rows) {
+        if (d.cells % kChunkSize == 0) {
+            chunks.push_back(std::make_shared<Chunk>());
+            chunks.back()->cells.reserve(kChunkSize);
+        }
+        const std::uint64_t hash = hashOf(idOf(row));
+        shards[shardOf(hash)].emplace_back(hash, static_cast<std::uint32_t>(d.cells));
+        chunks.back()->cells.push_back(Slot{std::move(row), true});
+        ++d.cells;
+    }
+    auto slotAt = [&](std::uint32_t pos) -> Slot& {
+        return chunks[pos / kChunkSize]->cells[pos % kChunkSize];
+    };
+    for (size_t s = 0; s < kShards; ++s) {
+        auto& entries = shards[s];
+        if (entries.empty()) continue;
+        std::sort(entries.begin(), entries.end());
+        // Two rows with one id: the later one takes the earlier one's place.
+        std::vector<IndexEntry> kept;
+        kept.reserve(entries.size());
+        for (const IndexEntry& e : entries) {
+            bool merged = false;
+            for (auto k = kept.rbegin(); k != kept.rend() && k->first == e.first; ++k) {
+                if (idOf(slotAt(k->second).row) == idOf(slotAt(e.second).row)) {
+                    slotAt(k->second).row = std::move(slotAt(e.second).row);
+                    slotAt(e.second) = Slot{};
+                    merged = true;
+                    break;
+                }
+            }
+            if (!merged) kept.push_back(e);
+        }
+        auto shard = std::make_shared<Shard>();
+        shard->entries = std::move(kept);
+        d.shards[s] = std::move(shard);
+    }
+    for (auto& chunk : chunks) {
+        for (const Slot& slot : chunk->cells) {
+            if (!slot.used) continue;
+            ++d.size;
+            d.live += slot.row.deleted ? 0 : 1;
+            d.dirty += slot.row.dirty ? 1 : 0;
+        }
+        d.chunks.push_back(std::move(chunk));
+    }
+    return RecordTable(std::make_shared<const Data>(std::move(d)));
+}
+
+RecordTable RecordTable::with(const std::vector<const StoredRecord*>& upserts,
+                              const std::vector<QString>& removed) const {
+    Editor editor(*d_);
+    for (const StoredRecord* row : upserts)
+        editor.upsert(*row);
+    for (const QString& id : removed) {
+        const QByteArray bytes = id.toUtf8();
+        editor.remove(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    }
+    Data d = editor.take();
+    const size_t freed = d.cells - d.size;
+    RecordTable out(std::make_shared<const Data>(std::move(d)));
+    // Freed cells are reclaimed once they outnumber the rows, so the cost stays proportional to the changes.
+    if (freed > 1024 && freed > out.size()) return fromRows(out.rows());
+    return out;
+}
+
+std::int64_t RecordTable::positionIn(const Data& d, std::string_view id, std::uint64_t hash) {
+    const auto& shard = d.shards[shardOf(hash)];
+    if (!shard) return -1;
+    auto it = std::lower_bound(shard->entries.begin(), shard->entries.end(), IndexEntry{hash, 0});
+    for (; it != shard->entries.end() && it->first == hash; ++it) {
+        const Slot& slot = d.chunks[it->second / kChunkSize]->cells[it->second % kChunkSize];
+        if (slot.used && idOf(slot.row) == id) return it->second;
+    }
+    return -1;
+}
+
+const StoredRecord* RecordTable::find(std::string_view syncId) const {
+    const std::int64_t pos = positionIn(*d_, syncId, hashOf(syncId));
+    return pos < 0 ? nullptr : &slotAt(static_cast<std::uint32_t>(pos)).row;
+}
+
+const StoredRecord* RecordTable::find(const QString& syncId) const {
+    const QByteArray bytes = syncId.toUtf8();
+    return find(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+std::vector<StoredRecord> RecordTable::rows() const {
+    std::vector<StoredRecord> out;
+    out.reserve(size());
+    forEach([&](const StoredRecord& r) { out.push_back(r); });
+    return out;
+}
+
+} // namespace elmaro

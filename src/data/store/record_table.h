@@ -1,0 +1,80 @@
+#pragma once
+// The stored rows of one kind, by id, in insertion order: a replaced row keeps its place, a new one goes to
+// the end. Immutable and persistent: a changed table shares every block of rows and every part of its index
+// that the change did not touch, so one write costs a few hundred rows, not the whole kind.
+
+#include "data/local/stored_record.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace elmaro {
+
+class RecordTable {
+public:
+    RecordTable();
+    // Rows in order; a later row with the id of an earlier one replaces it in place.
+    static RecordTable fromRows(std::vector<StoredRecord> rows);
+
+    // Upserts in order, then removals; ids are the text of each map's "syncId".
+    RecordTable with(const std::vector<const StoredRecord*>& upserts,
+                     const std::vector<QString>& removed) const;
+
+    const StoredRecord* find(std::string_view syncId) const;
+    const StoredRecord* find(const QString& syncId) const;
+
+    // Stored rows, tombstones included.
+    size_t size() const { return d_->size; }
+    bool isEmpty() const { return d_->size == 0; }
+    size_t liveCount() const { return d_->live; }
+    size_t dirtyCount() const { return d_->dirty; }
+
+    template <class F> void forEach(F&& visit) const {
+        for (const auto& chunk : d_->chunks)
+            for (const auto& slot : chunk->cells)
+                if (slot.used) visit(slot.row);
+    }
+    std::vector<StoredRecord> rows() const;
+
+    // The same table object (a change makes a new one).
+    bool sameAs(const RecordTable& other) const { return d_ == other.d_; }
+
+    static constexpr size_t kChunkSize = 256;
+    static constexpr size_t kShards = 256;
+
+private:
+    struct Slot {
+        StoredRecord row;
+        bool used = false;
+    };
+    struct Chunk {
+        std::vector<Slot> cells;
+    };
+    using IndexEntry = std::pair<std::uint64_t, std::uint32_t>; // hash of the id, slot position
+    struct Shard {
+        std::vector<IndexEntry> entries; // sorted
+    };
+    struct Data {
+        std::vector<std::shared_ptr<const Chunk>> chunks;
+        std::array<std::shared_ptr<const Shard>, kShards> shards;
+        size_t cells = 0; // used and freed
+        size_t size = 0, live = 0, dirty = 0;
+    };
+    class Editor;
+
+    explicit RecordTable(std::shared_ptr<const Data> d) : d_(std::move(d)) {}
+    static std::uint64_t hashOf(std::string_view id);
+    const Slot& slotAt(std::uint32_t pos) const {
+        return d_->chunks[pos / kChunkSize]->cells[pos % kChunkSize];
+    }
+    static std::int64_t positionIn(const Data& d, std::string_view id, std::uint64_t hash);
+
+    std::shared_ptr<const Data> d_;
+};
+
+} // namespace elmaro

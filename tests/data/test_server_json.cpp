@@ -1,0 +1,178 @@
+// Readers of server JSON, the lookup tables, the user record and number texts.
+
+#include "core/utils/number_text.h"
+#include "data/models/json_read.h"
+#include "data/models/lookups.h"
+#include "data/models/me.h"
+
+#include <QTest>
+
+using namespace elmaro;
+
+namespace {
+OrderedJson j(const char* text) { return OrderedJson::parse(text); }
+} // namespace
+
+class TestServerJson : public QObject {
+    Q_OBJECT
+private slots:
+    void readers();
+    void decode();
+    void lookups();
+    void me_data();
+    void me();
+    void numberTexts_data();
+    void numberTexts();
+    void cents_data();
+    void cents();
+    void plainAmounts_data();
+    void plainAmounts();
+};
+
+void TestServerJson::readers() {
+    QCOMPARE(JsonRead(j(R"({"Name":"Kiwi"})")).str("name"), QStringLiteral("Kiwi"));
+    QCOMPARE(JsonRead(j(R"({"name":null,"NAME":"Fig"})")).str("name", QStringLiteral("fb")), QStringLiteral("fb"));
+    QCOMPARE(JsonRead(j(R"({"count":5})")).str("count"), QStringLiteral("5"));
+    QCOMPARE(JsonRead(j(R"({"rate":129.0})")).str("rate"), QStringLiteral("129.0"));
+    QCOMPARE(JsonRead(j(R"({"a":""})")).str("a", QStringLiteral("x")), QString());
+    QVERIFY(!JsonRead(j(R"({"a":""})")).strOrNull("a"));
+    QCOMPARE(*JsonRead(j(R"({"A":7})")).strOrNull("a"), QStringLiteral("7"));
+    QVERIFY(!JsonRead(j(R"({"base":1})")).flag("base"));
+    QVERIFY(JsonRead(j(R"({"base":"TRUE"})")).flag("base"));
+    QVERIFY(JsonRead(j(R"({"Base":true})")).flag("base"));
+    QVERIFY(!JsonRead(j(R"({"base":"1"})")).flag("base"));
+    QCOMPARE(JsonRead(j(R"({"rate":"129.5"})")).number("rate", 1), 129.5);
+    QCOMPARE(JsonRead(j(R"({"rate":"x"})")).number("rate", 1), 1.0);
+    QCOMPARE(JsonRead(j(R"({"rate":[2]})")).number("rate", 1), 1.0);
+    const auto names = JsonRead(j(R"({"l":[{"name":"Cash"},"Bank",3,{"name":"M"}]})"))
+                           .list<QString>("l", [](const OrderedJson& o) { return JsonRead(o).str("name"); });
+    QCOMPARE(names, (std::vector<QString>{QStringLiteral("Cash"), QStringLiteral("M")}));
+    QVERIFY(JsonRead(j(R"({"l":"no"})")).list<QString>("l", [](const OrderedJson&) { return QString(); }).empty());
+    QVERIFY(JsonRead(j(R"({"o":{"k":1}})")).obj("o") == j(R"({"k":1})"));
+    QVERIFY(JsonRead(j(R"({"o":[1]})")).obj("o") == OrderedJson::object());
+    QCOMPARE(JsonRead(j(R"({"s":["a",1,2.0,null]})")).strings("s"),
+             (QStringList{"a", "1", "2.0", ""}));
+}
+
+void TestServerJson::decode() {
+    QVERIFY(decodeJson(std::string_view("[1, 2]")) == OrderedJson::object());
+    QVERIFY(decodeJson(std::string_view("42")) == OrderedJson::object());
+    const OrderedJson ordered = decodeJson(std::string_view(R"({"b":1,"a":2.0})"));
+    QCOMPARE(QString::fromStdString(ordered.dump()), QStringLiteral(R"({"b":1,"a":2.0})"));
+    QVERIFY_THROWS_EXCEPTION(OrderedJson::parse_error, decodeJson(std::string_view("{nope")));
+}
+
+void TestServerJson::lookups() {
+    const Lookups defaults;
+    QCOMPARE(Lookups::fromJson(OrderedJson::object()), defaults);
+    QCOMPARE(defaults.currencies().size(), size_t(6));
+    QCOMPARE(defaults.rateOf(QStringLiteral("KES")), 1.0);
+    QCOMPARE(defaults.rateOf(QStringLiteral("USD")), 129.0);
+    QCOMPARE(defaults.rateOf(QStringLiteral("usd")), 1.0);
+    QCOMPARE(defaults.rateOf(QStringLiteral("XYZ")), 1.0);
+    const Lookups fromServer = Lookups::fromJson(j(R"({
+        "walletTypes":[{"name":"Cash"},{"name":""},{}],
+        "budgetPeriods":["Weekly"],
+        "currencies":[{"code":"KES","base":1,"rate":2},{"code":"USD","rate":"129.5"},{"code":"BAD","rate":-5},{"code":"NR"}]})"));
+    QCOMPARE(fromServer.walletTypes(), QStringList{QStringLiteral("Cash")});
+    QCOMPARE(fromServer.budgetPeriods(), Lookups::defaultBudgetPeriods());
+    QCOMPARE(fromServer.currencies().size(), size_t(4));
+    QVERIFY(!fromServer.currencies()[0].base);
+    QCOMPARE(fromServer.rateOf(QStringLiteral("KES")), 2.0);
+    QCOMPARE(fromServer.rateOf(QStringLiteral("USD")), 129.5);
+    QCOMPARE(fromServer.rateOf(QStringLiteral("BAD")), 1.0);
+    QCOMPARE(fromServer.currencies()[3].rate, 1.0);
+    QCOMPARE(Lookups::fromJson(j(R"({"currencies":[]})")).currencies(), Lookups::defaultCurrencies());
+    QCOMPARE(Lookups::fromJson(fromServer.toJson()), fromServer);
+    QCOMPARE(Lookups::fromJson(defaults.toJson()), defaults);
+    QCOMPARE(QString::fromStdString(defaults.toJson()["walletTypes"][0].dump()), QStringLiteral(R"({"name":"Cash"})"));
+}
+
+void TestServerJson::me_data() {
+    QTest::addColumn<QString>("displayName");
+    QTest::addColumn<QString>("firstName");
+    QTest::newRow("blank") << "sun rise" << "Sun";
+    QTest::newRow("dot") << "sun.rise" << "Sun";
+    QTest::newRow("at") << "amina@x.com" << "Amina";
+    QTest::newRow("leading underscore") << "_x" << "_x";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestServerJson::me() {
+    QFETCH(QString, displayName);
+    QFETCH(QString, firstName);
+    Me m;
+    m.displayName = displayName;
+    QCOMPARE(m.firstName(), firstName);
+
+    const Me empty = Me::fromJson(OrderedJson::object());
+    QCOMPARE(empty.userName, QString());
+    QCOMPARE(empty.baseCurrency, QStringLiteral("KES"));
+    QVERIFY(empty.roles.isEmpty());
+    QVERIFY(!empty.isAdministrator);
+    QCOMPARE(empty.status, QStringLiteral("active"));
+    QCOMPARE(Me::fromJson(j(R"({"UserName":"amina"})")).userName, QStringLiteral("amina"));
+    const Me full = Me::fromJson(j(R"({"userName":"a","userOid":"u1","displayName":"A B","baseCurrency":"USD",
+        "roles":["admin"],"isAdministrator":true,"mustChangePassword":"true","status":"locked"})"));
+    QCOMPARE(Me::fromJson(full.toJson()), full);
+    QVERIFY(full.mustChangePassword);
+    QCOMPARE(QString::fromStdString(full.toJson().begin().key()), QStringLiteral("userName"));
+}
+
+void TestServerJson::numberTexts_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 129.0 << "129.0";
+    QTest::newRow("fraction") << 0.1 << "0.1";
+    QTest::newRow("negative") << -12.5 << "-12.5";
+    QTest::newRow("zero") << 0.0 << "0.0";
+    QTest::newRow("large whole") << 100000.0 << "100000.0";
+    QTest::newRow("exponent up") << 1e21 << "1e+21";
+    QTest::newRow("exponent down") << 1e-7 << "1e-7";
+    QTest::newRow("shortest") << 0.035 << "0.035";
+}
+
+void TestServerJson::numberTexts() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(doubleQText(value), text);
+}
+
+void TestServerJson::cents_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("rounded");
+    QTest::newRow("2.675 up") << 2.675 << 2.68;
+    QTest::newRow("-2.675 away from zero") << -2.675 << -2.68;
+    QTest::newRow("1.005 up") << 1.005 << 1.01;
+    QTest::newRow("half cent") << 0.125 << 0.13;
+    QTest::newRow("just below half") << 2.67499 << 2.67;
+    QTest::newRow("sum noise") << 0.1 + 0.2 << 0.3;
+    QTest::newRow("large") << 123456789.125 << 123456789.13;
+    QTest::newRow("whole") << 40.0 << 40.0;
+}
+
+void TestServerJson::cents() {
+    QFETCH(double, value);
+    QFETCH(double, rounded);
+    QCOMPARE(roundCents(value), rounded);
+}
+
+void TestServerJson::plainAmounts_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1500") << 1500.0 << "1500";
+    QTest::newRow("12.5") << 12.5 << "12.50";
+    QTest::newRow("0.1") << 0.1 << "0.10";
+    QTest::newRow("3") << 3.0 << "3";
+    QTest::newRow("-7.25") << -7.25 << "-7.25";
+    QTest::newRow("no grouping") << 1234567.5 << "1234567.50";
+}
+
+void TestServerJson::plainAmounts() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(plainAmount(value), text);
+}
+
+QTEST_GUILESS_MAIN(TestServerJson)
+#include "test_server_json.moc"

@@ -1,0 +1,295 @@
+// The writer of records against real account files: ids and stamps, dirty rows and the sync hook, the
+// demo's deletes, tombstones, a write that fails, a load that fails, writes made while rows load, and a
+// load that finishes after the account changed.
+
+#include "data/local/local_db_factory.h"
+#include "data/local/store_error.h"
+#include "data/models/kind.h"
+#include "data/store/data_controller.h"
+#include "data/store/state_error.h"
+#include "fake_account_database.h"
+#include "fixed_clock.h"
+#include "raw_sqlite.h"
+#include "store_rows.h"
+#include "wait.h"
+
+#include <QCoroSignal>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace elmaro;
+using elmaro::test::FakeAccountDatabase;
+using elmaro::test::RawSqlite;
+using elmaro::test::recordOf;
+using elmaro::test::row;
+using elmaro::test::wait;
+
+namespace {
+
+void waitLoaded(DataController& c) {
+    while (!c.state()->loaded())
+        QCoro::waitFor(qCoro(&c, &DataController::changed));
+}
+
+// An account file with a controller on it.
+struct Fixture {
+    explicit Fixture(bool demo = false, std::vector<StoredRecord> rows = {}) : factory(dir.path()) {
+        db = wait(demo ? factory.openDemo() : factory.open(QStringLiteral("jane")));
+        if (!rows.empty()) wait(db->putAll(std::move(rows)));
+        controller = std::make_unique<DataController>(account, clock);
+        controller->setAfterChange([this] { ++syncsAsked; });
+        account.set(db, demo);
+        waitLoaded(*controller);
+    }
+    const DataSet& state() const { return *controller->state(); }
+    qint64 onDisk(const QString& where) {
+        return RawSqlite(db->path()).integer("SELECT count(*) FROM records WHERE " + where);
+    }
+
+    QTemporaryDir dir;
+    LocalDbFactory factory;
+    std::shared_ptr<LocalDb> db;
+    std::shared_ptr<test::FixedClock> clock = std::make_shared<test::FixedClock>(2026, 3, 5, 9, 30);
+    FakeAccountDatabase account;
+    std::unique_ptr<DataController> controller;
+    int syncsAsked = 0;
+};
+
+} // namespace
+
+class TestDataController : public QObject {
+    Q_OBJECT
+private slots:
+    void noAccountRaisesAndShowsNothing();
+    void saveGivesAnIdAndUpdatesTheSameRow();
+    void saveAllStampsOnceAndStoresLive();
+    void serverAccountRowsAreDirty_data();
+    void serverAccountRowsAreDirty();
+    void syncIdOfAnotherTypeRaisesFirst();
+    void deletingAMissingRecordRaisesTheRevision();
+    void deleteOutsideTheDemoLeavesATombstone();
+    void demoDeletePurgesInOneBatch();
+    void failedWriteRestoresPriorRows_data();
+    void failedWriteRestoresPriorRows();
+    void failedWriteKeepsALaterRewrite();
+    void failedLoadIsReported();
+    void writeWhileLoadingSurvivesTheLoad();
+    void loadAfterSignOutInstallsNothing();
+    void replaceInstallsTheSet();
+};
+
+void TestDataController::noAccountRaisesAndShowsNothing() {
+    FakeAccountDatabase account;
+    DataController controller(account, std::make_shared<test::FixedClock>(2026, 3, 5));
+    QVERIFY(controller.state()->loaded());
+    QVERIFY_THROWS_EXCEPTION(StateError, controller.db());
+    try {
+        wait(controller.save(Kind::wallets, recordOf(R"({"name":"Cash"})")));
+        QFAIL("no error");
+    } catch (const StateError& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("No account is open."));
+    }
+    QVERIFY(controller.state()->wallets().isEmpty());
+    QVERIFY_THROWS_EXCEPTION(StateError, wait(controller.deleteRecord(Kind::wallets, "x")));
+}
+
+void TestDataController::saveGivesAnIdAndUpdatesTheSameRow() {
+    Fixture f;
+    const QString id =
+        wait(f.controller->save(Kind::wallets, recordOf(R"({"name":"Cash","future":{"k":1}})")));
+    QCOMPARE(id.size(), 36);
+    QCOMPARE(f.state().record(Kind::wallets, id)->data.syncIdString(), id);
+    OrderedJson edited = f.state().record(Kind::wallets, id)->data.toJson();
+    edited["name"] = "Pocket";
+    QCOMPARE(wait(f.controller->save(Kind::wallets, Record::fromJson(edited))), id);
+    QCOMPARE(f.onDisk("kind = 'wallets'"), 1);
+    const auto stored = wait(f.db->loadAll());
+    QCOMPARE(stored[0].data.text(),
+             std::string_view(R"({"name":"Pocket","future":{"k":1},"syncId":")" + id.toStdString() +
+                              R"(","updatedAt":"2026-03-05T09:30:00"})"));
+}
+
+void TestDataController::saveAllStampsOnceAndStoresLive() {
+    Fixture f;
+    wait(f.controller->saveAll(
+        {{Kind::transactions, recordOf(R"({"syncId":"a","deleted":true,"updatedAt":"old"})")},
+         {Kind::transactions, recordOf(R"({"syncId":"b"})")}}));
+    const auto a = f.state().record(Kind::transactions, "a");
+    const auto b = f.state().record(Kind::transactions, "b");
+    QCOMPARE(a->data.text(), std::string_view(R"({"syncId":"a","updatedAt":"2026-03-05T09:30:00"})"));
+    QCOMPARE(a->updatedAt, b->updatedAt);
+    QVERIFY(!a->deleted);
+    QCOMPARE(f.onDisk("deleted = 0"), 2);
+    QCOMPARE(f.state().transactions().size(), size_t(2));
+}
+
+void TestDataController::serverAccountRowsAreDirty_data() {
+    QTest::addColumn<bool>("demo");
+    QTest::newRow("server account") << false;
+    QTest::newRow("demo") << true;
+}
+
+void TestDataController::serverAccountRowsAreDirty() {
+    QFETCH(bool, demo);
+    Fixture f(demo);
+    const qint64 revision = f.state().revision();
+    wait(f.controller->save(Kind::wallets, recordOf(R"({"name":"A"})")));
+    wait(f.controller->save(Kind::wallets, recordOf(R"({"name":"B"})")));
+    QCOMPARE(f.state().revision(), revision + 2);
+    QCOMPARE(f.state().pendingChanges(), demo ? 0 : 2);
+    QCOMPARE(f.onDisk("dirty = 1"), demo ? 0 : 2);
+    QCOMPARE(f.syncsAsked, demo ? 0 : 2);
+}
+
+void TestDataController::syncIdOfAnotherTypeRaisesFirst() {
+    Fixture f;
+    const qint64 revision = f.state().revision();
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             wait(f.controller->saveAll({{Kind::wallets, recordOf(R"({"syncId":"ok"})")},
+                                                         {Kind::wallets, recordOf(R"({"syncId":42})")}})));
+    QCOMPARE(f.state().revision(), revision);
+    QCOMPARE(f.onDisk("1"), 0);
+}
+
+void TestDataController::deletingAMissingRecordRaisesTheRevision() {
+    Fixture f;
+    const qint64 revision = f.state().revision();
+    wait(f.controller->deleteRecord(Kind::transactions, "nowhere"));
+    QCOMPARE(f.state().revision(), revision + 1);
+    QCOMPARE(f.onDisk("1"), 0);
+}
+
+void TestDataController::deleteOutsideTheDemoLeavesATombstone() {
+    Fixture f(false, {row(Kind::transactions,
+                          R"({"syncId":"t","date":"2026-03-01T10:00:00","updatedAt":"2026-03-01T10:00:00"})"),
+                      row(Kind::wallets, R"({"syncId":"w"})")});
+    f.clock->advanceSecs(60);
+    wait(f.controller->deleteAll({{Kind::transactions, "t"}, {Kind::wallets, "w"}}));
+    QVERIFY(f.state().transactions().isEmpty());
+    QVERIFY(!f.state().walletById().contains("w"));
+    QCOMPARE(f.state().pendingChanges(), 2);
+    const auto t = f.state().record(Kind::transactions, "t");
+    QVERIFY(t->deleted && t->dirty);
+    QCOMPARE(t->updatedAt, QStringLiteral("2026-03-05T09:31:00"));
+    QCOMPARE(
+        t->data.text(),
+        std::string_view(R"({"syncId":"t","date":"2026-03-01T10:00:00","updatedAt":"2026-03-01T10:00:00"})"));
+    QCOMPARE(f.onDisk("deleted = 1 AND dirty = 1"), 2);
+    QCOMPARE(f.syncsAsked, 1);
+}
+
+void TestDataController::demoDeletePurgesInOneBatch() {
+    Fixture f(true, {row(Kind::transactions, R"({"syncId":"t"})"), row(Kind::wallets, R"({"syncId":"w"})"),
+                     row(Kind::wallets, R"({"syncId":"keep"})")});
+    wait(f.controller->deleteAll({{Kind::transactions, "t"}, {Kind::wallets, "w"}}));
+    QCOMPARE(f.onDisk("1"), 1);
+    QVERIFY(!f.state().record(Kind::wallets, "w"));
+    QCOMPARE(f.syncsAsked, 0);
+
+    // One batch: when the engine refuses the second deletion, the first is not applied either, and the
+    // snapshot shows both records again.
+    wait(f.controller->saveAll({{Kind::transactions, recordOf(R"({"syncId":"t2"})")}}));
+    RawSqlite(f.db->path())
+        .exec("CREATE TRIGGER refuse BEFORE DELETE ON records WHEN OLD.sync_id = 'keep' "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY_THROWS_EXCEPTION(
+        StoreError, wait(f.controller->deleteAll({{Kind::transactions, "t2"}, {Kind::wallets, "keep"}})));
+    QCOMPARE(f.onDisk("1"), 2);
+    QVERIFY(f.state().record(Kind::transactions, "t2"));
+    QVERIFY(f.state().record(Kind::wallets, "keep"));
+}
+
+void TestDataController::failedWriteRestoresPriorRows_data() {
+    QTest::addColumn<bool>("deleting");
+    QTest::newRow("save") << false;
+    QTest::newRow("delete") << true;
+}
+
+void TestDataController::failedWriteRestoresPriorRows() {
+    QFETCH(bool, deleting);
+    Fixture f(false, {row(Kind::wallets, R"({"syncId":"w","name":"Cash"})")});
+    const int syncs = f.syncsAsked;
+    RawSqlite lock(f.db->path());
+    lock.exec("BEGIN EXCLUSIVE"); // the engine now refuses every write of the account
+    QVERIFY_THROWS_EXCEPTION(
+        StoreError,
+        wait(deleting ? f.controller->deleteRecord(Kind::wallets, "w")
+                      : f.controller->saveAll({{Kind::wallets, recordOf(R"({"syncId":"w","name":"Bank"})")},
+                                               {Kind::wallets, recordOf(R"({"syncId":"n"})")}})));
+    lock.exec("ROLLBACK");
+    const auto w = f.state().record(Kind::wallets, "w");
+    QCOMPARE(w->data.text(), std::string_view(R"({"syncId":"w","name":"Cash"})"));
+    QVERIFY(!w->deleted && !w->dirty);
+    QVERIFY(!f.state().record(Kind::wallets, "n"));
+    QCOMPARE(f.state().wallets().size(), 1);
+    QCOMPARE(f.syncsAsked, syncs);
+}
+
+void TestDataController::failedWriteKeepsALaterRewrite() {
+    Fixture f(false, {row(Kind::wallets, R"({"syncId":"w","name":"Cash"})")});
+    RawSqlite(f.db->path())
+        .exec(R"(CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.data LIKE '%"boom"%' )"
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    // Both writes are on their way before the first one fails.
+    auto failing = f.controller->save(Kind::wallets, recordOf(R"({"syncId":"w","name":"boom"})"));
+    auto later = f.controller->save(Kind::wallets, recordOf(R"({"syncId":"w","name":"Bank"})"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, wait(std::move(failing)));
+    wait(std::move(later));
+    QCOMPARE(f.state().wallets().first().name(), QStringLiteral("Bank"));
+    QCOMPARE(f.onDisk(R"(data LIKE '%"Bank"%')"), 1);
+}
+
+void TestDataController::failedLoadIsReported() {
+    Fixture f;
+    RawSqlite(f.db->path())
+        .exec(
+            "INSERT INTO records (kind, sync_id, data, updated_at) VALUES ('wallets', 'x', 'not json', '')");
+    FakeAccountDatabase account;
+    DataController controller(account, f.clock);
+    QSignalSpy failed(&controller, &DataController::loadFailed);
+    account.set(f.db);
+    QVERIFY(failed.wait(60000));
+    QVERIFY(!controller.state()->loaded());
+}
+
+void TestDataController::writeWhileLoadingSurvivesTheLoad() {
+    Fixture f(false, {row(Kind::wallets, R"({"syncId":"old"})")});
+    FakeAccountDatabase account;
+    DataController controller(account, f.clock);
+    account.set(f.db);
+    QVERIFY(!controller.state()->loaded());
+    auto saving = controller.saveAll({{Kind::wallets, recordOf(R"({"syncId":"new"})")}});
+    QVERIFY(controller.state()->record(Kind::wallets, "new")); // installed before the first wait
+    QVERIFY(!controller.state()->loaded());
+    wait(std::move(saving));
+    waitLoaded(controller);
+    QVERIFY(controller.state()->record(Kind::wallets, "old"));
+    QVERIFY(controller.state()->record(Kind::wallets, "new"));
+    QCOMPARE(f.onDisk("1"), 2);
+}
+
+void TestDataController::loadAfterSignOutInstallsNothing() {
+    Fixture f(false, {row(Kind::wallets, R"({"syncId":"w"})")});
+    FakeAccountDatabase account;
+    DataController controller(account, f.clock);
+    account.set(f.db);
+    account.set(nullptr);
+    // The worker runs jobs in order: once this answers, the load has been read and handed back.
+    wait(f.db->meta("me"));
+    QCoreApplication::processEvents();
+    QVERIFY(controller.state()->loaded());
+    QVERIFY(controller.state()->wallets().isEmpty());
+}
+
+void TestDataController::replaceInstallsTheSet() {
+    Fixture f;
+    QSignalSpy changed(f.controller.get(), &DataController::changed);
+    const auto set = DataSet::fromRecords({row(Kind::goals, R"({"syncId":"g"})")}, f.clock);
+    QCOMPARE(f.controller->replace(set), set);
+    QCOMPARE(f.controller->state(), set);
+    QCOMPARE(changed.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestDataController)
+#include "test_data_controller.moc"

@@ -1,0 +1,316 @@
+// The snapshot: grouping and order of rows, changes that share what they do not touch, typed lists in their
+// orders, tombstones hidden but counted, the settings record every device agrees on, and dated lists
+// derived from the previous snapshot that match a fresh build.
+
+#include "data/models/kind.h"
+#include "data/store/data_set.h"
+#include "fixed_clock.h"
+#include "store_rows.h"
+
+#include <QTest>
+#include <random>
+
+using namespace elmaro;
+using elmaro::test::row;
+
+namespace {
+
+std::shared_ptr<const Clock> clockAt(int y, int m, int d) {
+    return std::make_shared<test::FixedClock>(y, m, d, 12);
+}
+
+QStringList idsOf(const RecordTable& table) {
+    QStringList out;
+    table.forEach([&](const StoredRecord& r) { out << r.data.syncIdString(); });
+    return out;
+}
+
+template <class List> QStringList idsOf(const List& views) {
+    QStringList out;
+    for (const auto& v : views)
+        out << v.syncId();
+    return out;
+}
+
+QByteArray json(const QString& text) {
+    return text.toUtf8();
+}
+
+} // namespace
+
+class TestDataSet : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsGroupByKindInRowOrder();
+    void withRecordsKeepsPlacesAndSharesUntouchedKinds();
+    void tombstonesHiddenButCounted();
+    void listOrders_data();
+    void listOrders();
+    void undatedSortsAsNow();
+    void prefsDefaults();
+    void prefsTakesLatestSettings_data();
+    void prefsTakesLatestSettings();
+    void pendingMessagesCountOnlyWhileSynchronised();
+    void derivedListsMatchAFreshBuild();
+    void manyRemovalsKeepOrder();
+};
+
+void TestDataSet::rowsGroupByKindInRowOrder() {
+    const auto set = DataSet::fromRecords(
+        {row(Kind::transactions, R"({"syncId":"t1"})"), row(Kind::wallets, R"({"syncId":"w1"})"),
+         row(Kind::transactions, R"({"syncId":"t2"})"), row(Kind::transactions, R"({"name":"no id"})"),
+         row(Kind::transactions, R"({"syncId":"t1","v":2})")},
+        clockAt(2026, 3, 5));
+    QVERIFY(set->loaded());
+    QCOMPARE(set->revision(), 0);
+    QCOMPARE(set->kinds(), QStringList({Kind::transactions, Kind::wallets}));
+    // A repeated id replaces the earlier row in its place; a row without one is kept under "".
+    QCOMPARE(idsOf(set->recordsOf(Kind::transactions)), QStringList({"t1", "t2", ""}));
+    QCOMPARE(set->record(Kind::transactions, "t1")->data.text(),
+             std::string_view(R"({"syncId":"t1","v":2})"));
+    QVERIFY(set->recordsOf(Kind::goals).isEmpty());
+    QVERIFY(!set->record(Kind::goals, "x"));
+    QCOMPARE(set->allRecords().size(), size_t(4));
+
+    const auto loading = DataSet::loading(clockAt(2026, 3, 5));
+    QVERIFY(!loading->loaded());
+    QVERIFY(loading->transactions().isEmpty());
+    QVERIFY(!loading->withRecords({row(Kind::wallets, R"({"syncId":"w"})")})->loaded());
+}
+
+void TestDataSet::withRecordsKeepsPlacesAndSharesUntouchedKinds() {
+    const auto before = DataSet::fromRecords({row(Kind::wallets, R"({"syncId":"a"})"),
+                                              row(Kind::wallets, R"({"syncId":"b"})"),
+                                              row(Kind::categories, R"({"syncId":"c"})")},
+                                             clockAt(2026, 3, 5));
+    const auto& categoriesBefore = before->categories();
+    const auto after = before->withRecords(
+        {row(Kind::wallets, R"({"syncId":"a","v":2})"), row(Kind::wallets, R"({"syncId":"n"})"),
+         row(Kind::goals, R"({"syncId":"g"})"), row(Kind::wallets, R"({"syncId":"gone"})")},
+        {{Kind::wallets, "b"}, {Kind::wallets, "gone"}, {Kind::debts, "none"}});
+    QCOMPARE(after->revision(), 1);
+    QCOMPARE(idsOf(after->recordsOf(Kind::wallets)), QStringList({"a", "n"}));
+    QCOMPARE(after->record(Kind::wallets, "a")->data.text(), std::string_view(R"({"syncId":"a","v":2})"));
+    QCOMPARE(after->kinds(), QStringList({Kind::wallets, Kind::categories, Kind::goals}));
+    // The receiver is unchanged; the untouched kind, and the list built for it, are shared.
+    QCOMPARE(idsOf(before->recordsOf(Kind::wallets)), QStringList({"a", "b"}));
+    QVERIFY(after->recordsOf(Kind::categories).sameAs(before->recordsOf(Kind::categories)));
+    QCOMPARE(&after->categories(), &categoriesBefore);
+    // Removed, then stored again: at the end.
+    const auto again = after->withRecords({row(Kind::wallets, R"({"syncId":"b"})")});
+    QCOMPARE(idsOf(again->recordsOf(Kind::wallets)), QStringList({"a", "n", "b"}));
+}
+
+void TestDataSet::tombstonesHiddenButCounted() {
+    const auto set = DataSet::fromRecords(
+        {row(Kind::wallets, R"({"syncId":"w1"})", true, true),
+         row(Kind::wallets, R"({"syncId":"w2"})", false, false),
+         row(Kind::transactions, R"({"syncId":"t1","date":"2026-03-01T10:00:00"})", true, true),
+         row(Kind::transactions, R"({"syncId":"t2","date":"2026-03-01T10:00:00"})", false, true)},
+        clockAt(2026, 3, 5));
+    QCOMPARE(idsOf(set->wallets()), QStringList({"w2"}));
+    QVERIFY(!set->walletById().contains("w1"));
+    QCOMPARE(idsOf(set->transactions()), QStringList({"t2"}));
+    QCOMPARE(set->pendingChanges(), 3);
+    QCOMPARE(set->recordsOf(Kind::wallets).size(), size_t(2));
+    const auto removed = set->withRecords({}, {{Kind::transactions, "t2"}});
+    QCOMPARE(removed->pendingChanges(), 2);
+    QVERIFY(removed->transactions().isEmpty());
+}
+
+void TestDataSet::listOrders_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("wallets: lower-cased names, archived last")
+        << Kind::wallets
+        << QStringList{R"({"syncId":"cash","name":"Cash","sortOrder":1})",
+                       R"({"syncId":"old","name":"Aaa","sortOrder":-5,"isArchived":true})",
+                       R"({"syncId":"bank","name":"bank","sortOrder":1})",
+                       R"({"syncId":"first","sortOrder":0,"name":"zed"})"}
+        << QStringList{"first", "bank", "cash", "old"};
+    QTest::newRow("categories: names compared as they are")
+        << Kind::categories
+        << QStringList{R"({"syncId":"bank","name":"bank","sortOrder":2})",
+                       R"({"syncId":"cash","name":"Cash","sortOrder":2})",
+                       R"({"syncId":"top","name":"zzz","sortOrder":1})"}
+        << QStringList{"top", "cash", "bank"};
+    QTest::newRow("transactions: newest first")
+        << Kind::transactions
+        << QStringList{R"({"syncId":"mid","date":"2026-02-10T08:00:00"})",
+                       R"({"syncId":"new","date":"2026-03-01"})", R"({"syncId":"day","date":"20260210"})",
+                       R"({"syncId":"old","date":"2025-12-31T23:59:59"})"}
+        << QStringList{"new", "mid", "day", "old"};
+    QTest::newRow("people: lower-cased names, default Person")
+        << Kind::people
+        << QStringList{R"({"syncId":"z","name":"zoe"})", R"({"syncId":"d"})",
+                       R"({"syncId":"a","name":"Amy"})"}
+        << QStringList{"a", "d", "z"};
+    QTest::newRow("messages: received newest first")
+        << Kind::pendingMessages
+        << QStringList{R"({"syncId":"a","receivedAt":"2026-01-01T00:00:00"})",
+                       R"({"syncId":"b","receivedAt":"2026-02-01T00:00:00"})"}
+        << QStringList{"b", "a"};
+    QTest::newRow("budgets: snapshot order")
+        << Kind::budgets << QStringList{R"({"syncId":"2"})", R"({"syncId":"1"})", R"({"syncId":"3"})"}
+        << QStringList{"2", "1", "3"};
+}
+
+void TestDataSet::listOrders() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, order);
+    std::vector<StoredRecord> rows;
+    for (const QString& r : records)
+        rows.push_back(row(kind, json(r).constData()));
+    const auto set = DataSet::fromRecords(std::move(rows), clockAt(2026, 3, 5));
+    QStringList got;
+    if (kind == Kind::wallets) got = idsOf(set->wallets());
+    if (kind == Kind::categories) got = idsOf(set->categories());
+    if (kind == Kind::transactions) got = idsOf(set->transactions());
+    if (kind == Kind::people) got = idsOf(set->people());
+    if (kind == Kind::pendingMessages) got = idsOf(set->messages());
+    if (kind == Kind::budgets) got = idsOf(set->budgets());
+    QCOMPARE(got, order);
+}
+
+void TestDataSet::undatedSortsAsNow() {
+    // In Nairobi (no daylight saving) the test clock stands at 2026-03-05 12:00 local.
+    const auto set =
+        DataSet::fromRecords({row(Kind::transactions, R"({"syncId":"past","date":"2026-03-05T11:00:00"})"),
+                              row(Kind::transactions, R"({"syncId":"undated"})"),
+                              row(Kind::transactions, R"({"syncId":"unreadable","date":"soon"})"),
+                              row(Kind::transactions, R"({"syncId":"future","date":"2026-03-05T13:00:00"})")},
+                             clockAt(2026, 3, 5));
+    const QStringList ids = idsOf(set->transactions());
+    QCOMPARE(ids.first(), QStringLiteral("future"));
+    QCOMPARE(ids.last(), QStringLiteral("past"));
+    // Taken out again although it was listed under "now".
+    const auto later =
+        set->withRecords({row(Kind::transactions, R"({"syncId":"undated","date":"2020-01-01"})")});
+    QCOMPARE(idsOf(later->transactions()), QStringList({"future", "unreadable", "past", "undated"}));
+}
+
+void TestDataSet::prefsDefaults() {
+    const auto set = DataSet::fromRecords(
+        {row(Kind::settings, R"({"syncId":"s","baseCurrency":"USD"})", true)}, clockAt(2026, 3, 5));
+    QCOMPARE(set->prefs().syncId(), QString(""));
+    QCOMPARE(set->prefs().baseCurrency(), QStringLiteral("KES"));
+    QCOMPARE(DataSet::empty(clockAt(2026, 3, 5))->prefs().syncId(), QString(""));
+}
+
+void TestDataSet::prefsTakesLatestSettings_data() {
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QString>("currency");
+    QTest::newRow("later one first")
+        << QStringList{R"({"syncId":"a","updatedAt":"2026-03-02T10:00:00","baseCurrency":"USD"})",
+                       R"({"syncId":"b","updatedAt":"2026-03-01T10:00:00","baseCurrency":"EUR"})"}
+        << "USD";
+    QTest::newRow("later one last")
+        << QStringList{R"({"syncId":"a","updatedAt":"2026-03-01T10:00:00","baseCurrency":"USD"})",
+                       R"({"syncId":"b","updatedAt":"2026-03-02T10:00:00","baseCurrency":"EUR"})"}
+        << "EUR";
+    QTest::newRow("same time: greater id")
+        << QStringList{R"({"syncId":"b","updatedAt":"2026-03-01T10:00:00","baseCurrency":"EUR"})",
+                       R"({"syncId":"a","updatedAt":"2026-03-01T10:00:00","baseCurrency":"USD"})"}
+        << "EUR";
+    QTest::newRow("unreadable time loses")
+        << QStringList{R"({"syncId":"z","baseCurrency":"EUR"})",
+                       R"({"syncId":"a","updatedAt":"1999-01-01T00:00:00","baseCurrency":"USD"})"}
+        << "USD";
+}
+
+void TestDataSet::prefsTakesLatestSettings() {
+    QFETCH(QStringList, records);
+    QFETCH(QString, currency);
+    std::vector<StoredRecord> rows;
+    for (const QString& r : records)
+        rows.push_back(row(Kind::settings, json(r).constData()));
+    QCOMPARE(DataSet::fromRecords(std::move(rows), clockAt(2026, 3, 5))->prefs().baseCurrency(), currency);
+}
+
+void TestDataSet::pendingMessagesCountOnlyWhileSynchronised() {
+    const auto off =
+        DataSet::fromRecords({row(Kind::pendingMessages, R"({"syncId":"m1"})", false, true),
+                              row(Kind::pendingMessages, R"({"syncId":"m2","status":"Posted"})", false, true),
+                              row(Kind::wallets, R"({"syncId":"w"})", false, true)},
+                             clockAt(2026, 3, 5));
+    QCOMPARE(off->pendingChanges(), 1);
+    QCOMPARE(off->pendingMessageCount(), 1);
+    const auto on = off->withRecords({row(Kind::settings, R"({"syncId":"s","syncSmsMessages":true})")});
+    QCOMPARE(on->pendingChanges(), 3);
+}
+
+void TestDataSet::derivedListsMatchAFreshBuild() {
+    // Random saves, deletions and removals on top of a list that was read after every step must give the
+    // same list as a snapshot built from scratch out of the same rows.
+    std::mt19937 rng(7);
+    std::vector<StoredRecord> rows;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string text = "{\"syncId\":\"t" + std::to_string(i) + "\",\"date\":\"2026-0" +
+                                 std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) +
+                                 "T10:00:00\",\"amount\":" + std::to_string(i) + "}";
+        rows.push_back(row(Kind::transactions, text.c_str()));
+    }
+    auto set = DataSet::fromRecords(rows, clockAt(2026, 3, 5));
+    for (int step = 0; step < 60; ++step) {
+        std::vector<StoredRecord> upserts;
+        std::vector<RecordKey> removed;
+        for (int k = 0; k < 1 + int(rng() % 40); ++k) {
+            const int id = int(rng() % 3500);
+            const std::string text = "{\"syncId\":\"t" + std::to_string(id) + "\",\"date\":\"2026-0" +
+                                     std::to_string(1 + rng() % 9) + "-0" + std::to_string(1 + rng() % 9) +
+                                     "T0" + std::to_string(rng() % 10) + ":00:00\",\"amount\":-1}";
+            switch (rng() % 3) {
+            case 0:
+                upserts.push_back(row(Kind::transactions, text.c_str()));
+                break;
+            case 1:
+                upserts.push_back(row(Kind::transactions, text.c_str(), true, true));
+                break;
+            default:
+                removed.push_back({Kind::transactions, "t" + QString::number(id)});
+            }
+        }
+        set = set->withRecords(std::move(upserts), std::move(removed));
+        if (step % 3 != 2) (void)set->transactions().size(); // some steps stack up before the list is read
+    }
+    const auto fresh = DataSet::fromRecords(set->allRecords(), clockAt(2026, 3, 5));
+    const auto& derived = set->transactions();
+    const auto& built = fresh->transactions();
+    QCOMPARE(derived.size(), built.size());
+    QMultiMap<qint64, QString> a, b;
+    for (size_t i = 0; i < derived.size(); ++i) {
+        if (i > 0) QVERIFY(derived.item(i - 1).facts.dateKey >= derived.item(i).facts.dateKey);
+        QCOMPARE(derived.item(i).facts.amount, derived[i].amount());
+        a.insert(derived.item(i).facts.dateKey, derived[i].syncId());
+        b.insert(built.item(i).facts.dateKey, built[i].syncId());
+    }
+    QCOMPARE(QStringList(a.values()).size(), QStringList(b.values()).size());
+    for (auto key : a.uniqueKeys()) {
+        QStringList x = a.values(key), y = b.values(key);
+        x.sort();
+        y.sort();
+        QCOMPARE(x, y);
+    }
+}
+
+void TestDataSet::manyRemovalsKeepOrder() {
+    std::vector<StoredRecord> rows;
+    for (int i = 0; i < 5000; ++i)
+        rows.push_back(row(Kind::people, ("{\"syncId\":\"p" + std::to_string(i) + "\"}").c_str()));
+    auto set = DataSet::fromRecords(std::move(rows), clockAt(2026, 3, 5));
+    std::vector<RecordKey> removed;
+    for (int i = 0; i < 5000; ++i)
+        if (i % 5 != 0) removed.push_back({Kind::people, "p" + QString::number(i)});
+    set = set->withRecords({row(Kind::people, R"({"syncId":"p10","v":2})")}, std::move(removed));
+    const QStringList ids = idsOf(set->recordsOf(Kind::people));
+    QCOMPARE(ids.size(), 1000);
+    QCOMPARE(ids.mid(0, 3), QStringList({"p0", "p5", "p10"}));
+    QCOMPARE(set->record(Kind::people, "p10")->data.text(), std::string_view(R"({"syncId":"p10","v":2})"));
+    QVERIFY(!set->record(Kind::people, "p11"));
+    QCOMPARE(set->personById().size(), 1000);
+}
+
+QTEST_GUILESS_MAIN(TestDataSet)
+#include "test_data_set.moc"

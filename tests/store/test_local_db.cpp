@@ -1,0 +1,365 @@
+// The account file: names, schema and permissions, batches that apply whole or not at all, named values,
+// one handle per file, owners that never share a file, and a writer killed in the middle of a batch.
+
+#include "data/local/local_db_factory.h"
+#include "data/local/store_error.h"
+#include "data/models/kind.h"
+#include "raw_sqlite.h"
+#include "store_rows.h"
+#include "wait.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+using namespace elmaro;
+using elmaro::test::RawSqlite;
+using elmaro::test::row;
+using elmaro::test::wait;
+
+namespace {
+
+constexpr int kCrashBatch = 20000;
+
+std::shared_ptr<LocalDb> openAccount(LocalDbFactory& factory, const QString& key) {
+    return wait(factory.open(key));
+}
+
+// The child of the crash test: writes batches of kCrashBatch rows one after another until it is killed.
+int writeForever(const QString& folder) {
+    LocalDbFactory factory(folder);
+    auto db = openAccount(factory, QStringLiteral("crash"));
+    for (int batch = 0;; ++batch) {
+        std::vector<StoredRecord> rows;
+        rows.reserve(kCrashBatch);
+        for (int i = 0; i < kCrashBatch; ++i) {
+            const std::string json = "{\"syncId\":\"b" + std::to_string(batch) + "-" + std::to_string(i) +
+                                     "\",\"note\":\"" + std::string(200, 'x') + "\"}";
+            rows.push_back({Kind::transactions, *Record::parse(json), QStringLiteral("2026-03-01T10:00:00"),
+                            false, true});
+        }
+        std::printf("writing %d\n", batch);
+        std::fflush(stdout);
+        wait(db->putAll(std::move(rows)));
+        std::printf("committed %d\n", batch);
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+class TestLocalDb : public QObject {
+    Q_OBJECT
+private slots:
+    void fileNames_data();
+    void fileNames();
+    void newFileHasSchemaAndOwnerOnlyPermissions();
+    void createsMissingFolder();
+    void openingAgainGivesTheSameHandle();
+    void newFileLoadsEmpty();
+    void rowsRoundTrip();
+    void lastWriteInBatchWins();
+    void failingBatchAppliesNothing();
+    void purgeRemovesOnlyNamedRows();
+    void metaSetGetRemove();
+    void ownersNeverShareAFile_data();
+    void ownersNeverShareAFile();
+    void olderFileWithoutOwner();
+    void openFailureRaises();
+    void undecodableRowRaises();
+    void killedWriterLeavesWholeBatches();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestLocalDb::fileNames_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("sign-in name") << "sun.rise+2"
+                                  << "kivora_sun_rise_2.db";
+    QTest::newRow("demo") << "demo"
+                          << "kivora_demo.db";
+    QTest::newRow("plain") << "Ab_9-z"
+                           << "kivora_Ab_9-z.db";
+    QTest::newRow("path characters") << "../x/y"
+                                     << "kivora____x_y.db";
+    QTest::newRow("one character outside the plane") << "a\U0001F600b"
+                                                     << "kivora_a_b.db";
+    QTest::newRow("accented") << "jos\u00E9"
+                              << "kivora_jos_.db";
+}
+
+void TestLocalDb::fileNames() {
+    QFETCH(QString, key);
+    QFETCH(QString, file);
+    QCOMPARE(LocalDbFactory::fileName(key), file);
+}
+
+void TestLocalDb::newFileHasSchemaAndOwnerOnlyPermissions() {
+    QTemporaryDir dir;
+    LocalDbFactory factory(dir.path());
+    auto db = openAccount(factory, QStringLiteral("sun.rise+2"));
+    const QString path = dir.filePath(QStringLiteral("kivora_sun_rise_2.db"));
+    QCOMPARE(db->path(), path);
+    wait(db->putAll({row(Kind::wallets, R"({"syncId":"w1"})")}));
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+    QCOMPARE(QFile::permissions(path + QStringLiteral("-wal")) &
+                 ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             ownerOnly);
+
+    RawSqlite raw(path);
+    QCOMPARE(raw.integer(QStringLiteral("PRAGMA user_version")), 1);
+    QCOMPARE(raw.text(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    QCOMPARE(raw.text(QStringLiteral("SELECT group_concat(name, ',') FROM pragma_table_info('records')")),
+             QStringLiteral("kind,sync_id,data,updated_at,deleted,dirty"));
+    QCOMPARE(
+        raw.text(QStringLiteral("SELECT group_concat(name, ',') FROM pragma_index_info('records_dirty')")),
+        QStringLiteral("dirty"));
+    QCOMPARE(raw.integer(QStringLiteral("SELECT count(*) FROM pragma_table_info('meta')")), 2);
+    QCOMPARE(raw.text(QStringLiteral("SELECT value FROM meta WHERE key = 'owner'")),
+             QStringLiteral("account:sun.rise+2"));
+}
+
+void TestLocalDb::createsMissingFolder() {
+    QTemporaryDir dir;
+    LocalDbFactory factory(dir.filePath(QStringLiteral("a/b/Documents")));
+    auto db = openAccount(factory, QStringLiteral("k"));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("a/b/Documents/kivora_k.db"))));
+}
+
+void TestLocalDb::openingAgainGivesTheSameHandle() {
+    LocalDbFactory factory(dir_.path());
+    auto first = openAccount(factory, QStringLiteral("same"));
+    auto second = openAccount(factory, QStringLiteral("same"));
+    QCOMPARE(first.get(), second.get());
+    QVERIFY(openAccount(factory, QStringLiteral("other")).get() != first.get());
+}
+
+void TestLocalDb::newFileLoadsEmpty() {
+    LocalDbFactory factory(dir_.path());
+    auto db = openAccount(factory, QStringLiteral("empty"));
+    QVERIFY(wait(db->loadAll()).empty());
+}
+
+void TestLocalDb::rowsRoundTrip() {
+    LocalDbFactory factory(dir_.path());
+    auto db = openAccount(factory, QStringLiteral("roundtrip"));
+    const char* text =
+        R"({"syncId":"t1","amount":129.0,"n":5,"note":"Caf\u00e9 \ud83c\udf7d","x":{"deep":[1,2.5]}})";
+    wait(db->putAll({row(Kind::transactions, text, false, true, QStringLiteral("2026-03-02T08:09:10")),
+                     row(Kind::wallets, R"({"name":"no id"})", true, false)}));
+    const auto rows = wait(db->loadAll());
+    QCOMPARE(rows.size(), size_t(2));
+    const StoredRecord& t = rows[0].kind == Kind::transactions ? rows[0] : rows[1];
+    const StoredRecord& w = rows[0].kind == Kind::wallets ? rows[0] : rows[1];
+    QCOMPARE(t.data.text(), std::string_view(text));
+    QCOMPARE(t.updatedAt, QStringLiteral("2026-03-02T08:09:10"));
+    QVERIFY(!t.deleted && t.dirty);
+    QVERIFY(w.deleted && !w.dirty);
+    QCOMPARE(w.data.syncId(), std::string_view());
+    RawSqlite raw(db->path());
+    QCOMPARE(
+        raw.integer(QStringLiteral("SELECT count(*) FROM records WHERE kind = 'wallets' AND sync_id = ''")),
+        1);
+}
+
+void TestLocalDb::lastWriteInBatchWins() {
+    LocalDbFactory factory(dir_.path());
+    auto db = openAccount(factory, QStringLiteral("lastwins"));
+    wait(db->putAll({row(Kind::transactions, R"({"syncId":"a","v":1})"),
+                     row(Kind::transactions, R"({"syncId":"a","v":2})")}));
+    wait(db->putAll({row(Kind::transactions, R"({"syncId":"a","v":2})", true, true)}));
+    const auto rows = wait(db->loadAll());
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(rows[0].data.text(), std::string_view(R"({"syncId":"a","v":2})"));
+    QVERIFY(rows[0].deleted); // a tombstone over a live row replaces it
+}
+
+void TestLocalDb::failingBatchAppliesNothing() {
+    LocalDbFactory factory(dir_.path());
+    auto db = openAccount(factory, QStringLiteral("failing"));
+    wait(db->putAll({row(Kind::wallets, R"({"syncId":"keep","v":1})")}));
+    {
+        RawSqlite raw(db->path());
+        raw.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.sync_id = 'boom' "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    bool raised = false;
+    try {
+        wait(db->putAll(
+            {row(Kind::wallets, R"({"syncId":"keep","v":2})"), row(Kind::wallets, R"({"syncId":"new"})"),
+             row(Kind::wallets, R"({"syncId":"boom"})"), row(Kind::wallets, R"({"syncId":"after"})")}));
+    } catch (const StoreError&) {
+        raised = true;
+    }
+    QVERIFY(raised);
+    const auto rows = wait(db->loadAll());
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(rows[0].data.text(), std::string_view(R"({"syncId":"keep","v":1})"));
+    // The connection is usable again after the failure.
+    wait(db->putAll({row(Kind::wallets, R"({"syncId":"later"})")}));
+    QCOMPARE(wait(db->loadAll()).size(), size_t(2));
+}
+
+void TestLocalDb::purgeRemovesOnlyNamedRows() {
+    LocalDbFactory factory(dir_.path());
+    auto db = openAccount(factory, QStringLiteral("purge"));
+    wait(db->putAll({row(Kind::transactions, R"({"syncId":"a"})"),
+                     row(Kind::transactions, R"({"syncId":"b"})"), row(Kind::wallets, R"({"syncId":"a"})")}));
+    wait(db->purge(Kind::transactions, {QStringLiteral("a"), QStringLiteral("missing")}));
+    const auto rows = wait(db->loadAll());
+    QCOMPARE(rows.size(), size_t(2));
+    for (const auto& r : rows)
+        QVERIFY(!(r.kind == Kind::transactions && r.data.syncId() == "a"));
+}
+
+void TestLocalDb::metaSetGetRemove() {
+    LocalDbFactory factory(dir_.path());
+    auto db = openAccount(factory, QStringLiteral("meta"));
+    QCOMPARE(wait(db->meta(QStringLiteral("sync_cursor"))), std::nullopt);
+    wait(db->setMeta(QStringLiteral("sync_cursor"), QStringLiteral("2026-03-01T00:00:00.000Z")));
+    wait(db->setMeta(QStringLiteral("sync_cursor"), QStringLiteral("2026-03-02T00:00:00.000Z")));
+    QCOMPARE(wait(db->meta(QStringLiteral("sync_cursor"))),
+             std::optional<QString>(QStringLiteral("2026-03-02T00:00:00.000Z")));
+    wait(db->setMeta(QStringLiteral("sync_cursor"), std::nullopt));
+    QCOMPARE(wait(db->meta(QStringLiteral("sync_cursor"))), std::nullopt);
+    RawSqlite raw(db->path());
+    QCOMPARE(raw.integer(QStringLiteral("SELECT count(*) FROM meta WHERE key = 'sync_cursor'")), 0);
+    raw.exec(QStringLiteral("INSERT INTO meta (key, value) VALUES ('me', NULL)"));
+    QCOMPARE(wait(db->meta(QStringLiteral("me"))), std::nullopt);
+}
+
+void TestLocalDb::ownersNeverShareAFile_data() {
+    QTest::addColumn<QString>("first"); // "demo" alone means the demo
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("firstFile");
+    QTest::addColumn<QString>("secondFile");
+    QTest::newRow("names alike on disk") << "a.b@x"
+                                         << "a_b@x"
+                                         << "kivora_a_b_x.db"
+                                         << "kivora_a_b_x.2.db";
+    QTest::newRow("demo, then an account named demo") << "demo"
+                                                      << "account demo"
+                                                      << "kivora_demo.db"
+                                                      << "kivora_demo.2.db";
+    QTest::newRow("an account named demo, then the demo") << "account demo"
+                                                          << "demo"
+                                                          << "kivora_demo.db"
+                                                          << "kivora_demo.2.db";
+}
+
+void TestLocalDb::ownersNeverShareAFile() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, firstFile);
+    QFETCH(QString, secondFile);
+    QTemporaryDir dir;
+    auto openAs = [](LocalDbFactory& f, const QString& who) {
+        if (who == QLatin1String("demo")) return wait(f.openDemo());
+        return wait(f.open(who == QLatin1String("account demo") ? QStringLiteral("demo") : who));
+    };
+    {
+        LocalDbFactory factory(dir.path());
+        auto a = openAs(factory, first);
+        auto b = openAs(factory, second);
+        QCOMPARE(QFileInfo(a->path()).fileName(), firstFile);
+        QCOMPARE(QFileInfo(b->path()).fileName(), secondFile);
+        wait(a->putAll({row(Kind::wallets, R"({"syncId":"mine"})")}));
+        QVERIFY(wait(b->loadAll()).empty());
+    }
+    // After a restart, in the other order, each owner finds its own file again.
+    LocalDbFactory factory(dir.path());
+    auto b = openAs(factory, second);
+    auto a = openAs(factory, first);
+    QCOMPARE(QFileInfo(a->path()).fileName(), firstFile);
+    QCOMPARE(QFileInfo(b->path()).fileName(), secondFile);
+    QCOMPARE(wait(a->loadAll()).size(), size_t(1));
+}
+
+void TestLocalDb::olderFileWithoutOwner() {
+    QTemporaryDir dir;
+    {
+        LocalDbFactory factory(dir.path());
+        auto demo = wait(factory.openDemo());
+        auto user = openAccount(factory, QStringLiteral("jane"));
+        wait(demo->setMeta(QStringLiteral("seeded"), QStringLiteral("1")));
+        wait(demo->setMeta(QStringLiteral("owner"), std::nullopt));
+        wait(user->setMeta(QStringLiteral("owner"), std::nullopt));
+    }
+    LocalDbFactory factory(dir.path());
+    // A seeded file is the demo's even when an account named demo asks first; any other goes to its opener.
+    QCOMPARE(QFileInfo(openAccount(factory, QStringLiteral("demo"))->path()).fileName(),
+             QStringLiteral("kivora_demo.2.db"));
+    QCOMPARE(QFileInfo(wait(factory.openDemo())->path()).fileName(), QStringLiteral("kivora_demo.db"));
+    QCOMPARE(QFileInfo(openAccount(factory, QStringLiteral("jane"))->path()).fileName(),
+             QStringLiteral("kivora_jane.db"));
+}
+
+void TestLocalDb::openFailureRaises() {
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const QString& folder : {dir.filePath(QStringLiteral("file/sub")), QString()}) {
+        LocalDbFactory factory(folder);
+        QVERIFY_THROWS_EXCEPTION(StoreError, openAccount(factory, QStringLiteral("k")));
+    }
+    // A file that is not a database.
+    QFile junk(dir.filePath(QStringLiteral("kivora_junk.db")));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'j'));
+    junk.close();
+    LocalDbFactory factory(dir.path());
+    QVERIFY_THROWS_EXCEPTION(StoreError, openAccount(factory, QStringLiteral("junk")));
+}
+
+void TestLocalDb::undecodableRowRaises() {
+    LocalDbFactory factory(dir_.path());
+    auto db = openAccount(factory, QStringLiteral("undecodable"));
+    RawSqlite(db->path())
+        .exec(QStringLiteral(
+            "INSERT INTO records (kind, sync_id, data, updated_at) VALUES ('wallets', 'x', '[1,2]', '')"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, wait(db->loadAll()));
+}
+
+void TestLocalDb::killedWriterLeavesWholeBatches() {
+    QTemporaryDir dir;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--write-forever"), dir.path()});
+    QVERIFY(child.waitForStarted());
+    // Kill it once it is inside its third batch.
+    QByteArray out;
+    while (!out.contains("writing 2\n")) {
+        QVERIFY2(child.waitForReadyRead(60000), "the writer stopped talking");
+        out += child.readAllStandardOutput();
+    }
+    child.kill();
+    QVERIFY(child.waitForFinished());
+
+    RawSqlite raw(dir.filePath(QStringLiteral("kivora_crash.db")));
+    QCOMPARE(raw.text(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    const QString perBatch = QStringLiteral("SELECT %1 FROM (SELECT substr(sync_id, 1, instr(sync_id, '-') - "
+                                            "1) AS batch, count(*) AS n FROM records GROUP BY batch)");
+    QVERIFY(raw.integer(perBatch.arg(QStringLiteral("count(*)"))) >= 2);
+    QCOMPARE(raw.integer(perBatch.arg(QStringLiteral("min(n)"))), kCrashBatch);
+    QCOMPARE(raw.integer(perBatch.arg(QStringLiteral("max(n)"))), kCrashBatch);
+}
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && qstrcmp(argv[1], "--write-forever") == 0) {
+        QCoreApplication app(argc, argv);
+        return writeForever(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    TestLocalDb test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_local_db.moc"

@@ -1,0 +1,74 @@
+#pragma once
+// The server on loopback that the suites talk to over real HTTP: 127.0.0.1 on a free port, base address
+// "http://127.0.0.1:<port>/api". It speaks the answer envelope, answers every endpoint with a canned
+// answer until a test scripts its own (a handler per method and path, or per path prefix), records every
+// request it saw, and misbehaves on request (see FakeReply). Every answer closes its connection, so each
+// request is a connection of its own.
+
+#include "fake_reply.h"
+#include "seen_request.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <functional>
+
+class QTcpSocket;
+
+namespace elmaro::test {
+
+class FakeServer : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<FakeReply(const SeenRequest&)>;
+
+    explicit FakeServer(QObject* parent = nullptr);
+    ~FakeServer() override;
+
+    quint16 port() const;
+    QString baseUrl() const;
+
+    // Answers method + path (below "/api") with the handler, replacing any earlier one.
+    void on(const QByteArray& method, const QString& path, Handler handler);
+    void reply(const QByteArray& method, const QString& path, FakeReply answer);
+    // Answers every path that starts with prefix, when no exact handler matches.
+    void onPrefix(const QByteArray& method, const QString& prefix, Handler handler);
+    // Brings back the canned answers of every endpoint.
+    void resetHandlers();
+
+    // Stops reading request bodies, so a large upload stalls (for send time-outs).
+    void setStallUploads(bool stall) { stallUploads_ = stall; }
+
+    const QList<SeenRequest>& requests() const { return requests_; }
+    QList<SeenRequest> requestsTo(const QString& path) const;
+    void clearRequests() { requests_.clear(); }
+    // Spins the event loop until count requests were seen (or the time passed).
+    bool waitForRequests(int count, int timeoutMs = 5000) const;
+
+    // A loopback base address where nothing listens (connection refused).
+    static QString closedBaseUrl();
+
+    // The canned answers.
+    static OrderedJson sampleMe();
+    static QString sampleToken() { return QStringLiteral("token-abc"); }
+    static QString sampleCsrfToken() { return QStringLiteral("csrf-123"); }
+
+signals:
+    void requestSeen();
+
+private:
+    void accept();
+    void readFrom(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const FakeReply& reply);
+    FakeReply dispatch(const SeenRequest& request) const;
+
+    QTcpServer server_;
+    QHash<QString, Handler> handlers_; // "METHOD path"
+    QList<std::pair<QString, Handler>> prefixHandlers_;
+    QHash<QTcpSocket*, QByteArray> buffers_;
+    QList<SeenRequest> requests_;
+    bool stallUploads_ = false;
+};
+
+} // namespace elmaro::test

@@ -1,0 +1,25 @@
+#pragma once
+// Client settings for the suites: a known device id and time-outs short enough that no test waits long.
+
+#include "core/network/http_client_config.h"
+
+namespace elmaro::test {
+
+inline Timeouts shortTimeouts() {
+    using namespace std::chrono_literals;
+    Timeouts t;
+    t.connect = 500ms;
+    t.receive = 500ms;
+    t.send = 500ms;
+    t.syncReceive = 2500ms;
+    t.syncSend = 2500ms;
+    t.preflightConnect = 500ms;
+    t.preflightReceive = 500ms;
+    return t;
+}
+
+inline HttpClientConfig testClientConfig(QString deviceId = QStringLiteral("dev-1")) {
+    return HttpClientConfig{DeviceIdentity(std::move(deviceId)), shortTimeouts()};
+}
+
+} // namespace elmaro::test
