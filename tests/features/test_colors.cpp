@@ -16,16 +16,6 @@ using namespace elmaro;
 namespace {
 const QString hiddenKes = QStringLiteral("KES \u2022\u2022\u2022\u2022\u2022\u2022");
 
-// Records the switch's value each time a watcher hears of a change, and what the store held then.
-class RecordingPreferences final : public Preferences {
-public:
-    std::optional<QString> getString(const QString& key) const override { return inner.getString(key); }
-    std::optional<bool> getBool(const QString& key) const override { return inner.getBool(key); }
-    void setString(const QString& key, const QString& value) override { inner.setString(key, value); }
-    void setBool(const QString& key, bool value) override { inner.setBool(key, value); }
-    void remove(const QString& key) override { inner.remove(key); }
-    MemoryPreferences inner;
-};
 } // namespace
 
 class TestColors : public QObject {
@@ -162,7 +152,7 @@ private slots:
     }
 
     void privacyToggleTellsWatchersBeforeTheStoreIsWritten() {
-        RecordingPreferences prefs;
+        MemoryPreferences prefs;
         PrivacyController privacy(prefs);
         QVERIFY(!privacy.hidden());
         std::optional<bool> storedWhenHeard;
