@@ -22,6 +22,11 @@ public:
                SyncTimings timings = {});
     ~SyncClient();
 
+    // The suites' clock: 5 March 2026, 09:30, standing still.
+    static std::shared_ptr<FixedClock> startClock() {
+        return std::make_shared<FixedClock>(2026, 3, 5, 9, 30);
+    }
+
     // Signs in again over the same file (a new session).
     void signIn(bool demo = false);
     void waitLoaded();

@@ -11,18 +11,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(elmaro::test::FakeReply)
-
 using namespace elmaro;
 using namespace elmaro::test;
 
 namespace {
 
 const QString T = Kind::transactions;
-
-std::shared_ptr<FixedClock> clock0() {
-    return std::make_shared<FixedClock>(2026, 3, 5, 9, 30);
-}
 
 FakeReply answer(const char* json) {
     return FakeReply::envelope(jsonOf(json));
@@ -80,7 +74,7 @@ void TestSyncController::guardsStopTheRun() {
     QFETCH(bool, runs);
     FakeServer server;
     server.reply("POST", "/v1/sync", answer(kQuiet));
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     c.prefs.setBool(SyncController::autoKey, autoOn);
     if (state == "demo") c.signIn(true);
     if (state == "out") c.account.signOut();
@@ -93,7 +87,7 @@ void TestSyncController::guardsStopTheRun() {
 void TestSyncController::secondCallDuringARunReturnsNone() {
     FakeServer server;
     server.reply("POST", "/v1/sync", answer(kQuiet).delayed(200));
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     auto first = c.controller->syncNow();
     QVERIFY(c.controller->status().running);
     QCOMPARE(c.sync(), std::nullopt);
@@ -104,7 +98,7 @@ void TestSyncController::secondCallDuringARunReturnsNone() {
 void TestSyncController::requestCarriesDirtyRowsAndCursor() {
     FakeServer server;
     server.reply("POST", "/v1/sync", answer(kQuiet));
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     c.save(T, "{'syncId':'t1','amount':-5,'updatedAt':'old'}");
     c.save(Kind::wallets, "{'syncId':'w1','name':'Cash'}");
     c.save(T, "{'syncId':'t2','amount':-7}");
@@ -171,7 +165,7 @@ void TestSyncController::countsAndTexts() {
     QFETCH(int, stillDirty);
     FakeServer server;
     server.reply("POST", "/v1/sync", answer(answerJson.toUtf8().constData()));
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     for (const QString& id : pushed)
         c.save(T, quoted("{'syncId':'" + id.toStdString() + "','name':'n'}").c_str());
     QCOMPARE(c.sync(), text);
@@ -220,7 +214,7 @@ void TestSyncController::mergeRules() {
     const std::string errors = local == "rejected" ? "[{'syncId':'x','message':'no'}]" : "[]";
     const std::string text = "{'push':{'errors':" + errors + "},'changes':{'transactions':[" +
                              incoming.toStdString() + "]},'serverTime':'s2'}";
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     if (local != "none") {
         c.save(T, "{'syncId':'x','amount':1}");
         if (local == "clean") {
@@ -254,7 +248,7 @@ void TestSyncController::mergeRules() {
 void TestSyncController::fullSetPurgesCleanRowsOfSyncedKindsOnly() {
     FakeServer server;
     server.reply("POST", "/v1/sync", answer(kQuiet));
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     c.save(T, "{'syncId':'kept'}");
     c.save(T, "{'syncId':'gone'}");
     c.save(Kind::pendingMessages, "{'syncId':'m1'}");
@@ -274,7 +268,7 @@ void TestSyncController::fullSetPurgesCleanRowsOfSyncedKindsOnly() {
 void TestSyncController::answerWithoutServerTimeKeepsTheCursor() {
     FakeServer server;
     server.reply("POST", "/v1/sync", answer(kQuiet));
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     c.sync();
     server.reply("POST", "/v1/sync", answer("{'changes':{}}"));
     c.sync();
@@ -285,7 +279,7 @@ void TestSyncController::answerWithoutServerTimeKeepsTheCursor() {
 // The server's clock and ours step in whole seconds: an edit within the second of the push is still new.
 void TestSyncController::sameSecondEditStaysDirty() {
     FakeServer server;
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     c.save(T, "{'syncId':'t1','amount':-5}");
     server.on("POST", "/v1/sync", [&](const SeenRequest&) {
         auto edit = c.data->save(T, Record::fromJson(jsonOf("{'syncId':'t1','amount':-6}")));
@@ -305,7 +299,7 @@ void TestSyncController::sameSecondEditStaysDirty() {
 // Edits saved while the answer is on its way win over the answer, in memory and on disk.
 void TestSyncController::editWhileWaitingSurvivesTheRun() {
     FakeServer server;
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     server.reply("POST", "/v1/sync", answer(kQuiet));
     c.save(T, "{'syncId':'del','amount':1}");
     c.save(T, "{'syncId':'full','amount':1}");
@@ -346,7 +340,7 @@ void TestSyncController::runThatOutlivesItsAccountDoesNothing_data() {
 void TestSyncController::runThatOutlivesItsAccountDoesNothing() {
     QFETCH(QString, then);
     FakeServer server;
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     c.save(T, "{'syncId':'t1'}");
     server.on("POST", "/v1/sync", [&](const SeenRequest&) {
         if (then == "out") c.account.signOut();
@@ -373,7 +367,7 @@ void TestSyncController::runThatOutlivesItsAccountDoesNothing() {
 void TestSyncController::nothingToInstallKeepsTheSnapshot() {
     FakeServer server;
     server.reply("POST", "/v1/sync", answer(kQuiet));
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     const DataSet* before = c.data->state().get();
     QCOMPARE(c.sync(), QString("Up to date."));
     QCOMPARE(c.data->state().get(), before);
@@ -403,7 +397,7 @@ void TestSyncController::failuresSetTheStatus() {
     QFETCH(bool, offline);
     QFETCH(QString, text);
     FakeServer server;
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     c.save(T, "{'syncId':'t1'}");
     server.reply("POST", "/v1/sync", reply);
     const auto result = c.sync(quiet, true);
@@ -416,7 +410,7 @@ void TestSyncController::failuresSetTheStatus() {
 
 void TestSyncController::unauthorizedCallsTheHook() {
     FakeServer server;
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     c.save(T, "{'syncId':'t1'}");
     server.reply("POST", "/v1/sync", FakeReply::json(401, jsonOf("{'message':'expired'}")));
     QVERIFY(c.sync().has_value());
@@ -432,7 +426,7 @@ void TestSyncController::unauthorizedCallsTheHook() {
 void TestSyncController::timers() {
     FakeServer server;
     server.reply("POST", "/v1/sync", answer(kQuiet));
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     QVERIFY(c.controller->autoTimer().isActive());
     QCOMPARE(c.controller->autoTimer().interval(), 180000);
     c.save(T, "{'syncId':'t1'}");
@@ -459,7 +453,7 @@ void TestSyncController::timers() {
 void TestSyncController::debounceRunsAQuietSync() {
     FakeServer server;
     server.reply("POST", "/v1/sync", answer(kQuiet));
-    SyncClient c(server.baseUrl(), clock0(), QString(),
+    SyncClient c(server.baseUrl(), SyncClient::startClock(), QString(),
                  SyncTimings{std::chrono::milliseconds(1), std::chrono::milliseconds(180000)});
     c.save(T, "{'syncId':'t1'}");
     c.save(T, "{'syncId':'t2'}");
@@ -472,7 +466,7 @@ void TestSyncController::debounceRunsAQuietSync() {
 void TestSyncController::resyncAllForgetsTheCursor() {
     FakeServer server;
     server.reply("POST", "/v1/sync", answer(kQuiet));
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     c.sync();
     QCOMPARE(waitTask(c.controller->resyncAll()), QString("Up to date."));
     QVERIFY(server.requestsTo("/v1/sync").at(1).json().at("since").is_null());
@@ -483,7 +477,7 @@ void TestSyncController::resyncAllForgetsTheCursor() {
 
 void TestSyncController::lastSyncRestoredFromMeta() {
     FakeServer server;
-    SyncClient c(server.baseUrl(), clock0());
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
     waitTask(c.db->setMeta("sync_last", QString("2026-03-01T08:00:00.250")));
     c.signIn();
     QTRY_VERIFY(c.controller->status().lastSyncedAt.has_value());

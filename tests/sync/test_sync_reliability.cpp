@@ -11,18 +11,12 @@
 #include <QTest>
 #include <map>
 
-Q_DECLARE_METATYPE(elmaro::test::FakeReply)
-
 using namespace elmaro;
 using namespace elmaro::test;
 
 namespace {
 
 const QString T = Kind::transactions;
-
-std::shared_ptr<FixedClock> clock0() {
-    return std::make_shared<FixedClock>(2026, 3, 5, 9, 30);
-}
 
 // Live records of a kind by id, as their map text.
 std::map<QString, std::string> liveOf(const SyncClient& c, const QString& kind) {
@@ -48,7 +42,7 @@ private slots:
 void TestSyncReliability::twoClientsConverge() {
     FakeServer server;
     SyncServerStore store(server);
-    auto clock = clock0();
+    auto clock = SyncClient::startClock();
     SyncClient a(server.baseUrl(), clock), b(server.baseUrl(), clock);
     a.save(T, "{'syncId':'x','amount':1}");
     a.save(T, "{'syncId':'y','amount':2}");
@@ -83,7 +77,7 @@ void TestSyncReliability::twoClientsConverge() {
 void TestSyncReliability::dirtyRowIsNotOverwrittenByTheOtherDevice() {
     FakeServer server;
     SyncServerStore store(server);
-    auto clock = clock0();
+    auto clock = SyncClient::startClock();
     SyncClient a(server.baseUrl(), clock), b(server.baseUrl(), clock);
     a.save(T, "{'syncId':'x','amount':1}");
     a.sync();
@@ -123,7 +117,7 @@ void TestSyncReliability::misbehavingServerLeavesRowsDirty() {
     QFETCH(bool, offline);
     FakeServer server;
     SyncServerStore store(server);
-    auto clock = clock0();
+    auto clock = SyncClient::startClock();
     SyncClient other(server.baseUrl(), clock);
     other.save(T, "{'syncId':'remote'}");
     other.sync();
@@ -158,7 +152,7 @@ void TestSyncReliability::misbehavingServerLeavesRowsDirty() {
 void TestSyncReliability::killedDuringARunLosesNothing() {
     FakeServer server;
     SyncServerStore store(server);
-    auto clock = clock0();
+    auto clock = SyncClient::startClock();
     QTemporaryDir dir;
     {
         SyncClient c(server.baseUrl(), clock, dir.path());
