@@ -23,7 +23,6 @@ using Kind = TransportError::Kind;
 
 Q_DECLARE_METATYPE(TransportError::Kind)
 Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(elmaro::test::FakeReply)
 
 namespace {
 

@@ -16,7 +16,6 @@ using namespace elmaro;
 using namespace elmaro::test;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(elmaro::test::FakeReply)
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "data/models/kind.h"
 #include "data/store/data_set.h"
 #include "fixed_clock.h"
+#include "json_text.h"
 #include "store_rows.h"
 
 #include <QTest>
@@ -41,6 +42,7 @@ QByteArray json(const QString& text) {
 class TestDataSet : public QObject {
     Q_OBJECT
 private slots:
+    void dirtyRowsFoundInTableOrder();
     void rowsGroupByKindInRowOrder();
     void withRecordsKeepsPlacesAndSharesUntouchedKinds();
     void tombstonesHiddenButCounted();
@@ -54,6 +56,30 @@ private slots:
     void derivedListsMatchAFreshBuild();
     void manyRemovalsKeepOrder();
 };
+
+// The dirty rows of a table follow every change (replace, clean, remove) across several blocks of rows.
+void TestDataSet::dirtyRowsFoundInTableOrder() {
+    std::vector<StoredRecord> rows;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 700; ++i)
+        texts.push_back(test::quoted("{'syncId':'r" + std::to_string(i) + "'}"));
+    for (int i = 0; i < 700; ++i)
+        rows.push_back(row(Kind::transactions, texts[size_t(i)].c_str(), false, i % 300 == 5));
+    const RecordTable table = RecordTable::fromRows(std::move(rows));
+    const StoredRecord cleaned = row(Kind::transactions, texts[305].c_str());
+    const StoredRecord dirtied = row(Kind::transactions, texts[10].c_str(), true, true);
+    const StoredRecord added = row(Kind::transactions, test::quoted("{'syncId':'new'}").c_str(), false, true);
+    const RecordTable changed = table.with({&cleaned, &dirtied, &added}, {QStringLiteral("r605")});
+    auto dirtyIds = [](const RecordTable& t) {
+        QStringList ids;
+        t.forEachDirty([&](const StoredRecord& r) { ids.append(r.data.syncIdString()); });
+        return ids;
+    };
+    QCOMPARE(dirtyIds(table), QStringList({"r5", "r305", "r605"}));
+    QCOMPARE(dirtyIds(changed), QStringList({"r5", "r10", "new"}));
+    QCOMPARE(changed.dirtyCount(), size_t(3));
+    QCOMPARE(dirtyIds(table), QStringList({"r5", "r305", "r605"}));
+}
 
 void TestDataSet::rowsGroupByKindInRowOrder() {
     const auto set = DataSet::fromRecords(

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <utility>
 
@@ -39,3 +40,6 @@ struct FakeReply {
 };
 
 } // namespace elmaro::test
+
+// For data tables of answers.
+Q_DECLARE_METATYPE(elmaro::test::FakeReply)

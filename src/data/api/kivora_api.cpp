@@ -4,6 +4,7 @@
 #include "data/models/json_read.h"
 
 #include <QUrl>
+#include <stdexcept>
 
 namespace elmaro {
 
@@ -95,7 +96,11 @@ QCoro::Task<OrderedJson> KivoraApi::sync(OrderedJson changes, std::optional<QStr
     HttpRequest request = HttpRequest::post(QStringLiteral("/v1/sync"), body);
     request.receiveTimeout = client.timeouts().syncReceive;
     request.sendTimeout = client.timeouts().syncSend;
-    co_return _json(co_await _send(std::move(request)));
+    auto sent = _send(std::move(request));
+    OrderedJson data = co_await sent;
+    // An answer that is no map (text that is not JSON among them) acknowledges nothing.
+    if (!data.is_object()) throw std::runtime_error("The synchronisation answer could not be read.");
+    co_return data;
 }
 
 QCoro::Task<OrderedJson> KivoraApi::adminStats() const {

@@ -28,10 +28,11 @@ public:
         const std::uint64_t hash = hashOf(id);
         const std::int64_t pos = find(id, hash);
         if (pos >= 0) {
-            Slot& slot = mutableSlot(static_cast<std::uint32_t>(pos));
-            uncount(slot.row);
+            Chunk& chunk = mutableChunk(static_cast<std::uint32_t>(pos) / kChunkSize);
+            Slot& slot = chunk.cells[static_cast<std::uint32_t>(pos) % kChunkSize];
+            uncount(chunk, slot.row);
             slot.row = row;
-            count(row);
+            count(chunk, row);
             return;
         }
         const auto at = static_cast<std::uint32_t>(d_.cells);
@@ -41,10 +42,11 @@ public:
             ownedChunks_.push_back(chunk.get());
             d_.chunks.push_back(std::move(chunk));
         }
-        mutableChunk(d_.chunks.size() - 1).cells.push_back(Slot{row, true});
+        Chunk& last = mutableChunk(d_.chunks.size() - 1);
+        last.cells.push_back(Slot{row, true});
         ++d_.cells;
         ++d_.size;
-        count(row);
+        count(last, row);
         auto& entries = mutableShard(shardOf(hash)).entries;
         entries.insert(std::upper_bound(entries.begin(), entries.end(), IndexEntry{hash, at}),
                        IndexEntry{hash, at});
@@ -54,8 +56,9 @@ public:
         const std::uint64_t hash = hashOf(id);
         const std::int64_t pos = find(id, hash);
         if (pos < 0) return;
-        Slot& slot = mutableSlot(static_cast<std::uint32_t>(pos));
-        uncount(slot.row);
+        Chunk& chunk = mutableChunk(static_cast<std::uint32_t>(pos) / kChunkSize);
+        Slot& slot = chunk.cells[static_cast<std::uint32_t>(pos) % kChunkSize];
+        uncount(chunk, slot.row);
         slot = Slot{};
         --d_.size;
         auto& entries = mutableShard(shardOf(hash)).entries;
@@ -67,13 +70,15 @@ public:
 
 private:
     std::int64_t find(std::string_view id, std::uint64_t hash) const { return positionIn(d_, id, hash); }
-    void count(const StoredRecord& r) {
+    void count(Chunk& chunk, const StoredRecord& r) {
         d_.live += r.deleted ? 0 : 1;
         d_.dirty += r.dirty ? 1 : 0;
+        chunk.dirty += r.dirty ? 1 : 0;
     }
-    void uncount(const StoredRecord& r) {
+    void uncount(Chunk& chunk, const StoredRecord& r) {
         d_.live -= r.deleted ? 0 : 1;
         d_.dirty -= r.dirty ? 1 : 0;
+        chunk.dirty -= r.dirty ? 1 : 0;
     }
     Chunk& mutableChunk(size_t index) {
         if (!ownedChunks_[index]) {
@@ -84,7 +89,6 @@ private:
         }
         return *ownedChunks_[index];
     }
-    Slot& mutableSlot(std::uint32_t pos) { return mutableChunk(pos / kChunkSize).cells[pos % kChunkSize]; }
     Shard& mutableShard(size_t index) {
         if (!ownedShards_[index]) {
             auto copy =
@@ -152,6 +156,7 @@ RecordTable RecordTable::fromRows(std::vector<StoredRecord> rows) {
             ++d.size;
             d.live += slot.row.deleted ? 0 : 1;
             d.dirty += slot.row.dirty ? 1 : 0;
+            chunk->dirty += slot.row.dirty ? 1 : 0;
         }
         d.chunks.push_back(std::move(chunk));
     }

@@ -39,6 +39,14 @@ public:
             for (const auto& slot : chunk->cells)
                 if (slot.used) visit(slot.row);
     }
+    // Dirty rows only, in table order; blocks holding none are skipped without being read.
+    template <class F> void forEachDirty(F&& visit) const {
+        for (const auto& chunk : d_->chunks) {
+            if (chunk->dirty == 0) continue;
+            for (const auto& slot : chunk->cells)
+                if (slot.used && slot.row.dirty) visit(slot.row);
+        }
+    }
     std::vector<StoredRecord> rows() const;
 
     // The same table object (a change makes a new one).
@@ -54,6 +62,7 @@ private:
     };
     struct Chunk {
         std::vector<Slot> cells;
+        size_t dirty = 0; // used cells holding a dirty row
     };
     using IndexEntry = std::pair<std::uint64_t, std::uint32_t>; // hash of the id, slot position
     struct Shard {

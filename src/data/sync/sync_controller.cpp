@@ -1,0 +1,407 @@
+#include "data/sync/sync_controller.h"
+
+#include "core/errors/api_exception.h"
+#include "core/network/http_client.h"
+#include "core/utils/dates.h"
+#include "data/finance/finance_math.h"
+#include "data/models/json_read.h"
+#include "data/models/kind.h"
+#include "data/store/data_controller.h"
+#include "data/store/state_error.h"
+#include "data/sync/lookups_controller.h"
+#include "data/sync/sync_account.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+
+namespace elmaro {
+
+namespace {
+
+const QString kCursor = QStringLiteral("sync_cursor");
+const QString kLast = QStringLiteral("sync_last");
+
+QString keyText(const QString& kind, const QString& syncId) {
+    return kind + QChar(0x1f) + syncId;
+}
+
+// The same version of a row: what was pushed, unless edited since. Stamps have one-second steps, so the
+// map itself is compared too (its shared block first, the text when the blocks differ).
+bool sameVersion(const StoredRecord& a, const StoredRecord& b) {
+    if (a.updatedAt != b.updatedAt || a.deleted != b.deleted || a.dirty != b.dirty) return false;
+    return a.data.text().data() == b.data.text().data() || a.data.text() == b.data.text();
+}
+
+bool sameRow(const StoredRecord* a, const StoredRecord* b) {
+    if (!a || !b) return a == b;
+    return a->kind == b->kind && sameVersion(*a, *b);
+}
+
+// Rows by key in insertion order; a key taken out and put in again goes to the end.
+template <class T> class KeyedList {
+public:
+    void put(const QString& key, T value) {
+        auto it = index_.find(key);
+        if (it != index_.end()) {
+            items_[*it].second = std::move(value);
+            return;
+        }
+        index_.insert(key, items_.size());
+        items_.push_back({key, std::move(value)});
+    }
+    void take(const QString& key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return;
+        items_[*it].second.reset();
+        index_.erase(it);
+    }
+    bool contains(const QString& key) const { return index_.contains(key); }
+    template <class F> void forEach(F&& visit) const {
+        for (const auto& [key, value] : items_)
+            if (value) visit(*value);
+    }
+
+private:
+    std::vector<std::pair<QString, std::optional<T>>> items_;
+    QHash<QString, size_t> index_;
+};
+
+QString lastSyncText(const QDateTime& now) {
+    return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+} // namespace
+
+struct SyncController::Outcome {
+    int sent = 0;
+    int received = 0;
+    QList<SyncIssue> issues;
+    QDateTime at;
+};
+
+SyncController::SyncController(SyncAccount& account, DataController& data, LookupsController& lookups,
+                               Preferences& prefs, std::shared_ptr<const Clock> clock, SyncTimings timings,
+                               QObject* parent)
+    : QObject(parent), account_(account), data_(data), lookups_(lookups), prefs_(prefs),
+      clock_(std::move(clock)) {
+    soonTimer_.setSingleShot(true);
+    soonTimer_.setInterval(timings.soon);
+    autoTimer_.setInterval(timings.every);
+    connect(&soonTimer_, &QTimer::timeout, this, &SyncController::startQuietRun);
+    connect(&autoTimer_, &QTimer::timeout, this, &SyncController::startQuietRun);
+    connect(&account_, &AccountDatabase::changed, this, [this] {
+        const auto selected = serverAccount() ? account_.database() : nullptr;
+        if (selected != selected_ || (selected && account_.identity() != identity_)) build();
+    });
+    build();
+}
+
+bool SyncController::serverAccount() const {
+    return account_.signedIn() && !account_.isDemo();
+}
+
+bool SyncController::autoSync() const {
+    return prefs_.getBool(autoKey).value_or(true);
+}
+
+std::optional<KivoraApi> SyncController::_api() const {
+    if (!serverAccount()) return std::nullopt;
+    QPointer<SyncAccount> account(&account_);
+    return KivoraApi(createDio(account_.serverUrl(), account_.clientConfig(),
+                               account_.token().value_or(QString()), [account] {
+                                   if (account) account->handleUnauthorized();
+                               }));
+}
+
+void SyncController::build() {
+    selected_ = serverAccount() ? account_.database() : nullptr;
+    identity_ = selected_ ? account_.identity() : 0;
+    ++generation_;
+    autoTimer_.stop();
+    setStatus(SyncStatus{});
+    if (!selected_) return;
+    if (autoSync()) autoTimer_.start();
+    restoreLast(selected_, generation_);
+}
+
+QCoro::Task<> SyncController::restoreLast(std::shared_ptr<LocalDb> db, quint64 generation) {
+    QPointer<SyncController> guard(this);
+    std::optional<QString> last;
+    try {
+        auto read = db->meta(kLast);
+        last = co_await read;
+    } catch (...) {
+        co_return; // an unreadable file shows no last time; the run reports the failure
+    }
+    if (!last || !guard || generation != generation_) co_return;
+    QDateTime at = QDateTime::fromString(*last, Qt::ISODateWithMs);
+    if (!at.isValid()) co_return;
+    at.setTimeSpec(Qt::LocalTime);
+    setStatus(status_.copyWith(std::nullopt, at));
+}
+
+void SyncController::setStatus(SyncStatus status) {
+    status_ = std::move(status);
+    emit statusChanged();
+}
+
+void SyncController::startQuietRun() {
+    auto run = syncNow(true);
+    Q_UNUSED(run)
+}
+
+void SyncController::scheduleSoon() {
+    if (!autoSync()) return;
+    soonTimer_.start();
+}
+
+QCoro::Task<> SyncController::setAuto(bool on) {
+    prefs_.setBool(autoKey, on);
+    soonTimer_.stop();
+    autoTimer_.stop();
+    if (on) {
+        if (selected_) autoTimer_.start();
+        startQuietRun();
+    }
+    setStatus(status_);
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> SyncController::resyncAll() {
+    if (!serverAccount()) co_return std::nullopt;
+    const std::shared_ptr<LocalDb> db = data_.db();
+    auto cleared = db->setMeta(kCursor, std::nullopt);
+    co_await cleared;
+    auto run = syncNow();
+    co_return co_await run;
+}
+
+QCoro::Task<std::optional<QString>> SyncController::syncNow(bool quiet, bool force) {
+    // The guards and the lock are taken with no wait in between: at most one run at a time.
+    if (quiet && !force && !autoSync()) co_return std::nullopt;
+    std::optional<KivoraApi> api = _api();
+    if (!api) co_return std::nullopt;
+    if (status_.running) co_return std::nullopt;
+    std::shared_ptr<LocalDb> db;
+    try {
+        db = data_.db();
+    } catch (const StateError&) {
+        co_return std::nullopt;
+    }
+    if (!data_.state()->loaded()) co_return std::nullopt;
+    setStatus(status_.copyWith(true, std::nullopt, std::nullopt, std::nullopt, true));
+
+    QPointer<SyncController> guard(this);
+    const quint64 generation = generation_;
+    auto current = [&] { return guard && generation == generation_; };
+    std::optional<QString> failure;
+    bool network = false;
+    bool apiFailure = false;
+    try {
+        auto exchange = run(*api, db, generation);
+        const Outcome outcome = co_await exchange;
+        if (!current()) co_return std::nullopt;
+        setStatus(SyncStatus{false, outcome.at, std::nullopt, false, outcome.issues});
+        if (outcome.sent != 0 || outcome.received != 0)
+            co_return QStringLiteral("Synced: %1 sent, %2 received.").arg(outcome.sent).arg(outcome.received);
+        co_return QStringLiteral("Up to date.");
+    } catch (const Abandoned&) {
+        co_return std::nullopt;
+    } catch (const ApiException& e) {
+        failure = e.message();
+        network = e.network();
+        apiFailure = true;
+    } catch (const std::exception& e) {
+        failure = QStringLiteral("Sync failed: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("Sync failed: unknown error");
+    }
+    // A run that outlived its account reports nothing into the next one.
+    if (!current()) co_return std::nullopt;
+    if (apiFailure) {
+        setStatus(status_.copyWith(false, std::nullopt, failure, network));
+        co_return quiet ? std::nullopt : failure;
+    }
+    setStatus(status_.copyWith(false, std::nullopt, failure));
+    co_return quiet ? std::nullopt : std::optional<QString>(QStringLiteral("Sync failed."));
+}
+
+QCoro::Task<SyncController::Outcome> SyncController::run(KivoraApi api, std::shared_ptr<LocalDb> db,
+                                                         quint64 generation) {
+    QPointer<SyncController> guard(this);
+    auto check = [&] {
+        if (!guard || generation != generation_) throw Abandoned{};
+    };
+
+    // Chores: due recurring postings and rolled budgets go out in this same run.
+    {
+        const DataSet::Ptr before = data_.state();
+        std::vector<RecordChange> chores = FinanceMath::dueRecurring(*before);
+        std::vector<RecordChange> rolled = FinanceMath::rollBudgets(*before);
+        chores.insert(chores.end(), std::make_move_iterator(rolled.begin()),
+                      std::make_move_iterator(rolled.end()));
+        if (!chores.empty()) {
+            auto saved = data_.saveAll(std::move(chores));
+            co_await saved;
+            check();
+        }
+    }
+
+    const DataSet::Ptr set = data_.state();
+    const QStringList kinds = Kind::synced(set->prefs().syncSmsMessages());
+    auto readCursor = db->meta(kCursor);
+    const std::optional<QString> cursor = co_await readCursor;
+    check();
+
+    // Push set: the dirty rows of the synchronised kinds, as they were sent.
+    struct Sent {
+        QString kind;
+        QString syncId;
+        StoredRecord row;
+    };
+    std::vector<Sent> sent;
+    OrderedJson changes = OrderedJson::object();
+    for (const QString& kind : kinds) {
+        const RecordTable table = set->recordsOf(kind);
+        if (table.dirtyCount() == 0) continue;
+        OrderedJson& list = changes[kind.toStdString()];
+        list = OrderedJson::array();
+        table.forEachDirty([&](const StoredRecord& row) {
+            OrderedJson wire = row.data.toJson();
+            wire["updatedAt"] = row.updatedAt.toStdString();
+            if (row.deleted) wire["deleted"] = true;
+            list.push_back(std::move(wire));
+            sent.push_back({kind, row.data.syncIdString(), row});
+        });
+    }
+
+    auto exchange = api.sync(std::move(changes), cursor);
+    const OrderedJson answer = co_await exchange;
+    check();
+    const JsonRead reader(answer);
+
+    // Rejections.
+    QSet<QString> rejected;
+    QList<SyncIssue> issues;
+    const OrderedJson push = reader.obj("push");
+    if (const OrderedJson* errors = JsonRead(push).value("errors"); errors && errors->is_array()) {
+        for (const OrderedJson& item : *errors) {
+            if (!item.is_object()) continue;
+            const JsonRead e(item);
+            std::optional<QString> syncId = e.strOrNull("syncId");
+            if (syncId && syncId->isEmpty()) syncId.reset();
+            if (syncId) rejected.insert(syncId->toLower());
+            std::optional<QString> name = e.strOrNull("name");
+            if (name && name->isEmpty()) name.reset();
+            issues.append({e.str("entity"), syncId.value_or(QString()), e.str("message"), name});
+        }
+    }
+
+    // Acknowledgement against the snapshot as it is now (edits made while waiting are in it).
+    const DataSet::Ptr base = data_.state();
+    KeyedList<StoredRecord> upserts;
+    KeyedList<RecordKey> removed;
+    int sentAccepted = 0;
+    for (const Sent& s : sent) {
+        if (!rejected.contains(s.syncId.toLower())) ++sentAccepted;
+        const auto row = base->record(s.kind, s.syncId);
+        if (!row || !sameVersion(*row, s.row) || rejected.contains(s.syncId.toLower())) continue;
+        const QString key = keyText(s.kind, s.syncId);
+        if (row->deleted)
+            removed.put(key, RecordKey{s.kind, s.syncId});
+        else
+            upserts.put(key, StoredRecord{s.kind, row->data, row->updatedAt, false, false});
+    }
+
+    // Pull: server changes, unless the local row holds an edit the server has not seen.
+    QSet<QString> received;
+    const OrderedJson incoming = reader.obj("changes");
+    for (const QString& kind : kinds) {
+        const auto list = incoming.find(kind.toStdString());
+        if (list == incoming.end() || !list->is_array()) continue;
+        const RecordTable table = base->recordsOf(kind);
+        for (const OrderedJson& item : *list) {
+            if (!item.is_object()) continue;
+            OrderedJson copy = item;
+            const auto id = copy.find("syncId");
+            const QString syncId = id == copy.end() ? QString() : JsonRead::textOf(*id);
+            if (syncId.isEmpty()) continue;
+            const QString key = keyText(kind, syncId);
+            received.insert(key);
+            const StoredRecord* local = table.find(syncId);
+            if (local && local->dirty && !upserts.contains(key) && !removed.contains(key)) continue;
+            const auto deleted = copy.find("deleted");
+            if (deleted != copy.end() && deleted->is_boolean() && deleted->get<bool>()) {
+                upserts.take(key);
+                if (local) removed.put(key, RecordKey{kind, syncId});
+                continue;
+            }
+            removed.take(key);
+            if (deleted != copy.end()) copy.erase(deleted);
+            const auto stamp = copy.find("updatedAt");
+            const QString updatedAt =
+                stamp == copy.end() || stamp->is_null() ? isoString(clock_->now()) : JsonRead::textOf(*stamp);
+            upserts.put(key, StoredRecord{kind, Record::fromJson(copy), updatedAt, false, false});
+        }
+    }
+
+    // Full set: clean rows the server no longer keeps go.
+    if (reader.flag("full")) {
+        for (const QString& kind : kinds) {
+            base->recordsOf(kind).forEach([&](const StoredRecord& row) {
+                if (row.dirty) return;
+                const QString syncId = row.data.syncIdString();
+                const QString key = keyText(kind, syncId);
+                if (!received.contains(key) && !upserts.contains(key))
+                    removed.put(key, RecordKey{kind, syncId});
+            });
+        }
+    }
+
+    // Write rows, purges and the cursor in one transaction, queued before any later edit's write.
+    std::vector<StoredRecord> rows;
+    upserts.forEach([&](const StoredRecord& r) { rows.push_back(r); });
+    std::vector<RecordKey> gone;
+    removed.forEach([&](const RecordKey& k) { gone.push_back(k); });
+    LocalDbBatch batch;
+    batch.put = rows;
+    for (const QString& kind : Kind::all()) {
+        QStringList ids;
+        for (const RecordKey& k : gone)
+            if (k.kind == kind) ids.append(k.syncId);
+        if (!ids.isEmpty()) batch.purge.emplace_back(kind, std::move(ids));
+    }
+    if (const std::optional<QString> serverTime = reader.strOrNull("serverTime"))
+        batch.meta.emplace_back(kCursor, *serverTime);
+    const QDateTime now = clock_->now();
+    batch.meta.emplace_back(kLast, lastSyncText(now));
+    auto written = db->write(std::move(batch));
+    co_await written;
+    check();
+
+    // Install on top of the current snapshot, leaving every row that changed since base as it is now.
+    const DataSet::Ptr latest = data_.state();
+    std::vector<StoredRecord> installUps;
+    std::vector<RecordKey> installGone;
+    auto untouched = [&](const QString& kind, const QString& syncId) {
+        if (latest.get() == base.get()) return true;
+        return sameRow(latest->recordsOf(kind).find(syncId), base->recordsOf(kind).find(syncId));
+    };
+    for (StoredRecord& r : rows) {
+        const QString syncId = r.data.syncIdString();
+        if (untouched(r.kind, syncId)) installUps.push_back(std::move(r));
+    }
+    for (RecordKey& k : gone)
+        if (untouched(k.kind, k.syncId)) installGone.push_back(std::move(k));
+    if (!installUps.empty() || !installGone.empty())
+        data_.replace(latest->withRecords(std::move(installUps), std::move(installGone)));
+
+    auto refreshed = lookups_.refresh(api, db);
+    co_await refreshed;
+    check();
+
+    co_return Outcome{sentAccepted, static_cast<int>(received.size()), issues, now};
+}
+
+} // namespace elmaro

@@ -1,0 +1,64 @@
+#pragma once
+// The three page helpers of every screen: open a page on the root stack and await its result, show a
+// two-second message at the bottom, and ask a yes/no question. C++ view models await them as tasks; the
+// QML host (RootHost.qml) listens to the requests, shows them and reports back through finishPage and
+// finishConfirm.
+
+#include <QCoro/QCoroTask>
+#include <QCoro/QCoroQmlTask>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace elmaro {
+
+struct ConfirmOptions {
+    QString message;                            // shown under the title when not empty
+    QString action = QStringLiteral("Delete"); // the label of the filled button
+    bool destructive = true;                    // the filled button is red
+};
+
+class PageHost : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    explicit PageHost(QObject* parent = nullptr);
+
+    // Pushes the page (a QML file) with its initial properties above the tab shell; with `fullscreen`
+    // as a full-screen dialog page. Gives what the page closed with, or an invalid value when it was
+    // closed without a result (the back key).
+    [[nodiscard]] QCoro::Task<QVariant> openPage(QUrl page, QVariantMap properties = {}, bool fullscreen = false);
+    // Gives true only for the action button; "Cancel", a tap outside, Escape and the back key give false.
+    [[nodiscard]] QCoro::Task<bool> confirm(QString title, ConfirmOptions options = {});
+    // A second toast dismisses the first and takes its place.
+    Q_INVOKABLE void toast(const QString& text);
+
+    // The same helpers for QML callers: a task whose then() receives the result.
+    Q_INVOKABLE QCoro::QmlTask push(const QUrl& page, const QVariantMap& properties = {}, bool fullscreen = false);
+    Q_INVOKABLE QCoro::QmlTask ask(const QString& title, const QString& message = {},
+                                   const QString& action = QStringLiteral("Delete"), bool destructive = true);
+
+    // Called by the host when a page or a dialog closes; later calls for the same request are ignored.
+    Q_INVOKABLE void finishPage(int request, const QVariant& result);
+    Q_INVOKABLE void finishConfirm(int request, const QVariant& answer);
+
+signals:
+    void pageRequested(int request, const QUrl& page, const QVariantMap& properties, bool fullscreen);
+    void confirmRequested(int request, const QString& title, const QString& message, const QString& action,
+                          bool destructive);
+    void toastRequested(const QString& text);
+    void pageFinished(int request);
+    void confirmFinished(int request);
+
+private:
+    int nextRequest_ = 1;
+    QSet<int> openPages_, openConfirms_;
+    QHash<int, QVariant> pageResults_;
+    QHash<int, bool> confirmAnswers_;
+};
+
+} // namespace elmaro

@@ -1,0 +1,489 @@
+// One device against scripted answers of the fake server: the guards, the request body, the counts and
+// texts of a run, rejections, the merge rules, edits made while a run waits, a run that outlives its
+// account, the timers and the full resynchronisation.
+
+#include "data/models/kind.h"
+#include "fake_server.h"
+#include "json_text.h"
+#include "sync_client.h"
+#include "wait_task.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace elmaro;
+using namespace elmaro::test;
+
+namespace {
+
+const QString T = Kind::transactions;
+
+FakeReply answer(const char* json) {
+    return FakeReply::envelope(jsonOf(json));
+}
+
+const char* const kQuiet = "{'push':{'errors':[]},'changes':{},'full':false,'serverTime':'s1'}";
+
+} // namespace
+
+class TestSyncController : public QObject {
+    Q_OBJECT
+private slots:
+    void guardsStopTheRun_data();
+    void guardsStopTheRun();
+    void secondCallDuringARunReturnsNone();
+    void requestCarriesDirtyRowsAndCursor();
+    void countsAndTexts_data();
+    void countsAndTexts();
+    void mergeRules_data();
+    void mergeRules();
+    void fullSetPurgesCleanRowsOfSyncedKindsOnly();
+    void answerWithoutServerTimeKeepsTheCursor();
+    void sameSecondEditStaysDirty();
+    void editWhileWaitingSurvivesTheRun();
+    void runThatOutlivesItsAccountDoesNothing_data();
+    void runThatOutlivesItsAccountDoesNothing();
+    void nothingToInstallKeepsTheSnapshot();
+    void failuresSetTheStatus_data();
+    void failuresSetTheStatus();
+    void unauthorizedCallsTheHook();
+    void timers();
+    void debounceRunsAQuietSync();
+    void resyncAllForgetsTheCursor();
+    void lastSyncRestoredFromMeta();
+};
+
+void TestSyncController::guardsStopTheRun_data() {
+    QTest::addColumn<bool>("autoOn");
+    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<QString>("state"); // server, demo, out
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("quiet, auto off") << false << true << false << "server" << false;
+    QTest::newRow("quiet forced, auto off") << false << true << true << "server" << true;
+    QTest::newRow("not quiet, auto off") << false << false << false << "server" << true;
+    QTest::newRow("demo") << true << false << true << "demo" << false;
+    QTest::newRow("signed out") << true << false << true << "out" << false;
+}
+
+void TestSyncController::guardsStopTheRun() {
+    QFETCH(bool, autoOn);
+    QFETCH(bool, quiet);
+    QFETCH(bool, force);
+    QFETCH(QString, state);
+    QFETCH(bool, runs);
+    FakeServer server;
+    server.reply("POST", "/v1/sync", answer(kQuiet));
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    c.prefs.setBool(SyncController::autoKey, autoOn);
+    if (state == "demo") c.signIn(true);
+    if (state == "out") c.account.signOut();
+    const auto text = c.sync(quiet, force);
+    QCOMPARE(server.requestsTo("/v1/sync").size(), runs ? 1 : 0);
+    QCOMPARE(text.has_value(), runs);
+    QVERIFY(!c.controller->status().running);
+}
+
+void TestSyncController::secondCallDuringARunReturnsNone() {
+    FakeServer server;
+    server.reply("POST", "/v1/sync", answer(kQuiet).delayed(200));
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    auto first = c.controller->syncNow();
+    QVERIFY(c.controller->status().running);
+    QCOMPARE(c.sync(), std::nullopt);
+    QCOMPARE(waitTask(std::move(first)), QString("Up to date."));
+    QCOMPARE(server.requestsTo("/v1/sync").size(), 1);
+}
+
+void TestSyncController::requestCarriesDirtyRowsAndCursor() {
+    FakeServer server;
+    server.reply("POST", "/v1/sync", answer(kQuiet));
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    c.save(T, "{'syncId':'t1','amount':-5,'updatedAt':'old'}");
+    c.save(Kind::wallets, "{'syncId':'w1','name':'Cash'}");
+    c.save(T, "{'syncId':'t2','amount':-7}");
+    c.clock->advanceSecs(60);
+    c.remove(T, "t2");
+    QCOMPARE(c.sync(), QString("Synced: 3 sent, 0 received."));
+    const OrderedJson body = server.requestsTo("/v1/sync").at(0).json();
+    QVERIFY(body.at("since").is_null());
+    QCOMPARE(body.begin().key(), std::string("since"));
+    // Kinds in their synchronised order, rows in snapshot order; a tombstone carries its deletion time.
+    QCOMPARE(body.at("changes").begin().key(), std::string("wallets"));
+    const OrderedJson& txns = body.at("changes").at("transactions");
+    QCOMPARE(txns.size(), size_t(2));
+    QVERIFY(txns[0].at("updatedAt") == OrderedJson("2026-03-05T09:30:00"));
+    QVERIFY(!txns[0].contains("deleted"));
+    QVERIFY(txns[1].at("updatedAt") == OrderedJson("2026-03-05T09:31:00"));
+    QVERIFY(txns[1].at("deleted") == OrderedJson(true));
+    // Acknowledged: clean rows, the tombstone gone, the cursor kept.
+    QVERIFY(!c.row(T, "t1")->dirty);
+    QVERIFY(!c.row(T, "t2"));
+    QCOMPARE(c.state().pendingChanges(), 0);
+    QCOMPARE(c.onDisk().size(), size_t(2));
+    QCOMPARE(c.meta("sync_cursor"), QString("s1"));
+
+    QCOMPARE(c.sync(), QString("Up to date."));
+    QVERIFY(server.requestsTo("/v1/sync").at(1).json() == jsonOf("{'since':'s1','changes':{}}"));
+}
+
+void TestSyncController::countsAndTexts_data() {
+    QTest::addColumn<QStringList>("pushed");
+    QTest::addColumn<QString>("answerJson");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("issues");
+    QTest::addColumn<int>("stillDirty");
+    QTest::newRow("2 pushed, 1 rejected") << QStringList{"a", "b"}
+                                          << "{'push':{'errors':[{'entity':'transactions','syncId':'a',"
+                                             "'message':'bad','name':'Lunch'}]},'serverTime':'s'}"
+                                          << "Synced: 1 sent, 0 received." << 1 << 1;
+    QTest::newRow("1 pushed, 1 rejected") << QStringList{"a"}
+                                          << "{'push':{'errors':[{'entity':'transactions','syncId':'a',"
+                                             "'message':'bad'}]}}"
+                                          << "Up to date." << 1 << 1;
+    QTest::newRow("rejection ignores case") << QStringList{"abc"}
+                                            << "{'PUSH':{'Errors':[{'ENTITY':'transactions','SyncId':'ABC',"
+                                               "'message':'no'}]}}"
+                                            << "Up to date." << 1 << 1;
+    // Rejections of ids this run never pushed (and repeats) do not make the sent count negative.
+    QTest::newRow("rejections beyond the push") << QStringList{"a"}
+                                                << "{'push':{'errors':[{'syncId':'x'},{'syncId':'y'},"
+                                                   "{'syncId':'a'},{'syncId':'a'},{'syncId':null}]}}"
+                                                << "Up to date." << 5 << 1;
+    QTest::newRow("nothing pushed, 3 received")
+        << QStringList{}
+        << "{'changes':{'transactions':[{'syncId':'r1'},{'syncId':'r2'},{'syncId':'r1'},"
+           "{'syncId':'r3','deleted':true},{'syncId':''},5]}}"
+        << "Synced: 0 sent, 3 received." << 0 << 0;
+}
+
+void TestSyncController::countsAndTexts() {
+    QFETCH(QStringList, pushed);
+    QFETCH(QString, answerJson);
+    QFETCH(QString, text);
+    QFETCH(int, issues);
+    QFETCH(int, stillDirty);
+    FakeServer server;
+    server.reply("POST", "/v1/sync", answer(answerJson.toUtf8().constData()));
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    for (const QString& id : pushed)
+        c.save(T, quoted("{'syncId':'" + id.toStdString() + "','name':'n'}").c_str());
+    QCOMPARE(c.sync(), text);
+    QCOMPARE(c.controller->status().issues.size(), issues);
+    QCOMPARE(c.state().pendingChanges(), stillDirty);
+    if (issues > 0 && pushed.size() > 0 && answerJson.contains("Lunch")) {
+        const SyncIssue issue = c.controller->status().issues.at(0);
+        QCOMPARE(issue, (SyncIssue{"transactions", "a", "bad", QString("Lunch")}));
+    }
+}
+
+void TestSyncController::mergeRules_data() {
+    QTest::addColumn<QString>("local"); // none, clean, dirty, rejected, tombstone
+    QTest::addColumn<QString>("incoming");
+    QTest::addColumn<QString>("expected"); // none, or the amount the row ends with
+    QTest::addColumn<bool>("dirtyAfter");
+    QTest::newRow("new record stored") << "none"
+                                       << "{'syncId':'x','amount':2}"
+                                       << "2" << false;
+    QTest::newRow("deletion of unknown stores nothing") << "none"
+                                                        << "{'syncId':'x','deleted':true}"
+                                                        << "none" << false;
+    QTest::newRow("clean record replaced") << "clean"
+                                           << "{'syncId':'x','amount':2}"
+                                           << "2" << false;
+    QTest::newRow("clean record deleted") << "clean"
+                                          << "{'syncId':'x','deleted':true}"
+                                          << "none" << false;
+    QTest::newRow("acknowledged record replaced") << "dirty"
+                                                  << "{'syncId':'x','amount':2}"
+                                                  << "2" << false;
+    QTest::newRow("rejected dirty record kept") << "rejected"
+                                                << "{'syncId':'x','amount':2}"
+                                                << "1" << true;
+    QTest::newRow("acknowledged tombstone revived") << "tombstone"
+                                                    << "{'syncId':'x','amount':2}"
+                                                    << "2" << false;
+}
+
+void TestSyncController::mergeRules() {
+    QFETCH(QString, local);
+    QFETCH(QString, incoming);
+    QFETCH(QString, expected);
+    QFETCH(bool, dirtyAfter);
+    FakeServer server;
+    const std::string errors = local == "rejected" ? "[{'syncId':'x','message':'no'}]" : "[]";
+    const std::string text = "{'push':{'errors':" + errors + "},'changes':{'transactions':[" +
+                             incoming.toStdString() + "]},'serverTime':'s2'}";
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    if (local != "none") {
+        c.save(T, "{'syncId':'x','amount':1}");
+        if (local == "clean") {
+            server.reply("POST", "/v1/sync", answer(kQuiet));
+            c.sync();
+        }
+        if (local == "tombstone") c.remove(T, "x");
+    }
+    server.reply("POST", "/v1/sync", answer(text.c_str()));
+    c.sync();
+    const auto row = c.row(T, "x");
+    if (expected == "none") {
+        QVERIFY(!row);
+    } else {
+        QVERIFY(row);
+        QCOMPARE(QString::fromStdString(row->data.field("amount").textForm()), expected);
+        QCOMPARE(row->dirty, dirtyAfter);
+        QVERIFY(!row->deleted);
+    }
+    // The file holds what the snapshot shows.
+    bool found = false;
+    for (const StoredRecord& r : c.onDisk())
+        if (r.data.syncIdString() == "x") {
+            found = true;
+            QCOMPARE(r.dirty, dirtyAfter);
+            QCOMPARE(r.data.text(), row->data.text());
+        }
+    QCOMPARE(found, expected != "none");
+}
+
+void TestSyncController::fullSetPurgesCleanRowsOfSyncedKindsOnly() {
+    FakeServer server;
+    server.reply("POST", "/v1/sync", answer(kQuiet));
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    c.save(T, "{'syncId':'kept'}");
+    c.save(T, "{'syncId':'gone'}");
+    c.save(Kind::pendingMessages, "{'syncId':'m1'}");
+    c.sync();
+    c.save(T, "{'syncId':'dirty'}");
+    server.reply("POST", "/v1/sync",
+                 answer("{'push':{'errors':[{'syncId':'dirty'}]},"
+                        "'changes':{'transactions':[{'syncId':'kept'}]},'full':true}"));
+    c.sync();
+    QVERIFY(c.row(T, "kept"));
+    QVERIFY(!c.row(T, "gone"));
+    QVERIFY(c.row(T, "dirty"));
+    QVERIFY(c.row(Kind::pendingMessages, "m1"));
+    QCOMPARE(c.onDisk().size(), size_t(3));
+}
+
+void TestSyncController::answerWithoutServerTimeKeepsTheCursor() {
+    FakeServer server;
+    server.reply("POST", "/v1/sync", answer(kQuiet));
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    c.sync();
+    server.reply("POST", "/v1/sync", answer("{'changes':{}}"));
+    c.sync();
+    QCOMPARE(c.meta("sync_cursor"), QString("s1"));
+    QCOMPARE(c.meta("sync_last"), QString("2026-03-05T09:30:00.000"));
+}
+
+// The server's clock and ours step in whole seconds: an edit within the second of the push is still new.
+void TestSyncController::sameSecondEditStaysDirty() {
+    FakeServer server;
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    c.save(T, "{'syncId':'t1','amount':-5}");
+    server.on("POST", "/v1/sync", [&](const SeenRequest&) {
+        auto edit = c.data->save(T, Record::fromJson(jsonOf("{'syncId':'t1','amount':-6}")));
+        Q_UNUSED(edit)
+        return answer(kQuiet);
+    });
+    QCOMPARE(c.sync(), QString("Synced: 1 sent, 0 received."));
+    QVERIFY(c.row(T, "t1")->dirty);
+    QCOMPARE(c.row(T, "t1")->data.field("amount").textForm(), std::string("-6"));
+    server.reply("POST", "/v1/sync", answer(kQuiet));
+    c.sync();
+    QVERIFY(server.requestsTo("/v1/sync").at(1).json()["changes"]["transactions"][0]["amount"] ==
+            OrderedJson(-6));
+    QVERIFY(!c.row(T, "t1")->dirty);
+}
+
+// Edits saved while the answer is on its way win over the answer, in memory and on disk.
+void TestSyncController::editWhileWaitingSurvivesTheRun() {
+    FakeServer server;
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    server.reply("POST", "/v1/sync", answer(kQuiet));
+    c.save(T, "{'syncId':'del','amount':1}");
+    c.save(T, "{'syncId':'full','amount':1}");
+    c.save(T, "{'syncId':'upd','amount':1}");
+    c.sync();
+    server.on("POST", "/v1/sync", [&](const SeenRequest&) {
+        for (const char* id : {"del", "full", "upd"}) {
+            auto edit = c.data->save(
+                T,
+                Record::fromJson(jsonOf(quoted(std::string("{'syncId':'") + id + "','amount':9}").c_str())));
+            Q_UNUSED(edit)
+        }
+        return answer("{'changes':{'transactions':[{'syncId':'del','deleted':true},"
+                      "{'syncId':'upd','amount':5}]},'full':true}");
+    });
+    c.sync();
+    for (const char* id : {"del", "full", "upd"}) {
+        const auto row = c.row(T, id);
+        QVERIFY2(row, id);
+        QCOMPARE(row->data.field("amount").textForm(), std::string("9"));
+        QVERIFY(row->dirty);
+    }
+    const auto disk = c.onDisk();
+    QCOMPARE(disk.size(), size_t(3));
+    for (const StoredRecord& r : disk) {
+        QVERIFY(r.dirty);
+        QCOMPARE(r.data.field("amount").textForm(), std::string("9"));
+    }
+}
+
+void TestSyncController::runThatOutlivesItsAccountDoesNothing_data() {
+    QTest::addColumn<QString>("then");
+    QTest::newRow("signed out") << "out";
+    QTest::newRow("same account signed in again") << "again";
+    QTest::newRow("demo") << "demo";
+}
+
+void TestSyncController::runThatOutlivesItsAccountDoesNothing() {
+    QFETCH(QString, then);
+    FakeServer server;
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    c.save(T, "{'syncId':'t1'}");
+    server.on("POST", "/v1/sync", [&](const SeenRequest&) {
+        if (then == "out") c.account.signOut();
+        if (then == "again") c.account.signIn(c.db);
+        if (then == "demo") c.account.signIn(c.db, true);
+        return answer("{'changes':{'transactions':[{'syncId':'new'}]},'serverTime':'s9'}");
+    });
+    QSignalSpy changes(c.controller.get(), &SyncController::statusChanged);
+    QCOMPARE(c.sync(), std::nullopt);
+    QVERIFY(!c.controller->status().running);
+    QVERIFY(!c.controller->status().lastError);
+    QVERIFY(!c.controller->status().lastSyncedAt);
+    QCOMPARE(c.meta("sync_cursor"), std::nullopt);
+    const auto disk = c.onDisk();
+    QCOMPARE(disk.size(), size_t(1));
+    QVERIFY(disk[0].dirty);
+    if (then != "out") {
+        c.waitLoaded();
+        QVERIFY(!c.row(T, "new"));
+        QVERIFY(c.row(T, "t1")->dirty);
+    }
+}
+
+void TestSyncController::nothingToInstallKeepsTheSnapshot() {
+    FakeServer server;
+    server.reply("POST", "/v1/sync", answer(kQuiet));
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    const DataSet* before = c.data->state().get();
+    QCOMPARE(c.sync(), QString("Up to date."));
+    QCOMPARE(c.data->state().get(), before);
+}
+
+void TestSyncController::failuresSetTheStatus_data() {
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("text");
+    const QString timeout = "The server took too long to respond. Please try again.";
+    QTest::newRow("time-out") << answer(kQuiet).delayed(4000) << false << timeout << true << timeout;
+    QTest::newRow("time-out, quiet") << answer(kQuiet).delayed(4000) << true << timeout << true << QString();
+    const QString down = "The server ran into a problem (500). Please try again shortly.";
+    QTest::newRow("server error") << FakeReply::json(500, jsonOf("{'message':'Broken'}")) << false << down
+                                  << false << down;
+    QTest::newRow("not JSON") << FakeReply::text(200, "{not json") << false
+                              << "Sync failed: The synchronisation answer could not be read." << false
+                              << "Sync failed.";
+}
+
+void TestSyncController::failuresSetTheStatus() {
+    QFETCH(FakeReply, reply);
+    QFETCH(bool, quiet);
+    QFETCH(QString, error);
+    QFETCH(bool, offline);
+    QFETCH(QString, text);
+    FakeServer server;
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    c.save(T, "{'syncId':'t1'}");
+    server.reply("POST", "/v1/sync", reply);
+    const auto result = c.sync(quiet, true);
+    QCOMPARE(result.value_or(QString()), text);
+    QCOMPARE(c.controller->status().lastError, std::optional<QString>(error));
+    QCOMPARE(c.controller->status().offline, offline);
+    QVERIFY(!c.controller->status().running);
+    QVERIFY(c.row(T, "t1")->dirty);
+}
+
+void TestSyncController::unauthorizedCallsTheHook() {
+    FakeServer server;
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    c.save(T, "{'syncId':'t1'}");
+    server.reply("POST", "/v1/sync", FakeReply::json(401, jsonOf("{'message':'expired'}")));
+    QVERIFY(c.sync().has_value());
+    QCOMPARE(c.account.unauthorized, 1);
+    QVERIFY(c.controller->status().lastError);
+    QVERIFY(c.row(T, "t1")->dirty);
+    // Signing out on the hook resets the status instead.
+    c.account.signOutOnUnauthorized = true;
+    QCOMPARE(c.sync(), std::nullopt);
+    QVERIFY(!c.controller->status().lastError);
+}
+
+void TestSyncController::timers() {
+    FakeServer server;
+    server.reply("POST", "/v1/sync", answer(kQuiet));
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    QVERIFY(c.controller->autoTimer().isActive());
+    QCOMPARE(c.controller->autoTimer().interval(), 180000);
+    c.save(T, "{'syncId':'t1'}");
+    QVERIFY(c.controller->soonTimer().isActive());
+    QVERIFY(c.controller->soonTimer().isSingleShot());
+    QCOMPARE(c.controller->soonTimer().interval(), 3000);
+
+    waitTask(c.controller->setAuto(false));
+    QCOMPARE(c.prefs.getBool("sync_auto"), false);
+    QVERIFY(!c.controller->autoTimer().isActive());
+    QVERIFY(!c.controller->soonTimer().isActive());
+    c.controller->scheduleSoon();
+    QVERIFY(!c.controller->soonTimer().isActive());
+
+    waitTask(c.controller->setAuto(true));
+    QVERIFY(c.controller->autoTimer().isActive());
+    QVERIFY(c.controller->status().running); // started at once
+    QVERIFY(server.waitForRequests(1));
+
+    c.account.signOut();
+    QVERIFY(!c.controller->autoTimer().isActive());
+}
+
+void TestSyncController::debounceRunsAQuietSync() {
+    FakeServer server;
+    server.reply("POST", "/v1/sync", answer(kQuiet));
+    SyncClient c(server.baseUrl(), SyncClient::startClock(), QString(),
+                 SyncTimings{std::chrono::milliseconds(1), std::chrono::milliseconds(180000)});
+    c.save(T, "{'syncId':'t1'}");
+    c.save(T, "{'syncId':'t2'}");
+    QVERIFY(server.waitForRequests(1));
+    QTRY_VERIFY(!c.controller->status().running);
+    QCOMPARE(server.requestsTo("/v1/sync").size(), 1);
+    QCOMPARE(c.state().pendingChanges(), 0);
+}
+
+void TestSyncController::resyncAllForgetsTheCursor() {
+    FakeServer server;
+    server.reply("POST", "/v1/sync", answer(kQuiet));
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    c.sync();
+    QCOMPARE(waitTask(c.controller->resyncAll()), QString("Up to date."));
+    QVERIFY(server.requestsTo("/v1/sync").at(1).json().at("since").is_null());
+    c.signIn(true);
+    QCOMPARE(waitTask(c.controller->resyncAll()), std::nullopt);
+    QCOMPARE(server.requestsTo("/v1/sync").size(), 2);
+}
+
+void TestSyncController::lastSyncRestoredFromMeta() {
+    FakeServer server;
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    waitTask(c.db->setMeta("sync_last", QString("2026-03-01T08:00:00.250")));
+    c.signIn();
+    QTRY_VERIFY(c.controller->status().lastSyncedAt.has_value());
+    QCOMPARE(*c.controller->status().lastSyncedAt,
+             QDateTime(QDate(2026, 3, 1), QTime(8, 0, 0, 250), Qt::LocalTime));
+}
+
+QTEST_GUILESS_MAIN(TestSyncController)
+#include "test_sync_controller.moc"
