@@ -121,6 +121,7 @@ private slots:
     void deleteAccount();
     void changePasswordReplacesMe();
     void meProviderFollows();
+    void syncAccountFollowsSession();
     void errorReporterFollowsSession_data();
     void errorReporterFollowsSession();
 };
@@ -572,6 +573,27 @@ void TestAuthController::meProviderFollows() {
     waitTask(rig.auth().signOut());
     QCOMPARE(rig.scope->meProvider().me(), std::nullopt);
     QCOMPARE(spy.count(), 2);
+}
+
+void TestAuthController::syncAccountFollowsSession() {
+    Rig rig;
+    rig.restore();
+    AuthController& auth = rig.auth();
+    QVERIFY(!auth.signedIn());
+    QCOMPARE(auth.token(), std::nullopt);
+    rig.signInAs("token-abc", FakeServer::sampleMe());
+    QVERIFY(auth.signedIn());
+    QCOMPARE(auth.token(), std::optional<QString>("token-abc"));
+    QCOMPARE(auth.serverUrl(), rig.server.baseUrl());
+    const quint64 first = auth.identity();
+    waitTask(auth.changePassword(QStringLiteral("a"), QStringLiteral("b"))); // same session, new user record
+    QCOMPARE(auth.identity(), first);
+    waitTask(auth.signOut());
+    rig.signInAs("token-abc", FakeServer::sampleMe()); // the same user again is a new session
+    QVERIFY(auth.identity() != first);
+    waitTask(auth.signInLocal());
+    QVERIFY(auth.isDemo());
+    QCOMPARE(auth.token(), std::nullopt);
 }
 
 void TestAuthController::errorReporterFollowsSession_data() {

@@ -33,8 +33,8 @@ std::optional<Me> decodeMe(const QString& text) {
 AuthController::AuthController(SessionStorage& storage, const HttpClientFactory& clients,
                                LocalDbFactory& databases, AppSettingsController& settings,
                                std::shared_ptr<const Clock> clock, QObject* parent)
-    : AccountDatabase(parent), storage_(storage), clients_(clients), databases_(databases),
-      settings_(settings), clock_(std::move(clock)), idToken_(&GoogleAuth::idToken) {}
+    : SyncAccount(parent), storage_(storage), clients_(clients), databases_(databases), settings_(settings),
+      clock_(std::move(clock)), idToken_(&GoogleAuth::idToken) {}
 
 void AuthController::build() {
     setState(AuthRestoring{});
@@ -75,7 +75,17 @@ bool AuthController::isDemo() const {
     return in && in->session.local;
 }
 
+std::optional<QString> AuthController::token() const {
+    const auto* in = std::get_if<SignedIn>(&state_);
+    if (!in || in->session.local) return std::nullopt;
+    return in->session.token;
+}
+
 void AuthController::setState(AuthState next) {
+    // Every new session gets a new identity; a new user record of the same session keeps it.
+    const auto* before = std::get_if<SignedIn>(&state_);
+    const auto* after = std::get_if<SignedIn>(&next);
+    if (after && (!before || before->session != after->session || before->db != after->db)) ++identity_;
     state_ = std::move(next);
     emit changed();
 }

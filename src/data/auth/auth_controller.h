@@ -1,8 +1,8 @@
 #pragma once
 // Holds the authentication state, replaced whole on every change: restores the stored session at start-up
 // offline first, performs every kind of sign-in, requests codes, changes the password, asks for the
-// account's deletion, signs out and reacts to an expired session. As the AccountDatabase it tells the
-// data controller which database is open.
+// account's deletion, signs out and reacts to an expired session. As the SyncAccount it tells the data
+// controller and the synchronisation which account is open.
 //
 // The expired-session hook of each token client is bound to that client's token: a 401 to a call made
 // with an older session's token never signs out a newer session.
@@ -15,7 +15,7 @@
 #include "data/api/kivora_api.h"
 #include "data/auth/auth_state.h"
 #include "data/local/local_db_factory.h"
-#include "data/store/account_database.h"
+#include "data/sync/sync_account.h"
 
 #include <QString>
 #include <functional>
@@ -25,7 +25,7 @@
 
 namespace elmaro {
 
-class AuthController : public AccountDatabase {
+class AuthController : public SyncAccount {
     Q_OBJECT
 public:
     using IdTokenProvider = std::function<QCoro::Task<std::optional<QString>>(std::optional<QString>)>;
@@ -70,13 +70,18 @@ public:
                                                      std::optional<QString> password, QString reason);
     [[nodiscard]] QCoro::Task<> signOut(std::optional<QString> message = std::nullopt);
     // The expired-session hook of the clients that carry `token`.
-    void handleUnauthorized(const QString& token);
+    void handleUnauthorized(const QString& token) override;
 
     KivoraApi _api(QString token);
     HttpClient _publicDio() const { return clients_.publicClient(); }
 
     std::shared_ptr<LocalDb> database() const override;
     bool isDemo() const override;
+    bool signedIn() const override { return std::holds_alternative<SignedIn>(state_); }
+    std::optional<QString> token() const override;
+    QString serverUrl() const override { return clients_.serverUrl(); }
+    HttpClientConfig clientConfig() const override { return clients_.config(); }
+    quint64 identity() const override { return identity_; }
 
     static Me demoUser();
     // The user of a restored account without a cached record.
@@ -109,6 +114,7 @@ private:
     IdTokenProvider idToken_;
     std::optional<QString> lastGoogleToken_;
     AuthState state_ = AuthRestoring{};
+    quint64 identity_ = 0;
 };
 
 } // namespace elmaro
