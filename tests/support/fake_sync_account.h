@@ -25,7 +25,7 @@ public:
     QString serverUrl() const override { return serverUrl_; }
     HttpClientConfig clientConfig() const override { return testClientConfig(); }
     quint64 identity() const override { return identity_; }
-    void handleUnauthorized() override {
+    void handleUnauthorized(const QString&) override {
         ++unauthorized;
         if (signOutOnUnauthorized) signOut();
     }

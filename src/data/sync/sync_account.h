@@ -23,8 +23,8 @@ public:
     virtual HttpClientConfig clientConfig() const = 0;
     // Differs for every signed-in session (a sign-out and sign-in of the same user gives a new one).
     virtual quint64 identity() const = 0;
-    // A call made with the token was answered 401: the session has expired.
-    virtual void handleUnauthorized() = 0;
+    // A call made with `token` was answered 401: that session has expired (a newer session stands).
+    virtual void handleUnauthorized(const QString& token) = 0;
 };
 
 } // namespace elmaro

@@ -108,10 +108,10 @@ bool SyncController::autoSync() const {
 std::optional<KivoraApi> SyncController::_api() const {
     if (!serverAccount()) return std::nullopt;
     QPointer<SyncAccount> account(&account_);
-    return KivoraApi(createDio(account_.serverUrl(), account_.clientConfig(),
-                               account_.token().value_or(QString()), [account] {
-                                   if (account) account->handleUnauthorized();
-                               }));
+    const QString token = account_.token().value_or(QString());
+    return KivoraApi(createDio(account_.serverUrl(), account_.clientConfig(), token, [account, token] {
+        if (account) account->handleUnauthorized(token);
+    }));
 }
 
 void SyncController::build() {

@@ -1,0 +1,52 @@
+#include "app/app_scope.h"
+
+namespace elmaro {
+
+AppScope::AppScope(AppScopeParts parts, QObject* parent)
+    : QObject(parent), preferences_(parts.preferences), secureStore_(parts.secureStore),
+      clock_(std::move(parts.clock)) {
+    settings_ = std::make_unique<AppSettingsController>(preferences_, normalizeServerUrl(parts.serverUrl));
+    device_ = parts.device ? *parts.device : DeviceIdentity::init(preferences_);
+    const HttpClientConfig config{device_, parts.timeouts};
+    clients_ = std::make_unique<HttpClientFactory>([this] { return settings_->state().serverUrl; }, config);
+    errorReporter_ = std::make_unique<ErrorReporter>(config);
+    sessionStorage_ = std::make_unique<SessionStorage>(secureStore_);
+    databases_ = std::make_unique<LocalDbFactory>(parts.documentsFolder);
+    auth_ = std::make_unique<AuthController>(*sessionStorage_, *clients_, *databases_, *settings_, clock_);
+    auth_->setSyncNow([this](bool force) {
+        if (syncNow_) syncNow_(force);
+    });
+    auth_->setCancelReminders([this] {
+        if (cancelReminders_) cancelReminders_();
+    });
+    me_ = std::make_unique<MeProvider>(*auth_);
+    connect(auth_.get(), &AuthController::changed, this, &AppScope::followAuth);
+
+    data_ = std::make_unique<DataController>(*auth_, clock_);
+    data_->setAfterChange([this] {
+        if (scheduleSoon_) scheduleSoon_();
+    });
+    connect(data_.get(), &DataController::loadFailed, this, [this] {
+        auto leaving = auth_->signOut(AuthController::openFailedMessage);
+        errorReporter_->detach(std::move(leaving));
+    });
+
+    followAuth();
+    auth_->build();
+}
+
+AppScope::~AppScope() = default;
+
+void AppScope::followAuth() {
+    // The error reporter uploads only for a signed-in server account.
+    const auto* in = std::get_if<SignedIn>(&auth_->state());
+    if (in && !in->session.local) {
+        errorReporter_->setBaseUrl(settings_->state().serverUrl);
+        errorReporter_->setToken(in->session.token);
+    } else {
+        errorReporter_->setBaseUrl(std::nullopt);
+        errorReporter_->setToken(std::nullopt);
+    }
+}
+
+} // namespace elmaro

@@ -1,0 +1,84 @@
+#pragma once
+// The composition root: builds every service of one application run from the parts the outside world
+// gives (preferences, credential store, clock, documents folder, server address, device identity) in
+// dependency order, wires them together and starts the restore. Owns no user interface; the QML
+// application wraps it, and tests build it with fakes.
+//
+// Calls into services built later (synchronisation, reminders) are hooks that do nothing until set.
+
+#include "core/auth/secure_store.h"
+#include "core/auth/session_storage.h"
+#include "core/config/app_settings_controller.h"
+#include "core/config/preferences.h"
+#include "core/device/device_identity.h"
+#include "core/errors/error_reporter.h"
+#include "core/network/http_client_factory.h"
+#include "core/network/timeouts.h"
+#include "core/utils/clock.h"
+#include "data/auth/auth_controller.h"
+#include "data/auth/me_provider.h"
+#include "data/local/local_db_factory.h"
+#include "data/store/data_controller.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace elmaro {
+
+struct AppScopeParts {
+    Preferences& preferences; // must outlive the scope
+    SecureStore& secureStore; // must outlive the scope
+    std::shared_ptr<const Clock> clock;
+    QString documentsFolder;
+    QString serverUrl; // the default server address; the settings may hold another
+    std::optional<DeviceIdentity> device = std::nullopt; // none: read (or made) from the preferences
+    Timeouts timeouts = {};
+};
+
+class AppScope : public QObject {
+    Q_OBJECT
+public:
+    explicit AppScope(AppScopeParts parts, QObject* parent = nullptr);
+    ~AppScope() override;
+
+    AppSettingsController& settings() { return *settings_; }
+    const DeviceIdentity& device() const { return device_; }
+    const HttpClientFactory& clients() const { return *clients_; }
+    ErrorReporter& errorReporter() { return *errorReporter_; }
+    SessionStorage& sessionStorage() { return *sessionStorage_; }
+    LocalDbFactory& databases() { return *databases_; }
+    AuthController& auth() { return *auth_; }
+    MeProvider& meProvider() { return *me_; }
+    DataController& data() { return *data_; }
+
+    // SyncController::syncNow(quiet true, force) after a sign-in (force) or a restore.
+    void setSyncNow(std::function<void(bool force)> hook) { syncNow_ = std::move(hook); }
+    // SyncController::scheduleSoon after every change outside the demo.
+    void setScheduleSoon(std::function<void()> hook) { scheduleSoon_ = std::move(hook); }
+    // Reminders::cancelAll on every sign-out.
+    void setCancelReminders(std::function<void()> hook) { cancelReminders_ = std::move(hook); }
+
+private:
+    void followAuth();
+
+    Preferences& preferences_;
+    SecureStore& secureStore_;
+    std::shared_ptr<const Clock> clock_;
+    std::function<void(bool)> syncNow_;
+    std::function<void()> scheduleSoon_;
+    std::function<void()> cancelReminders_;
+    std::unique_ptr<AppSettingsController> settings_;
+    DeviceIdentity device_;
+    std::unique_ptr<HttpClientFactory> clients_;
+    std::unique_ptr<ErrorReporter> errorReporter_;
+    std::unique_ptr<SessionStorage> sessionStorage_;
+    std::unique_ptr<LocalDbFactory> databases_;
+    std::unique_ptr<AuthController> auth_;
+    std::unique_ptr<MeProvider> me_;
+    std::unique_ptr<DataController> data_;
+};
+
+} // namespace elmaro

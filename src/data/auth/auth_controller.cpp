@@ -1,0 +1,353 @@
+#include "data/auth/auth_controller.h"
+
+#include "core/auth/secure_store_error.h"
+#include "core/errors/api_exception.h"
+#include "core/utils/dates.h"
+#include "data/auth/google_auth.h"
+#include "data/local/demo_seed.h"
+#include "data/models/json_read.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace elmaro {
+
+namespace {
+
+const QString meKey = QStringLiteral("me");
+
+QString meText(const Me& me) {
+    return QString::fromStdString(me.toJson().dump());
+}
+
+// The cached user record, or none when it is not a JSON object.
+std::optional<Me> decodeMe(const QString& text) {
+    const OrderedJson map = OrderedJson::parse(text.toStdString(), nullptr, false);
+    if (map.is_discarded() || !map.is_object()) return std::nullopt;
+    return Me::fromJson(map);
+}
+
+} // namespace
+
+AuthController::AuthController(SessionStorage& storage, const HttpClientFactory& clients,
+                               LocalDbFactory& databases, AppSettingsController& settings,
+                               std::shared_ptr<const Clock> clock, QObject* parent)
+    : SyncAccount(parent), storage_(storage), clients_(clients), databases_(databases), settings_(settings),
+      clock_(std::move(clock)), idToken_(&GoogleAuth::idToken) {}
+
+void AuthController::build() {
+    setState(AuthRestoring{});
+    QTimer::singleShot(0, this, [this] {
+        auto restoring = _restore();
+        Q_UNUSED(restoring); // runs on by itself and never raises
+    });
+}
+
+Me AuthController::demoUser() {
+    Me me;
+    me.userName = QStringLiteral("Admin");
+    me.displayName = QStringLiteral("Demo");
+    return me;
+}
+
+Me AuthController::defaultUser(const QString& user) {
+    Me me;
+    me.userName = user;
+    me.displayName = user;
+    return me;
+}
+
+KivoraApi AuthController::_api(QString token) {
+    QPointer<AuthController> self(this);
+    return KivoraApi(clients_.tokenClient(token, [self, token] {
+        if (self) self->handleUnauthorized(token);
+    }));
+}
+
+std::shared_ptr<LocalDb> AuthController::database() const {
+    if (const auto* in = std::get_if<SignedIn>(&state_)) return in->db;
+    return nullptr;
+}
+
+bool AuthController::isDemo() const {
+    const auto* in = std::get_if<SignedIn>(&state_);
+    return in && in->session.local;
+}
+
+std::optional<QString> AuthController::token() const {
+    const auto* in = std::get_if<SignedIn>(&state_);
+    if (!in || in->session.local) return std::nullopt;
+    return in->session.token;
+}
+
+void AuthController::setState(AuthState next) {
+    // Every new session gets a new identity; a new user record of the same session keeps it.
+    const auto* before = std::get_if<SignedIn>(&state_);
+    const auto* after = std::get_if<SignedIn>(&next);
+    if (after && (!before || before->session != after->session || before->db != after->db)) ++identity_;
+    state_ = std::move(next);
+    emit changed();
+}
+
+bool AuthController::isSignedInAs(const Session& session) const {
+    const auto* in = std::get_if<SignedIn>(&state_);
+    return in && in->session == session;
+}
+
+void AuthController::startClear() {
+    [](SessionStorage& storage) -> QCoro::Task<> {
+        try {
+            auto clearing = storage.clear();
+            co_await clearing;
+        } catch (...) {
+            // A later read treats whatever is left as the stored session would be treated anyway.
+        }
+    }(storage_);
+}
+
+void AuthController::scheduleSync(bool force) {
+    QTimer::singleShot(0, this, [this, force] {
+        if (syncNow_) syncNow_(force);
+    });
+}
+
+QCoro::Task<> AuthController::_restore() {
+    QPointer<AuthController> self(this);
+    std::optional<Session> stored;
+    bool unreadable = false;
+    try {
+        auto reading = storage_.read();
+        stored = co_await reading;
+    } catch (...) {
+        // A locked or missing store keeps its entries: the next start may read them.
+        unreadable = true;
+    }
+    if (!self) co_return;
+    if (unreadable) {
+        setState(SignedOut{storeUnreadableMessage});
+        co_return;
+    }
+    if (!stored) {
+        setState(SignedOut{});
+        co_return;
+    }
+    if (!stored->local) {
+        auto restoring = restoreAccount(*stored);
+        co_await restoring;
+        co_return;
+    }
+    bool failed = false;
+    try {
+        auto opening = openDemo();
+        std::shared_ptr<LocalDb> db = co_await opening;
+        if (self) setState(SignedIn{*stored, demoUser(), db});
+    } catch (...) {
+        failed = true;
+    }
+    if (failed && self) {
+        startClear();
+        setState(SignedOut{openFailedMessage});
+    }
+}
+
+QCoro::Task<> AuthController::restoreAccount(Session session) {
+    QPointer<AuthController> self(this);
+    std::shared_ptr<LocalDb> db;
+    Me me = defaultUser(session.user);
+    try {
+        auto opening = databases_.open(session.account);
+        db = co_await opening;
+        auto reading = db->meta(meKey);
+        const std::optional<QString> cached = co_await reading;
+        // A cached record that does not decode is only a cache: the default user stands in.
+        if (cached) me = decodeMe(*cached).value_or(me);
+    } catch (...) {
+        db.reset();
+    }
+    if (!self) co_return;
+    if (!db) {
+        startClear();
+        setState(SignedOut{openFailedMessage});
+        co_return;
+    }
+    setState(SignedIn{session, me, db});
+
+    bool expired = false;
+    bool writeFailed = false;
+    try {
+        KivoraApi api = _api(session.token);
+        auto asking = api.me();
+        const Me answer = co_await asking;
+        auto writing = db->setMeta(meKey, meText(answer));
+        try {
+            co_await writing;
+            if (self && isSignedInAs(session)) setState(std::get<SignedIn>(state_).withMe(answer));
+        } catch (...) {
+            writeFailed = true;
+        }
+    } catch (const ApiException& e) {
+        expired = e.sessionExpired();
+    }
+    if (!self || !isSignedInAs(session)) co_return;
+    if (expired || writeFailed) {
+        startClear();
+        setState(SignedOut{expired ? expiredMessage : openFailedMessage});
+        co_return;
+    }
+    scheduleSync(false);
+}
+
+QCoro::Task<> AuthController::_open(QString token, Me me, QString login) {
+    QPointer<AuthController> self(this);
+    const QString account = me.userOid.isEmpty() ? login.trimmed().toLower() : me.userOid;
+    const QString user = me.userName.isEmpty() ? login.trimmed() : me.userName;
+    const Session session{token, user, account, false};
+    // The database opens first, so a sign-in whose data cannot open leaves no stored session behind.
+    auto opening = databases_.open(account);
+    std::shared_ptr<LocalDb> db = co_await opening;
+    auto caching = db->setMeta(meKey, meText(me));
+    co_await caching;
+    auto storing = storage_.write(session);
+    co_await storing;
+    if (!self) co_return;
+    settings_.setLastUserName(user);
+    setState(SignedIn{session, me, db});
+    scheduleSync(true);
+}
+
+QCoro::Task<> AuthController::signInWith(QCoro::Task<SessionPair> request, QString login) {
+    SessionPair pair = co_await request;
+    auto opening = _open(pair.token, pair.me, login);
+    co_await opening;
+}
+
+QCoro::Task<std::shared_ptr<LocalDb>> AuthController::openDemo() {
+    auto opening = databases_.openDemo();
+    std::shared_ptr<LocalDb> db = co_await opening;
+    auto seeding = DemoSeed::ensure(db, *clock_);
+    co_await seeding;
+    co_return db;
+}
+
+QCoro::Task<> AuthController::signIn(QString login, QString password, bool restore) {
+    return signInWith(KivoraApi::login(_publicDio(), login, password, restore), login);
+}
+
+QCoro::Task<> AuthController::registerAccount(QString email, QString name, QString password) {
+    return signInWith(KivoraApi::registerAccount(_publicDio(), email, name, password), email);
+}
+
+QCoro::Task<bool> AuthController::signInWithGoogle(bool restore) {
+    QPointer<AuthController> self(this);
+    std::optional<QString> token = restore ? lastGoogleToken_ : std::nullopt;
+    if (!token) {
+        auto reading = KivoraApi::options(_publicDio());
+        const SignInOptions options = co_await reading;
+        if (!self) co_return false;
+        auto asking = idToken_(options.googleClientId);
+        token = co_await asking;
+        if (!token || !self) co_return false;
+    }
+    lastGoogleToken_ = token;
+    auto request = KivoraApi::google(_publicDio(), *token, restore);
+    SessionPair pair = co_await request;
+    if (!self) co_return false;
+    auto opening = _open(pair.token, pair.me, pair.me.userName);
+    co_await opening;
+    co_return true;
+}
+
+QCoro::Task<> AuthController::signInLocal() {
+    QPointer<AuthController> self(this);
+    auto opening = openDemo();
+    std::shared_ptr<LocalDb> db = co_await opening;
+    const Session session = Session::demo();
+    auto storing = storage_.write(session);
+    co_await storing;
+    if (self) setState(SignedIn{session, demoUser(), db});
+}
+
+QCoro::Task<CodeSent> AuthController::sendCode(QString email, QString purpose) {
+    auto request = KivoraApi::resendOtp(_publicDio(), email, purpose);
+    const OrderedJson answer = co_await request;
+    co_return CodeSent::fromJson(answer);
+}
+
+QCoro::Task<> AuthController::verifyEmail(QString code, QString email) {
+    return signInWith(KivoraApi::verifyOtp(_publicDio(), code, email), email);
+}
+
+QCoro::Task<> AuthController::resetPassword(QString code, QString email, QString password) {
+    return signInWith(KivoraApi::resetPassword(_publicDio(), code, email, password), email);
+}
+
+QCoro::Task<> AuthController::changePassword(QString currentPassword, QString newPassword) {
+    QPointer<AuthController> self(this);
+    const auto* in = std::get_if<SignedIn>(&state_);
+    if (!in || in->session.local) co_return;
+    const SignedIn before = *in;
+    KivoraApi api = _api(before.session.token);
+    auto request = api.changePassword(currentPassword, newPassword);
+    const Me answer = co_await request;
+    auto caching = before.db->setMeta(meKey, meText(answer));
+    co_await caching;
+    if (self) setState(before.withMe(answer));
+}
+
+QString AuthController::deletionMessage(const QString& deleteAfter) {
+    const std::optional<QDateTime> moment = parseDate(deleteAfter);
+    if (!moment) return QStringLiteral("Your account is deactivated.");
+    static const QRegularExpression zoned(QStringLiteral("T.*(Z|[+-]\\d{2}(:?\\d{2})?)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QDate day = zoned.match(deleteAfter.trimmed()).hasMatch() ? moment->toUTC().date() : moment->date();
+    return QStringLiteral(
+               "Your account is deactivated and will be deleted on %1/%2/%3. Sign in before then to "
+               "keep it.")
+        .arg(day.day())
+        .arg(day.month())
+        .arg(day.year());
+}
+
+QCoro::Task<QString> AuthController::deleteAccount(std::optional<QString> details,
+                                                   std::optional<QString> password, QString reason) {
+    QPointer<AuthController> self(this);
+    const auto* in = std::get_if<SignedIn>(&state_);
+    if (!in || in->session.local) co_return QString();
+    KivoraApi api = _api(in->session.token);
+    auto request = api.deleteAccount(details, password, reason);
+    const OrderedJson answer = co_await request;
+    const OrderedJson* after = answer.is_object() ? JsonRead(answer).value("deleteAfter") : nullptr;
+    const QString message = deletionMessage(after ? JsonRead::textOf(*after) : QString());
+    if (!self) co_return message;
+    auto clearing = storage_.clear();
+    co_await clearing;
+    if (self) setState(SignedOut{message});
+    co_return message;
+}
+
+QCoro::Task<> AuthController::signOut(std::optional<QString> message) {
+    QPointer<AuthController> self(this);
+    if (const auto* in = std::get_if<SignedIn>(&state_); in && !in->session.local) {
+        auto leaving = KivoraApi::logout(clients_.tokenClient(in->session.token));
+        try {
+            co_await leaving;
+        } catch (...) {
+            // The local sign-out always happens.
+        }
+    }
+    auto clearing = storage_.clear();
+    co_await clearing;
+    if (!self) co_return;
+    if (cancelReminders_) cancelReminders_();
+    setState(SignedOut{message});
+}
+
+void AuthController::handleUnauthorized(const QString& token) {
+    const auto* in = std::get_if<SignedIn>(&state_);
+    if (!in || in->session.local || in->session.token != token) return;
+    startClear();
+    setState(SignedOut{expiredMessage});
+}
+
+} // namespace elmaro

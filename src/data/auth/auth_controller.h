@@ -1,0 +1,120 @@
+#pragma once
+// Holds the authentication state, replaced whole on every change: restores the stored session at start-up
+// offline first, performs every kind of sign-in, requests codes, changes the password, asks for the
+// account's deletion, signs out and reacts to an expired session. As the SyncAccount it tells the data
+// controller and the synchronisation which account is open.
+//
+// The expired-session hook of each token client is bound to that client's token: a 401 to a call made
+// with an older session's token never signs out a newer session.
+
+#include "core/auth/session_storage.h"
+#include "core/config/app_settings_controller.h"
+#include "core/network/http_client_factory.h"
+#include "core/utils/clock.h"
+#include "data/api/code_sent.h"
+#include "data/api/kivora_api.h"
+#include "data/auth/auth_state.h"
+#include "data/local/local_db_factory.h"
+#include "data/sync/sync_account.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace elmaro {
+
+class AuthController : public SyncAccount {
+    Q_OBJECT
+public:
+    using IdTokenProvider = std::function<QCoro::Task<std::optional<QString>>(std::optional<QString>)>;
+
+    static inline const QString expiredMessage =
+        QStringLiteral("Your session has expired. Please sign in again.");
+    static inline const QString openFailedMessage =
+        QStringLiteral("Could not open your data on this device. Please sign in again.");
+    static inline const QString storeUnreadableMessage =
+        QStringLiteral("Could not read your saved sign-in on this device. Please sign in again.");
+
+    // Every part must outlive the controller.
+    AuthController(SessionStorage& storage, const HttpClientFactory& clients, LocalDbFactory& databases,
+                   AppSettingsController& settings, std::shared_ptr<const Clock> clock,
+                   QObject* parent = nullptr);
+
+    const AuthState& state() const { return state_; }
+    // The last Google identity token used, sent again by a retry with `restore`.
+    const std::optional<QString>& lastGoogleToken() const { return lastGoogleToken_; }
+
+    // The quiet synchronisation after a sign-in (force true) or a restore (force false).
+    void setSyncNow(std::function<void(bool force)> hook) { syncNow_ = std::move(hook); }
+    // Called on every sign-out.
+    void setCancelReminders(std::function<void()> hook) { cancelReminders_ = std::move(hook); }
+    // GoogleAuth::idToken unless replaced.
+    void setIdTokenProvider(IdTokenProvider provider) { idToken_ = std::move(provider); }
+
+    // Sets AuthRestoring and schedules the restore on the event loop.
+    void build();
+
+    [[nodiscard]] QCoro::Task<> signIn(QString login, QString password, bool restore = false);
+    [[nodiscard]] QCoro::Task<> registerAccount(QString email, QString name, QString password);
+    // False when the user cancelled.
+    [[nodiscard]] QCoro::Task<bool> signInWithGoogle(bool restore = false);
+    [[nodiscard]] QCoro::Task<> signInLocal();
+    [[nodiscard]] QCoro::Task<CodeSent> sendCode(QString email, QString purpose);
+    [[nodiscard]] QCoro::Task<> verifyEmail(QString code, QString email);
+    [[nodiscard]] QCoro::Task<> resetPassword(QString code, QString email, QString password);
+    [[nodiscard]] QCoro::Task<> changePassword(QString currentPassword, QString newPassword);
+    // The message for the user; "" when nothing was done.
+    [[nodiscard]] QCoro::Task<QString> deleteAccount(std::optional<QString> details,
+                                                     std::optional<QString> password, QString reason);
+    [[nodiscard]] QCoro::Task<> signOut(std::optional<QString> message = std::nullopt);
+    // The expired-session hook of the clients that carry `token`.
+    void handleUnauthorized(const QString& token) override;
+
+    KivoraApi _api(QString token);
+    HttpClient _publicDio() const { return clients_.publicClient(); }
+
+    std::shared_ptr<LocalDb> database() const override;
+    bool isDemo() const override;
+    bool signedIn() const override { return std::holds_alternative<SignedIn>(state_); }
+    std::optional<QString> token() const override;
+    QString serverUrl() const override { return clients_.serverUrl(); }
+    HttpClientConfig clientConfig() const override { return clients_.config(); }
+    quint64 identity() const override { return identity_; }
+
+    static Me demoUser();
+    // The user of a restored account without a cached record.
+    static Me defaultUser(const QString& user);
+    // "Your account is deactivated[ and will be deleted on d/m/yyyy. Sign in before then to keep it]."
+    static QString deletionMessage(const QString& deleteAfter);
+
+private:
+    [[nodiscard]] QCoro::Task<> _restore();
+    [[nodiscard]] QCoro::Task<> _open(QString token, Me me, QString login);
+    // The restore of a stored server account; ends signed in or signed out.
+    [[nodiscard]] QCoro::Task<> restoreAccount(Session session);
+    // Finishes a server sign-in once its request answers.
+    [[nodiscard]] QCoro::Task<> signInWith(QCoro::Task<SessionPair> request, QString login);
+    // The demo's database, seeded.
+    [[nodiscard]] QCoro::Task<std::shared_ptr<LocalDb>> openDemo();
+    void setState(AuthState next);
+    bool isSignedInAs(const Session& session) const;
+    // Clears the stored session without waiting; failures are dropped.
+    void startClear();
+    void scheduleSync(bool force);
+
+    SessionStorage& storage_;
+    const HttpClientFactory& clients_;
+    LocalDbFactory& databases_;
+    AppSettingsController& settings_;
+    std::shared_ptr<const Clock> clock_;
+    std::function<void(bool)> syncNow_;
+    std::function<void()> cancelReminders_;
+    IdTokenProvider idToken_;
+    std::optional<QString> lastGoogleToken_;
+    AuthState state_ = AuthRestoring{};
+    quint64 identity_ = 0;
+};
+
+} // namespace elmaro

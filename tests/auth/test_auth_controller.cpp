@@ -1,0 +1,624 @@
+// The authentication controller inside a composition root built with fakes: the loopback server, an
+// in-memory credential store and preferences, a fixed clock and account files in a temporary folder.
+
+#include "app/app_scope.h"
+#include "core/auth/secure_store_error.h"
+#include "core/errors/api_exception.h"
+#include "data/auth/google_auth.h"
+#include "data/local/store_error.h"
+#include "data/models/json_read.h"
+#include "fake_server.h"
+#include "fixed_clock.h"
+#include "json_text.h"
+#include "memory_secure_store.h"
+#include "raw_sqlite.h"
+#include "short_timeouts.h"
+#include "wait_task.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace elmaro;
+using namespace elmaro::test;
+using Entries = QMap<QString, QString>;
+
+namespace {
+
+const Entries aminaEntries{
+    {"kivora_token", "token-abc"}, {"kivora_user", "amina"}, {"kivora_account", "u-1"}};
+
+FakeReply sessionReply(const QString& token, const OrderedJson& me) {
+    OrderedJson data = OrderedJson::object();
+    data["token"] = token.toStdString();
+    data["me"] = me;
+    return FakeReply::envelope(data);
+}
+
+struct Rig {
+    FakeServer server;
+    MemoryPreferences prefs;
+    MemorySecureStore store;
+    QTemporaryDir dir;
+    std::unique_ptr<AppScope> scope;
+    int syncs = 0;
+    int forcedSyncs = 0;
+    int reminderCancels = 0;
+
+    QString folder() const { return dir.filePath(QStringLiteral("docs")); }
+
+    void start(QString documents = {}) {
+        AppScopeParts parts{prefs,
+                            store,
+                            std::make_shared<FixedClock>(2026, 12, 15),
+                            documents.isEmpty() ? folder() : documents,
+                            server.baseUrl(),
+                            DeviceIdentity(QStringLiteral("dev-1")),
+                            shortTimeouts()};
+        scope = std::make_unique<AppScope>(std::move(parts));
+        scope->setSyncNow([this](bool force) { ++(force ? forcedSyncs : syncs); });
+        scope->setCancelReminders([this] { ++reminderCancels; });
+    }
+    AuthController& auth() { return scope->auth(); }
+    bool restoring() const { return std::holds_alternative<AuthRestoring>(scope->auth().state()); }
+    const SignedIn* signedIn() const { return std::get_if<SignedIn>(&scope->auth().state()); }
+    const SignedOut* signedOut() const { return std::get_if<SignedOut>(&scope->auth().state()); }
+    // Starts, waits for the restore to settle and lets its scheduled work run.
+    void restore() {
+        start();
+        QTRY_VERIFY(!restoring());
+        QTest::qWait(0);
+    }
+    void signInAs(const QString& token, const OrderedJson& me) {
+        server.reply("POST", QStringLiteral("/v1/auth/login"), sessionReply(token, me));
+        waitTask(auth().signIn(QStringLiteral("someone"), QStringLiteral("pw")));
+        QCoreApplication::processEvents();
+    }
+    // Leaves a cached user record in the account's file, as an earlier run would.
+    void cacheMe(const QString& account, const QString& text) {
+        LocalDbFactory files(folder());
+        auto db = waitTask(files.open(account));
+        waitTask(db->setMeta(QStringLiteral("me"), text));
+    }
+};
+
+OrderedJson meOf(const char* userName, const char* userOid) {
+    OrderedJson me = FakeServer::sampleMe();
+    me["userName"] = userName;
+    me["userOid"] = userOid;
+    return me;
+}
+
+} // namespace
+
+class TestAuthController : public QObject {
+    Q_OBJECT
+private slots:
+    void restore_data();
+    void restore();
+    void restoreWhileOtherSignInStands();
+    void unreadableRowsSignOut();
+    void signInKinds_data();
+    void signInKinds();
+    void signInWithEmptyUserId();
+    void signInFailureStoresNothing();
+    void signInWhoseDatabaseFailsStoresNothing();
+    void signInLocal();
+    void googleRestoreSendsRememberedToken();
+    void googleWithoutProvider_data();
+    void googleWithoutProvider();
+    void signOut_data();
+    void signOut();
+    void expiredDuringSignedInCall();
+    void staleUnauthorizedKeepsNewerSession();
+    void expiryClearThenSignInKeepsNewEntries();
+    void accountOperationsInDemoDoNothing();
+    void sendCode_data();
+    void sendCode();
+    void deleteAccount_data();
+    void deleteAccount();
+    void changePasswordReplacesMe();
+    void meProviderFollows();
+    void syncAccountFollowsSession();
+    void errorReporterFollowsSession_data();
+    void errorReporterFollowsSession();
+};
+
+void TestAuthController::restore_data() {
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<QString>("cachedMe"); // "" for none
+    QTest::addColumn<int>("meStatus");     // 0: the server cannot be reached
+    QTest::addColumn<bool>("unavailable");
+    QTest::addColumn<QString>("expected"); // "in:<displayName>" or "out:<message>"
+    QTest::addColumn<bool>("storeKept");
+    QTest::addColumn<int>("syncs");
+
+    const QString cached = QString::fromStdString(meOf("amina", "u-1").dump())
+                               .replace(QStringLiteral("Amina Otieno"), QStringLiteral("Cached Amina"));
+    const Entries demo{{"kivora_local", "1"}, {"kivora_user", "Admin"}, {"kivora_account", "demo"}};
+    QTest::newRow("nothing stored") << Entries{} << "" << 200 << false << "out:" << true << 0;
+    QTest::newRow("demo") << demo << "" << 200 << false << "in:Demo" << true << 0;
+    QTest::newRow("server answers") << aminaEntries << cached << 200 << false << "in:Amina Otieno" << true
+                                    << 1;
+    QTest::newRow("offline: cached user")
+        << aminaEntries << cached << 0 << false << "in:Cached Amina" << true << 1;
+    QTest::newRow("other server error ignored")
+        << aminaEntries << cached << 500 << false << "in:Cached Amina" << true << 1;
+    QTest::newRow("no cached user") << aminaEntries << "" << 0 << false << "in:amina" << true << 1;
+    QTest::newRow("cached user not JSON")
+        << aminaEntries << "{not json" << 0 << false << "in:amina" << true << 1;
+    QTest::newRow("401 on me") << aminaEntries << cached << 401 << false
+                               << "out:" + AuthController::expiredMessage << false << 0;
+    QTest::newRow("store cannot be read")
+        << aminaEntries << "" << 200 << true << "out:" + AuthController::storeUnreadableMessage << true << 0;
+}
+
+void TestAuthController::restore() {
+    QFETCH(Entries, entries);
+    QFETCH(QString, cachedMe);
+    QFETCH(int, meStatus);
+    QFETCH(bool, unavailable);
+    QFETCH(QString, expected);
+    QFETCH(bool, storeKept);
+    QFETCH(int, syncs);
+
+    Rig rig;
+    rig.store.entries = entries;
+    rig.store.unavailable = unavailable;
+    if (!cachedMe.isEmpty()) rig.cacheMe(QStringLiteral("u-1"), cachedMe);
+    if (meStatus == 0)
+        rig.server.reply("GET", "/v1/auth/me", FakeReply::envelope(nullptr).dropped());
+    else if (meStatus != 200)
+        rig.server.reply("GET", "/v1/auth/me", FakeReply::json(meStatus, jsonOf("{'message':'no'}")));
+    rig.restore();
+    // The restore's last step: the sync it schedules, the answer that replaces the user, or signing out.
+    QTRY_COMPARE(rig.syncs, syncs);
+    if (expected.startsWith("in:")) {
+        QVERIFY(rig.signedIn());
+        QTRY_COMPARE(rig.signedIn()->me.displayName, expected.mid(3));
+        QCOMPARE(rig.scope->data().db(), rig.signedIn()->db);
+    } else {
+        QTRY_VERIFY(rig.signedOut());
+        QCOMPARE(rig.signedOut()->message.value_or(QString()), expected.mid(4));
+    }
+    QTest::qWait(0);
+    rig.store.unavailable = false;
+    QCOMPARE(rig.store.entries, storeKept ? entries : Entries{});
+    QCOMPARE(rig.syncs, syncs);
+    QCOMPARE(rig.forcedSyncs, 0);
+    const bool asksServer = entries.contains("kivora_token") && !unavailable;
+    // A dropped connection is tried again by the client, so an offline restore may ask twice.
+    QCOMPARE(!rig.server.requestsTo("/v1/auth/me").isEmpty(), asksServer);
+    if (asksServer) {
+        QCOMPARE(rig.server.requestsTo("/v1/auth/me").first().header("Authorization"),
+                 std::optional<QByteArray>("Bearer token-abc"));
+    }
+}
+
+void TestAuthController::restoreWhileOtherSignInStands() {
+    // The restore's late answer never replaces the state of a sign-in made meanwhile.
+    Rig rig;
+    rig.store.entries = aminaEntries;
+    rig.server.reply("GET", "/v1/auth/me", FakeReply::envelope(FakeServer::sampleMe()).delayed(300));
+    rig.start();
+    QTRY_VERIFY(rig.signedIn());
+    waitTask(rig.auth().signInLocal());
+    rig.server.waitForRequests(1);
+    QTest::qWait(400);
+    QVERIFY(rig.signedIn());
+    QVERIFY(rig.signedIn()->session.local);
+    QCOMPARE(rig.syncs, 0);
+}
+
+void TestAuthController::unreadableRowsSignOut() {
+    // The data controller cannot read the account's rows: the user is signed out, the file stays.
+    Rig rig;
+    rig.store.entries = aminaEntries;
+    rig.cacheMe(QStringLiteral("u-1"), QString::fromStdString(FakeServer::sampleMe().dump()));
+    const QString file = QDir(rig.folder()).filePath(LocalDbFactory::fileName("u-1"));
+    {
+        RawSqlite raw(file);
+        raw.exec(
+            "INSERT INTO records (kind, sync_id, data, updated_at) VALUES ('wallets', 'x', 'not json', '')");
+    }
+    rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.signedOut(), 20000);
+    QCOMPARE(rig.signedOut()->message, std::optional<QString>(AuthController::openFailedMessage));
+    QVERIFY(rig.store.entries.isEmpty());
+    QCOMPARE(rig.reminderCancels, 1);
+    QVERIFY(QFile::exists(file));
+}
+
+void TestAuthController::signInKinds_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("password") << "password"
+                              << "/v1/auth/login";
+    QTest::newRow("registration") << "register"
+                                  << "/v1/auth/register";
+    QTest::newRow("e-mail code") << "verify"
+                                 << "/v1/auth/otp/verify";
+    QTest::newRow("password reset") << "reset"
+                                    << "/v1/auth/password/reset";
+    QTest::newRow("google") << "google"
+                            << "/v1/auth/google";
+}
+
+void TestAuthController::signInKinds() {
+    QFETCH(QString, kind);
+    QFETCH(QString, path);
+    Rig rig;
+    rig.server.reply("GET", "/v1/auth/options", FakeReply::envelope(jsonOf("{'googleClientId':'cid'}")));
+    rig.restore();
+    QVERIFY(rig.signedOut());
+    std::optional<QString> askedFor;
+    rig.auth().setIdTokenProvider(
+        [&askedFor](std::optional<QString> clientId) -> QCoro::Task<std::optional<QString>> {
+            askedFor = clientId;
+            co_return QStringLiteral("gid-1");
+        });
+    AuthController& auth = rig.auth();
+    const QString email = QStringLiteral("amina@example.com");
+    if (kind == "password") waitTask(auth.signIn(email, QStringLiteral("pw")));
+    if (kind == "register")
+        waitTask(auth.registerAccount(email, QStringLiteral("Amina"), QStringLiteral("pw")));
+    if (kind == "verify") waitTask(auth.verifyEmail(QStringLiteral("123456"), email));
+    if (kind == "reset") waitTask(auth.resetPassword(QStringLiteral("123456"), email, QStringLiteral("pw2")));
+    if (kind == "google") {
+        QVERIFY(waitTask(auth.signInWithGoogle()));
+        QCOMPARE(askedFor, std::optional<QString>("cid"));
+        QCOMPARE(auth.lastGoogleToken(), std::optional<QString>("gid-1"));
+        QVERIFY(rig.server.requestsTo(path).first().body.contains("gid-1"));
+    }
+    QCOMPARE(rig.server.requestsTo(path).size(), 1);
+    QVERIFY(rig.signedIn());
+    QCOMPARE(rig.signedIn()->session, (Session{"token-abc", "amina", "u-1", false}));
+    QCOMPARE(rig.signedIn()->me, Me::fromJson(FakeServer::sampleMe()));
+    QCOMPARE(rig.store.entries, aminaEntries);
+    QCOMPARE(rig.scope->settings().state().lastUserName, std::optional<QString>("amina"));
+    const auto cached = waitTask(rig.signedIn()->db->meta(QStringLiteral("me")));
+    QVERIFY(cached);
+    QCOMPARE(Me::fromJson(decodeJson(cached->toUtf8())), Me::fromJson(FakeServer::sampleMe()));
+    QTest::qWait(0);
+    QCOMPARE(rig.forcedSyncs, 1);
+    QCOMPARE(rig.syncs, 0);
+}
+
+void TestAuthController::signInWithEmptyUserId() {
+    Rig rig;
+    rig.restore();
+    rig.server.reply("POST", "/v1/auth/login", sessionReply("tok-k", meOf("", "")));
+    waitTask(rig.auth().signIn(QStringLiteral(" Kiwi "), QStringLiteral("pw")));
+    QVERIFY(rig.signedIn());
+    QCOMPARE(rig.signedIn()->session, (Session{"tok-k", "Kiwi", "kiwi", false}));
+    QCOMPARE(rig.store.entries,
+             (Entries{{"kivora_token", "tok-k"}, {"kivora_user", "Kiwi"}, {"kivora_account", "kiwi"}}));
+    QCOMPARE(rig.scope->settings().state().lastUserName, std::optional<QString>("Kiwi"));
+    QVERIFY(QFile::exists(QDir(rig.folder()).filePath(LocalDbFactory::fileName("kiwi"))));
+}
+
+void TestAuthController::signInFailureStoresNothing() {
+    Rig rig;
+    rig.restore();
+    rig.server.reply("POST", "/v1/auth/login", FakeReply::json(400, jsonOf("{'message':'Wrong password.'}")));
+    const auto error =
+        waitError<ApiException>(rig.auth().signIn(QStringLiteral("amina"), QStringLiteral("pw")));
+    QCOMPARE(error.message(), QStringLiteral("Wrong password."));
+    QVERIFY(rig.signedOut());
+    QVERIFY(rig.store.entries.isEmpty());
+}
+
+void TestAuthController::signInWhoseDatabaseFailsStoresNothing() {
+    // The documents folder lies below a plain file, so no account file can open.
+    Rig rig;
+    QFile blocker(rig.dir.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    rig.start(rig.dir.filePath(QStringLiteral("blocker/docs")));
+    QTRY_VERIFY(!rig.restoring());
+    waitError<StoreError>(rig.auth().signIn(QStringLiteral("amina"), QStringLiteral("pw")));
+    QVERIFY(rig.signedOut());
+    QVERIFY(rig.store.entries.isEmpty());
+    QCOMPARE(rig.scope->settings().state().lastUserName, std::nullopt);
+}
+
+void TestAuthController::signInLocal() {
+    Rig rig;
+    rig.restore();
+    waitTask(rig.auth().signInLocal());
+    QVERIFY(rig.signedIn());
+    QCOMPARE(rig.signedIn()->session, Session::demo());
+    QCOMPARE(rig.signedIn()->me, AuthController::demoUser());
+    QVERIFY(rig.auth().isDemo());
+    QCOMPARE(rig.store.entries,
+             (Entries{{"kivora_local", "1"}, {"kivora_user", "Admin"}, {"kivora_account", "demo"}}));
+    QTRY_VERIFY(rig.scope->data().state()->loaded());
+    QVERIFY(!rig.scope->data().state()->wallets().isEmpty());
+    QTest::qWait(0);
+    QCOMPARE(rig.syncs + rig.forcedSyncs, 0);
+    QVERIFY(rig.server.requests().isEmpty());
+}
+
+void TestAuthController::googleRestoreSendsRememberedToken() {
+    Rig rig;
+    rig.restore();
+    int asked = 0;
+    rig.auth().setIdTokenProvider([&asked](std::optional<QString>) -> QCoro::Task<std::optional<QString>> {
+        ++asked;
+        co_return QStringLiteral("gid-1");
+    });
+    rig.server.reply("POST", "/v1/auth/google", FakeReply::json(409, jsonOf("{'message':'Pending.'}")));
+    waitError<ApiException>(rig.auth().signInWithGoogle());
+    rig.server.resetHandlers();
+    rig.server.clearRequests();
+    QVERIFY(waitTask(rig.auth().signInWithGoogle(true)));
+    QCOMPARE(asked, 1);
+    QCOMPARE(rig.server.requestsTo("/v1/auth/options").size(), 0);
+    QCOMPARE(rig.server.requestsTo("/v1/auth/google").size(), 1);
+    QVERIFY(rig.server.requestsTo("/v1/auth/google").first().body.contains("gid-1"));
+    QVERIFY(rig.signedIn());
+
+    // A cancelled prompt changes nothing.
+    waitTask(rig.auth().signOut());
+    rig.auth().setIdTokenProvider(
+        [](std::optional<QString>) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+    QVERIFY(!waitTask(rig.auth().signInWithGoogle()));
+    QVERIFY(rig.signedOut());
+}
+
+void TestAuthController::googleWithoutProvider_data() {
+    QTest::addColumn<QString>("clientId");
+    QTest::addColumn<bool>("apiError");
+    QTest::newRow("no client id") << "" << true;
+    QTest::newRow("client id, no provider") << "cid" << false;
+}
+
+void TestAuthController::googleWithoutProvider() {
+    QFETCH(QString, clientId);
+    QFETCH(bool, apiError);
+    Rig rig;
+    OrderedJson options = OrderedJson::object();
+    options["googleClientId"] = clientId.toStdString();
+    rig.server.reply("GET", "/v1/auth/options", FakeReply::envelope(options));
+    rig.restore();
+    if (apiError) {
+        const auto e = waitError<ApiException>(rig.auth().signInWithGoogle());
+        QCOMPARE(e.message(),
+                 QStringLiteral("Google sign-in is not set up on the server yet. Use your email instead."));
+    } else {
+        waitError<GoogleSignInUnavailable>(rig.auth().signInWithGoogle());
+    }
+    QVERIFY(rig.signedOut());
+    QCOMPARE(rig.server.requestsTo("/v1/auth/google").size(), 0);
+}
+
+void TestAuthController::signOut_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("logoutSent");
+    QTest::newRow("server account") << "server" << true;
+    QTest::newRow("server account, logout fails") << "server-offline" << true;
+    QTest::newRow("demo") << "demo" << false;
+    QTest::newRow("signed out") << "out" << false;
+}
+
+void TestAuthController::signOut() {
+    QFETCH(QString, from);
+    QFETCH(bool, logoutSent);
+    Rig rig;
+    rig.restore();
+    if (from.startsWith("server")) rig.signInAs("token-abc", FakeServer::sampleMe());
+    if (from == "demo") waitTask(rig.auth().signInLocal());
+    if (from == "server-offline")
+        rig.server.reply("POST", "/v1/auth/logout", FakeReply::envelope(nullptr).dropped());
+    if (from == "out") rig.store.entries = aminaEntries; // left by someone else: cleared all the same
+    rig.server.clearRequests();
+
+    waitTask(rig.auth().signOut(QStringLiteral("Bye.")));
+    QVERIFY(rig.signedOut());
+    QCOMPARE(rig.signedOut()->message, std::optional<QString>("Bye."));
+    QVERIFY(rig.store.entries.isEmpty());
+    QCOMPARE(rig.reminderCancels, 1);
+    const auto logouts = rig.server.requestsTo("/v1/auth/logout");
+    QCOMPARE(!logouts.isEmpty(), logoutSent);
+    if (logoutSent)
+        QCOMPARE(logouts.first().header("Authorization"), std::optional<QByteArray>("Bearer token-abc"));
+    if (from.startsWith("server"))
+        QVERIFY(QFile::exists(QDir(rig.folder()).filePath(LocalDbFactory::fileName("u-1"))));
+    QVERIFY(!rig.auth().database());
+}
+
+void TestAuthController::expiredDuringSignedInCall() {
+    Rig rig;
+    rig.restore();
+    rig.signInAs("token-abc", FakeServer::sampleMe());
+    rig.server.reply("POST", "/v1/auth/change-password",
+                     FakeReply::json(401, jsonOf("{'message':'Expired'}")));
+    const auto e =
+        waitError<ApiException>(rig.auth().changePassword(QStringLiteral("a"), QStringLiteral("b")));
+    QVERIFY(e.sessionExpired());
+    QVERIFY(rig.signedOut());
+    QCOMPARE(rig.signedOut()->message, std::optional<QString>(AuthController::expiredMessage));
+    QTRY_VERIFY(rig.store.entries.isEmpty());
+}
+
+void TestAuthController::staleUnauthorizedKeepsNewerSession() {
+    Rig rig;
+    rig.restore();
+    rig.signInAs("token-a", meOf("alice", "u-a"));
+    const KivoraApi older = rig.auth()._api(QStringLiteral("token-a"));
+    rig.signInAs("token-b", meOf("bob", "u-b"));
+    const Entries bob{{"kivora_token", "token-b"}, {"kivora_user", "bob"}, {"kivora_account", "u-b"}};
+    QCOMPARE(rig.store.entries, bob);
+
+    rig.server.reply("GET", "/v1/auth/me", FakeReply::json(401, jsonOf("{'message':'Expired'}")));
+    const auto e = waitError<ApiException>(older.me());
+    QVERIFY(e.sessionExpired());
+    QTest::qWait(0);
+    QVERIFY(rig.signedIn());
+    QCOMPARE(rig.signedIn()->session.token, QStringLiteral("token-b"));
+    QCOMPARE(rig.store.entries, bob);
+
+    // The current session's own 401 still signs it out.
+    const KivoraApi current = rig.auth()._api(QStringLiteral("token-b"));
+    waitError<ApiException>(current.me());
+    QVERIFY(rig.signedOut());
+}
+
+void TestAuthController::expiryClearThenSignInKeepsNewEntries() {
+    // The expired session's clear runs without waiting; a sign-in right after it keeps its own entries.
+    Rig rig;
+    rig.restore();
+    rig.signInAs("token-a", meOf("alice", "u-a"));
+    rig.store.yields = 2;
+    rig.auth().handleUnauthorized(QStringLiteral("token-a"));
+    QVERIFY(rig.signedOut());
+    rig.server.reply("POST", "/v1/auth/login", sessionReply("token-b", meOf("bob", "u-b")));
+    waitTask(rig.auth().signIn(QStringLiteral("bob"), QStringLiteral("pw")));
+    QTest::qWait(50);
+    QVERIFY(rig.signedIn());
+    QCOMPARE(rig.store.entries,
+             (Entries{{"kivora_token", "token-b"}, {"kivora_user", "bob"}, {"kivora_account", "u-b"}}));
+}
+
+void TestAuthController::accountOperationsInDemoDoNothing() {
+    Rig rig;
+    rig.restore();
+    waitTask(rig.auth().signInLocal());
+    rig.server.clearRequests();
+    waitTask(rig.auth().changePassword(QStringLiteral("a"), QStringLiteral("b")));
+    QCOMPARE(waitTask(rig.auth().deleteAccount(std::nullopt, QStringLiteral("pw"), QStringLiteral("why"))),
+             QString());
+    rig.auth().handleUnauthorized(QString());
+    QVERIFY(rig.signedIn());
+    QVERIFY(rig.server.requests().isEmpty());
+}
+
+void TestAuthController::sendCode_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("retryAfter");
+    QTest::addColumn<QString>("devCode");
+    QTest::newRow("fraction cut off") << jsonText("{'retryAfter':30.9}") << 30 << "";
+    QTest::newRow("missing: 60") << jsonText("{'devCode':123456}") << 60 << "123456";
+}
+
+void TestAuthController::sendCode() {
+    QFETCH(QByteArray, answer);
+    QFETCH(int, retryAfter);
+    QFETCH(QString, devCode);
+    Rig rig;
+    rig.restore();
+    rig.server.reply("POST", "/v1/auth/password/forgot",
+                     FakeReply::envelope(OrderedJson::parse(answer.toStdString())));
+    const CodeSent sent =
+        waitTask(rig.auth().sendCode(QStringLiteral("a@example.com"), QStringLiteral("reset")));
+    QCOMPARE(sent.retryAfter, retryAfter);
+    QCOMPARE(sent.devCode.value_or(QString()), devCode);
+    QVERIFY(rig.signedOut());
+}
+
+void TestAuthController::deleteAccount_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("day")
+        << jsonText("{'deleteAfter':'2025-03-07'}")
+        << "Your account is deactivated and will be deleted on 7/3/2025. Sign in before then "
+           "to keep it.";
+    QTest::newRow("zoned moment: its UTC day")
+        << jsonText("{'deleteAfter':'2025-03-07T23:30:00-02:00'}")
+        << "Your account is deactivated and will be deleted on 8/3/2025. "
+           "Sign in before then to keep it.";
+    QTest::newRow("missing") << jsonText("{}") << "Your account is deactivated.";
+    QTest::newRow("not a date") << jsonText("{'deleteAfter':'soon'}") << "Your account is deactivated.";
+}
+
+void TestAuthController::deleteAccount() {
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, message);
+    Rig rig;
+    rig.restore();
+    rig.signInAs("token-abc", FakeServer::sampleMe());
+    rig.server.reply("POST", "/v1/auth/delete-account",
+                     FakeReply::envelope(OrderedJson::parse(answer.toStdString())));
+    QCOMPARE(waitTask(rig.auth().deleteAccount(std::nullopt, QStringLiteral("pw"), QStringLiteral("why"))),
+             message);
+    QVERIFY(rig.signedOut());
+    QCOMPARE(rig.signedOut()->message, std::optional<QString>(message));
+    QVERIFY(rig.store.entries.isEmpty());
+    QVERIFY(QFile::exists(QDir(rig.folder()).filePath(LocalDbFactory::fileName("u-1"))));
+}
+
+void TestAuthController::changePasswordReplacesMe() {
+    Rig rig;
+    rig.restore();
+    OrderedJson forced = FakeServer::sampleMe();
+    forced["mustChangePassword"] = true;
+    rig.signInAs("token-abc", forced);
+    QVERIFY(rig.signedIn()->me.mustChangePassword);
+    waitTask(rig.auth().changePassword(QStringLiteral("a"), QStringLiteral("b")));
+    QVERIFY(rig.signedIn());
+    QVERIFY(!rig.signedIn()->me.mustChangePassword);
+    const auto cached = waitTask(rig.signedIn()->db->meta(QStringLiteral("me")));
+    QCOMPARE(Me::fromJson(decodeJson(cached.value().toUtf8())), Me::fromJson(FakeServer::sampleMe()));
+}
+
+void TestAuthController::meProviderFollows() {
+    Rig rig;
+    rig.restore();
+    QSignalSpy spy(&rig.scope->meProvider(), &MeProvider::changed);
+    QCOMPARE(rig.scope->meProvider().me(), std::nullopt);
+    waitTask(rig.auth().signInLocal());
+    QCOMPARE(rig.scope->meProvider().me(), std::optional<Me>(AuthController::demoUser()));
+    waitTask(rig.auth().signOut());
+    QCOMPARE(rig.scope->meProvider().me(), std::nullopt);
+    QCOMPARE(spy.count(), 2);
+}
+
+void TestAuthController::syncAccountFollowsSession() {
+    Rig rig;
+    rig.restore();
+    AuthController& auth = rig.auth();
+    QVERIFY(!auth.signedIn());
+    QCOMPARE(auth.token(), std::nullopt);
+    rig.signInAs("token-abc", FakeServer::sampleMe());
+    QVERIFY(auth.signedIn());
+    QCOMPARE(auth.token(), std::optional<QString>("token-abc"));
+    QCOMPARE(auth.serverUrl(), rig.server.baseUrl());
+    const quint64 first = auth.identity();
+    waitTask(auth.changePassword(QStringLiteral("a"), QStringLiteral("b"))); // same session, new user record
+    QCOMPARE(auth.identity(), first);
+    waitTask(auth.signOut());
+    rig.signInAs("token-abc", FakeServer::sampleMe()); // the same user again is a new session
+    QVERIFY(auth.identity() != first);
+    waitTask(auth.signInLocal());
+    QVERIFY(auth.isDemo());
+    QCOMPARE(auth.token(), std::nullopt);
+}
+
+void TestAuthController::errorReporterFollowsSession_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("uploads");
+    QTest::newRow("server account") << "server" << true;
+    QTest::newRow("demo") << "demo" << false;
+    QTest::newRow("signed out") << "out" << false;
+}
+
+void TestAuthController::errorReporterFollowsSession() {
+    QFETCH(QString, state);
+    QFETCH(bool, uploads);
+    Rig rig;
+    rig.restore();
+    if (state == "server") rig.signInAs("token-abc", FakeServer::sampleMe());
+    if (state == "demo") waitTask(rig.auth().signInLocal());
+    rig.server.clearRequests();
+    waitTask(rig.scope->errorReporter().report(QStringLiteral("StateError"), QStringLiteral("boom")));
+    if (uploads) rig.server.waitForRequests(1);
+    const auto logs = rig.server.requestsTo("/v1/logs");
+    QCOMPARE(logs.size(), uploads ? 1 : 0);
+    if (uploads)
+        QCOMPARE(logs.first().header("Authorization"), std::optional<QByteArray>("Bearer token-abc"));
+}
+
+QTEST_GUILESS_MAIN(TestAuthController)
+#include "test_auth_controller.moc"
