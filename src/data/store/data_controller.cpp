@@ -48,7 +48,12 @@ void DataController::rebuild() {
     whileLoading_.clear();
     loading_ = db_ != nullptr;
     install(db_ ? DataSet::loading(clock_) : DataSet::empty(clock_));
-    if (db_) load(db_, generation_);
+    // The rows are read once control returns to the event loop, so everyone who watched the change of
+    // account sees the loading snapshot first, however fast the worker is.
+    if (db_) {
+        QMetaObject::invokeMethod(
+            this, [this, db = db_, generation = generation_] { load(db, generation); }, Qt::QueuedConnection);
+    }
 }
 
 QCoro::Task<> DataController::load(std::shared_ptr<LocalDb> db, std::uint64_t generation) {
