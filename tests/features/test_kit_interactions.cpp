@@ -1,0 +1,193 @@
+// The kit's interactions on the scene graph: segmented re-taps, swipes past and short of the threshold,
+// a busy swipe, the emoji sheet's pick and dismissal, the colour row's case-blind match and the keypad.
+
+#include "ui_fixture.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
+
+using namespace elmaro;
+using elmaro::test::UiFixture;
+
+namespace {
+const QUrl scene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitScene.qml"));
+
+QPoint centreOf(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+QStringList strings(const QVariant& list) {
+    QStringList out;
+    for (const QVariant& v : list.toList()) out << v.toString();
+    return out;
+}
+
+// Presses the thumb, moves it by dx in small steps and lets go.
+void swipeBy(QQuickWindow& window, QQuickItem* thumb, int dx) {
+    const QPoint start = centreOf(thumb);
+    QTest::mousePress(&window, Qt::LeftButton, {}, start);
+    const int steps = 10;
+    for (int i = 1; i <= steps; ++i) QTest::mouseMove(&window, start + QPoint(dx * i / steps, 0));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, start + QPoint(dx, 0));
+}
+} // namespace
+
+class TestKitInteractions : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(AppLook::install());
+        QGuiApplication::styleHints()->setMousePressAndHoldInterval(100);
+    }
+
+    void segmentedFiresOnEveryTap() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(scene);
+        QVERIFY(root);
+        QQuickItem* pill = ui.item("segmentPill");
+        QQuickItem* first = ui.item("segment0");
+        QCOMPARE(pill->x(), first->x()); // no value matches: the first item is highlighted
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(first));
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(first));
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item("segment1")));
+        QCOMPARE(strings(root->property("segmentValues")),
+                 (QStringList{QStringLiteral("expense"), QStringLiteral("expense"), QStringLiteral("income")}));
+    }
+
+    void swipe_data() {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<int>("confirms");
+        // A 360 track: thumb 180, travel 172, threshold 120.4.
+        QTest::newRow("past the threshold") << 150 << false << 1;
+        QTest::newRow("beyond the end") << 250 << false << 1;
+        QTest::newRow("short") << 100 << false << 0;
+        QTest::newRow("tap") << 0 << false << 1;
+        QTest::newRow("busy swipe") << 150 << true << 0;
+        QTest::newRow("busy tap") << 0 << true << 0;
+    }
+    void swipe() {
+        QFETCH(int, dx);
+        QFETCH(bool, busy);
+        QFETCH(int, confirms);
+        UiFixture ui;
+        QQuickItem* root = ui.load(scene);
+        QVERIFY(root);
+        root->setProperty("swipeBusy", busy);
+        QQuickItem* swipe = ui.item("swipe");
+        QQuickItem* thumb = ui.item("swipeThumb");
+        QCOMPARE(ui.item("swipeSpinner")->isVisible(), busy);
+        QCOMPARE(thumb->width(), 180.0);
+        const QPoint start = centreOf(thumb);
+        QTest::mousePress(&ui.window, Qt::LeftButton, {}, start);
+        for (int i = 1; i <= 10; ++i) QTest::mouseMove(&ui.window, start + QPoint(dx * i / 10, 0));
+        if (dx != 0) QCOMPARE(swipe->property("offset").toDouble(), std::min(172.0, double(dx))); // follows at once
+        QTest::mouseRelease(&ui.window, Qt::LeftButton, {}, start + QPoint(dx, 0));
+        QCOMPARE(root->property("confirms").toInt(), confirms);
+        QCOMPARE(swipe->property("offset").toDouble(), 0.0);
+        QTRY_COMPARE(thumb->x(), 4.0); // sprung back to the start
+        QCOMPARE(root->property("confirms").toInt(), confirms); // and fired no more than once
+    }
+
+    void secondSwipeFiresAgain() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(scene);
+        QVERIFY(root);
+        QQuickItem* thumb = ui.item("swipeThumb");
+        swipeBy(ui.window, thumb, 160);
+        QTRY_COMPARE(thumb->x(), 4.0);
+        swipeBy(ui.window, thumb, 160);
+        QCOMPARE(root->property("confirms").toInt(), 2);
+    }
+
+    void emojiSheet_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("emoji");
+        QTest::newRow("first") << 0 << QStringLiteral("\U0001F4B5");
+        QTest::newRow("with variation selector") << 11 << QStringLiteral("\U0001F37D\uFE0F");
+        QTest::newRow("joined sequence") << 57 << QStringLiteral("\U0001F9D1\u200D\U0001F4BB");
+    }
+    void emojiSheet() {
+        QFETCH(int, index);
+        QFETCH(QString, emoji);
+        UiFixture ui;
+        QQuickItem* root = ui.load(scene);
+        QVERIFY(root);
+        QQuickItem* field = ui.item("emojiField");
+        QCOMPARE(ui.item("emojiFieldText")->property("text").toString(), QStringLiteral("\uFF0B"));
+        QObject* sheet = field->property("sheet").value<QObject*>();
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(field));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        const QByteArray name = "emoji" + QByteArray::number(index);
+        QQuickItem* cell = ui.item(name.constData());
+        QVERIFY(cell);
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(cell));
+        QCOMPARE(strings(root->property("pickedEmojis")), QStringList{emoji});
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+    }
+
+    void emojiSheetDismissedPicksNothing() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(scene);
+        QVERIFY(root);
+        QQuickItem* field = ui.item("emojiField");
+        QObject* sheet = field->property("sheet").value<QObject*>();
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(field));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, QPoint(5, 5)); // outside the sheet
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QVERIFY(root->property("pickedEmojis").toList().isEmpty());
+        QCOMPARE(ui.item("emojiFieldText")->property("text").toString(), QStringLiteral("\uFF0B"));
+    }
+
+    void colorRow_data() {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("marked");
+        QTest::newRow("brand in lower case") << QStringLiteral("#16c172") << 0;
+        QTest::newRow("exact") << QStringLiteral("#64748B") << 11;
+        QTest::newRow("not in the set") << QStringLiteral("#123456") << -1;
+        QTest::newRow("none") << QString() << -1;
+    }
+    void colorRow() {
+        QFETCH(QString, selected);
+        QFETCH(int, marked);
+        UiFixture ui;
+        QQuickItem* root = ui.load(scene);
+        QVERIFY(root);
+        root->setProperty("colorSelected", selected);
+        QQuickItem* row = ui.item("colorRow");
+        QCOMPARE(row->property("selectedIndex").toInt(), marked);
+        const QList<QQuickItem*> rings = ui.items("colorRing");
+        QCOMPARE(rings.size(), 12);
+        for (int i = 0; i < rings.size(); ++i) {
+            QObject* border = rings[i]->property("border").value<QObject*>();
+            QCOMPARE(border->property("width").toDouble(), 3.0); // the same size whether marked or not
+            const bool opaque = i == marked;
+            QTRY_COMPARE(border->property("color").value<QColor>().alpha() == 255, opaque);
+        }
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item("colorCircle2")));
+        QCOMPARE(strings(root->property("pickedColors")), QStringList{QStringLiteral("#3B82F6")});
+    }
+
+    void keypad() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(scene);
+        QVERIFY(root);
+        for (const char* name : {"key_1", "key_*", "key_.", "key_back"})
+            QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item(name)));
+        // A long press on backspace sends "clear" and no "back".
+        const QPoint back = centreOf(ui.item("key_back"));
+        QTest::mousePress(&ui.window, Qt::LeftButton, {}, back);
+        QTRY_COMPARE(strings(root->property("keys")).size(), 5);
+        QTest::mouseRelease(&ui.window, Qt::LeftButton, {}, back);
+        QCOMPARE(strings(root->property("keys")),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("*"), QStringLiteral("."), QStringLiteral("back"),
+                              QStringLiteral("clear")}));
+    }
+};
+
+QTEST_MAIN(TestKitInteractions)
+#include "test_kit_interactions.moc"
