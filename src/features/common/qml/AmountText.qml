@@ -8,6 +8,5 @@ Text {
     textFormat: Text.PlainText
     font.family: Theme.fontFamily
     font.bold: true
-    font.features: { "tnum": 1 }
     color: amount > 0 ? AppColors.brand : amount < 0 ? AppColors.red : Theme.surfaceVariantInk
 }

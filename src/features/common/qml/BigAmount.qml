@@ -25,7 +25,6 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: Math.max(1, 0.42 * big.size)
             font.weight: Font.Medium
-            font.features: { "tnum": 1 }
             color: Qt.rgba(Theme.surfaceInk.r, Theme.surfaceInk.g, Theme.surfaceInk.b, 0.55)
         }
         Text {
@@ -38,7 +37,6 @@ Item {
             font.pixelSize: Math.max(1, big.size)
             font.weight: Font.DemiBold
             font.letterSpacing: -0.03 * big.size
-            font.features: { "tnum": 1 }
             color: Theme.surfaceInk
         }
         Text {
@@ -50,7 +48,6 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: Math.max(1, 0.5 * big.size)
             font.weight: Font.DemiBold
-            font.features: { "tnum": 1 }
             color: Theme.surfaceInk
         }
     }

@@ -46,7 +46,7 @@ Item {
                 text: tile.subtitle
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
-                font.pixelSize: 12.5
+                font.pixelSize: 13 // 12.5 rounded: Qt pixel sizes are whole
                 color: Theme.surfaceVariantInk
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -62,7 +62,7 @@ Item {
                 text: tile.note
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
-                font.pixelSize: 11.5
+                font.pixelSize: 12 // 11.5 rounded
                 color: Theme.surfaceVariantInk
                 Layout.alignment: Qt.AlignRight
             }
