@@ -3,6 +3,8 @@
 
 #include "ui_fixture.h"
 
+#include "features/common/app_colors.h"
+
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QtQml/qqmlextensionplugin.h>
@@ -14,6 +16,11 @@ using elmaro::test::UiFixture;
 
 namespace {
 const QUrl scene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitScene.qml"));
+const QUrl lookScene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitLookScene.qml"));
+const QString hiddenBullets = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022");
+
+QString textOf(QQuickItem* item) { return item->property("text").toString(); }
+QRgb colorOf(QQuickItem* item, const char* property = "color") { return item->property(property).value<QColor>().rgba(); }
 
 QPoint centreOf(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -170,6 +177,52 @@ private slots:
         }
         QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item("colorCircle2")));
         QCOMPARE(strings(root->property("pickedColors")), QStringList{QStringLiteral("#3B82F6")});
+    }
+
+    void amountsAndProgress() {
+        UiFixture ui;
+        ui.baseCurrency = QStringLiteral("KES");
+        QQuickItem* root = ui.load(lookScene);
+        QVERIFY(root);
+        QVERIFY(colorOf(ui.item("zeroAmount")) != AppColors::brand && colorOf(ui.item("zeroAmount")) != AppColors::red);
+        QCOMPARE(colorOf(ui.item("negativeAmount")), AppColors::red);
+        QVERIFY(textOf(ui.item("negativeAmount")).startsWith(u'-'));
+        QCOMPARE(colorOf(ui.item("positiveAmount")), AppColors::brand);
+        QCOMPARE(textOf(ui.item("bigAmountDecimals")), QString()); // a whole amount has no decimals run
+        QVERIFY(!ui.item("bigAmountDecimals")->isVisible());
+        QTRY_COMPARE(ui.item("overfullBar")->property("shown").toDouble(), 1.0);
+        QCOMPARE(ui.item("negativeBar")->property("shown").toDouble(), 0.0);
+        QTRY_COMPARE(ui.item("overfullRing")->property("value").toDouble(), 100.0);
+
+        // Hidden amounts: the code stays small, the bullets take the main run; the sign still colours.
+        ui.privacy.toggle();
+        QCOMPARE(textOf(ui.item("bigAmountCode")), QStringLiteral("KES "));
+        QCOMPARE(textOf(ui.item("bigAmountMain")), hiddenBullets);
+        QCOMPARE(colorOf(ui.item("negativeAmount")), AppColors::red);
+    }
+
+    void avatarOnBothThemes_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("alpha");
+        QTest::newRow("light") << false << 0.16;
+        QTest::newRow("dark") << true << 0.22;
+    }
+    void avatarOnBothThemes() {
+        QFETCH(bool, dark);
+        QFETCH(double, alpha);
+        UiFixture ui;
+        QQuickItem* root = ui.load(lookScene);
+        QVERIFY(root);
+        root->setProperty("dark", dark);
+        QQuickItem* blue = ui.item("blueAvatar");
+        QCOMPARE(blue->property("radius").toDouble(), 17.0);
+        QTRY_VERIFY(std::abs(blue->property("color").value<QColor>().alphaF() - alpha) < 0.002);
+        QCOMPARE(blue->property("color").value<QColor>().rgb(), QColor(0x3B82F6).rgb());
+        QCOMPARE(blue->property("shownText").toString(), QStringLiteral("\U0001F6D2"));
+        QQuickItem* empty = ui.item("emptyAvatar");
+        QCOMPARE(empty->property("shownText").toString(), QStringLiteral("\u2022"));
+        QCOMPARE(empty->property("tone").value<QColor>().rgba(), AppColors::brand);
+        root->setProperty("dark", false);
     }
 
     void keypad() {

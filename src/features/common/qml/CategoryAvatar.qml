@@ -13,7 +13,7 @@ Rectangle {
     implicitWidth: size
     implicitHeight: size
     radius: 0.34 * size
-    color: Qt.rgba(tone.r, tone.g, tone.b, Theme.dark ? 0.22 : 0.16)
+    color: AppColors.pastel(tone, Theme.dark)
 
     Text {
         objectName: "avatarText"

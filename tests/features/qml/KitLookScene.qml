@@ -1,0 +1,20 @@
+import QtQuick
+import Elmaro
+
+// Kit components whose colours and sizes the tests read.
+Item {
+    id: root
+    property bool dark: false
+    Binding { target: Theme; property: "dark"; value: root.dark }
+    Column {
+        AmountText { objectName: "zeroAmount"; amount: 0 }
+        AmountText { objectName: "negativeAmount"; amount: -5 }
+        AmountText { objectName: "positiveAmount"; amount: 5 }
+        BigAmount { objectName: "wholeBig"; amount: 1200; size: 30 }
+        ProgressBar { objectName: "overfullBar"; width: 200; height: 8; percent: 150 }
+        ProgressBar { objectName: "negativeBar"; width: 200; height: 8; percent: -20 }
+        ProgressRing { objectName: "overfullRing"; percent: 250 }
+        CategoryAvatar { objectName: "blueAvatar"; emoji: "\u{1F6D2}"; colorHex: "#3B82F6"; size: 50 }
+        CategoryAvatar { objectName: "emptyAvatar"; label: "" }
+    }
+}
