@@ -32,13 +32,13 @@ QStringList strings(const QVariant& list) {
     return out;
 }
 
-// Presses the thumb, moves it by dx in small steps and lets go.
-void swipeBy(QQuickWindow& window, QQuickItem* thumb, int dx) {
+// Presses the thumb and moves it by dx in small steps; gives the point where the pointer rests.
+QPoint dragThumb(QQuickWindow& window, QQuickItem* thumb, int dx) {
     const QPoint start = centreOf(thumb);
     QTest::mousePress(&window, Qt::LeftButton, {}, start);
     const int steps = 10;
     for (int i = 1; i <= steps; ++i) QTest::mouseMove(&window, start + QPoint(dx * i / steps, 0));
-    QTest::mouseRelease(&window, Qt::LeftButton, {}, start + QPoint(dx, 0));
+    return start + QPoint(dx, 0);
 }
 } // namespace
 
@@ -88,11 +88,9 @@ private slots:
         QQuickItem* thumb = ui.item("swipeThumb");
         QCOMPARE(ui.item("swipeSpinner")->isVisible(), busy);
         QCOMPARE(thumb->width(), 180.0);
-        const QPoint start = centreOf(thumb);
-        QTest::mousePress(&ui.window, Qt::LeftButton, {}, start);
-        for (int i = 1; i <= 10; ++i) QTest::mouseMove(&ui.window, start + QPoint(dx * i / 10, 0));
+        const QPoint end = dragThumb(ui.window, thumb, dx);
         if (dx != 0) QCOMPARE(swipe->property("offset").toDouble(), std::min(172.0, double(dx))); // follows at once
-        QTest::mouseRelease(&ui.window, Qt::LeftButton, {}, start + QPoint(dx, 0));
+        QTest::mouseRelease(&ui.window, Qt::LeftButton, {}, end);
         QCOMPARE(root->property("confirms").toInt(), confirms);
         QCOMPARE(swipe->property("offset").toDouble(), 0.0);
         QTRY_COMPARE(thumb->x(), 4.0); // sprung back to the start
@@ -104,9 +102,9 @@ private slots:
         QQuickItem* root = ui.load(scene);
         QVERIFY(root);
         QQuickItem* thumb = ui.item("swipeThumb");
-        swipeBy(ui.window, thumb, 160);
+        QTest::mouseRelease(&ui.window, Qt::LeftButton, {}, dragThumb(ui.window, thumb, 160));
         QTRY_COMPARE(thumb->x(), 4.0);
-        swipeBy(ui.window, thumb, 160);
+        QTest::mouseRelease(&ui.window, Qt::LeftButton, {}, dragThumb(ui.window, thumb, 160));
         QCOMPARE(root->property("confirms").toInt(), 2);
     }
 
@@ -223,6 +221,40 @@ private slots:
         QCOMPARE(empty->property("shownText").toString(), QStringLiteral("\u2022"));
         QCOMPARE(empty->property("tone").value<QColor>().rgba(), AppColors::brand);
         root->setProperty("dark", false);
+    }
+
+    void datePicker() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(lookScene, {420, 1000});
+        QVERIFY(root);
+        QQuickItem* picker = ui.item("datePicker");
+        QCOMPARE(picker->property("month").toInt(), 2);
+        QTRY_VERIFY(ui.item("day12"));
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item("day12")));
+        const QVariantList picked = root->property("pickedDays").toList();
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.first().toDateTime().date(), QDate(2026, 3, 12));
+        QVERIFY(QMetaObject::invokeMethod(picker, "step", Q_ARG(QVariant, 10)));
+        QCOMPARE(picker->property("month").toInt(), 0);
+        QCOMPARE(picker->property("year").toInt(), 2027);
+        QVERIFY(QMetaObject::invokeMethod(picker, "step", Q_ARG(QVariant, -1)));
+        QCOMPARE(picker->property("month").toInt(), 11);
+        QCOMPARE(picker->property("year").toInt(), 2026);
+    }
+
+    void timePickerFollowsItsTime() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(lookScene, {420, 1000});
+        QVERIFY(root);
+        QQuickItem* picker = ui.item("timePicker");
+        QQuickItem* hours = ui.item("hoursTumbler");
+        QQuickItem* minutes = ui.item("minutesTumbler");
+        QTRY_COMPARE(hours->property("currentIndex").toInt(), 8);
+        QCOMPARE(minutes->property("currentIndex").toInt(), 30);
+        picker->setProperty("time", QStringLiteral("21:05"));
+        QTRY_COMPARE(hours->property("currentIndex").toInt(), 21);
+        QCOMPARE(minutes->property("currentIndex").toInt(), 5);
+        QCOMPARE(picker->property("time").toString(), QStringLiteral("21:05"));
     }
 
     void keypad() {

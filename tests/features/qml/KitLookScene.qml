@@ -5,6 +5,7 @@ import Elmaro
 Item {
     id: root
     property bool dark: false
+    property var pickedDays: []
     Binding { target: Theme; property: "dark"; value: root.dark }
     Column {
         AmountText { objectName: "zeroAmount"; amount: 0 }
@@ -16,5 +17,11 @@ Item {
         ProgressRing { objectName: "overfullRing"; percent: 250 }
         CategoryAvatar { objectName: "blueAvatar"; emoji: "\u{1F6D2}"; colorHex: "#3B82F6"; size: 50 }
         CategoryAvatar { objectName: "emptyAvatar"; label: "" }
+        DatePicker {
+            objectName: "datePicker"; width: 300
+            date: new Date(2026, 2, 5); today: new Date(2026, 2, 9)
+            onPicked: day => root.pickedDays = root.pickedDays.concat([day])
+        }
+        TimePicker { objectName: "timePicker"; time: "08:30" }
     }
 }

@@ -69,6 +69,7 @@ Item {
                 id: cell
                 required property var model
                 readonly property bool chosen: picker.sameDay(model.date, picker.date)
+                objectName: model.month === picker.month ? "day" + model.day : ""
                 implicitWidth: 40
                 implicitHeight: 40
                 opacity: model.month === picker.month ? 1 : 0.35
