@@ -1,9 +1,8 @@
 // The kit's interactions on the scene graph: segmented re-taps, swipes past and short of the threshold,
 // a busy swipe, the emoji sheet's pick and dismissal, the colour row's case-blind match and the keypad.
 
-#include "ui_fixture.h"
-
 #include "features/common/app_colors.h"
+#include "ui_fixture.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -19,8 +18,12 @@ const QUrl scene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitS
 const QUrl lookScene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitLookScene.qml"));
 const QString hiddenBullets = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022");
 
-QString textOf(QQuickItem* item) { return item->property("text").toString(); }
-QRgb colorOf(QQuickItem* item, const char* property = "color") { return item->property(property).value<QColor>().rgba(); }
+QString textOf(QQuickItem* item) {
+    return item->property("text").toString();
+}
+QRgb colorOf(QQuickItem* item, const char* property = "color") {
+    return item->property(property).value<QColor>().rgba();
+}
 
 QPoint centreOf(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -28,7 +31,8 @@ QPoint centreOf(QQuickItem* item) {
 
 QStringList strings(const QVariant& list) {
     QStringList out;
-    for (const QVariant& v : list.toList()) out << v.toString();
+    for (const QVariant& v : list.toList())
+        out << v.toString();
     return out;
 }
 
@@ -37,7 +41,8 @@ QPoint dragThumb(QQuickWindow& window, QQuickItem* thumb, int dx) {
     const QPoint start = centreOf(thumb);
     QTest::mousePress(&window, Qt::LeftButton, {}, start);
     const int steps = 10;
-    for (int i = 1; i <= steps; ++i) QTest::mouseMove(&window, start + QPoint(dx * i / steps, 0));
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(&window, start + QPoint(dx * i / steps, 0));
     return start + QPoint(dx, 0);
 }
 } // namespace
@@ -60,8 +65,9 @@ private slots:
         QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(first));
         QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(first));
         QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item("segment1")));
-        QCOMPARE(strings(root->property("segmentValues")),
-                 (QStringList{QStringLiteral("expense"), QStringLiteral("expense"), QStringLiteral("income")}));
+        QCOMPARE(
+            strings(root->property("segmentValues")),
+            (QStringList{QStringLiteral("expense"), QStringLiteral("expense"), QStringLiteral("income")}));
     }
 
     void swipe_data() {
@@ -89,11 +95,12 @@ private slots:
         QCOMPARE(ui.item("swipeSpinner")->isVisible(), busy);
         QCOMPARE(thumb->width(), 180.0);
         const QPoint end = dragThumb(ui.window, thumb, dx);
-        if (dx != 0) QCOMPARE(swipe->property("offset").toDouble(), std::min(172.0, double(dx))); // follows at once
+        if (dx != 0)
+            QCOMPARE(swipe->property("offset").toDouble(), std::min(172.0, double(dx))); // follows at once
         QTest::mouseRelease(&ui.window, Qt::LeftButton, {}, end);
         QCOMPARE(root->property("confirms").toInt(), confirms);
         QCOMPARE(swipe->property("offset").toDouble(), 0.0);
-        QTRY_COMPARE(thumb->x(), 4.0); // sprung back to the start
+        QTRY_COMPARE(thumb->x(), 4.0);                          // sprung back to the start
         QCOMPARE(root->property("confirms").toInt(), confirms); // and fired no more than once
     }
 
@@ -182,7 +189,8 @@ private slots:
         ui.baseCurrency = QStringLiteral("KES");
         QQuickItem* root = ui.load(lookScene);
         QVERIFY(root);
-        QVERIFY(colorOf(ui.item("zeroAmount")) != AppColors::brand && colorOf(ui.item("zeroAmount")) != AppColors::red);
+        QVERIFY(colorOf(ui.item("zeroAmount")) != AppColors::brand &&
+                colorOf(ui.item("zeroAmount")) != AppColors::red);
         QCOMPARE(colorOf(ui.item("negativeAmount")), AppColors::red);
         QVERIFY(textOf(ui.item("negativeAmount")).startsWith(u'-'));
         QCOMPARE(colorOf(ui.item("positiveAmount")), AppColors::brand);
@@ -269,8 +277,8 @@ private slots:
         QTRY_COMPARE(strings(root->property("keys")).size(), 5);
         QTest::mouseRelease(&ui.window, Qt::LeftButton, {}, back);
         QCOMPARE(strings(root->property("keys")),
-                 (QStringList{QStringLiteral("1"), QStringLiteral("*"), QStringLiteral("."), QStringLiteral("back"),
-                              QStringLiteral("clear")}));
+                 (QStringList{QStringLiteral("1"), QStringLiteral("*"), QStringLiteral("."),
+                              QStringLiteral("back"), QStringLiteral("clear")}));
     }
 };
 

@@ -1,6 +1,7 @@
 // The interface kit's rules: keypad expressions, swipe measures, the sync chip's cases, the big figure's
 // runs, the avatar's colour and text, and the pickers' sets.
 
+#include "core/utils/fmt.h"
 #include "features/common/amount_keys.h"
 #include "features/common/app_colors.h"
 #include "features/common/big_amount_runs.h"
@@ -8,7 +9,6 @@
 #include "features/common/picker_sets.h"
 #include "features/common/swipe_geometry.h"
 #include "features/common/sync_chip_model.h"
-#include "core/utils/fmt.h"
 #include "fixed_clock.h"
 
 #include <QSignalSpy>
@@ -21,7 +21,8 @@ using Case = SyncChipView::Case;
 Q_DECLARE_METATYPE(elmaro::SyncChipInput)
 
 namespace {
-const QString twentyFour = QStringLiteral("123456789012+45678901234"); // 24 characters, current number "45678901234"
+const QString twentyFour =
+    QStringLiteral("123456789012+45678901234"); // 24 characters, current number "45678901234"
 const QDateTime noon(QDate(2026, 3, 5), QTime(12, 0));
 
 SyncChipInput server(int pending, bool failed = false, QDateTime last = {}) {
@@ -42,39 +43,93 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("after");
-        QTest::newRow("first digit") << "" << "5" << "5";
-        QTest::newRow("first zero") << "" << "0" << "0";
-        QTest::newRow("first point") << "" << "." << "0.";
-        QTest::newRow("leading operator") << "" << "+" << "";
-        QTest::newRow("leading minus") << "" << "-" << "";
-        QTest::newRow("back on empty") << "" << "back" << "";
-        QTest::newRow("zero replaced") << "0" << "7" << "7";
-        QTest::newRow("zero kept single") << "0" << "0" << "0";
-        QTest::newRow("trailing zero") << "10" << "0" << "100";
-        QTest::newRow("zero after operator") << "12+0" << "5" << "12+5";
-        QTest::newRow("point") << "12" << "." << "12.";
-        QTest::newRow("second point") << "1.5" << "." << "1.5";
-        QTest::newRow("point after operator") << "12+" << "." << "12+0.";
-        QTest::newRow("second decimal") << "1.2" << "3" << "1.23";
-        QTest::newRow("third decimal") << "1.23" << "4" << "1.23";
-        QTest::newRow("decimals per number") << "1.23+" << "4" << "1.23+4";
-        QTest::newRow("operator replaced") << "12+" << "-" << "12-";
-        QTest::newRow("point replaced") << "12." << "*" << "12*";
-        QTest::newRow("divide") << "12" << "/" << "12/";
-        QTest::newRow("times") << "12" << "*" << "12*";
-        QTest::newRow("plus") << "12" << "+" << "12+";
-        QTest::newRow("back") << "12+" << "back" << "12";
-        QTest::newRow("clear") << "12+3.5" << "clear" << "";
-        QTest::newRow("clear empty") << "" << "clear" << "";
-        QTest::newRow("every digit") << "12345678" << "9" << "123456789";
-        QTest::newRow("unknown key") << "12" << "x" << "12";
+        QTest::newRow("first digit") << ""
+                                     << "5"
+                                     << "5";
+        QTest::newRow("first zero") << ""
+                                    << "0"
+                                    << "0";
+        QTest::newRow("first point") << ""
+                                     << "."
+                                     << "0.";
+        QTest::newRow("leading operator") << ""
+                                          << "+"
+                                          << "";
+        QTest::newRow("leading minus") << ""
+                                       << "-"
+                                       << "";
+        QTest::newRow("back on empty") << ""
+                                       << "back"
+                                       << "";
+        QTest::newRow("zero replaced") << "0"
+                                       << "7"
+                                       << "7";
+        QTest::newRow("zero kept single") << "0"
+                                          << "0"
+                                          << "0";
+        QTest::newRow("trailing zero") << "10"
+                                       << "0"
+                                       << "100";
+        QTest::newRow("zero after operator") << "12+0"
+                                             << "5"
+                                             << "12+5";
+        QTest::newRow("point") << "12"
+                               << "."
+                               << "12.";
+        QTest::newRow("second point") << "1.5"
+                                      << "."
+                                      << "1.5";
+        QTest::newRow("point after operator") << "12+"
+                                              << "."
+                                              << "12+0.";
+        QTest::newRow("second decimal") << "1.2"
+                                        << "3"
+                                        << "1.23";
+        QTest::newRow("third decimal") << "1.23"
+                                       << "4"
+                                       << "1.23";
+        QTest::newRow("decimals per number") << "1.23+"
+                                             << "4"
+                                             << "1.23+4";
+        QTest::newRow("operator replaced") << "12+"
+                                           << "-"
+                                           << "12-";
+        QTest::newRow("point replaced") << "12."
+                                        << "*"
+                                        << "12*";
+        QTest::newRow("divide") << "12"
+                                << "/"
+                                << "12/";
+        QTest::newRow("times") << "12"
+                               << "*"
+                               << "12*";
+        QTest::newRow("plus") << "12"
+                              << "+"
+                              << "12+";
+        QTest::newRow("back") << "12+"
+                              << "back"
+                              << "12";
+        QTest::newRow("clear") << "12+3.5"
+                               << "clear"
+                               << "";
+        QTest::newRow("clear empty") << ""
+                                     << "clear"
+                                     << "";
+        QTest::newRow("every digit") << "12345678"
+                                     << "9"
+                                     << "123456789";
+        QTest::newRow("unknown key") << "12"
+                                     << "x"
+                                     << "12";
         QTest::newRow("24: digit refused") << twentyFour << "5" << twentyFour;
         QTest::newRow("24: operator") << twentyFour << "+" << twentyFour + "+";
         QTest::newRow("24: point") << twentyFour << "." << twentyFour + ".";
         QTest::newRow("24: back") << twentyFour << "back" << twentyFour.left(23);
         QTest::newRow("23: digit") << twentyFour.left(23) << "4" << twentyFour;
-        QTest::newRow("24: zero replaced") << QString("12345678901234567890123+0") << "7" << "12345678901234567890123+7";
-        QTest::newRow("25 after point: zero dot") << twentyFour + "+" << "." << twentyFour + "+0.";
+        QTest::newRow("24: zero replaced") << QString("12345678901234567890123+0") << "7"
+                                           << "12345678901234567890123+7";
+        QTest::newRow("25 after point: zero dot") << twentyFour + "+"
+                                                  << "." << twentyFour + "+0.";
     }
     void applyKey() {
         QFETCH(QString, before);
@@ -148,26 +203,26 @@ private slots:
         SyncChipInput demo = server(3, true);
         demo.signIn = SignIn::demo;
         demo.running = true;
-        QTest::newRow("demo") << demo << "Demo \u00B7 on this device only" << int(Case::demo) << AppColors::amber
-                              << "phone" << false;
+        QTest::newRow("demo") << demo << "Demo \u00B7 on this device only" << int(Case::demo)
+                              << AppColors::amber << "phone" << false;
         SyncChipInput running = server(2, true);
         running.running = true;
-        QTest::newRow("running over an error") << running << "Syncing\u2026" << int(Case::syncing) << AppColors::blue
-                                               << "sync" << true;
+        QTest::newRow("running over an error")
+            << running << "Syncing\u2026" << int(Case::syncing) << AppColors::blue << "sync" << true;
         QTest::newRow("1 to sync") << server(1, false, noon) << "1 change to sync" << int(Case::pending)
                                    << AppColors::blue << "cloudUpload" << false;
         QTest::newRow("2 to sync") << server(2, false, noon) << "2 changes to sync" << int(Case::pending)
                                    << AppColors::blue << "cloudUpload" << false;
-        QTest::newRow("failed, 3") << server(3, true) << "Offline \u00B7 3 changes waiting" << int(Case::offline)
-                                   << AppColors::orange << "cloudOff" << false;
-        QTest::newRow("failed, 1") << server(1, true) << "Offline \u00B7 1 change waiting" << int(Case::offline)
-                                   << AppColors::orange << "cloudOff" << false;
+        QTest::newRow("failed, 3") << server(3, true) << "Offline \u00B7 3 changes waiting"
+                                   << int(Case::offline) << AppColors::orange << "cloudOff" << false;
+        QTest::newRow("failed, 1") << server(1, true) << "Offline \u00B7 1 change waiting"
+                                   << int(Case::offline) << AppColors::orange << "cloudOff" << false;
         QTest::newRow("failed, 0") << server(0, true) << "Offline" << int(Case::offline) << AppColors::orange
                                    << "cloudOff" << false;
         SyncChipInput offline = server(0);
         offline.offline = true;
-        QTest::newRow("offline") << offline << "Offline" << int(Case::offline) << AppColors::orange << "cloudOff"
-                                 << false;
+        QTest::newRow("offline") << offline << "Offline" << int(Case::offline) << AppColors::orange
+                                 << "cloudOff" << false;
         QTest::newRow("never") << server(0) << "Not synced yet" << int(Case::notSynced) << AppColors::brand
                                << "cloudDone" << false;
         SyncChipInput loading = server(5);
@@ -181,8 +236,8 @@ private slots:
                                 << "cloudDone" << false;
         QTest::newRow("1 min") << synced(60) << "Synced 1 min ago" << int(Case::synced) << AppColors::brand
                                << "cloudDone" << false;
-        QTest::newRow("59 min") << synced(59 * 60) << "Synced 59 min ago" << int(Case::synced) << AppColors::brand
-                                << "cloudDone" << false;
+        QTest::newRow("59 min") << synced(59 * 60) << "Synced 59 min ago" << int(Case::synced)
+                                << AppColors::brand << "cloudDone" << false;
         QTest::newRow("60 min") << synced(3600) << "Synced 1 h ago" << int(Case::synced) << AppColors::brand
                                 << "cloudDone" << false;
         QTest::newRow("23 h 59") << synced(23 * 3600 + 59 * 60) << "Synced 23 h ago" << int(Case::synced)
@@ -235,15 +290,37 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("main");
         QTest::addColumn<QString>("decimals");
-        QTest::newRow("decimals") << "KES 1,234.50" << "KES " << "1,234" << ".50";
-        QTest::newRow("whole") << Fmt::money(1200, "KES") << "KES " << "1,200" << "";
-        QTest::newRow("negative") << "-KES 12.05" << "-KES " << "12" << ".05";
-        QTest::newRow("hidden") << "KES \u2022\u2022\u2022\u2022\u2022\u2022" << "KES "
-                                << "\u2022\u2022\u2022\u2022\u2022\u2022" << "";
-        QTest::newRow("no code") << "1,000.25" << "" << "1,000" << ".25";
-        QTest::newRow("leading blank is not a code") << " 5.00" << "" << " 5" << ".00";
-        QTest::newRow("one decimal is not a run") << "KES 5.5" << "KES " << "5.5" << "";
-        QTest::newRow("three decimals") << "KES 5.555" << "KES " << "5.555" << "";
+        QTest::newRow("decimals") << "KES 1,234.50"
+                                  << "KES "
+                                  << "1,234"
+                                  << ".50";
+        QTest::newRow("whole") << Fmt::money(1200, "KES") << "KES "
+                               << "1,200"
+                               << "";
+        QTest::newRow("negative") << "-KES 12.05"
+                                  << "-KES "
+                                  << "12"
+                                  << ".05";
+        QTest::newRow("hidden") << "KES \u2022\u2022\u2022\u2022\u2022\u2022"
+                                << "KES "
+                                << "\u2022\u2022\u2022\u2022\u2022\u2022"
+                                << "";
+        QTest::newRow("no code") << "1,000.25"
+                                 << ""
+                                 << "1,000"
+                                 << ".25";
+        QTest::newRow("leading blank is not a code") << " 5.00"
+                                                     << ""
+                                                     << " 5"
+                                                     << ".00";
+        QTest::newRow("one decimal is not a run") << "KES 5.5"
+                                                  << "KES "
+                                                  << "5.5"
+                                                  << "";
+        QTest::newRow("three decimals") << "KES 5.555"
+                                        << "KES "
+                                        << "5.555"
+                                        << "";
     }
     void bigAmountRuns() {
         QFETCH(QString, text);
@@ -262,15 +339,39 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QRgb>("color");
-        QTest::newRow("emoji and colour") << "\U0001F6D2" << "#3B82F6" << "Food" << "\U0001F6D2" << QRgb(0xFF3B82F6);
-        QTest::newRow("label only") << "" << "" << "food" << "F" << AppColors::forLabel("food").rgba();
-        QTest::newRow("leading blank") << "" << "" << " rent" << "R" << AppColors::forLabel(" rent").rgba();
-        QTest::newRow("empty label") << "" << "" << "" << "\u2022" << AppColors::brand;
-        QTest::newRow("blank label") << "" << "" << "   " << "\u2022" << AppColors::forLabel("   ").rgba();
-        QTest::newRow("unreadable colour") << "" << "#zz" << "Food" << "F" << AppColors::brand;
-        QTest::newRow("argb colour") << "" << "80EF4444" << "x" << "X" << QRgb(0x80EF4444);
-        QTest::newRow("emoji label keeps its pair") << "" << "" << "\U0001F355 pizza" << "\U0001F355"
-                                                    << AppColors::forLabel("\U0001F355 pizza").rgba();
+        QTest::newRow("emoji and colour") << "\U0001F6D2"
+                                          << "#3B82F6"
+                                          << "Food"
+                                          << "\U0001F6D2" << QRgb(0xFF3B82F6);
+        QTest::newRow("label only") << ""
+                                    << ""
+                                    << "food"
+                                    << "F" << AppColors::forLabel("food").rgba();
+        QTest::newRow("leading blank") << ""
+                                       << ""
+                                       << " rent"
+                                       << "R" << AppColors::forLabel(" rent").rgba();
+        QTest::newRow("empty label") << ""
+                                     << ""
+                                     << ""
+                                     << "\u2022" << AppColors::brand;
+        QTest::newRow("blank label") << ""
+                                     << ""
+                                     << "   "
+                                     << "\u2022" << AppColors::forLabel("   ").rgba();
+        QTest::newRow("unreadable colour") << ""
+                                           << "#zz"
+                                           << "Food"
+                                           << "F" << AppColors::brand;
+        QTest::newRow("argb colour") << ""
+                                     << "80EF4444"
+                                     << "x"
+                                     << "X" << QRgb(0x80EF4444);
+        QTest::newRow("emoji label keeps its pair")
+            << ""
+            << ""
+            << "\U0001F355 pizza"
+            << "\U0001F355" << AppColors::forLabel("\U0001F355 pizza").rgba();
     }
     void avatar() {
         QFETCH(QString, emoji);

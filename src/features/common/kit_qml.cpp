@@ -9,23 +9,39 @@
 
 namespace elmaro {
 
-QStringList KitQml::emojis() const { return PickerSets::emojis(); }
-QStringList KitQml::colors() const { return PickerSets::colors(); }
-int KitQml::colorIndex(const QString& selected) const { return PickerSets::colorIndex(selected); }
+QStringList KitQml::emojis() const {
+    return PickerSets::emojis();
+}
+QStringList KitQml::colors() const {
+    return PickerSets::colors();
+}
+int KitQml::colorIndex(const QString& selected) const {
+    return PickerSets::colorIndex(selected);
+}
 
-QString KitQml::applyKey(const QString& text, const QString& key) const { return elmaro::applyKey(text, key); }
+QString KitQml::applyKey(const QString& text, const QString& key) const {
+    return elmaro::applyKey(text, key);
+}
 
-double KitQml::swipeThumbWidth(double trackWidth) const { return SwipeGeometry::thumbWidth(trackWidth); }
-double KitQml::swipeTravel(double trackWidth) const { return SwipeGeometry::travel(trackWidth); }
+double KitQml::swipeThumbWidth(double trackWidth) const {
+    return SwipeGeometry::thumbWidth(trackWidth);
+}
+double KitQml::swipeTravel(double trackWidth) const {
+    return SwipeGeometry::travel(trackWidth);
+}
 double KitQml::swipeDragged(double trackWidth, double offset, double delta) const {
     return SwipeGeometry::dragged(trackWidth, offset, delta);
 }
 bool KitQml::swipeFires(double trackWidth, double offset) const {
     return SwipeGeometry::firesOnRelease(trackWidth, offset);
 }
-double KitQml::chevronOpacity(int index, double pulse) const { return SwipeGeometry::chevronOpacity(index, pulse); }
+double KitQml::chevronOpacity(int index, double pulse) const {
+    return SwipeGeometry::chevronOpacity(index, pulse);
+}
 
-QColor KitQml::colorFromHex(const QString& text) const { return elmaro::colorFromHex(text); }
+QColor KitQml::colorFromHex(const QString& text) const {
+    return elmaro::colorFromHex(text);
+}
 
 QColor KitQml::avatarColor(const QString& colorHex, const QString& label) const {
     return CategoryAvatarLook::color(colorHex, label);
@@ -36,7 +52,8 @@ QString KitQml::avatarText(const QString& emoji, const QString& label) const {
 
 QVariantMap KitQml::amountRuns(const QString& moneyText) const {
     const BigAmountRuns runs = BigAmountRuns::of(moneyText);
-    return {{QStringLiteral("code"), runs.code}, {QStringLiteral("main"), runs.main},
+    return {{QStringLiteral("code"), runs.code},
+            {QStringLiteral("main"), runs.main},
             {QStringLiteral("decimals"), runs.decimals}};
 }
 

@@ -9,10 +9,10 @@ namespace elmaro {
 struct SyncChipInput {
     enum class SignIn { none, demo, server };
     SignIn signIn = SignIn::none;
-    bool loaded = false;  // the data set has been read; before that no change counts as pending
+    bool loaded = false; // the data set has been read; before that no change counts as pending
     bool running = false;
     bool offline = false;
-    bool failed = false;  // the last run recorded an error
+    bool failed = false; // the last run recorded an error
     int pendingChanges = 0;
     QDateTime lastSyncedAt; // invalid: never synchronised
 

@@ -27,12 +27,24 @@ template <class T> void SyncChipModel::set(T SyncChipInput::*field, T value) {
 void SyncChipModel::setSignIn(int kind) {
     set(&SyncChipInput::signIn, static_cast<SyncChipInput::SignIn>(std::clamp(kind, 0, 2)));
 }
-void SyncChipModel::setLoaded(bool on) { set(&SyncChipInput::loaded, on); }
-void SyncChipModel::setRunning(bool on) { set(&SyncChipInput::running, on); }
-void SyncChipModel::setOffline(bool on) { set(&SyncChipInput::offline, on); }
-void SyncChipModel::setFailed(bool on) { set(&SyncChipInput::failed, on); }
-void SyncChipModel::setPendingChanges(int n) { set(&SyncChipInput::pendingChanges, n); }
-void SyncChipModel::setLastSyncedAt(const QDateTime& moment) { set(&SyncChipInput::lastSyncedAt, moment); }
+void SyncChipModel::setLoaded(bool on) {
+    set(&SyncChipInput::loaded, on);
+}
+void SyncChipModel::setRunning(bool on) {
+    set(&SyncChipInput::running, on);
+}
+void SyncChipModel::setOffline(bool on) {
+    set(&SyncChipInput::offline, on);
+}
+void SyncChipModel::setFailed(bool on) {
+    set(&SyncChipInput::failed, on);
+}
+void SyncChipModel::setPendingChanges(int n) {
+    set(&SyncChipInput::pendingChanges, n);
+}
+void SyncChipModel::setLastSyncedAt(const QDateTime& moment) {
+    set(&SyncChipInput::lastSyncedAt, moment);
+}
 
 void SyncChipModel::refresh() {
     SyncChipView next = SyncChipView::of(input_, clock_->now());

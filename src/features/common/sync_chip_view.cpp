@@ -49,7 +49,8 @@ SyncChipView SyncChipView::of(const SyncChipInput& input, const QDateTime& now) 
     } else if (n < 1) {
         const bool never = !input.lastSyncedAt.isValid();
         view.state = never ? Case::notSynced : Case::synced;
-        view.text = never ? QStringLiteral("Not synced yet") : QStringLiteral("Synced ") + ago(input.lastSyncedAt, now);
+        view.text = never ? QStringLiteral("Not synced yet")
+                          : QStringLiteral("Synced ") + ago(input.lastSyncedAt, now);
         view.color = AppColors::brand;
         view.icon = QStringLiteral("cloudDone");
     } else {
