@@ -231,6 +231,18 @@ private slots:
         root->setProperty("dark", false);
     }
 
+    // These tests run on the software renderer: the glass is a plain tint there.
+    void glassTintsWithoutBlurOnSoftware() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(lookScene, {420, 1000});
+        QVERIFY(root);
+        QQuickItem* glass = ui.item("softwareGlass");
+        QVERIFY(glass);
+        QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
+        QCOMPARE(ui.window.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+        QVERIFY(!glass->property("blurs").toBool());
+    }
+
     void datePicker() {
         UiFixture ui;
         QQuickItem* root = ui.load(lookScene, {420, 1000});

@@ -7,7 +7,9 @@ Item {
     property bool dark: false
     property var pickedDays: []
     Binding { target: Theme; property: "dark"; value: root.dark }
+    Rectangle { id: scenery; width: 100; height: 100; color: "red" }
     Column {
+        Glass { objectName: "softwareGlass"; behind: scenery; width: 100; height: 40; blur: 18 }
         AmountText { objectName: "zeroAmount"; amount: 0 }
         AmountText { objectName: "negativeAmount"; amount: -5 }
         AmountText { objectName: "positiveAmount"; amount: 5 }
