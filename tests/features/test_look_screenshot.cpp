@@ -189,6 +189,34 @@ private slots:
         QVERIFY(!QCoro::waitFor(std::move(answer)));
     }
 
+    void kit_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    // Every kit component in one page, for a person to look at; the glass blurs on this scene graph.
+    void kit() {
+        QFETCH(bool, dark);
+        UiFixture ui;
+        QQmlComponent component(&ui.engine, QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitGallery.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties({{QStringLiteral("dark"), dark}}));
+        QVERIFY(object);
+        auto* root = qobject_cast<QQuickItem*>(object.get());
+        ui.window.resize(920, 1180);
+        root->setParentItem(ui.window.contentItem());
+        root->setSize(QSizeF(920, 1180));
+        ui.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
+        QTest::qWait(1200); // let the entry animations (progress, rings, empty view) settle
+        QQuickItem* glass = ui.item("galleryGlass");
+        QVERIFY(glass);
+        QVERIFY(glass->property("blurs").toBool());
+        const QImage shot = ui.window.grabWindow().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(shot.save(outDir_ + (dark ? QStringLiteral("/kit-dark.png") : QStringLiteral("/kit-light.png"))));
+        root->setParentItem(nullptr);
+    }
+
 private:
     QString outDir_;
 };

@@ -6,6 +6,7 @@ import QtQuick.Controls
 Button {
     id: control
     flat: true
+    property color ink: Theme.primary
     implicitHeight: Math.max(Theme.buttonHeight, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: Theme.textButtonInset
     rightPadding: Theme.textButtonInset
@@ -18,7 +19,7 @@ Button {
     contentItem: Text {
         text: control.text
         font: control.font
-        color: Theme.primary
+        color: control.ink
         opacity: control.enabled ? 1 : 0.5
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

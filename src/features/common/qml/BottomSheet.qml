@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import Elmaro
+
+// The theme's modal bottom sheet: a drag handle over the content, rounded top corners, dimmed backdrop.
+Popup {
+    id: sheet
+    default property alias content: holder.data
+    parent: Overlay.overlay
+    modal: true
+    dim: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    width: parent ? parent.width : 0
+    x: 0
+    y: parent ? parent.height - height : 0
+    padding: 0
+    implicitHeight: handle.height + 22 + holder.childrenRect.height
+
+    background: Item {
+        clip: true
+        Rectangle {
+            width: parent.width
+            height: parent.height + Theme.sheetRadius
+            radius: Theme.sheetRadius
+            color: Theme.sheetBackground
+        }
+    }
+    contentItem: Item {
+        Rectangle {
+            id: handle
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 10
+            width: 32
+            height: 4
+            radius: 2
+            color: Theme.surfaceVariantInk
+            opacity: 0.4
+        }
+        Item {
+            id: holder
+            y: handle.y + handle.height + 12
+            width: parent.width
+            height: childrenRect.height
+        }
+    }
+    enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: 250; easing.type: Easing.OutCubic } }
+}

@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Elmaro
+
+// A month calendar: the month and year with previous/next buttons, the weekday row and the day grid.
+// The chosen day is a filled primary circle, today is ringed; a tap on a day sets `date` and emits picked.
+Item {
+    id: picker
+    property date date: new Date()
+    property date today: new Date() // set by the page from its clock
+    property int month: date.getMonth()
+    property int year: date.getFullYear()
+    signal picked(date date)
+    implicitWidth: 328
+    implicitHeight: column.implicitHeight
+
+    function sameDay(a, b) {
+        return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
+    }
+    function step(months) {
+        const m = month + months;
+        year += Math.floor(m / 12);
+        month = ((m % 12) + 12) % 12;
+    }
+
+    ColumnLayout {
+        id: column
+        width: picker.width
+        spacing: 4
+        RowLayout {
+            Layout.fillWidth: true
+            Text {
+                objectName: "datePickerTitle"
+                Layout.fillWidth: true
+                Layout.leftMargin: 12
+                text: Qt.locale("en_GB").standaloneMonthName(picker.month) + " " + picker.year
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+                color: Theme.surfaceInk
+            }
+            TextButton { text: "\u2039"; ink: Theme.surfaceInk; onClicked: picker.step(-1) }
+            TextButton { text: "\u203A"; ink: Theme.surfaceInk; onClicked: picker.step(1) }
+        }
+        DayOfWeekRow {
+            Layout.fillWidth: true
+            locale: Qt.locale("en_GB")
+            delegate: Text {
+                required property string shortName
+                text: shortName.charAt(0)
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                color: Theme.surfaceVariantInk
+            }
+        }
+        MonthGrid {
+            id: grid
+            objectName: "datePickerGrid"
+            Layout.fillWidth: true
+            month: picker.month
+            year: picker.year
+            locale: Qt.locale("en_GB")
+            delegate: Item {
+                id: cell
+                required property var model
+                readonly property bool chosen: picker.sameDay(model.date, picker.date)
+                objectName: model.month === picker.month ? "day" + model.day : ""
+                implicitWidth: 40
+                implicitHeight: 40
+                opacity: model.month === picker.month ? 1 : 0.35
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 36; height: 36; radius: 18
+                    color: cell.chosen ? Theme.primary : "transparent"
+                    border.width: !cell.chosen && model.today ? 1 : 0
+                    border.color: Theme.primary
+                }
+                Text {
+                    anchors.centerIn: parent
+                    text: cell.model.day
+                    textFormat: Text.PlainText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: cell.chosen ? Font.DemiBold : Font.Normal
+                    color: cell.chosen ? Theme.primaryInk : Theme.surfaceInk
+                }
+            }
+            onClicked: day => {
+                picker.date = day;
+                picker.month = day.getMonth();
+                picker.year = day.getFullYear();
+                picker.picked(day);
+            }
+        }
+    }
+}
