@@ -26,6 +26,13 @@ AppScope::AppScope(AppScopeParts parts, QObject* parent)
     data_->setAfterChange([this] {
         if (scheduleSoon_) scheduleSoon_();
     });
+    lookups_ = std::make_unique<LookupsController>(*auth_, clock_);
+    sync_ = std::make_unique<SyncController>(*auth_, *data_, *lookups_, preferences_, clock_, parts.syncTimings);
+    syncNow_ = [this](bool force) {
+        auto run = sync_->syncNow(true, force);
+        errorReporter_->detach(std::move(run));
+    };
+    scheduleSoon_ = [this] { sync_->scheduleSoon(); };
     connect(data_.get(), &DataController::loadFailed, this, [this] {
         auto leaving = auth_->signOut(AuthController::openFailedMessage);
         errorReporter_->detach(std::move(leaving));

@@ -4,7 +4,7 @@
 // dependency order, wires them together and starts the restore. Owns no user interface; the QML
 // application wraps it, and tests build it with fakes.
 //
-// Calls into services built later (synchronisation, reminders) are hooks that do nothing until set.
+// Reminders are a hook that does nothing until set; tests may replace the synchronisation hooks.
 
 #include "core/auth/secure_store.h"
 #include "core/auth/session_storage.h"
@@ -19,6 +19,8 @@
 #include "data/auth/me_provider.h"
 #include "data/local/local_db_factory.h"
 #include "data/store/data_controller.h"
+#include "data/sync/lookups_controller.h"
+#include "data/sync/sync_controller.h"
 
 #include <QObject>
 #include <QString>
@@ -36,6 +38,7 @@ struct AppScopeParts {
     QString serverUrl; // the default server address; the settings may hold another
     std::optional<DeviceIdentity> device = std::nullopt; // none: read (or made) from the preferences
     Timeouts timeouts = {};
+    SyncTimings syncTimings = {};
 };
 
 class AppScope : public QObject {
@@ -53,10 +56,12 @@ public:
     AuthController& auth() { return *auth_; }
     MeProvider& meProvider() { return *me_; }
     DataController& data() { return *data_; }
+    LookupsController& lookups() { return *lookups_; }
+    SyncController& sync() { return *sync_; }
 
-    // SyncController::syncNow(quiet true, force) after a sign-in (force) or a restore.
+    // What runs after a sign-in (force) or a restore, and after every change outside the demo: the sync
+    // controller's quiet syncNow and scheduleSoon unless replaced.
     void setSyncNow(std::function<void(bool force)> hook) { syncNow_ = std::move(hook); }
-    // SyncController::scheduleSoon after every change outside the demo.
     void setScheduleSoon(std::function<void()> hook) { scheduleSoon_ = std::move(hook); }
     // Reminders::cancelAll on every sign-out.
     void setCancelReminders(std::function<void()> hook) { cancelReminders_ = std::move(hook); }
@@ -79,6 +84,8 @@ private:
     std::unique_ptr<AuthController> auth_;
     std::unique_ptr<MeProvider> me_;
     std::unique_ptr<DataController> data_;
+    std::unique_ptr<LookupsController> lookups_;
+    std::unique_ptr<SyncController> sync_;
 };
 
 } // namespace elmaro

@@ -1,0 +1,67 @@
+// The composition root end to end: a sign-in through the loopback server, then a change saved on this
+// device reaches the server's record store and a change made elsewhere comes back, through the real
+// synchronisation wiring.
+
+#include "app/app_scope.h"
+#include "data/models/kind.h"
+#include "fake_server.h"
+#include "fixed_clock.h"
+#include "memory_secure_store.h"
+#include "short_timeouts.h"
+#include "sync_server_store.h"
+#include "wait_task.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace elmaro;
+using namespace elmaro::test;
+
+class TestAppScope : public QObject {
+    Q_OBJECT
+private slots:
+    void changesTravelBothWays();
+};
+
+void TestAppScope::changesTravelBothWays() {
+    FakeServer server;
+    SyncServerStore records(server);
+    MemoryPreferences prefs;
+    MemorySecureStore store;
+    QTemporaryDir dir;
+    AppScopeParts parts{prefs, store, std::make_shared<FixedClock>(2026, 12, 15), dir.filePath(QStringLiteral("docs")),
+                        server.baseUrl(), DeviceIdentity(QStringLiteral("dev-1")), shortTimeouts()};
+    parts.syncTimings.soon = std::chrono::milliseconds(20);
+    AppScope scope(std::move(parts));
+    QTRY_VERIFY(!std::holds_alternative<AuthRestoring>(scope.auth().state()));
+
+    OrderedJson data = OrderedJson::object();
+    data["token"] = "token-1";
+    data["me"] = FakeServer::sampleMe();
+    server.reply("POST", QStringLiteral("/v1/auth/login"), FakeReply::envelope(data));
+    waitTask(scope.auth().signIn(QStringLiteral("amina"), QStringLiteral("pw")));
+    QVERIFY(std::holds_alternative<SignedIn>(scope.auth().state()));
+    QTRY_VERIFY(scope.data().state()->loaded());
+
+    // Saved here: dirty at once, then sent by the debounced run and acknowledged.
+    OrderedJson wallet = OrderedJson::object();
+    wallet["name"] = "M-Pesa";
+    const QString id = waitTask(scope.data().save(Kind::wallets, Record::fromJson(wallet)));
+    QCOMPARE(scope.data().state()->pendingChanges(), 1);
+    QTRY_VERIFY(records.record(Kind::wallets, id).has_value());
+    QTRY_COMPARE(scope.data().state()->pendingChanges(), 0);
+
+    // Made on another device: arrives with the next run.
+    OrderedJson other = OrderedJson::object();
+    other["syncId"] = "from-elsewhere";
+    other["name"] = "Bank";
+    other["updatedAt"] = "2026-12-15T11:00:00";
+    records.put(Kind::wallets, other);
+    QTRY_VERIFY(!scope.sync().status().running); // a run is never entered twice
+    const auto message = waitTask(scope.sync().syncNow());
+    QCOMPARE(message.value_or(QString()), QStringLiteral("Synced: 0 sent, 1 received."));
+    QVERIFY(scope.data().state()->walletById().contains(QStringLiteral("from-elsewhere")));
+}
+
+QTEST_GUILESS_MAIN(TestAppScope)
+#include "test_app_scope.moc"
