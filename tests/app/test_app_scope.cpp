@@ -3,6 +3,7 @@
 // synchronisation wiring.
 
 #include "app/app_scope.h"
+#include "sync_chip_feed.h"
 #include "data/models/kind.h"
 #include "fake_server.h"
 #include "fixed_clock.h"
@@ -33,7 +34,11 @@ void TestAppScope::changesTravelBothWays() {
                         server.baseUrl(), DeviceIdentity(QStringLiteral("dev-1")), shortTimeouts()};
     parts.syncTimings.soon = std::chrono::milliseconds(20);
     AppScope scope(std::move(parts));
+    SyncChipModel chip;
+    QStringList toasts;
+    SyncChipFeed feed(scope.auth(), scope.sync(), scope.data(), chip, [&](const QString& t) { toasts << t; });
     QTRY_VERIFY(!std::holds_alternative<AuthRestoring>(scope.auth().state()));
+    QCOMPARE(chip.signIn(), int(SyncChipInput::SignIn::none));
 
     OrderedJson data = OrderedJson::object();
     data["token"] = "token-1";
@@ -48,8 +53,11 @@ void TestAppScope::changesTravelBothWays() {
     wallet["name"] = "M-Pesa";
     const QString id = waitTask(scope.data().save(Kind::wallets, Record::fromJson(wallet)));
     QCOMPARE(scope.data().state()->pendingChanges(), 1);
+    QCOMPARE(chip.signIn(), int(SyncChipInput::SignIn::server));
+    QCOMPARE(chip.pendingChanges(), 1);
     QTRY_VERIFY(records.record(Kind::wallets, id).has_value());
     QTRY_COMPARE(scope.data().state()->pendingChanges(), 0);
+    QTRY_COMPARE(chip.pendingChanges(), 0);
 
     // Made on another device: arrives with the next run.
     OrderedJson other = OrderedJson::object();
@@ -61,6 +69,11 @@ void TestAppScope::changesTravelBothWays() {
     const auto message = waitTask(scope.sync().syncNow());
     QCOMPARE(message.value_or(QString()), QStringLiteral("Synced: 0 sent, 1 received."));
     QVERIFY(scope.data().state()->walletById().contains(QStringLiteral("from-elsewhere")));
+
+    // A tap on the chip runs a synchronisation and toasts its message.
+    QTRY_VERIFY(chip.tappable());
+    chip.tap();
+    QTRY_COMPARE(toasts, QStringList{QStringLiteral("Up to date.")});
 }
 
 QTEST_GUILESS_MAIN(TestAppScope)

@@ -88,7 +88,12 @@ SyncController::SyncController(SyncAccount& account, DataController& data, Looku
     soonTimer_.setSingleShot(true);
     soonTimer_.setInterval(timings.soon);
     autoTimer_.setInterval(timings.every);
-    connect(&soonTimer_, &QTimer::timeout, this, &SyncController::startQuietRun);
+    // A change saved while a run is under way is not in that run's push: try again after the debounce
+    // instead of leaving it to the periodic timer.
+    connect(&soonTimer_, &QTimer::timeout, this, [this] {
+        if (status_.running) soonTimer_.start();
+        else startQuietRun();
+    });
     connect(&autoTimer_, &QTimer::timeout, this, &SyncController::startQuietRun);
     connect(&account_, &AccountDatabase::changed, this, [this] {
         const auto selected = serverAccount() ? account_.database() : nullptr;
