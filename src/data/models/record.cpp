@@ -1,11 +1,14 @@
 #include "data/models/record.h"
 
+#include "core/utils/dates.h"
 #include "core/utils/number_text.h"
 
 #include <simdjson.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <vector>
 #include <cstring>
 #include <new>
@@ -109,6 +112,41 @@ std::string JsonField::textForm() const {
     case Type::Double: return doubleText(number);
     default: return text;
     }
+}
+
+double JsonField::toDouble() const {
+    if (isNumber()) return number;
+    if (type == Type::String) return parseDouble(text).value_or(0.0);
+    return 0.0;
+}
+
+std::int64_t JsonField::toInteger(std::int64_t fallback) const {
+    if (type == Type::Int) return integer;
+    if (type == Type::Double) {
+        if (!std::isfinite(number)) return fallback;
+        const double t = std::trunc(number);
+        if (t >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
+        if (t <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+        return static_cast<std::int64_t>(t);
+    }
+    if (type == Type::String) return parseInteger(text).value_or(fallback);
+    return fallback; // absent, null, true/false, lists and objects have no integer text
+}
+
+bool JsonField::toFlag(bool fallback) const {
+    switch (type) {
+    case Type::Bool: return boolean;
+    case Type::Int:
+    case Type::Double: return number != 0;
+    case Type::String: return text == "1" || QString::fromStdString(text).toLower() == QLatin1String("true");
+    default: return fallback;
+    }
+}
+
+std::int64_t JsonField::dateKeyOr(std::int64_t now) const {
+    if (isMissing()) return now;
+    if (type == Type::String) return dateSortKey(std::string_view(text)).value_or(now);
+    return dateSortKey(std::string_view(textForm())).value_or(now);
 }
 
 Record::Record(const Record& other) noexcept : block_(other.block_) {

@@ -36,6 +36,16 @@ struct JsonField {
     // The value as text: a string as it is, a number as digits (a double in its shortest form with ".0" on
     // whole values), true or false, a list or object as its JSON; empty for absent and null.
     std::string textForm() const;
+
+    // The tolerant reading rules every reader of records shares:
+    // a number as a double; a text parsed as one; 0 otherwise (absent, null, flags, lists, objects).
+    double toDouble() const;
+    // A number truncated toward zero; a text parsed as an integer; the fallback otherwise.
+    std::int64_t toInteger(std::int64_t fallback) const;
+    // A boolean as it is; a number unless 0; a text when "true" (any case) or "1"; the fallback otherwise.
+    bool toFlag(bool fallback) const;
+    // The ordering key of the value read as a date (dateSortKey); `now` when absent or unreadable.
+    std::int64_t dateKeyOr(std::int64_t now) const;
 };
 
 class Record {

@@ -43,16 +43,9 @@ const T& lazyIn(std::shared_ptr<const void>& slot, std::recursive_mutex& mutex, 
     return *static_cast<const T*>(slot.get());
 }
 
-std::int64_t dateKeyOf(const Record& data, std::string_view key, std::int64_t now) {
-    const JsonField f = data.field(key);
-    if (f.isMissing()) return now;
-    if (f.type == JsonField::Type::String) return dateSortKey(std::string_view(f.text)).value_or(now);
-    return dateSortKey(std::string_view(f.textForm())).value_or(now);
-}
-
 struct PlainFacts {
     DateFacts operator()(const Record& r, std::string_view key, std::int64_t now) const {
-        return {dateKeyOf(r, key, now)};
+        return {r.field(key).dateKeyOr(now)};
     }
 };
 struct TransferMoveFacts {
@@ -354,7 +347,7 @@ Prefs DataSet::prefs() const {
         std::int64_t bestKey = 0;
         s->table.forEach([&](const StoredRecord& r) {
             if (r.deleted) return;
-            const std::int64_t key = dateKeyOf(r.data, "updatedAt", std::numeric_limits<std::int64_t>::min());
+            const std::int64_t key = r.data.field("updatedAt").dateKeyOr(std::numeric_limits<std::int64_t>::min());
             if (!best || key > bestKey || (key == bestKey && r.data.syncId() > best->syncId())) {
                 best = r.data;
                 bestKey = key;

@@ -1,24 +1,11 @@
 #include "data/store/txn_facts.h"
 #include "data/store/transfer_facts.h"
 
-#include "core/utils/dates.h"
-#include "core/utils/number_text.h"
-
 #include <array>
 
 namespace elmaro {
 
 namespace {
-bool flagOf(const JsonField& f) {
-    switch (f.type) {
-    case JsonField::Type::Bool: return f.boolean;
-    case JsonField::Type::Int:
-    case JsonField::Type::Double: return f.number != 0;
-    case JsonField::Type::String: return f.text == "1" || QString::fromStdString(f.text).toLower() == QLatin1String("true");
-    default: return false;
-    }
-}
-
 // Points each target at its id: a view into the record for a plain string, else its text form kept in
 // storage shared by every copy of the facts. Returns that storage (none when every id was plain).
 std::shared_ptr<const std::array<std::string, 2>> readIds(const JsonField* ids, FactId* const* targets) {
@@ -39,15 +26,6 @@ std::shared_ptr<const std::array<std::string, 2>> readIds(const JsonField* ids, 
     return store;
 }
 
-std::int64_t dateKeyOf(const JsonField& f, std::int64_t now) {
-    return f.isMissing() ? now : dateSortKey(std::string_view(f.textForm())).value_or(now);
-}
-
-double amountOf(const JsonField& f) {
-    if (f.isNumber()) return f.number;
-    if (f.type == JsonField::Type::String) return parseDouble(f.text).value_or(0.0);
-    return 0.0;
-}
 } // namespace
 
 TxnFacts TxnFacts::of(const Record& record, std::int64_t now) {
@@ -55,9 +33,9 @@ TxnFacts TxnFacts::of(const Record& record, std::int64_t now) {
     JsonField f[5];
     record.fields(keys, f);
     TxnFacts facts;
-    facts.dateKey = dateKeyOf(f[0], now);
-    facts.amount = amountOf(f[1]);
-    facts.excludeFromReport = flagOf(f[4]);
+    facts.dateKey = f[0].dateKeyOr(now);
+    facts.amount = f[1].toDouble();
+    facts.excludeFromReport = f[4].toFlag(false);
     FactId* targets[2] = {&facts.walletId, &facts.categoryId};
     facts.unescaped_ = readIds(f + 2, targets);
     return facts;
@@ -68,9 +46,9 @@ TransferFacts TransferFacts::of(const Record& record, std::int64_t now) {
     JsonField f[5];
     record.fields(keys, f);
     TransferFacts facts;
-    facts.dateKey = dateKeyOf(f[0], now);
-    facts.amount = amountOf(f[1]);
-    facts.fee = amountOf(f[2]);
+    facts.dateKey = f[0].dateKeyOr(now);
+    facts.amount = f[1].toDouble();
+    facts.fee = f[2].toDouble();
     FactId* targets[2] = {&facts.fromWalletId, &facts.toWalletId};
     facts.unescaped_ = readIds(f + 3, targets);
     return facts;
