@@ -143,13 +143,9 @@ QList<CategorySlice> FinanceMath::byCategory(const DataSet& set, const Range& ra
             const Category* const* known = topOf.find(leafId);
             if (!known) {
                 top = leaf;
+                std::string storage;
                 for (int step = 0; step < 10; ++step) {
-                    const JsonField parent = top->data().field("parentSyncId");
-                    const Category* up = parent.isMissing() ? nullptr : categories.find(parent.plain.empty() ? std::string_view() : parent.plain);
-                    if (!up && !parent.isMissing() && parent.plain.empty()) {
-                        const std::string text = parent.textForm();
-                        up = categories.find(text);
-                    }
+                    const Category* up = categories.find(parentIdOf(*top, storage));
                     if (!up) break;
                     top = up;
                 }

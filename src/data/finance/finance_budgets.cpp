@@ -18,15 +18,12 @@ namespace {
 // The id and every category below it, in walk order.
 std::vector<std::string_view> subtree(const DataSet& set, std::string_view root) {
     IdMap<std::vector<std::string_view>> children;
+    std::vector<std::string> owned; // parent ids that are not plain strings, kept for the walk
+    owned.reserve(static_cast<size_t>(set.categories().size()));
     for (const Category& c : set.categories()) {
-        const JsonField parent = c.data().field("parentSyncId");
-        if (parent.isMissing()) continue;
-        // Plain parent ids point into the record; an escaped or numeric one is matched by its text.
-        if (!parent.plain.empty()) children.emplace(parent.plain, {}).push_back(c.data().syncId());
-        else if (!parent.textForm().empty()) {
-            for (const Category& p : set.categories())
-                if (p.data().syncId() == parent.textForm()) children.emplace(p.data().syncId(), {}).push_back(c.data().syncId());
-        }
+        owned.emplace_back();
+        const std::string_view parent = parentIdOf(c, owned.back());
+        if (!parent.empty()) children.emplace(parent, {}).push_back(c.data().syncId());
     }
     std::vector<std::string_view> out;
     std::unordered_set<std::string_view> seen;

@@ -78,6 +78,16 @@ private:
     std::vector<std::pair<std::string_view, T>> entries_;
 };
 
+// A category's "parentSyncId" as text: a view into the record when plain, else its text form kept in
+// `storage`; empty when it has none.
+inline std::string_view parentIdOf(const Category& category, std::string& storage) {
+    const JsonField parent = category.data().field("parentSyncId");
+    if (parent.isMissing()) return {};
+    if (parent.type == JsonField::Type::String && !parent.plain.empty()) return parent.plain;
+    storage = parent.textForm();
+    return storage;
+}
+
 // The live categories by id.
 class CategoryIndex {
 public:
