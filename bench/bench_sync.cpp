@@ -84,7 +84,7 @@ public:
     QString serverUrl() const override { return url_; }
     HttpClientConfig clientConfig() const override { return {DeviceIdentity(QStringLiteral("bench")), {}}; }
     quint64 identity() const override { return 1; }
-    void handleUnauthorized() override {}
+    void handleUnauthorized(const QString&) override {}
 
 private:
     std::shared_ptr<LocalDb> db_;
