@@ -27,32 +27,52 @@ Item {
         objectName: "rootStack"
         anchors.fill: parent
 
-        // A forward fade: the new page fades and drifts in from the right, the old one fades out.
+        // How the next push, pop or replace animates: "page" (the pages opened from screens: a fade with
+        // a drift from the right), "fade" (450 ms in, 300 ms out), "modal" (a fade with a rise from 12%
+        // of the height, 380 ms in, 280 ms out) or "none".
+        property string kind: "page"
+        readonly property int inMs: kind === "none" ? 0 : kind === "modal" ? 380 : kind === "fade" ? 450 : 300
+        readonly property int outMs: kind === "none" ? 0 : kind === "modal" ? 280 : 300
+        readonly property real driftX: kind === "page" ? 48 : 0
+        readonly property real riseY: kind === "modal" ? 0.12 * height : 0
+        readonly property int inCurve: kind === "fade" ? Easing.OutQuad : Easing.OutCubic
+        readonly property int outCurve: kind === "modal" ? Easing.InCubic : kind === "fade" ? Easing.OutQuad : Easing.OutCubic
+
         pushEnter: Transition {
             ParallelAnimation {
-                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic }
-                NumberAnimation { property: "x"; from: 48; to: 0; duration: 300; easing.type: Easing.OutCubic }
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: stack.inMs; easing.type: stack.inCurve }
+                NumberAnimation { property: "x"; from: stack.driftX; to: 0; duration: stack.inMs; easing.type: stack.inCurve }
+                NumberAnimation { property: "y"; from: stack.riseY; to: 0; duration: stack.inMs; easing.type: stack.inCurve }
             }
         }
         pushExit: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "opacity"; from: 1; to: stack.kind === "page" ? 0 : 1; duration: stack.inMs }
         }
         popEnter: Transition {
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "opacity"; from: stack.kind === "page" ? 0 : 1; to: 1; duration: stack.outMs }
         }
         popExit: Transition {
             ParallelAnimation {
-                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300; easing.type: Easing.OutCubic }
-                NumberAnimation { property: "x"; from: 0; to: 48; duration: 300; easing.type: Easing.OutCubic }
+                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.outMs; easing.type: stack.outCurve }
+                NumberAnimation { property: "x"; from: 0; to: stack.driftX; duration: stack.outMs; easing.type: stack.outCurve }
+                NumberAnimation { property: "y"; from: 0; to: stack.riseY; duration: stack.outMs; easing.type: stack.outCurve }
             }
+        }
+        replaceEnter: pushEnter
+        replaceExit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.inMs }
         }
 
         Keys.onBackPressed: event => { event.accepted = host.back() }
     }
 
-    // Pops the top pushed page; false when only the first page is left.
+    // Pops the top pushed page; false when only the first page is left. A page that belongs to someone
+    // else's stack (a route) leaves through its own goBack().
     function back() {
         if (stack.depth <= 1) return false;
+        const top = stack.currentItem;
+        if (top && typeof top.goBack === "function") return top.goBack();
+        stack.kind = "page";
         stack.pop();
         return true;
     }
@@ -64,6 +84,7 @@ Item {
             onClosedWith: (request, result) => {
                 // Still on the stack: the page closed itself, so it leaves with whatever lies above it.
                 if (frame.StackView.index >= 0) {
+                    stack.kind = "page";
                     if (stack.currentItem !== frame) stack.pop(frame);
                     if (stack.depth > 1) stack.pop();
                     else stack.clear(StackView.PopTransition);
@@ -76,6 +97,7 @@ Item {
     Connections {
         target: Ui.pages
         function onPageRequested(request, page, properties, fullscreen) {
+            stack.kind = "page";
             stack.push(frameComponent, { request: request, source: page, properties: properties,
                                          fullscreen: fullscreen });
         }

@@ -1,0 +1,56 @@
+#include "app/kivora_app.h"
+
+#include "app/router_redirect.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace elmaro {
+
+namespace {
+const QString onboardingSeen = QStringLiteral("onboarding_seen");
+}
+
+KivoraApp::KivoraApp(AppScopeParts parts, QObject* parent) : QObject(parent), preferences_(parts.preferences) {
+    const std::shared_ptr<const Clock> clock = parts.clock;
+    scope_ = std::make_unique<AppScope>(std::move(parts));
+    pages_ = std::make_unique<PageHost>();
+    privacy_ = std::make_unique<PrivacyController>(preferences_);
+    DataController& data = scope_->data();
+    currency_ = std::make_unique<CurrencyProvider>([&data] {
+        return data.state()->prefs().s("baseCurrency").value_or(QString());
+    });
+    connect(&data, &DataController::changed, currency_.get(), &CurrencyProvider::refresh);
+    ui_ = std::make_unique<UiServices>(*pages_, *privacy_, *currency_);
+    sms_ = std::make_unique<SmsScanner>();
+    AuthController& auth = scope_->auth();
+    Preferences& prefs = preferences_;
+    router_ = std::make_unique<Router>([&auth, &prefs](const QString& location) {
+        return routerRedirect(auth.state(), prefs.getBool(onboardingSeen).value_or(false), location);
+    });
+    connect(&auth, &AuthController::changed, router_.get(), &Router::refresh);
+    services_ = std::make_unique<AppServices>(AppServiceParts{preferences_, clock, scope_->settings(),
+                                                              scope_->clients(), auth, scope_->meProvider(), data,
+                                                              scope_->sync(), *sms_, *router_, *pages_,
+                                                              scope_->errorReporter()});
+}
+
+KivoraApp::~KivoraApp() = default;
+
+void KivoraApp::attachTo(QQmlEngine& engine) {
+    ui_->attachTo(engine);
+    services_->attachTo(engine);
+}
+
+std::unique_ptr<QQuickItem> KivoraApp::createRoot(QQmlEngine& engine) {
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/AppRoot.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    if (!object) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    return std::unique_ptr<QQuickItem>(qobject_cast<QQuickItem*>(object.release()));
+}
+
+} // namespace elmaro

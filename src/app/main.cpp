@@ -1,0 +1,60 @@
+// The program's entry point: the toolkit, the preferences and the device id, the error reporter, then
+// the root of the application in one window.
+
+#include "app/kivora_app.h"
+#include "app/platform_parts.h"
+#include "core/errors/reporting_application.h"
+#include "features/common/app_look.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
+
+int main(int argc, char** argv) {
+    using namespace elmaro;
+    ReportingApplication<QGuiApplication> application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Elmaro"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Elmaro"));
+    QGuiApplication::setApplicationDisplayName(KivoraApp::title);
+    // One locale for every text and date the application writes.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    AppLook::install();
+
+    // The preferences store and the device id are made by the platform parts; the reporter hooks the
+    // toolkit's messages and the terminate handler before anything else can fail.
+    PlatformParts platform;
+    KivoraApp app(platform.parts());
+    ErrorReporter& reporter = app.scope().errorReporter();
+    reporter.install();
+    application.setErrorReporter(&reporter);
+
+    QQmlEngine engine;
+    QObject::connect(&engine, &QQmlEngine::warnings, &reporter, [&reporter](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings)
+            reporter.reportToolkitError(warning.description(), warning.url().isEmpty()
+                                                                   ? QStringLiteral("qml")
+                                                                   : warning.url().fileName());
+    });
+    app.attachTo(engine);
+    std::unique_ptr<QQuickItem> root = app.createRoot(engine);
+    if (!root) return 1;
+
+    QQuickWindow window;
+    window.setTitle(KivoraApp::title);
+    window.setMinimumSize(QSize(360, 560));
+    window.resize(QSize(1100, 760));
+    root->setParentItem(window.contentItem());
+    auto fit = [&] { root->setSize(window.size()); };
+    QObject::connect(&window, &QQuickWindow::widthChanged, root.get(), fit);
+    QObject::connect(&window, &QQuickWindow::heightChanged, root.get(), fit);
+    fit();
+    window.show();
+    const int code = QGuiApplication::exec();
+    reporter.uninstall();
+    return code;
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Elmaro
+
+// The administrator console.
+PlaceholderPage {
+    title: "Administration"
+}

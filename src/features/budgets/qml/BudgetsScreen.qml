@@ -1,0 +1,7 @@
+import QtQuick
+import Elmaro
+
+// The budgets page.
+PlaceholderPage {
+    title: "Budgets"
+}

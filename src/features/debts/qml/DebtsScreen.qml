@@ -1,0 +1,7 @@
+import QtQuick
+import Elmaro
+
+// Debts and loans.
+PlaceholderPage {
+    title: "Debts & loans"
+}

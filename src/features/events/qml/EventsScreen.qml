@@ -1,0 +1,7 @@
+import QtQuick
+import Elmaro
+
+// Events.
+PlaceholderPage {
+    title: "Events"
+}

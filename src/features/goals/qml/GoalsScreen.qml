@@ -1,0 +1,7 @@
+import QtQuick
+import Elmaro
+
+// Savings goals.
+PlaceholderPage {
+    title: "Savings goals"
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Elmaro
+
+// The home dashboard.
+PlaceholderPage {
+    title: "Home"
+}

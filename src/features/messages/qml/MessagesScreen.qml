@@ -1,0 +1,7 @@
+import QtQuick
+import Elmaro
+
+// The SMS inbox.
+PlaceholderPage {
+    title: "SMS inbox"
+}

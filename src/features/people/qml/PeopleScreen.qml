@@ -1,0 +1,7 @@
+import QtQuick
+import Elmaro
+
+// People and their transactions.
+PlaceholderPage {
+    title: "People"
+}

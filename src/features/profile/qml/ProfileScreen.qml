@@ -1,0 +1,7 @@
+import QtQuick
+import Elmaro
+
+// The Account tab.
+PlaceholderPage {
+    title: "Account"
+}

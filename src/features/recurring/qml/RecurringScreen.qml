@@ -1,0 +1,7 @@
+import QtQuick
+import Elmaro
+
+// Bills and recurring items.
+PlaceholderPage {
+    title: "Bills & recurring"
+}

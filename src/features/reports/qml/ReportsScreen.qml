@@ -1,0 +1,7 @@
+import QtQuick
+import Elmaro
+
+// Month and year reports.
+PlaceholderPage {
+    title: "Reports"
+}

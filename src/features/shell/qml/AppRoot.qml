@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls
+import Elmaro
+
+// The window's root: the backdrop and the root page stack (RootHost) following the router, under the
+// app-lock gate. A new base location (a sign-in, a sign-out, an expired session) replaces everything on
+// the stack, the pages opened above it included; a branch of the shell only switches the shell's tab.
+// While the session is being restored or the gate is locked, nothing under the cover takes focus.
+Item {
+    id: root
+    readonly property alias host: host
+    readonly property alias stack: host.stack
+    readonly property alias gate: gate
+
+    Binding { target: Theme; property: "dark"; value: App.darkTheme }
+
+    RootHost {
+        id: host
+        anchors.fill: parent
+        enabled: !App.restoring && !gate.locked
+        focus: enabled
+    }
+
+    AppLockGate {
+        id: gate
+        anchors.fill: parent
+    }
+
+    Component {
+        id: routeComponent
+        RouteFrame {}
+    }
+
+    function frameProperties(location, pushed) {
+        const route = App.router.route(location);
+        return { routeName: route.name, location: location, source: route.page, properties: route.properties,
+                 transition: route.transition, pushed: pushed, branch: route.branch };
+    }
+
+    function base() { return host.stack.depth > 0 ? host.stack.get(0) : null }
+
+    function replaceBase(location) {
+        const next = frameProperties(location, false);
+        const current = base();
+        if (next.routeName === "shell" && current && current.routeName === "shell" && current.page) {
+            if (host.stack.depth > 1) {
+                host.stack.kind = "page";
+                host.stack.pop(current);
+            }
+            current.page.showBranch(next.branch);
+            return;
+        }
+        host.stack.kind = next.transition === "shell" ? "page" : next.transition;
+        const shellBranch = next.branch;
+        delete next.branch;
+        if (next.routeName === "shell") next.properties = { initialBranch: shellBranch };
+        host.stack.replace(null, routeComponent, next,
+                           next.transition === "none" ? StackView.Immediate : StackView.ReplaceTransition);
+    }
+
+    function pushRoute(location) {
+        const next = frameProperties(location, true);
+        delete next.branch;
+        host.stack.kind = next.transition === "shell" ? "page" : next.transition;
+        host.stack.push(routeComponent, next, next.transition === "none" ? StackView.Immediate : StackView.PushTransition);
+    }
+
+    // Pops the top pushed route with whatever was opened above it.
+    function popRoute() {
+        for (let i = host.stack.depth - 1; i > 0; --i) {
+            const item = host.stack.get(i);
+            if (item.routeName !== undefined && item.pushed) {
+                host.stack.kind = item.transition === "shell" ? "page" : item.transition;
+                host.stack.pop(host.stack.get(i - 1));
+                return;
+            }
+        }
+    }
+
+    Connections {
+        target: App.router
+        function onReplaced(location) { root.replaceBase(location) }
+        function onPushed(location) { root.pushRoute(location) }
+        function onPopped() { root.popRoute() }
+    }
+
+    Component.onCompleted: {
+        host.stack.kind = "none";
+        const first = frameProperties(App.router.location, false);
+        const shellBranch = first.branch;
+        delete first.branch;
+        if (first.routeName === "shell") first.properties = { initialBranch: shellBranch };
+        host.stack.push(routeComponent, first, StackView.Immediate);
+        App.router.refresh();
+    }
+}
