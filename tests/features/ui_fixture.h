@@ -3,6 +3,7 @@
 
 #include "features/common/app_look.h"
 #include "features/common/ui_services.h"
+#include "quick_items.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -39,11 +40,11 @@ struct UiFixture {
     }
 
     // The first item of that name in the window's visual tree (popups included), or null.
-    QQuickItem* item(const char* objectName) const { return find(window.contentItem(), QLatin1String(objectName)); }
+    QQuickItem* item(const char* objectName) const { return findItem(window.contentItem(), QLatin1String(objectName)); }
     // Every item of that name in the window's visual tree.
     QList<QQuickItem*> items(const char* objectName) const {
         QList<QQuickItem*> out;
-        collect(window.contentItem(), QLatin1String(objectName), out);
+        collectItems(window.contentItem(), QLatin1String(objectName), out);
         return out;
     }
 
@@ -61,17 +62,6 @@ private:
         host->setSize(size);
         window.show();
         return host.get();
-    }
-
-    static QQuickItem* find(QQuickItem* from, QLatin1String name) {
-        if (from->objectName() == name) return from;
-        for (QQuickItem* child : from->childItems())
-            if (QQuickItem* hit = find(child, name)) return hit;
-        return nullptr;
-    }
-    static void collect(QQuickItem* from, QLatin1String name, QList<QQuickItem*>& out) {
-        if (from->objectName() == name) out << from;
-        for (QQuickItem* child : from->childItems()) collect(child, name, out);
     }
 };
 
