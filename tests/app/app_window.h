@@ -3,6 +3,7 @@
 // preferences and credentials and a fixed clock, with its root loaded into a window.
 
 #include "app/kivora_app.h"
+#include "features/common/app_look.h"
 #include "fake_server.h"
 #include "fixed_clock.h"
 #include "memory_secure_store.h"
@@ -30,6 +31,7 @@ struct AppWindow {
 
     // `prepare` may fill the preferences and the credential store before anything reads them.
     explicit AppWindow(QSize size = {420, 760}, const std::function<void(AppWindow&)>& prepare = {}) {
+        AppLook::install();
         if (prepare) prepare(*this);
         AppScopeParts parts{prefs, secureStore, std::make_shared<FixedClock>(2026, 12, 15),
                             dir.filePath(QStringLiteral("docs")), server.baseUrl(),
