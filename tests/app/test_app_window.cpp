@@ -36,6 +36,7 @@ private slots:
     void branchesKeepTheirStacks();
     void layoutFollowsTheWidth();
     void signOutClearsPagesAbove();
+    void themeFollowsTheSettings();
 };
 
 void TestAppWindow::splashWhileRestoring() {
@@ -44,8 +45,11 @@ void TestAppWindow::splashWhileRestoring() {
     QCOMPARE(w.router().location(), QStringLiteral("/splash"));
     QVERIFY(w.shown("splashScreen"));
     // Nothing under the splash takes focus while the session is read.
-    QVERIFY(!w.app->services().property("restoring").toBool() || !w.root->property("host").value<QQuickItem*>()->isEnabled());
+    QQuickItem* host = w.root->property("host").value<QQuickItem*>();
+    QVERIFY(w.app->services().restoring());
+    QVERIFY(!host->isEnabled());
     QTRY_COMPARE(w.router().location(), QStringLiteral("/welcome"));
+    QVERIFY(host->isEnabled());
 }
 
 void TestAppWindow::demoReachesTheShell() {
@@ -137,6 +141,25 @@ void TestAppWindow::signOutClearsPagesAbove() {
     QTRY_COMPARE(stack->property("depth").toInt(), 1);
     QTRY_VERIFY(closed); // the page's caller hears it closed without a result
     QTRY_VERIFY(w.shown("openDemo"));
+}
+
+void TestAppWindow::themeFollowsTheSettings() {
+    AppWindow w({420, 760}, [](AppWindow& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    QTRY_COMPARE(w.router().location(), QStringLiteral("/login"));
+    QVERIFY(w.settle());
+    QQuickItem* stack = w.root->property("stack").value<QQuickItem*>();
+    QObject* page = stack->property("currentItem").value<QObject*>();
+    auto dark = [&] {
+        QQmlExpression read(qmlContext(w.root.get()), w.root.get(), QStringLiteral("Theme.dark"));
+        return read.evaluate().toBool();
+    };
+    w.app->scope().settings().setThemeMode(ThemeMode::dark);
+    QTRY_VERIFY(dark());
+    w.app->scope().settings().setThemeMode(ThemeMode::light);
+    QTRY_VERIFY(!dark());
+    // The same page stays: a new theme does not rebuild the routes.
+    QCOMPARE(stack->property("currentItem").value<QObject*>(), page);
+    QCOMPARE(w.router().location(), QStringLiteral("/login"));
 }
 
 QTEST_MAIN(TestAppWindow)
