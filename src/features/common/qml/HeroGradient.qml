@@ -10,6 +10,7 @@ Item {
     Shape {
         anchors.fill: parent
         ShapePath {
+            id: outline
             strokeWidth: -1
             fillGradient: LinearGradient {
                 x1: 0; y1: 0; x2: hero.width; y2: hero.height
@@ -17,15 +18,15 @@ Item {
                 GradientStop { position: 1; color: AppColors.emerald }
             }
             readonly property real r: Math.min(hero.radius, hero.width / 2, hero.height / 2)
-            startX: r; startY: 0
-            PathLine { x: hero.width - r; y: 0 }
-            PathArc { x: hero.width; y: r; radiusX: r; radiusY: r }
-            PathLine { x: hero.width; y: hero.height - r }
-            PathArc { x: hero.width - r; y: hero.height; radiusX: r; radiusY: r }
-            PathLine { x: r; y: hero.height }
-            PathArc { x: 0; y: hero.height - r; radiusX: r; radiusY: r }
-            PathLine { x: 0; y: r }
-            PathArc { x: r; y: 0; radiusX: r; radiusY: r }
+            startX: outline.r; startY: 0
+            PathLine { x: hero.width - outline.r; y: 0 }
+            PathArc { x: hero.width; y: outline.r; radiusX: outline.r; radiusY: outline.r }
+            PathLine { x: hero.width; y: hero.height - outline.r }
+            PathArc { x: hero.width - outline.r; y: hero.height; radiusX: outline.r; radiusY: outline.r }
+            PathLine { x: outline.r; y: hero.height }
+            PathArc { x: 0; y: hero.height - outline.r; radiusX: outline.r; radiusY: outline.r }
+            PathLine { x: 0; y: outline.r }
+            PathArc { x: outline.r; y: 0; radiusX: outline.r; radiusY: outline.r }
         }
     }
 }
