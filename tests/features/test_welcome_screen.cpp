@@ -40,6 +40,15 @@ struct WelcomePage {
         QQuickItem* square = view ? view->findChild<QQuickItem*>(QStringLiteral("welcomeSquare")) : nullptr;
         return square ? square->scale() : -1;
     }
+    // The slide at the pager's left edge, or -1 while none is.
+    int shownSlide() const {
+        QQuickItem* pager = ui.item("welcomePager");
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem* view = ui.item(qPrintable(QStringLiteral("welcomeSlide%1").arg(i)));
+            if (view && qAbs(view->mapToItem(pager, QPointF(0, 0)).x()) < 1) return i;
+        }
+        return -1;
+    }
     bool stepTo(int index) {
         click(next());
         return QTest::qWaitFor([&] { return model->currentIndex() == index; });
@@ -56,15 +65,18 @@ private slots:
         WelcomePage page;
         QVERIFY(page.open());
         QCOMPARE(page.model->currentIndex(), 0);
+        QTRY_COMPARE(page.shownSlide(), 0);
         QVERIFY(page.skip() && page.skip()->isVisible());
         QCOMPARE(page.buttonText(), QStringLiteral("Next"));
         QTRY_COMPARE(page.emblemScale(0), 1.0);
 
         QVERIFY(page.stepTo(1));
+        QCOMPARE(page.shownSlide(), 1);
         QVERIFY(page.skip()->isVisible());
         QCOMPARE(page.buttonText(), QStringLiteral("Next"));
 
         QVERIFY(page.stepTo(2));
+        QCOMPARE(page.shownSlide(), 2);
         QVERIFY(!page.skip()->isVisible());
         QCOMPARE(page.buttonText(), QStringLiteral("Get started"));
         QTRY_COMPARE(page.emblemScale(2), 1.0);
@@ -87,6 +99,7 @@ private slots:
         QTest::mouseRelease(&page.ui.window, Qt::LeftButton, {}, start + QPoint(280, 0), 20);
 
         QTRY_COMPARE(page.model->currentIndex(), 1);
+        QTRY_COMPARE(page.shownSlide(), 1);
         QVERIFY(page.skip()->isVisible());
         QCOMPARE(page.buttonText(), QStringLiteral("Next"));
         QTRY_COMPARE(page.emblemScale(1), 1.0);

@@ -69,7 +69,14 @@ HeroGradient {
                 active: index === welcome.currentIndex
             }
             onMovementEnded: screen.settle()
-            onWidthChanged: if (!stepAnimation.running) positionViewAtIndex(welcome.currentIndex, ListView.Beginning)
+            // After a resize the slides are laid out again around whatever was visible: once their new
+            // widths are in, the current slide goes back to the left edge.
+            function realign() {
+                if (stepAnimation.running) return;
+                forceLayout();
+                positionViewAtIndex(welcome.currentIndex, ListView.Beginning);
+            }
+            onWidthChanged: Qt.callLater(realign)
 
             NumberAnimation {
                 id: stepAnimation
