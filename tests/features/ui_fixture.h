@@ -1,5 +1,6 @@
 #pragma once
-// The interface services with in-memory preferences, and the root host in a window, for QML tests.
+// The interface services with in-memory preferences (or the services of a whole application), and the
+// root host in a window, for QML tests.
 
 #include "features/common/app_look.h"
 #include "features/common/ui_services.h"
@@ -10,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace elmaro::test {
@@ -26,6 +28,8 @@ struct UiFixture {
     std::unique_ptr<QQuickItem> host;
 
     UiFixture() { services.attachTo(engine); }
+    // For pages that need the whole application: the attach (KivoraApp::attachTo) replaces these services.
+    explicit UiFixture(const std::function<void(QQmlEngine&)>& attach) { attach(engine); }
 
     // Loads a QML file of the module into the window, filling it; null (and a warning) on errors.
     QQuickItem* load(const QUrl& url, QSize size = {420, 720}) {
