@@ -31,7 +31,7 @@ int branchDepth(AppWindow& w, int index) {
 class TestAppWindow : public QObject {
     Q_OBJECT
 private slots:
-    void splashWhileRestoring();
+    void splashThenWelcome();
     void demoReachesTheShell();
     void branchesKeepTheirStacks();
     void layoutFollowsTheWidth();
@@ -39,7 +39,7 @@ private slots:
     void themeFollowsTheSettings();
 };
 
-void TestAppWindow::splashWhileRestoring() {
+void TestAppWindow::splashThenWelcome() {
     AppWindow w({420, 760}, [](AppWindow& a) { a.secureStore.yields = 20; });
     QVERIFY(w.root);
     QCOMPARE(w.router().location(), QStringLiteral("/splash"));
@@ -50,6 +50,16 @@ void TestAppWindow::splashWhileRestoring() {
     QVERIFY(!host->isEnabled());
     QTRY_COMPARE(w.router().location(), QStringLiteral("/welcome"));
     QVERIFY(host->isEnabled());
+
+    // The welcome slides on a first start; "Get started" on the last stores the flag and signs in.
+    QVERIFY(w.click("welcomeNext"));
+    QTest::qWait(450);
+    QVERIFY(w.click("welcomeNext"));
+    QTRY_COMPARE(w.shown("welcomeNext")->property("text").toString(), QStringLiteral("Get started"));
+    QTest::qWait(450);
+    QVERIFY(w.click("welcomeNext"));
+    QTRY_COMPARE(w.router().location(), QStringLiteral("/login"));
+    QCOMPARE(w.prefs.getBool(QStringLiteral("onboarding_seen")), std::optional<bool>(true));
 }
 
 void TestAppWindow::demoReachesTheShell() {
