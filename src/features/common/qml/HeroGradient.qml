@@ -6,6 +6,8 @@ import Elmaro
 Item {
     id: hero
     property real radius: 0
+    // The corner radius that fits; on the root so that the path elements see it.
+    readonly property real r: Math.min(radius, width / 2, height / 2)
 
     Shape {
         anchors.fill: parent
@@ -16,7 +18,6 @@ Item {
                 GradientStop { position: 0; color: AppColors.forest }
                 GradientStop { position: 1; color: AppColors.emerald }
             }
-            readonly property real r: Math.min(hero.radius, hero.width / 2, hero.height / 2)
             startX: r; startY: 0
             PathLine { x: hero.width - r; y: 0 }
             PathArc { x: hero.width; y: r; radiusX: r; radiusY: r }
