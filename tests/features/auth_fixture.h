@@ -54,6 +54,14 @@ struct AuthFixture {
     Router& router() { return app->router(); }
     bool signedIn() const { return std::holds_alternative<SignedIn>(app->scope().auth().state()); }
 
+    // The data of a successful sign-in answer.
+    static OrderedJson session() {
+        OrderedJson data = OrderedJson::object();
+        data["token"] = FakeServer::sampleToken().toStdString();
+        data["me"] = FakeServer::sampleMe();
+        return data;
+    }
+
     // A refusal in the answer envelope with the error body's data.
     static FakeReply refusal(int status, const QString& message, OrderedJson data = OrderedJson::object()) {
         OrderedJson body = OrderedJson::object();

@@ -24,6 +24,15 @@ OrderedJson codeData(const char* code) {
     return data;
 }
 
+// A filled form of the mode, submitted.
+void submitForm(LoginViewModel& vm, bool signUp, const QString& login, const QString& password) {
+    if (signUp) vm.switchMode();
+    vm.setName(QStringLiteral("Amina"));
+    vm.setLogin(login);
+    vm.setPassword(password);
+    vm.submit();
+}
+
 // Waits for the view model's action to end.
 bool settle(LoginViewModel& vm) { return QTest::qWaitFor([&] { return !vm.busy(); }, 5000); }
 } // namespace
@@ -194,11 +203,7 @@ void TestLoginViewModel::serverRefusalsShowTheirMessage() {
     AuthFixture f;
     f.server.reply("POST", signUp ? registerPath : loginPath, reply);
     LoginViewModel vm(f.services());
-    if (signUp) vm.switchMode();
-    vm.setName(QStringLiteral("Amina"));
-    vm.setLogin(QStringLiteral("amina@example.com"));
-    vm.setPassword(QStringLiteral("secret-pass-1"));
-    vm.submit();
+    submitForm(vm, signUp, QStringLiteral("amina@example.com"), QStringLiteral("secret-pass-1"));
     QVERIFY(vm.busy());
     QVERIFY(settle(vm));
     QCOMPARE(vm.errorText(), error);
@@ -259,11 +264,7 @@ void TestLoginViewModel::unverifiedAddressOpensTheCodePage() {
     AuthFixture f;
     f.server.reply("POST", signUp ? registerPath : loginPath, reply);
     LoginViewModel vm(f.services());
-    if (signUp) vm.switchMode();
-    vm.setName(QStringLiteral("Amina"));
-    vm.setLogin(QStringLiteral("  amina@example.com "));
-    vm.setPassword(QStringLiteral("abcdefg1"));
-    vm.submit();
+    submitForm(vm, signUp, QStringLiteral("  amina@example.com "), QStringLiteral("abcdefg1"));
     QVERIFY(settle(vm));
     QCOMPARE(f.router().location(), location);
     QVERIFY(f.router().canPop()); // over the sign-in page
@@ -287,9 +288,7 @@ void TestLoginViewModel::deletionPendingAsksToRestore() {
     f.auth().setIdTokenProvider([](std::optional<QString>) -> QCoro::Task<std::optional<QString>> {
         co_return QStringLiteral("id-token-1");
     });
-    OrderedJson session = OrderedJson::object();
-    session["token"] = FakeServer::sampleToken().toStdString();
-    session["me"] = FakeServer::sampleMe();
+    const OrderedJson session = AuthFixture::session();
     const QString path = google ? googlePath : loginPath;
     f.server.on("POST", path, [session](const SeenRequest& request) {
         if (request.json().value("restore", false)) return FakeReply::envelope(session);
@@ -386,10 +385,7 @@ void TestLoginViewModel::forgotPasswordOpensTheResetPage() {
 
 void TestLoginViewModel::onlyTheEyeReactsWhileBusy() {
     AuthFixture f;
-    OrderedJson session = OrderedJson::object();
-    session["token"] = FakeServer::sampleToken().toStdString();
-    session["me"] = FakeServer::sampleMe();
-    f.server.reply("POST", loginPath, FakeReply::envelope(session).delayed(300));
+    f.server.reply("POST", loginPath, FakeReply::envelope(AuthFixture::session()).delayed(300));
     LoginViewModel vm(f.services());
     vm.setLogin(QStringLiteral("amina"));
     vm.submit();

@@ -54,13 +54,12 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: 14 // 13.5: Qt pixel sizes are whole
         }
-        GridLayout {
+        Grid {
             id: tiles
             Layout.fillWidth: true
             columns: 2
-            rowSpacing: 8
-            columnSpacing: 8
-            readonly property real tileWidth: (width - columnSpacing) / 2
+            spacing: 8
+            readonly property real tileWidth: (width - spacing) / 2
             Repeater {
                 model: [
                     { icon: "\u{1F9FE}", title: "Every shilling", subtitle: "Cash, M-Pesa, bank" },
@@ -70,8 +69,8 @@ Item {
                 ]
                 delegate: Rectangle {
                     required property var modelData
-                    Layout.preferredWidth: tiles.tileWidth
-                    Layout.preferredHeight: tiles.tileWidth / 2.6
+                    width: tiles.tileWidth
+                    height: tiles.tileWidth / 2.6
                     radius: 18
                     color: Qt.rgba(1, 1, 1, 0.10)
                     Row {
