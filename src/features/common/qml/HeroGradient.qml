@@ -6,7 +6,6 @@ import Elmaro
 Item {
     id: hero
     property real radius: 0
-    // The corner radius that fits; on the root so that the path elements see it.
     readonly property real r: Math.min(radius, width / 2, height / 2)
 
     Shape {
@@ -18,15 +17,15 @@ Item {
                 GradientStop { position: 0; color: AppColors.forest }
                 GradientStop { position: 1; color: AppColors.emerald }
             }
-            startX: r; startY: 0
-            PathLine { x: hero.width - r; y: 0 }
-            PathArc { x: hero.width; y: r; radiusX: r; radiusY: r }
-            PathLine { x: hero.width; y: hero.height - r }
-            PathArc { x: hero.width - r; y: hero.height; radiusX: r; radiusY: r }
-            PathLine { x: r; y: hero.height }
-            PathArc { x: 0; y: hero.height - r; radiusX: r; radiusY: r }
-            PathLine { x: 0; y: r }
-            PathArc { x: r; y: 0; radiusX: r; radiusY: r }
+            startX: hero.r; startY: 0
+            PathLine { x: hero.width - hero.r; y: 0 }
+            PathArc { x: hero.width; y: hero.r; radiusX: hero.r; radiusY: hero.r }
+            PathLine { x: hero.width; y: hero.height - hero.r }
+            PathArc { x: hero.width - hero.r; y: hero.height; radiusX: hero.r; radiusY: hero.r }
+            PathLine { x: hero.r; y: hero.height }
+            PathArc { x: 0; y: hero.height - hero.r; radiusX: hero.r; radiusY: hero.r }
+            PathLine { x: 0; y: hero.r }
+            PathArc { x: hero.r; y: 0; radiusX: hero.r; radiusY: hero.r }
         }
     }
 }
