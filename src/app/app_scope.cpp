@@ -13,9 +13,7 @@ AppScope::AppScope(AppScopeParts parts, QObject* parent)
     sessionStorage_ = std::make_unique<SessionStorage>(secureStore_);
     databases_ = std::make_unique<LocalDbFactory>(parts.documentsFolder);
     auth_ = std::make_unique<AuthController>(*sessionStorage_, *clients_, *databases_, *settings_, clock_);
-    auth_->setSyncNow([this](bool force) {
-        if (syncNow_) syncNow_(force);
-    });
+    auth_->setSyncNow([this](bool force) { syncWhenLoaded(force); });
     auth_->setCancelReminders([this] {
         if (cancelReminders_) cancelReminders_();
     });
@@ -34,6 +32,7 @@ AppScope::AppScope(AppScopeParts parts, QObject* parent)
     };
     scheduleSoon_ = [this] { sync_->scheduleSoon(); };
     connect(data_.get(), &DataController::loadFailed, this, [this] {
+        QObject::disconnect(pendingSync_);
         auto leaving = auth_->signOut(AuthController::openFailedMessage);
         errorReporter_->detach(std::move(leaving));
     });
@@ -43,6 +42,23 @@ AppScope::AppScope(AppScopeParts parts, QObject* parent)
 }
 
 AppScope::~AppScope() = default;
+
+void AppScope::syncWhenLoaded(bool force) {
+    // The run after a sign-in or a restore is asked for while the account's rows are still being read,
+    // and a run does nothing before they are in: it waits for this session's load (a failed load, or
+    // another session by then, drops it).
+    QObject::disconnect(pendingSync_);
+    if (data_->state()->loaded()) {
+        if (syncNow_) syncNow_(force);
+        return;
+    }
+    const quint64 session = auth_->identity();
+    pendingSync_ = connect(data_.get(), &DataController::changed, this, [this, force, session] {
+        if (!data_->state()->loaded()) return;
+        QObject::disconnect(pendingSync_);
+        if (auth_->identity() == session && syncNow_) syncNow_(force);
+    });
+}
 
 void AppScope::followAuth() {
     // The error reporter uploads only for a signed-in server account.

@@ -68,6 +68,7 @@ public:
 
 private:
     void followAuth();
+    void syncWhenLoaded(bool force);
 
     Preferences& preferences_;
     SecureStore& secureStore_;
@@ -75,6 +76,7 @@ private:
     std::function<void(bool)> syncNow_;
     std::function<void()> scheduleSoon_;
     std::function<void()> cancelReminders_;
+    QMetaObject::Connection pendingSync_;
     std::unique_ptr<AppSettingsController> settings_;
     DeviceIdentity device_;
     std::unique_ptr<HttpClientFactory> clients_;

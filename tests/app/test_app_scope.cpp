@@ -46,7 +46,11 @@ void TestAppScope::changesTravelBothWays() {
     server.reply("POST", QStringLiteral("/v1/auth/login"), FakeReply::envelope(data));
     waitTask(scope.auth().signIn(QStringLiteral("amina"), QStringLiteral("pw")));
     QVERIFY(std::holds_alternative<SignedIn>(scope.auth().state()));
+    QVERIFY(!scope.data().state()->loaded()); // the rows are still being read when the sync is asked for
+    // The run after the sign-in waits for the rows instead of being skipped.
+    QTRY_COMPARE(server.requestsTo(QStringLiteral("/v1/sync")).size(), 1);
     QTRY_VERIFY(scope.data().state()->loaded());
+    QTRY_VERIFY(!scope.sync().status().running);
 
     // Saved here: dirty at once, then sent by the debounced run and acknowledged.
     OrderedJson wallet = OrderedJson::object();

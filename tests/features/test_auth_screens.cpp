@@ -3,6 +3,7 @@
 
 #include "auth_fixture.h"
 #include "features/common/app_look.h"
+#include "quick_items.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,17 +17,6 @@ using namespace elmaro;
 using namespace elmaro::test;
 
 namespace {
-QQuickItem* find(QQuickItem* from, const QString& name) {
-    if (from->objectName() == name) return from;
-    for (QQuickItem* child : from->childItems())
-        if (QQuickItem* hit = find(child, name)) return hit;
-    return nullptr;
-}
-
-QPoint centreOf(QQuickItem* item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
 // One page of the module in a window, over the fixture's services.
 struct Screen {
     QQmlEngine engine;
@@ -49,7 +39,7 @@ struct Screen {
         page->setSize(QSizeF(440, 1100));
         window.show();
     }
-    QQuickItem* item(const char* name) const { return find(window.contentItem(), QLatin1String(name)); }
+    QQuickItem* item(const char* name) const { return findItem(window.contentItem(), QLatin1String(name)); }
     bool shown(const char* name) const {
         QQuickItem* hit = item(name);
         return hit && hit->isVisible();

@@ -12,6 +12,7 @@ Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
 using namespace elmaro;
 using elmaro::test::UiFixture;
+using elmaro::test::centreOf;
 
 namespace {
 const QUrl scene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitScene.qml"));
@@ -23,10 +24,6 @@ QString textOf(QQuickItem* item) {
 }
 QRgb colorOf(QQuickItem* item, const char* property = "color") {
     return item->property(property).value<QColor>().rgba();
-}
-
-QPoint centreOf(QQuickItem* item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 QStringList strings(const QVariant& list) {

@@ -1,14 +1,17 @@
 #pragma once
-// The interface services with in-memory preferences, and the root host in a window, for QML tests.
+// The interface services with in-memory preferences (or the services of a whole application), and the
+// root host in a window, for QML tests.
 
 #include "features/common/app_look.h"
 #include "features/common/ui_services.h"
+#include "quick_items.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace elmaro::test {
@@ -25,6 +28,8 @@ struct UiFixture {
     std::unique_ptr<QQuickItem> host;
 
     UiFixture() { services.attachTo(engine); }
+    // For pages that need the whole application: the attach (KivoraApp::attachTo) replaces these services.
+    explicit UiFixture(const std::function<void(QQmlEngine&)>& attach) { attach(engine); }
 
     // Loads a QML file of the module into the window, filling it; null (and a warning) on errors.
     QQuickItem* load(const QUrl& url, QSize size = {420, 720}) {
@@ -39,11 +44,11 @@ struct UiFixture {
     }
 
     // The first item of that name in the window's visual tree (popups included), or null.
-    QQuickItem* item(const char* objectName) const { return find(window.contentItem(), QLatin1String(objectName)); }
+    QQuickItem* item(const char* objectName) const { return findItem(window.contentItem(), QLatin1String(objectName)); }
     // Every item of that name in the window's visual tree.
     QList<QQuickItem*> items(const char* objectName) const {
         QList<QQuickItem*> out;
-        collect(window.contentItem(), QLatin1String(objectName), out);
+        collectItems(window.contentItem(), QLatin1String(objectName), out);
         return out;
     }
 
@@ -61,17 +66,6 @@ private:
         host->setSize(size);
         window.show();
         return host.get();
-    }
-
-    static QQuickItem* find(QQuickItem* from, QLatin1String name) {
-        if (from->objectName() == name) return from;
-        for (QQuickItem* child : from->childItems())
-            if (QQuickItem* hit = find(child, name)) return hit;
-        return nullptr;
-    }
-    static void collect(QQuickItem* from, QLatin1String name, QList<QQuickItem*>& out) {
-        if (from->objectName() == name) out << from;
-        for (QQuickItem* child : from->childItems()) collect(child, name, out);
     }
 };
 

@@ -23,6 +23,7 @@ Item {
                 objectName: "pageTitle"
                 text: page.title
                 textFormat: Text.PlainText
+                font.family: Theme.fontFamily
                 font.pixelSize: 24
                 font.weight: Font.DemiBold
                 color: Theme.surfaceInk

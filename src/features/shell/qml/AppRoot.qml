@@ -34,7 +34,7 @@ Item {
     function frameProperties(location, pushed) {
         const route = App.router.route(location);
         return { routeName: route.name, location: location, source: route.page, properties: route.properties,
-                 transition: route.transition, pushed: pushed, branch: route.branch };
+                 transition: route.transition, pushed: pushed };
     }
 
     function base() { return host.stack.depth > 0 ? host.stack.get(0) : null }
@@ -42,25 +42,21 @@ Item {
     function replaceBase(location) {
         const next = frameProperties(location, false);
         const current = base();
-        if (next.routeName === "shell" && current && current.routeName === "shell" && current.page) {
+        if (next.routeName === "shell" && current && current.routeName === "shell") {
+            // The shell follows the router's branch itself; what was opened above it goes.
             if (host.stack.depth > 1) {
                 host.stack.kind = "page";
                 host.stack.pop(current);
             }
-            current.page.showBranch(next.branch);
             return;
         }
         host.stack.kind = next.transition === "shell" ? "page" : next.transition;
-        const shellBranch = next.branch;
-        delete next.branch;
-        if (next.routeName === "shell") next.properties = { initialBranch: shellBranch };
         host.stack.replace(null, routeComponent, next,
                            next.transition === "none" ? StackView.Immediate : StackView.ReplaceTransition);
     }
 
     function pushRoute(location) {
         const next = frameProperties(location, true);
-        delete next.branch;
         host.stack.kind = next.transition === "shell" ? "page" : next.transition;
         host.stack.push(routeComponent, next, next.transition === "none" ? StackView.Immediate : StackView.PushTransition);
     }
@@ -87,9 +83,6 @@ Item {
     Component.onCompleted: {
         host.stack.kind = "none";
         const first = frameProperties(App.router.location, false);
-        const shellBranch = first.branch;
-        delete first.branch;
-        if (first.routeName === "shell") first.properties = { initialBranch: shellBranch };
         host.stack.push(routeComponent, first, StackView.Immediate);
         App.router.refresh();
     }

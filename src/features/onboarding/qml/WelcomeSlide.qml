@@ -1,0 +1,148 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Elmaro
+
+// One welcome slide: the emblem whose square grows in while the slide is the current page, the title,
+// the text and the chips.
+Item {
+    id: root
+    // {icon, color, title, text, chips: [{icon, label}]}
+    property var slide: ({})
+    property bool active: false
+    readonly property color accent: slide.color || "white"
+
+    function showEmblem() { square.scale = active ? 1 : 0 }
+    onActiveChanged: showEmblem()
+    Component.onCompleted: showEmblem()
+
+    component Chip: Rectangle {
+        property var chip: ({})
+        width: chipRow.implicitWidth + 28
+        height: chipRow.implicitHeight + 14
+        radius: 30
+        color: Qt.rgba(1, 1, 1, 0.12)
+        Row {
+            id: chipRow
+            anchors.centerIn: parent
+            spacing: 6
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: chip.icon || ""
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 16
+                color: "white"
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: chip.label || ""
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                color: "white"
+            }
+        }
+    }
+
+    Column {
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.left: parent.left
+        anchors.right: parent.right
+
+        Item {
+            objectName: "welcomeEmblem"
+            width: 220
+            height: 220
+            anchors.horizontalCenter: parent.horizontalCenter
+            Rectangle {
+                anchors.centerIn: parent
+                width: 220; height: 220; radius: 110
+                color: Qt.rgba(1, 1, 1, 0.06)
+            }
+            Rectangle {
+                anchors.centerIn: parent
+                width: 160; height: 160; radius: 80
+                color: Qt.rgba(1, 1, 1, 0.10)
+            }
+            Item {
+                id: square
+                objectName: "welcomeSquare"
+                anchors.centerIn: parent
+                width: 104; height: 104
+                scale: 0
+                Behavior on scale { NumberAnimation { duration: 420 } }
+
+                DropShadow {
+                    anchors.fill: face
+                    source: face
+                    verticalOffset: 16
+                    radius: 40
+                    samples: 64
+                    color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.45)
+                    transparentBorder: true
+                }
+                Rectangle {
+                    id: face
+                    anchors.fill: parent
+                    radius: 32
+                    color: "white"
+                    Text {
+                        anchors.centerIn: parent
+                        text: root.slide.icon || ""
+                        textFormat: Text.PlainText
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 52
+                        color: root.accent
+                    }
+                }
+            }
+        }
+        Item { width: 1; height: 36 }
+        Text {
+            objectName: "welcomeTitle"
+            width: parent.width
+            text: root.slide.title || ""
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            font.family: Theme.fontFamily
+            font.pixelSize: 30
+            font.weight: Font.DemiBold
+            lineHeight: 1.15
+            color: "white"
+        }
+        Item { width: 1; height: 12 }
+        Text {
+            width: parent.width
+            text: root.slide.text || ""
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            lineHeight: 1.5
+            color: Qt.rgba(1, 1, 1, 0.7)
+        }
+        Item { width: 1; height: 22 }
+        // A Flow wraps but does not centre its lines: one line is centred by giving the Flow the width of
+        // the chips in a row, measured by the hidden row.
+        Row {
+            id: measure
+            visible: false
+            spacing: 8
+            Repeater {
+                model: root.slide.chips || []
+                Chip { chip: modelData }
+            }
+        }
+        Flow {
+            width: Math.min(measure.implicitWidth, parent.width)
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+            Repeater {
+                model: root.slide.chips || []
+                Chip { chip: modelData }
+            }
+        }
+    }
+}

@@ -1,0 +1,76 @@
+#include "features/onboarding/welcome_view_model.h"
+
+#include "features/common/app_colors.h"
+#include "features/common/app_services.h"
+
+#include <QColor>
+#include <QDebug>
+#include <algorithm>
+
+namespace elmaro {
+
+namespace {
+
+QVariantMap chip(const QString& icon, const QString& label) {
+    return {{QStringLiteral("icon"), icon}, {QStringLiteral("label"), label}};
+}
+
+QVariantMap slide(const QString& icon, QRgb color, const QString& title, const QString& text, QVariantList chips) {
+    return {{QStringLiteral("icon"), icon},
+            {QStringLiteral("color"), QColor::fromRgba(color)},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("text"), text},
+            {QStringLiteral("chips"), chips}};
+}
+
+} // namespace
+
+WelcomeViewModel::WelcomeViewModel(QObject* parent) : QObject(parent) {}
+
+WelcomeViewModel::WelcomeViewModel(AppServices& services, QObject* parent) : QObject(parent), services_(&services) {}
+
+void WelcomeViewModel::classBegin() {
+    if (!services_) services_ = AppServices::of(this);
+    if (!services_) qWarning("WelcomeViewModel: no App services on this engine");
+}
+
+// Icons are colour emoji (the interface font falls back to Noto Color Emoji).
+const QVariantList& WelcomeViewModel::slides() {
+    static const QVariantList all{
+        slide(QStringLiteral("\U0001F45B"), AppColors::brand, QStringLiteral("Every shilling,\nin one place"),
+              QStringLiteral("Cash, M-Pesa, bank and savings wallets with live balances. "
+                             "Record income and spending in two taps."),
+              {chip(QStringLiteral("\U0001F4B5"), QStringLiteral("Cash")),
+               chip(QStringLiteral("\U0001F4F1"), QStringLiteral("M-Pesa")),
+               chip(QStringLiteral("\U0001F3E6"), QStringLiteral("Bank"))}),
+        slide(QStringLiteral("\U0001F4AC"), AppColors::blue, QStringLiteral("Your SMS do\nthe bookkeeping"),
+              QStringLiteral("Elmaro reads your M-Pesa and bank messages and turns them into transactions. "
+                             "You just tick and post."),
+              {chip(QStringLiteral("\u2199\uFE0F"), QStringLiteral("Received")),
+               chip(QStringLiteral("\u2197\uFE0F"), QStringLiteral("Sent")),
+               chip(QStringLiteral("\U0001F9FE"), QStringLiteral("Paybill"))}),
+        slide(QStringLiteral("\U0001F4C8"), AppColors::orange, QStringLiteral("Budgets, goals\nand reports"),
+              QStringLiteral("Set limits per category, save towards goals, track debts and bills, "
+                             "and see where your money goes."),
+              {chip(QStringLiteral("\U0001F3AF"), QStringLiteral("Budgets")),
+               chip(QStringLiteral("\U0001F437"), QStringLiteral("Goals")),
+               chip(QStringLiteral("\U0001F4CA"), QStringLiteral("Reports"))}),
+    };
+    return all;
+}
+
+void WelcomeViewModel::setCurrentIndex(int index) {
+    index = std::clamp(index, 0, count() - 1);
+    if (index == currentIndex_) return;
+    currentIndex_ = index;
+    emit currentIndexChanged();
+}
+
+void WelcomeViewModel::finish() {
+    if (!services_) return;
+    // The preferences store writes at once, so the page is still shown when the router replaces it.
+    services_->preferences().setBool(seenKey, true);
+    services_->router().go(QStringLiteral("/login"));
+}
+
+} // namespace elmaro

@@ -1,0 +1,120 @@
+#include "features/shell/app_shell_controller.h"
+
+#include <QGuiApplication>
+
+namespace elmaro {
+
+AppShellController::AppShellController(QObject* parent) : QObject(parent) {}
+
+AppShellController::AppShellController(AppServices& services, std::chrono::milliseconds scan,
+                                       std::chrono::milliseconds start, QObject* parent)
+    : QObject(parent), services_(&services), scan_(scan), start_(start) {
+    this->start();
+}
+
+void AppShellController::classBegin() { services_ = AppServices::of(this); }
+
+void AppShellController::componentComplete() {
+    if (services_) start();
+}
+
+void AppShellController::start() {
+    connect(&services_->router(), &Router::changed, this, &AppShellController::currentIndexChanged);
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this, &AppShellController::lifecycleChanged);
+    // Both timers belong to the shell and go with it.
+    QTimer::singleShot(scan_, this, [this] { scanSms(); });
+    QTimer::singleShot(start_, this, [this] { services_->detach(startJob()); });
+}
+
+int AppShellController::currentIndex() const {
+    return services_ ? std::max(0, services_->router().branch()) : 0;
+}
+
+void AppShellController::go(int index) {
+    if (!services_ || index < 0 || index >= Router::branches().size()) return;
+    if (index == currentIndex()) {
+        emit branchReset(index);
+        return;
+    }
+    services_->router().go(Router::branches().at(index));
+}
+
+void AppShellController::add() {
+    if (!services_) return;
+    auto open = [](AppServices* services) -> QCoro::Task<> {
+        auto page = services->pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/TransactionEditor.qml")),
+                                               {{QStringLiteral("kind"), QStringLiteral("expense")}}, true);
+        co_await page;
+    };
+    services_->detach(open(services_));
+}
+
+QCoro::Task<> AppShellController::startJob() {
+    QPointer<AppShellController> self(this);
+    ShellHooks& hooks = services_->hooks();
+    const bool tourDone = hooks.tourDone && hooks.tourDone();
+    if (tourDone || currentIndex() != 0) {
+        if (hooks.offerBiometrics) {
+            auto offer = hooks.offerBiometrics();
+            co_await offer;
+            if (!self) co_return;
+        }
+    } else if (hooks.maybeShowTour) {
+        hooks.maybeShowTour();
+    }
+    planReminders();
+}
+
+void AppShellController::scanSms() {
+    auto scan = [](SmsScanner* sms) -> QCoro::Task<> {
+        auto task = sms->scan();
+        co_await task;
+    };
+    services_->detach(scan(&services_->sms()));
+}
+
+void AppShellController::planReminders() {
+    const auto data = services_->data().state();
+    if (!data->loaded()) return;
+    const QString time = data->prefs().s("reminderTime").value_or(QString());
+    if (services_->hooks().planReminders) services_->hooks().planReminders(time.isEmpty() ? defaultReminderTime : time);
+}
+
+void AppShellController::quietSync() {
+    auto sync = [](SyncController* controller) -> QCoro::Task<> {
+        auto run = controller->syncNow(true);
+        co_await run;
+    };
+    services_->detach(sync(&services_->sync()));
+}
+
+void AppShellController::resumed() {
+    quietSync();
+    scanSms();
+    planReminders();
+}
+
+void AppShellController::paused() {
+    const auto data = services_->data().state();
+    if (data->pendingChanges() > 0) {
+        quietSync();
+    }
+    if (services_->hooks().onAppPaused) services_->hooks().onAppPaused(data->pendingMessageCount());
+}
+
+void AppShellController::lifecycleChanged(Qt::ApplicationState state) {
+    // A desktop window is active while it has focus; leaving it counts as going to the background, and
+    // coming back as a resume (only after a pause: the first activation is the start itself).
+    if (state == Qt::ApplicationActive) {
+        if (!paused_) return;
+        paused_ = false;
+        resumed();
+    } else if (state == Qt::ApplicationInactive || state == Qt::ApplicationSuspended) {
+        if (paused_) return;
+        paused_ = true;
+        paused();
+    }
+}
+
+} // namespace elmaro

@@ -1,0 +1,66 @@
+#pragma once
+// The logic of the tab shell: which branch is current, switching and resetting branches, the add button,
+// the two one-shot jobs of its start (the SMS scan; the tour or the biometric offer, then the reminders)
+// and the application's lifecycle (resume: sync, scan, reminders; pause: sync when changes wait, then the
+// SMS reminder). The jobs die with the shell, so a sign-out before they fire leaves them without effect.
+
+#include "features/common/app_services.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+#include <chrono>
+
+namespace elmaro {
+
+class AppShellController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+
+public:
+    static constexpr std::chrono::milliseconds scanDelay{2000};
+    static constexpr std::chrono::milliseconds startDelay{900};
+    static inline const QString defaultReminderTime = QStringLiteral("20:00");
+
+    // For QML: the services come from the engine when the shell is created.
+    explicit AppShellController(QObject* parent = nullptr);
+    // For tests: the services, and shorter delays for the one-shot jobs.
+    explicit AppShellController(AppServices& services, std::chrono::milliseconds scan = scanDelay,
+                                std::chrono::milliseconds start = startDelay, QObject* parent = nullptr);
+
+    int currentIndex() const;
+
+    // A tab: switches to its branch; the current tab's branch goes back to its first page.
+    Q_INVOKABLE void go(int index);
+    // Opens the transaction editor for a new expense above the shell.
+    Q_INVOKABLE void add();
+
+    void resumed();
+    void paused();
+    void scanSms();
+    void planReminders();
+
+    void classBegin() override;
+    void componentComplete() override;
+
+signals:
+    void currentIndexChanged();
+    // The branch's stack is to be popped to its first page.
+    void branchReset(int index);
+
+private:
+    void start();
+    void lifecycleChanged(Qt::ApplicationState state);
+    void quietSync();
+    QCoro::Task<> startJob();
+
+    AppServices* services_ = nullptr;
+    std::chrono::milliseconds scan_ = scanDelay, start_ = startDelay;
+    bool paused_ = false;
+};
+
+} // namespace elmaro

@@ -1,0 +1,207 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Elmaro
+
+// The frame of the signed-in application: four branches, each with its own page stack, a navigation
+// rail on windows 840 wide or more and a floating glass bar with the add button below that.
+Item {
+    id: shell
+    objectName: "appShell"
+    readonly property bool wide: width >= 840
+    readonly property alias controller: controller
+    readonly property int currentIndex: controller.currentIndex
+
+    readonly property var tabs: [
+        { label: "Home", icon: "\u2302", selectedIcon: "\u2302", page: "HomeScreen.qml" },
+        { label: "Transactions", icon: "\u2630", selectedIcon: "\u2261", page: "TransactionsScreen.qml" },
+        { label: "Budgets", icon: "\u25D4", selectedIcon: "\u25D5", page: "BudgetsScreen.qml" },
+        { label: "Account", icon: "\u263A", selectedIcon: "\u263B", page: "ProfileScreen.qml" }
+    ]
+
+    AppShellController {
+        id: controller
+        onBranchReset: index => {
+            const stack = branches.itemAt(index);
+            if (stack && stack.depth > 1) stack.pop(stack.get(0));
+        }
+    }
+
+    // The branch stacks, created when first shown.
+    StackLayout {
+        id: layout
+        anchors.fill: parent
+        anchors.leftMargin: shell.wide ? rail.width : 0
+        currentIndex: controller.currentIndex
+        Repeater {
+            id: branches
+            model: shell.tabs.length
+            StackView {
+                objectName: "branch" + index
+                readonly property bool shown: StackLayout.isCurrentItem
+                function ensure() {
+                    if (shown && depth === 0)
+                        push(Qt.resolvedUrl("qrc:/qt/qml/Elmaro/" + shell.tabs[index].page), {}, StackView.Immediate);
+                }
+                onShownChanged: ensure()
+                Component.onCompleted: ensure()
+            }
+        }
+    }
+
+    // Wide: the rail at the left, the add button as its header.
+    Rectangle {
+        id: rail
+        objectName: "navigationRail"
+        visible: shell.wide
+        width: 96
+        anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+        color: Theme.glass
+
+        Column {
+            id: railColumn
+            width: parent.width
+            y: 8
+            spacing: 0
+            RoundButton {
+                objectName: "railAdd"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 56; height: 56
+                radius: 16
+                flat: false
+                Material.elevation: 0
+                Material.background: Theme.primary
+                text: "+"
+                font.pixelSize: 28
+                ToolTip.visible: hovered
+                ToolTip.text: "Add transaction"
+                onClicked: controller.add()
+            }
+            Item { width: 1; height: 12 }
+            Repeater {
+                model: shell.tabs
+                delegate: Item {
+                    objectName: "railTab" + index
+                    readonly property bool current: controller.currentIndex === index
+                    width: railColumn.width
+                    height: 72
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 4
+                        Rectangle {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 56; height: 32; radius: 16
+                            color: current ? Theme.navIndicator : "transparent"
+                            Text {
+                                anchors.centerIn: parent
+                                text: current ? modelData.selectedIcon : modelData.icon
+                                font.family: "DejaVu Sans"
+                                font.pixelSize: 22
+                                color: current ? Theme.surfaceInk : Theme.surfaceVariantInk
+                            }
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: modelData.label
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 12
+                            font.weight: current ? Font.DemiBold : Font.Normal
+                            color: current ? Theme.surfaceInk : Theme.surfaceVariantInk
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: controller.go(index)
+                    }
+                }
+            }
+        }
+        Rectangle {
+            anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+            width: 1
+            color: Theme.hairline
+        }
+    }
+
+    // Narrow: the floating glass bar over the page.
+    Glass {
+        id: bar
+        objectName: "bottomBar"
+        visible: !shell.wide
+        radius: 34
+        blur: 22
+        behind: layout
+        height: 68
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom
+                  leftMargin: 16; rightMargin: 16; bottomMargin: 12 }
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 6
+            anchors.rightMargin: 6
+            spacing: 0
+            Repeater {
+                model: 2
+                ShellTab {
+                    objectName: "barTab" + index
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    label: shell.tabs[index].label
+                    icon: shell.tabs[index].icon
+                    selectedIcon: shell.tabs[index].selectedIcon
+                    current: controller.currentIndex === index
+                    onTapped: controller.go(index)
+                }
+            }
+            Item {
+                Layout.preferredWidth: 54 + 12
+                Layout.fillHeight: true
+                DropShadow {
+                    anchors.fill: addButton
+                    source: addButton
+                    verticalOffset: 6
+                    radius: 18
+                    samples: 37
+                    color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.35)
+                }
+                Rectangle {
+                    id: addButton
+                    objectName: "barAdd"
+                    anchors.centerIn: parent
+                    width: 54; height: 54; radius: 27
+                    color: Theme.inverseSurface
+                    Text {
+                        anchors.centerIn: parent
+                        text: "+"
+                        font.family: "DejaVu Sans"
+                        font.pixelSize: 28
+                        color: Theme.inverseSurfaceInk
+                    }
+                    MouseArea {
+                        id: addArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: controller.add()
+                        ToolTip.visible: containsMouse
+                        ToolTip.text: "Add transaction"
+                    }
+                }
+            }
+            Repeater {
+                model: 2
+                ShellTab {
+                    objectName: "barTab" + (index + 2)
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    label: shell.tabs[index + 2].label
+                    icon: shell.tabs[index + 2].icon
+                    selectedIcon: shell.tabs[index + 2].selectedIcon
+                    current: controller.currentIndex === index + 2
+                    onTapped: controller.go(index + 2)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The whole application in a window for interface tests: KivoraApp over the loopback server, in-memory
+// preferences and credentials and a fixed clock, with its root loaded into a window.
+
+#include "app/kivora_app.h"
+#include "features/common/app_look.h"
+#include "fake_server.h"
+#include "fixed_clock.h"
+#include "memory_secure_store.h"
+#include "quick_items.h"
+#include "short_timeouts.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace elmaro::test {
+
+struct AppWindow {
+    FakeServer server;
+    MemoryPreferences prefs;
+    MemorySecureStore secureStore;
+    QTemporaryDir dir;
+    std::unique_ptr<KivoraApp> app;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+
+    // `prepare` may fill the preferences and the credential store before anything reads them.
+    explicit AppWindow(QSize size = {420, 760}, const std::function<void(AppWindow&)>& prepare = {}) {
+        AppLook::install();
+        if (prepare) prepare(*this);
+        AppScopeParts parts{prefs, secureStore, std::make_shared<FixedClock>(2026, 12, 15),
+                            dir.filePath(QStringLiteral("docs")), server.baseUrl(),
+                            DeviceIdentity(QStringLiteral("dev-1")), shortTimeouts()};
+        app = std::make_unique<KivoraApp>(std::move(parts));
+        app->attachTo(engine);
+        root = app->createRoot(engine);
+        if (!root) return;
+        window.resize(size);
+        root->setParentItem(window.contentItem());
+        root->setSize(size);
+        window.show();
+    }
+
+    void resize(QSize size) {
+        window.resize(size);
+        root->setSize(size);
+    }
+    Router& router() { return app->router(); }
+    QQuickItem* item(const char* objectName) const {
+        return findItem(window.contentItem(), QLatin1String(objectName));
+    }
+    // The item of that name that is shown (visible up to the window), or null.
+    QQuickItem* shown(const char* objectName) const {
+        QList<QQuickItem*> all;
+        collectItems(window.contentItem(), QLatin1String(objectName), all);
+        for (QQuickItem* candidate : all)
+            if (candidate->isVisible()) return candidate;
+        return nullptr;
+    }
+    // Waits until the root stack's transition (if any) has ended.
+    bool settle() {
+        QQuickItem* stack = root->property("stack").value<QQuickItem*>();
+        return QTest::qWaitFor([&] { return !stack->property("busy").toBool(); });
+    }
+    // Clicks the shown item of that name once the root stack is still; false when there is none.
+    bool click(const char* objectName) {
+        if (!settle()) return false;
+        QQuickItem* target = shown(objectName);
+        if (!target) return false;
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(target));
+        return true;
+    }
+};
+
+} // namespace elmaro::test
