@@ -63,7 +63,8 @@ void TestAppWindow::splashThenWelcome() {
 }
 
 void TestAppWindow::demoReachesTheShell() {
-    AppWindow w({420, 760}, [](AppWindow& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    // Tall enough that the sign-in page's demo row is on screen without scrolling.
+    AppWindow w({420, 1000}, [](AppWindow& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
     QTRY_COMPARE(w.router().location(), QStringLiteral("/login"));
     QTRY_VERIFY(w.shown("openDemo"));
     QVERIFY(w.click("openDemo"));

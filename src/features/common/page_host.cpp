@@ -17,7 +17,7 @@ QCoro::Task<QVariant> PageHost::openPage(QUrl page, QVariantMap properties, bool
 QCoro::Task<bool> PageHost::confirm(QString title, ConfirmOptions options) {
     const int request = nextRequest_++;
     openConfirms_.insert(request);
-    emit confirmRequested(request, title, options.message, options.action, options.destructive);
+    emit confirmRequested(request, title, options.message, options.action, options.destructive, options.cancel);
     while (!confirmAnswers_.contains(request)) co_await qCoro(this, &PageHost::confirmFinished);
     co_return confirmAnswers_.take(request);
 }
@@ -28,8 +28,9 @@ QCoro::QmlTask PageHost::push(const QUrl& page, const QVariantMap& properties, b
     return openPage(page, properties, fullscreen);
 }
 
-QCoro::QmlTask PageHost::ask(const QString& title, const QString& message, const QString& action, bool destructive) {
-    return confirm(title, ConfirmOptions{message, action, destructive});
+QCoro::QmlTask PageHost::ask(const QString& title, const QString& message, const QString& action, bool destructive,
+                             const QString& cancel) {
+    return confirm(title, ConfirmOptions{message, action, destructive, cancel});
 }
 
 void PageHost::finishPage(int request, const QVariant& result) {

@@ -19,6 +19,7 @@ struct ConfirmOptions {
     QString message;                            // shown under the title when not empty
     QString action = QStringLiteral("Delete"); // the label of the filled button
     bool destructive = true;                    // the filled button is red
+    QString cancel = QStringLiteral("Cancel");  // the label of the text button that answers no
 };
 
 class PageHost : public QObject {
@@ -40,7 +41,8 @@ public:
     // The same helpers for QML callers: a task whose then() receives the result.
     Q_INVOKABLE QCoro::QmlTask push(const QUrl& page, const QVariantMap& properties = {}, bool fullscreen = false);
     Q_INVOKABLE QCoro::QmlTask ask(const QString& title, const QString& message = {},
-                                   const QString& action = QStringLiteral("Delete"), bool destructive = true);
+                                   const QString& action = QStringLiteral("Delete"), bool destructive = true,
+                                   const QString& cancel = QStringLiteral("Cancel"));
 
     // Called by the host when a page or a dialog closes; later calls for the same request are ignored.
     Q_INVOKABLE void finishPage(int request, const QVariant& result);
@@ -49,7 +51,7 @@ public:
 signals:
     void pageRequested(int request, const QUrl& page, const QVariantMap& properties, bool fullscreen);
     void confirmRequested(int request, const QString& title, const QString& message, const QString& action,
-                          bool destructive);
+                          bool destructive, const QString& cancel);
     void toastRequested(const QString& text);
     void pageFinished(int request);
     void confirmFinished(int request);

@@ -3,7 +3,8 @@ import Elmaro
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// The yes/no question of confirm(): the title, an optional message, "Cancel" and the action button.
+// The yes/no question of confirm(): the title, an optional message, the cancel button ("Cancel" unless
+// the caller names another) and the action button.
 // Closing it any other way (a tap outside, Escape, the back key) answers no.
 Dialog {
     id: dialog
@@ -11,6 +12,7 @@ Dialog {
     property string message: ""
     property string action: "Delete"
     property bool destructive: true
+    property string cancel: "Cancel"
     property bool answered: false
     signal finished(int request, bool yes)
 
@@ -20,12 +22,13 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 24
 
-    function ask(req, title_, message_, action_, destructive_) {
+    function ask(req, title_, message_, action_, destructive_, cancel_) {
         request = req;
         title = title_;
         message = message_;
         action = action_;
         destructive = destructive_;
+        cancel = cancel_ === undefined || cancel_ === "" ? "Cancel" : cancel_;
         answered = false;
         open();
     }
@@ -71,7 +74,7 @@ Dialog {
             spacing: 8
             TextButton {
                 objectName: "confirmCancel"
-                text: "Cancel"
+                text: dialog.cancel
                 onClicked: dialog.answer(false)
             }
             FilledButton {

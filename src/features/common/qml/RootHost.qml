@@ -102,8 +102,8 @@ Item {
                                          fullscreen: fullscreen });
         }
         function onToastRequested(text) { toast.show(text) }
-        function onConfirmRequested(request, title, message, action, destructive) {
-            confirmDialog.ask(request, title, message, action, destructive);
+        function onConfirmRequested(request, title, message, action, destructive, cancel) {
+            confirmDialog.ask(request, title, message, action, destructive, cancel);
         }
     }
 

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import Elmaro
+
+// The Google sign-in button: white, a light grey border inside its edge, the G mark and the label.
+Button {
+    id: control
+    implicitHeight: 50
+    font.family: Theme.fontFamily
+    font.pixelSize: 15
+    font.weight: Font.Medium
+    font.capitalization: Font.MixedCase
+
+    contentItem: Item {
+        implicitHeight: 20
+        Row {
+            anchors.centerIn: parent
+            spacing: 10
+            opacity: control.enabled ? 1 : 0.5
+            GoogleMarkPainter {
+                width: 20
+                height: 20
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: control.text
+                textFormat: Text.PlainText
+                font: control.font
+                color: "#1F1F1F"
+            }
+        }
+    }
+    background: Rectangle {
+        radius: height / 2
+        color: control.down ? "#F1F3F4" : "white"
+        border.width: 1
+        border.color: "#DADCE0"
+    }
+}
