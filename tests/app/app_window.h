@@ -51,6 +51,8 @@ struct AppWindow {
         root->setSize(size);
     }
     Router& router() { return app->router(); }
+    // Opens the demo as its button on the sign-in page does.
+    void openDemo() { app->services().detach(app->scope().auth().signInLocal()); }
     QQuickItem* item(const char* objectName) const {
         return findItem(window.contentItem(), QLatin1String(objectName));
     }
@@ -61,6 +63,15 @@ struct AppWindow {
         for (QQuickItem* candidate : all)
             if (candidate->isVisible()) return candidate;
         return nullptr;
+    }
+    // Focuses the shown field of that name and types the text into it; false when there is none.
+    bool type(const char* objectName, const QString& text) {
+        if (!settle()) return false;
+        QQuickItem* field = shown(objectName);
+        if (!field) return false;
+        field->forceActiveFocus();
+        for (const QChar c : text) QTest::keyClick(&window, c.toLatin1());
+        return true;
     }
     // Waits until the root stack's transition (if any) has ended.
     bool settle() {

@@ -41,7 +41,7 @@ void TestAppScreenshot::pictures() {
     w.app->services().preferences().setBool(QStringLiteral("onboarding_seen"), true);
     w.router().go(QStringLiteral("/login"));
     save(w, QStringLiteral("app_login"));
-    w.app->services().openDemo();
+    w.openDemo();
     QTRY_VERIFY(w.shown("appShell"));
     save(w, QStringLiteral("app_shell_narrow"));
     w.resize({1100, 760});

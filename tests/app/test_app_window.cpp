@@ -76,7 +76,7 @@ void TestAppWindow::demoReachesTheShell() {
 void TestAppWindow::branchesKeepTheirStacks() {
     AppWindow w({420, 760}, [](AppWindow& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
     QTRY_COMPARE(w.router().location(), QStringLiteral("/login"));
-    w.app->services().openDemo();
+    w.openDemo();
     QTRY_VERIFY(w.shown("appShell"));
 
     QVERIFY(w.click("barTab1"));
@@ -114,7 +114,7 @@ void TestAppWindow::branchesKeepTheirStacks() {
 void TestAppWindow::layoutFollowsTheWidth() {
     AppWindow w({839, 700}, [](AppWindow& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
     QTRY_COMPARE(w.router().location(), QStringLiteral("/login"));
-    w.app->services().openDemo();
+    w.openDemo();
     QTRY_VERIFY(w.shown("appShell"));
     QVERIFY(w.shown("bottomBar"));
     QVERIFY(!w.shown("navigationRail"));
@@ -135,7 +135,7 @@ void TestAppWindow::layoutFollowsTheWidth() {
 void TestAppWindow::signOutClearsPagesAbove() {
     AppWindow w({420, 760}, [](AppWindow& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
     QTRY_COMPARE(w.router().location(), QStringLiteral("/login"));
-    w.app->services().openDemo();
+    w.openDemo();
     QTRY_VERIFY(w.shown("appShell"));
     bool closed = false;
     auto open = [&]() -> QCoro::Task<> {

@@ -186,7 +186,7 @@ void TestAuthController::restore() {
     QTest::qWait(0);
     rig.store.unavailable = false;
     QCOMPARE(rig.store.entries, storeKept ? entries : Entries{});
-    QCOMPARE(rig.syncs, syncs);
+    QTRY_COMPARE(rig.syncs, syncs);
     QCOMPARE(rig.forcedSyncs, 0);
     const bool asksServer = entries.contains("kivora_token") && !unavailable;
     // A dropped connection is tried again by the client, so an offline restore may ask twice.
@@ -281,8 +281,8 @@ void TestAuthController::signInKinds() {
     const auto cached = waitTask(rig.signedIn()->db->meta(QStringLiteral("me")));
     QVERIFY(cached);
     QCOMPARE(Me::fromJson(decodeJson(cached->toUtf8())), Me::fromJson(FakeServer::sampleMe()));
-    QTest::qWait(0);
-    QCOMPARE(rig.forcedSyncs, 1);
+    // The run waits until the account's rows are in.
+    QTRY_COMPARE(rig.forcedSyncs, 1);
     QCOMPARE(rig.syncs, 0);
 }
 

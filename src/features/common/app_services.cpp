@@ -35,8 +35,6 @@ bool AppServices::restoring() const { return std::holds_alternative<AuthRestorin
 
 void AppServices::detach(QCoro::Task<> task) const { parts_.reporter.detach(std::move(task)); }
 
-void AppServices::openDemo() { detach(parts_.auth.signInLocal()); }
-
 void AppServices::attachTo(QQmlEngine& engine) {
     engine.setProperty(engineProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);

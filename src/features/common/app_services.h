@@ -78,9 +78,6 @@ public:
     // The theme mode of the app settings; "system" follows the desktop palette's brightness.
     bool darkTheme() const;
 
-    // Opens the on-device demo account.
-    Q_INVOKABLE void openDemo();
-
     // Makes this the engine's App singleton; the engine's Ui services are attached separately.
     void attachTo(QQmlEngine& engine);
     // The services attached to an engine, or null.
