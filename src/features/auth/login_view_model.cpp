@@ -128,11 +128,28 @@ void LoginViewModel::forgotPassword() {
 
 QCoro::Task<> LoginViewModel::perform(Action action, bool restore) {
     AuthController& auth = services_->auth();
+    // Each task is made first and then awaited: GCC 12 mishandles awaiting a temporary task here.
     switch (action) {
-    case Action::signIn: co_await auth.signIn(login_, password_, restore); break;
-    case Action::registerAccount: co_await auth.registerAccount(login_, name_, password_); break;
-    case Action::google: co_await auth.signInWithGoogle(restore); break;
-    case Action::demo: co_await auth.signInLocal(); break;
+    case Action::signIn: {
+        auto task = auth.signIn(login_, password_, restore);
+        co_await task;
+        break;
+    }
+    case Action::registerAccount: {
+        auto task = auth.registerAccount(login_, name_, password_);
+        co_await task;
+        break;
+    }
+    case Action::google: {
+        auto task = auth.signInWithGoogle(restore);
+        co_await task;
+        break;
+    }
+    case Action::demo: {
+        auto task = auth.signInLocal();
+        co_await task;
+        break;
+    }
     }
 }
 
