@@ -2,41 +2,27 @@
 // The whole application in a window for interface tests: KivoraApp over the loopback server, in-memory
 // preferences and credentials and a fixed clock, with its root loaded into a window.
 
-#include "app/kivora_app.h"
+#include "app_fixture.h"
 #include "features/common/app_look.h"
-#include "fake_server.h"
-#include "fixed_clock.h"
-#include "memory_secure_store.h"
 #include "quick_items.h"
-#include "short_timeouts.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 namespace elmaro::test {
 
-struct AppWindow {
-    FakeServer server;
-    MemoryPreferences prefs;
-    MemorySecureStore secureStore;
-    QTemporaryDir dir;
-    std::unique_ptr<KivoraApp> app;
+struct AppWindow : AppFixture {
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
 
     // `prepare` may fill the preferences and the credential store before anything reads them.
-    explicit AppWindow(QSize size = {420, 760}, const std::function<void(AppWindow&)>& prepare = {}) {
+    explicit AppWindow(QSize size = {420, 760}, const std::function<void(AppFixture&)>& prepare = {})
+        : AppFixture(prepare) {
         AppLook::install();
-        if (prepare) prepare(*this);
-        AppScopeParts parts{prefs, secureStore, std::make_shared<FixedClock>(2026, 12, 15),
-                            dir.filePath(QStringLiteral("docs")), server.baseUrl(),
-                            DeviceIdentity(QStringLiteral("dev-1")), shortTimeouts()};
-        app = std::make_unique<KivoraApp>(std::move(parts));
         app->attachTo(engine);
         root = app->createRoot(engine);
         if (!root) return;

@@ -35,7 +35,7 @@ struct Calls {
 
 // A window whose restore ends signed out on the sign-in page.
 AppWindow* signedOutWindow() {
-    return new AppWindow({420, 760}, [](AppWindow& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    return new AppWindow({420, 760}, [](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
 }
 
 void signInDemo(AppWindow& w) {

@@ -40,7 +40,7 @@ private slots:
 };
 
 void TestAppWindow::splashThenWelcome() {
-    AppWindow w({420, 760}, [](AppWindow& a) { a.secureStore.yields = 20; });
+    AppWindow w({420, 760}, [](AppFixture& a) { a.store.yields = 20; });
     QVERIFY(w.root);
     QCOMPARE(w.router().location(), QStringLiteral("/splash"));
     QVERIFY(w.shown("splashScreen"));
@@ -64,7 +64,7 @@ void TestAppWindow::splashThenWelcome() {
 
 void TestAppWindow::demoReachesTheShell() {
     // Tall enough that the sign-in page's demo row is on screen without scrolling.
-    AppWindow w({420, 1000}, [](AppWindow& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    AppWindow w({420, 1000}, [](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
     QTRY_COMPARE(w.router().location(), QStringLiteral("/login"));
     QTRY_VERIFY(w.shown("openDemo"));
     QVERIFY(w.click("openDemo"));
@@ -74,7 +74,7 @@ void TestAppWindow::demoReachesTheShell() {
 }
 
 void TestAppWindow::branchesKeepTheirStacks() {
-    AppWindow w({420, 760}, [](AppWindow& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    AppWindow w({420, 760}, [](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
     QTRY_COMPARE(w.router().location(), QStringLiteral("/login"));
     w.openDemo();
     QTRY_VERIFY(w.shown("appShell"));
@@ -112,7 +112,7 @@ void TestAppWindow::branchesKeepTheirStacks() {
 }
 
 void TestAppWindow::layoutFollowsTheWidth() {
-    AppWindow w({839, 700}, [](AppWindow& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    AppWindow w({839, 700}, [](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
     QTRY_COMPARE(w.router().location(), QStringLiteral("/login"));
     w.openDemo();
     QTRY_VERIFY(w.shown("appShell"));
@@ -133,7 +133,7 @@ void TestAppWindow::layoutFollowsTheWidth() {
 }
 
 void TestAppWindow::signOutClearsPagesAbove() {
-    AppWindow w({420, 760}, [](AppWindow& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    AppWindow w({420, 760}, [](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
     QTRY_COMPARE(w.router().location(), QStringLiteral("/login"));
     w.openDemo();
     QTRY_VERIFY(w.shown("appShell"));
@@ -155,7 +155,7 @@ void TestAppWindow::signOutClearsPagesAbove() {
 }
 
 void TestAppWindow::themeFollowsTheSettings() {
-    AppWindow w({420, 760}, [](AppWindow& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    AppWindow w({420, 760}, [](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
     QTRY_COMPARE(w.router().location(), QStringLiteral("/login"));
     QVERIFY(w.settle());
     QQuickItem* stack = w.root->property("stack").value<QQuickItem*>();

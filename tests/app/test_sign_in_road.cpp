@@ -27,7 +27,7 @@ private slots:
 };
 
 void TestSignInRoad::registerVerifySignOutSignInDemo() {
-    AppWindow w({420, 1000}, [](AppWindow& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    AppWindow w({420, 1000}, [](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
     OrderedJson pending = OrderedJson::object();
     pending["verificationRequired"] = true;
     pending["email"] = "amina@example.com";

@@ -1,28 +1,40 @@
 #pragma once
-// A whole application over fakes (in-memory preferences and secure store, a fixed clock, short
-// time-outs, a server address nobody answers), waited on until the stored session has been read.
+// A whole application over fakes: the loopback server, in-memory preferences and credential store, a
+// fixed clock and short time-outs. The base of the page, view-model and window fixtures.
 
 #include "app/kivora_app.h"
+#include "fake_server.h"
 #include "fixed_clock.h"
 #include "memory_secure_store.h"
 #include "short_timeouts.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 namespace elmaro::test {
 
 struct AppFixture {
+    FakeServer server;
     MemoryPreferences prefs;
     MemorySecureStore store;
     QTemporaryDir dir;
-    KivoraApp app{AppScopeParts{prefs, store, std::make_shared<FixedClock>(2026, 12, 15),
-                                dir.filePath(QStringLiteral("docs")), QStringLiteral("http://127.0.0.1:9"),
-                                DeviceIdentity(QStringLiteral("dev-1")), shortTimeouts()}};
+    std::unique_ptr<KivoraApp> app;
 
-    // True once the restore has ended (with no stored session: signed out).
+    // `prepare` may fill the preferences and the credential store before anything reads them. Without a
+    // documents folder every account fails to open.
+    explicit AppFixture(const std::function<void(AppFixture&)>& prepare = {}, bool documents = true) {
+        if (prepare) prepare(*this);
+        AppScopeParts parts{prefs, store, std::make_shared<FixedClock>(2026, 12, 15),
+                            documents ? dir.filePath(QStringLiteral("docs")) : QString(), server.baseUrl(),
+                            DeviceIdentity(QStringLiteral("dev-1")), shortTimeouts()};
+        app = std::make_unique<KivoraApp>(std::move(parts));
+    }
+
+    // True once the restore has ended.
     [[nodiscard]] bool restored() {
-        return QTest::qWaitFor([this] { return !std::holds_alternative<AuthRestoring>(app.scope().auth().state()); });
+        return QTest::qWaitFor([this] { return !std::holds_alternative<AuthRestoring>(app->scope().auth().state()); });
     }
 };
 

@@ -4,15 +4,7 @@
 // "/login" once the restore has ended. Every confirm question is recorded and left open until a test
 // answers it.
 
-#include "app/kivora_app.h"
-#include "fake_server.h"
-#include "fixed_clock.h"
-#include "memory_secure_store.h"
-#include "short_timeouts.h"
-
-#include <QTemporaryDir>
-#include <QTest>
-#include <memory>
+#include "app_fixture.h"
 
 namespace elmaro::test {
 
@@ -22,30 +14,24 @@ struct AskedConfirm {
     bool destructive = true;
 };
 
-struct AuthFixture {
-    FakeServer server;
-    MemoryPreferences prefs;
-    MemorySecureStore store;
-    QTemporaryDir dir;
-    std::unique_ptr<KivoraApp> app;
+struct AuthFixture : AppFixture {
     QList<AskedConfirm> asked;
 
     // An empty documents folder makes every account fail to open (a failure that is no ApiException).
-    explicit AuthFixture(std::optional<QString> lastUserName = std::nullopt, bool documents = true) {
-        prefs.setBool(QStringLiteral("onboarding_seen"), true);
-        if (lastUserName) prefs.setString(QStringLiteral("last_user_name"), *lastUserName);
-        AppScopeParts parts{prefs, store, std::make_shared<FixedClock>(2026, 12, 15),
-                            documents ? dir.filePath(QStringLiteral("docs")) : QString(), server.baseUrl(),
-                            DeviceIdentity(QStringLiteral("dev-1")), shortTimeouts()};
-        app = std::make_unique<KivoraApp>(std::move(parts));
+    explicit AuthFixture(std::optional<QString> lastUserName = std::nullopt, bool documents = true)
+        : AppFixture(
+              [&](AppFixture& f) {
+                  f.prefs.setBool(QStringLiteral("onboarding_seen"), true);
+                  if (lastUserName) f.prefs.setString(QStringLiteral("last_user_name"), *lastUserName);
+              },
+              documents) {
         app->scope().setSyncNow([](bool) {});
         QObject::connect(&app->pages(), &PageHost::confirmRequested, &app->pages(),
                          [this](int request, const QString& title, const QString& message, const QString& action,
                                 bool destructive, const QString& cancel) {
                              asked.append({request, title, message, action, cancel, destructive});
                          });
-        if (!QTest::qWaitFor([this] { return !std::holds_alternative<AuthRestoring>(auth().state()); }, 5000))
-            qFatal("the restore did not end");
+        if (!restored()) qFatal("the restore did not end");
         app->router().go(QStringLiteral("/login"));
     }
 

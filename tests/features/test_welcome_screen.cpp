@@ -22,7 +22,7 @@ QPoint centreOf(QQuickItem* item) {
 
 struct WelcomePage {
     AppFixture f;
-    UiFixture ui{[this](QQmlEngine& engine) { f.app.attachTo(engine); }};
+    UiFixture ui{[this](QQmlEngine& engine) { f.app->attachTo(engine); }};
     WelcomeViewModel* model = nullptr;
 
     bool open() {
@@ -118,7 +118,7 @@ private slots:
         for (int i = 1; i <= nexts; ++i) QVERIFY(page.stepTo(i));
         page.click(nexts == 0 ? page.skip() : page.next());
         QTRY_COMPARE(page.f.prefs.getBool(WelcomeViewModel::seenKey), std::optional<bool>(true));
-        QCOMPARE(page.f.app.router().location(), QStringLiteral("/login"));
+        QCOMPARE(page.f.app->router().location(), QStringLiteral("/login"));
     }
 };
 

@@ -63,7 +63,7 @@ private slots:
         QFETCH(int, current);
         QFETCH(bool, last);
         AppFixture f;
-        WelcomeViewModel model(f.app.services());
+        WelcomeViewModel model(f.app->services());
         QCOMPARE(model.currentIndex(), 0);
         model.setCurrentIndex(set);
         QCOMPARE(model.currentIndex(), current);
@@ -75,14 +75,14 @@ private slots:
     void finishMarksSeenAndOpensSignIn() {
         AppFixture f;
         QVERIFY(f.restored());
-        QTRY_COMPARE(f.app.router().location(), QStringLiteral("/welcome"));
-        WelcomeViewModel model(f.app.services());
+        QTRY_COMPARE(f.app->router().location(), QStringLiteral("/welcome"));
+        WelcomeViewModel model(f.app->services());
         model.finish();
         QCOMPARE(f.prefs.getBool(WelcomeViewModel::seenKey), std::optional<bool>(true));
-        QCOMPARE(f.app.router().location(), QStringLiteral("/login"));
-        QCOMPARE(f.app.router().locations().size(), 1);
-        f.app.router().go(QStringLiteral("/splash"));
-        QCOMPARE(f.app.router().location(), QStringLiteral("/login"));
+        QCOMPARE(f.app->router().location(), QStringLiteral("/login"));
+        QCOMPARE(f.app->router().locations().size(), 1);
+        f.app->router().go(QStringLiteral("/splash"));
+        QCOMPARE(f.app->router().location(), QStringLiteral("/login"));
     }
 };
 
