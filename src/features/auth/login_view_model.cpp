@@ -18,7 +18,6 @@ LoginViewModel::LoginViewModel(AppServices& services, QObject* parent) : QObject
 void LoginViewModel::classBegin() {
     services_ = AppServices::of(this);
     if (services_) start();
-    else qWarning("LoginViewModel: no App services on this engine");
 }
 
 void LoginViewModel::start() {

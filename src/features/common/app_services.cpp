@@ -33,8 +33,6 @@ bool AppServices::darkTheme() const {
 
 bool AppServices::restoring() const { return std::holds_alternative<AuthRestoring>(parts_.auth.state()); }
 
-void AppServices::detach(QCoro::Task<> task) const { parts_.reporter.detach(std::move(task)); }
-
 void AppServices::attachTo(QQmlEngine& engine) {
     engine.setProperty(engineProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
@@ -47,7 +45,9 @@ AppServices* AppServices::of(const QQmlEngine& engine) {
 
 AppServices* AppServices::of(const QObject* object) {
     const QQmlEngine* engine = qmlEngine(object);
-    return engine ? of(*engine) : nullptr;
+    AppServices* services = engine ? of(*engine) : nullptr;
+    if (!services) qWarning("%s: no App services on this engine", object->metaObject()->className());
+    return services;
 }
 
 } // namespace elmaro

@@ -69,8 +69,8 @@ public:
     SmsScanner& sms() const { return parts_.sms; }
     Router& router() const { return parts_.router; }
     PageHost& pages() const { return parts_.pages; }
-    // Runs a task nobody awaits; what escapes it goes to the error reporter.
-    void detach(QCoro::Task<> task) const;
+    // Runs a task nobody awaits, dropping its result; what escapes it goes to the error reporter.
+    template <typename T> void detach(QCoro::Task<T> task) const { parts_.reporter.detach(std::move(task)); }
     ShellHooks& hooks() { return hooks_; }
 
     // The stored session is being read: the splash covers everything and nothing takes focus.
@@ -82,7 +82,7 @@ public:
     void attachTo(QQmlEngine& engine);
     // The services attached to an engine, or null.
     static AppServices* of(const QQmlEngine& engine);
-    // The services of the engine that created a QML object, or null.
+    // The services of the engine that created a QML object, or null (with a warning naming its class).
     static AppServices* of(const QObject* object);
 
 signals:

@@ -31,7 +31,6 @@ WelcomeViewModel::WelcomeViewModel(AppServices& services, QObject* parent) : QOb
 
 void WelcomeViewModel::classBegin() {
     if (!services_) services_ = AppServices::of(this);
-    if (!services_) qWarning("WelcomeViewModel: no App services on this engine");
 }
 
 // Icons are colour emoji (the interface font falls back to Noto Color Emoji).

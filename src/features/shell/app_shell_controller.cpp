@@ -42,12 +42,9 @@ void AppShellController::go(int index) {
 
 void AppShellController::add() {
     if (!services_) return;
-    auto open = [](AppServices* services) -> QCoro::Task<> {
-        auto page = services->pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/TransactionEditor.qml")),
-                                               {{QStringLiteral("kind"), QStringLiteral("expense")}}, true);
-        co_await page;
-    };
-    services_->detach(open(services_));
+    auto page = services_->pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/TransactionEditor.qml")),
+                                            {{QStringLiteral("kind"), QStringLiteral("expense")}}, true);
+    services_->detach(std::move(page));
 }
 
 QCoro::Task<> AppShellController::startJob() {
@@ -67,11 +64,8 @@ QCoro::Task<> AppShellController::startJob() {
 }
 
 void AppShellController::scanSms() {
-    auto scan = [](SmsScanner* sms) -> QCoro::Task<> {
-        auto task = sms->scan();
-        co_await task;
-    };
-    services_->detach(scan(&services_->sms()));
+    auto scan = services_->sms().scan();
+    services_->detach(std::move(scan));
 }
 
 void AppShellController::planReminders() {
@@ -82,11 +76,8 @@ void AppShellController::planReminders() {
 }
 
 void AppShellController::quietSync() {
-    auto sync = [](SyncController* controller) -> QCoro::Task<> {
-        auto run = controller->syncNow(true);
-        co_await run;
-    };
-    services_->detach(sync(&services_->sync()));
+    auto run = services_->sync().syncNow(true);
+    services_->detach(std::move(run));
 }
 
 void AppShellController::resumed() {
@@ -97,9 +88,7 @@ void AppShellController::resumed() {
 
 void AppShellController::paused() {
     const auto data = services_->data().state();
-    if (data->pendingChanges() > 0) {
-        quietSync();
-    }
+    if (data->pendingChanges() > 0) quietSync();
     if (services_->hooks().onAppPaused) services_->hooks().onAppPaused(data->pendingMessageCount());
 }
 
