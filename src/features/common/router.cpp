@@ -41,8 +41,9 @@ QString Router::redirected(QString location) const {
     return location;
 }
 
-void Router::go(const QString& location) {
-    const QString target = redirected(location);
+void Router::go(const QString& location) { replaceAll(redirected(location)); }
+
+void Router::replaceAll(const QString& target) {
     if (stack_.size() == 1 && stack_.first() == target) return;
     stack_ = QStringList{target};
     emit replaced(target);
@@ -52,7 +53,7 @@ void Router::go(const QString& location) {
 void Router::push(const QString& location) {
     const QString target = redirected(location);
     if (target != location) {
-        go(target);
+        replaceAll(target);
         return;
     }
     stack_.append(target);
@@ -70,7 +71,7 @@ void Router::pop() {
 void Router::refresh() {
     const QString current = location();
     const QString target = redirected(current);
-    if (target != current) go(target);
+    if (target != current) replaceAll(target);
 }
 
 QString Router::withQuery(const QString& path, const QList<std::pair<QString, QString>>& query) {
@@ -117,7 +118,8 @@ RouteMatch Router::match(const QString& location) {
 
 QVariantMap Router::route(const QString& location) const {
     const RouteMatch m = match(location);
-    static const char* const transitions[] = {"none", "fade", "modal", "shell"};
+    // As the root stack names its animations: the shell enters with the pages' own.
+    static const char* const transitions[] = {"none", "fade", "modal", "page"};
     return {{QStringLiteral("name"), m.name},
             {QStringLiteral("page"), m.page},
             {QStringLiteral("properties"), m.properties},

@@ -56,7 +56,8 @@ public:
 
     // The page of a location; an unknown path gives a match without a name.
     static RouteMatch match(const QString& location);
-    // For QML: the match as a map {name, page, properties, transition, branch}.
+    // For QML: the match as a map {name, page, properties, transition, branch}, the transition named as
+    // the root stack's animations ("none", "fade", "modal", "page").
     Q_INVOKABLE QVariantMap route(const QString& location) const;
     // "/path?key=value&..." with the values percent-encoded; pairs whose value is empty are left out.
     static QString withQuery(const QString& path, const QList<std::pair<QString, QString>>& query);
@@ -74,6 +75,8 @@ signals:
 
 private:
     QString redirected(QString location) const;
+    // Makes an already redirected location the whole stack.
+    void replaceAll(const QString& target);
 
     Redirect redirect_;
     QStringList stack_;

@@ -50,14 +50,14 @@ Item {
             }
             return;
         }
-        host.stack.kind = next.transition === "shell" ? "page" : next.transition;
+        host.stack.kind = next.transition;
         host.stack.replace(null, routeComponent, next,
                            next.transition === "none" ? StackView.Immediate : StackView.ReplaceTransition);
     }
 
     function pushRoute(location) {
         const next = frameProperties(location, true);
-        host.stack.kind = next.transition === "shell" ? "page" : next.transition;
+        host.stack.kind = next.transition;
         host.stack.push(routeComponent, next, next.transition === "none" ? StackView.Immediate : StackView.PushTransition);
     }
 
@@ -66,7 +66,7 @@ Item {
         for (let i = host.stack.depth - 1; i > 0; --i) {
             const item = host.stack.get(i);
             if (item.routeName !== undefined && item.pushed) {
-                host.stack.kind = item.transition === "shell" ? "page" : item.transition;
+                host.stack.kind = item.transition;
                 host.stack.pop(host.stack.get(i - 1));
                 return;
             }

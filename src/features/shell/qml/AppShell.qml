@@ -137,23 +137,30 @@ Item {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom
                   leftMargin: 16; rightMargin: 16; bottomMargin: 12 }
 
+        // The tabs at either side of the add button; the model gives the tab's index.
+        Component {
+            id: barTab
+            ShellTab {
+                required property int modelData
+                objectName: "barTab" + modelData
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                label: shell.tabs[modelData].label
+                icon: shell.tabs[modelData].icon
+                selectedIcon: shell.tabs[modelData].selectedIcon
+                current: controller.currentIndex === modelData
+                onTapped: controller.go(modelData)
+            }
+        }
+
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 6
             anchors.rightMargin: 6
             spacing: 0
             Repeater {
-                model: 2
-                ShellTab {
-                    objectName: "barTab" + index
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    label: shell.tabs[index].label
-                    icon: shell.tabs[index].icon
-                    selectedIcon: shell.tabs[index].selectedIcon
-                    current: controller.currentIndex === index
-                    onTapped: controller.go(index)
-                }
+                model: [0, 1]
+                delegate: barTab
             }
             Item {
                 Layout.preferredWidth: 54 + 12
@@ -190,17 +197,8 @@ Item {
                 }
             }
             Repeater {
-                model: 2
-                ShellTab {
-                    objectName: "barTab" + (index + 2)
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    label: shell.tabs[index + 2].label
-                    icon: shell.tabs[index + 2].icon
-                    selectedIcon: shell.tabs[index + 2].selectedIcon
-                    current: controller.currentIndex === index + 2
-                    onTapped: controller.go(index + 2)
-                }
+                model: [2, 3]
+                delegate: barTab
             }
         }
     }
