@@ -29,7 +29,6 @@ VerifyViewModel::VerifyViewModel(AppServices& services, QObject* parent) : Verif
 
 void VerifyViewModel::classBegin() {
     services_ = AppServices::of(this);
-    if (!services_) qWarning("VerifyViewModel: no App services on this engine");
 }
 
 void VerifyViewModel::componentComplete() {
@@ -162,7 +161,8 @@ QCoro::Task<> VerifyViewModel::_send() {
 void VerifyViewModel::submit() {
     // A code completed while its check still runs does not start a second one.
     if (busy_) return;
-    const QString code = digitsOf(code_);
+    // The code holds digits only (setCode filters what is typed or pasted).
+    const QString code = code_;
     if (code.size() != codeLength) {
         setErrorText(QStringLiteral("Enter the 6-digit code from the email."));
         return;
