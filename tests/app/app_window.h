@@ -3,7 +3,6 @@
 // preferences and credentials and a fixed clock, with its root loaded into a window.
 
 #include "app_fixture.h"
-#include "features/common/app_look.h"
 #include "quick_items.h"
 
 #include <QQmlEngine>
@@ -22,7 +21,6 @@ struct AppWindow : AppFixture {
     // `prepare` may fill the preferences and the credential store before anything reads them.
     explicit AppWindow(QSize size = {420, 760}, const std::function<void(AppFixture&)>& prepare = {})
         : AppFixture(prepare) {
-        AppLook::install();
         app->attachTo(engine);
         root = app->createRoot(engine);
         if (!root) return;

@@ -3,6 +3,7 @@
 // person to look at; the test checks only that each picture holds more than one colour.
 
 #include "app_window.h"
+#include "features/common/app_look.h"
 
 #include <QDir>
 #include <QImage>
@@ -30,6 +31,7 @@ void save(AppWindow& w, const QString& name) {
 class TestAppScreenshot : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(AppLook::install()); }
     void pictures();
 };
 

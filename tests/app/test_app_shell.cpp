@@ -3,6 +3,7 @@
 // shell; and the tabs going through the router.
 
 #include "app_window.h"
+#include "features/common/app_look.h"
 #include "features/shell/app_shell_controller.h"
 #include "data/models/kind.h"
 #include "wait_task.h"
@@ -60,6 +61,7 @@ void signInServer(AppWindow& w) {
 class TestAppShell : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(AppLook::install()); }
     void startJobs_data();
     void startJobs();
     void jobsDieWithTheShell();

@@ -3,6 +3,7 @@
 // branches and layouts.
 
 #include "app_window.h"
+#include "features/common/app_look.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -31,6 +32,7 @@ int branchDepth(AppWindow& w, int index) {
 class TestAppWindow : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(AppLook::install()); }
     void splashThenWelcome();
     void demoReachesTheShell();
     void branchesKeepTheirStacks();

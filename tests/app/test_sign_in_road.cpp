@@ -2,6 +2,7 @@
 // the code, reach the shell; sign out; sign in with the password; sign out; open the demo.
 
 #include "app_window.h"
+#include "features/common/app_look.h"
 #include "wait_task.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -23,6 +24,7 @@ OrderedJson session() {
 class TestSignInRoad : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(AppLook::install()); }
     void registerVerifySignOutSignInDemo();
 };
 
