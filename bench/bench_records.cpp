@@ -5,7 +5,7 @@
 #include "generator/account_generator.h"
 
 #include "data/models/kind.h"
-#include "data/models/record.h"
+#include "core/json/record.h"
 #include "data/models/txn.h"
 
 #include <benchmark/benchmark.h>

@@ -2,10 +2,10 @@
 // reader of every view copes with any value, and an edit round trip keeps the record.
 
 #include "core/utils/clock.h"
-#include "data/models/json_read.h"
+#include "core/json/json_read.h"
 #include "data/models/lookups.h"
 #include "data/models/me.h"
-#include "data/models/record.h"
+#include "core/json/record.h"
 #include "data/models/views.h"
 
 #include <cstdint>

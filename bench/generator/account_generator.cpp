@@ -3,7 +3,7 @@
 #include "core/utils/dates.h"
 #include "core/utils/ids.h"
 #include "data/models/kind.h"
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 #include <QDateTime>
 #include <random>

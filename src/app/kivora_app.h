@@ -6,8 +6,8 @@
 // build it alike, the tests with fake parts.
 
 #include "app/app_scope.h"
-#include "features/common/app_services.h"
-#include "features/common/ui_services.h"
+#include "features/navigation/app_services.h"
+#include "features/navigation/ui_services.h"
 
 #include <QObject>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "app/kivora_app.h"
 #include "app/platform_parts.h"
 #include "core/errors/reporting_application.h"
-#include "features/common/app_look.h"
+#include "features/theme/app_look.h"
 
 #include <QGuiApplication>
 #include <QLocale>

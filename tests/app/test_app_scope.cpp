@@ -3,7 +3,7 @@
 // synchronisation wiring.
 
 #include "app/app_scope.h"
-#include "sync_chip_feed.h"
+#include "features/kit/sync_chip_feed.h"
 #include "data/models/kind.h"
 #include "fake_server.h"
 #include "fixed_clock.h"

@@ -3,7 +3,7 @@
 // person to look at; the test checks only that each picture holds more than one colour.
 
 #include "app_window.h"
-#include "features/common/app_look.h"
+#include "features/theme/app_look.h"
 
 #include <QDir>
 #include <QImage>

@@ -3,7 +3,7 @@
 // shell; and the tabs going through the router.
 
 #include "app_window.h"
-#include "features/common/app_look.h"
+#include "features/theme/app_look.h"
 #include "features/shell/app_shell_controller.h"
 #include "data/models/kind.h"
 #include "wait_task.h"

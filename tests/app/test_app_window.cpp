@@ -3,7 +3,7 @@
 // branches and layouts.
 
 #include "app_window.h"
-#include "features/common/app_look.h"
+#include "features/theme/app_look.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>

@@ -2,7 +2,7 @@
 // the code, reach the shell; sign out; sign in with the password; sign out; open the demo.
 
 #include "app_window.h"
-#include "features/common/app_look.h"
+#include "features/theme/app_look.h"
 #include "wait_task.h"
 
 #include <QtQml/qqmlextensionplugin.h>

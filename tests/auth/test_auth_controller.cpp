@@ -6,7 +6,7 @@
 #include "core/errors/api_exception.h"
 #include "data/auth/google_auth.h"
 #include "data/local/store_error.h"
-#include "data/models/json_read.h"
+#include "core/json/json_read.h"
 #include "fake_server.h"
 #include "fixed_clock.h"
 #include "json_text.h"

@@ -1,10 +1,10 @@
 // The record map and the typed views: tolerant readers, defaults, and keys that survive load, edit and save.
 
-#include "data/models/json_read.h"
+#include "core/json/json_read.h"
 #include "data/models/kind.h"
 #include "data/models/lookups.h"
 #include "data/models/me.h"
-#include "data/models/record.h"
+#include "core/json/record.h"
 #include "data/models/views.h"
 #include "fixed_clock.h"
 

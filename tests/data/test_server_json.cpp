@@ -1,7 +1,7 @@
 // Readers of server JSON, the lookup tables, the user record and number texts.
 
 #include "core/utils/number_text.h"
-#include "data/models/json_read.h"
+#include "core/json/json_read.h"
 #include "data/models/lookups.h"
 #include "data/models/me.h"
 

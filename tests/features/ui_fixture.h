@@ -2,8 +2,8 @@
 // The interface services with in-memory preferences (or the services of a whole application), and the
 // root host in a window, for QML tests.
 
-#include "features/common/app_look.h"
-#include "features/common/ui_services.h"
+#include "features/theme/app_look.h"
+#include "features/navigation/ui_services.h"
 #include "quick_items.h"
 
 #include <QQmlComponent>

@@ -1,7 +1,7 @@
 #pragma once
 // One answer of the fake server, with an optional way to misbehave.
 
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 #include <QByteArray>
 #include <QList>

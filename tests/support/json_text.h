@@ -1,7 +1,7 @@
 #pragma once
 // JSON written with single quotes in tests ("{'a':1}"), so sources need no raw strings (moc trips on them).
 
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 #include <QByteArray>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // One request as the fake server received it.
 
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "core/errors/api_exception.h"
 
-#include "data/models/json_read.h"
+#include "core/json/json_read.h"
 
 namespace elmaro {
 

@@ -2,7 +2,7 @@
 // The one error of server calls; its message is fit to show to the user unchanged.
 
 #include "core/network/transport_error.h"
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 #include <QString>
 #include <exception>

@@ -2,7 +2,7 @@
 
 #include "core/device/device_identity.h"
 #include "core/network/http_client.h"
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 #include <QSysInfo>
 #include <QThread>

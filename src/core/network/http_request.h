@@ -1,7 +1,7 @@
 #pragma once
 // One request as the API class describes it; the client adds its default headers and steps.
 
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 // What a successful exchange gives.
 
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 namespace elmaro {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The failure of one HTTP exchange, before the API's envelope is looked at.
 
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 #include <exception>
 #include <optional>

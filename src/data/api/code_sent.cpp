@@ -1,6 +1,6 @@
 #include "data/api/code_sent.h"
 
-#include "data/models/json_read.h"
+#include "core/json/json_read.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 // The answer to a code request as the code page gets it.
 
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 #include <QString>
 #include <optional>

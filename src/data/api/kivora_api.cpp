@@ -1,7 +1,7 @@
 #include "data/api/kivora_api.h"
 
 #include "core/errors/api_exception.h"
-#include "data/models/json_read.h"
+#include "core/json/json_read.h"
 
 #include <QUrl>
 #include <stdexcept>

@@ -7,7 +7,7 @@
 #include "data/api/session_pair.h"
 #include "data/api/sign_in_options.h"
 #include "data/models/me.h"
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 #include <QString>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "core/utils/dates.h"
 #include "data/auth/google_auth.h"
 #include "data/local/demo_seed.h"
-#include "data/models/json_read.h"
+#include "core/json/json_read.h"
 
 #include <QPointer>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // One row of the account's records table as held in memory: kind, record map, time of the last local
 // change, tombstone flag, and whether the server has yet to hear of it.
 
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "data/models/currency_info.h"
 
-#include "data/models/json_read.h"
+#include "core/json/json_read.h"
 
 namespace elmaro {
 

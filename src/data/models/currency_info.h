@@ -1,7 +1,7 @@
 #pragma once
 // One currency of the server's lookups, with its rate in units of the base currency.
 
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // A view never changes its map; writers copy it (Record::toJson), set their keys and save the copy.
 
 #include "core/utils/clock.h"
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "data/models/me.h"
 
-#include "data/models/json_read.h"
+#include "core/json/json_read.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The signed-in user as the server describes them.
 
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 #include <QString>
 #include <QStringList>

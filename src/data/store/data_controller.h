@@ -6,7 +6,7 @@
 
 #include "core/utils/clock.h"
 #include "data/local/local_db.h"
-#include "data/models/record.h"
+#include "core/json/record.h"
 #include "data/store/data_set.h"
 #include "data/store/record_change.h"
 #include "data/store/record_key.h"

@@ -1,7 +1,7 @@
 #pragma once
 // One record to save: its kind and map. Producers of records return lists of these.
 
-#include "data/models/record.h"
+#include "core/json/record.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // What balance passes read from each transfer, taken once when the record enters the list: the date's sort
 // key, amount, fee and the two wallet ids (views into the record, or unescaped once into shared storage).
 
-#include "data/models/record.h"
+#include "core/json/record.h"
 #include "data/store/fact_id.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 // the record's own text (kept alive by the list item's view); an id written with escapes is unescaped once
 // into storage shared by every copy of the facts.
 
-#include "data/models/record.h"
+#include "core/json/record.h"
 #include "data/store/fact_id.h"
 
 #include <array>

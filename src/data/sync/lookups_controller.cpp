@@ -1,7 +1,7 @@
 #include "data/sync/lookups_controller.h"
 
 #include "core/errors/api_exception.h"
-#include "data/models/json_read.h"
+#include "core/json/json_read.h"
 #include "data/store/account_database.h"
 
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "core/network/http_client.h"
 #include "core/utils/dates.h"
 #include "data/finance/finance_math.h"
-#include "data/models/json_read.h"
+#include "core/json/json_read.h"
 #include "data/models/kind.h"
 #include "data/store/data_controller.h"
 #include "data/store/state_error.h"

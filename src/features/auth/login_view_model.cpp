@@ -1,9 +1,9 @@
 #include "features/auth/login_view_model.h"
 
 #include "core/errors/api_exception.h"
-#include "data/models/json_read.h"
+#include "core/json/json_read.h"
 #include "features/auth/credential_rules.h"
-#include "features/common/app_services.h"
+#include "features/navigation/app_services.h"
 
 #include <optional>
 

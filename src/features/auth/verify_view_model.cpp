@@ -2,7 +2,7 @@
 
 #include "core/errors/api_exception.h"
 #include "features/auth/credential_rules.h"
-#include "features/common/app_services.h"
+#include "features/navigation/app_services.h"
 
 namespace elmaro {
 

@@ -1,7 +1,7 @@
 #include "features/onboarding/welcome_view_model.h"
 
-#include "features/common/app_colors.h"
-#include "features/common/app_services.h"
+#include "features/theme/app_colors.h"
+#include "features/navigation/app_services.h"
 
 #include <QColor>
 #include <QDebug>

@@ -4,7 +4,7 @@
 // and the application's lifecycle (resume: sync, scan, reminders; pause: sync when changes wait, then the
 // SMS reminder). The jobs die with the shell, so a sign-out before they fire leaves them without effect.
 
-#include "features/common/app_services.h"
+#include "features/navigation/app_services.h"
 
 #include <QObject>
 #include <QPointer>

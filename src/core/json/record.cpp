@@ -1,0 +1,359 @@
+#include "core/json/record.h"
+
+#include "core/utils/dates.h"
+#include "core/utils/number_text.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <vector>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace elmaro {
+
+// [Block][JSON text][SIMDJSON_PADDING readable bytes][syncId text, when it is not a plain string of the JSON]
+struct Record::Block {
+    std::atomic<std::uint32_t> refs;
+    std::uint32_t textLen;
+    std::uint32_t idOffset; // from json()
+    std::uint32_t idLen;
+
+    const char* json() const { return reinterpret_cast<const char*>(this + 1); }
+    char* mutableJson() { return reinterpret_cast<char*>(this + 1); }
+    const char* id() const { return json() + idOffset; }
+};
+
+namespace {
+
+constexpr std::string_view kEmptyObject = "{}";
+
+simdjson::ondemand::parser& readParser() {
+    thread_local simdjson::ondemand::parser parser;
+    return parser;
+}
+
+simdjson::dom::parser& checkParser() {
+    thread_local simdjson::dom::parser parser;
+    return parser;
+}
+
+JsonField readValue(simdjson::ondemand::value& v) {
+    using JT = simdjson::ondemand::json_type;
+    JsonField f;
+    JT type;
+    if (v.type().get(type)) return f;
+    switch (type) {
+    case JT::null: f.type = JsonField::Type::Null; break;
+    case JT::boolean: {
+        bool b = false;
+        if (!v.get_bool().get(b)) {
+            f.type = JsonField::Type::Bool;
+            f.boolean = b;
+        }
+        break;
+    }
+    case JT::number: {
+        simdjson::ondemand::number_type nt;
+        if (!v.get_number_type().get(nt) && nt == simdjson::ondemand::number_type::signed_integer) {
+            std::int64_t i = 0;
+            if (!v.get_int64().get(i)) {
+                f.type = JsonField::Type::Int;
+                f.integer = i;
+                f.number = static_cast<double>(i);
+                break;
+            }
+        }
+        double d = 0;
+        if (!v.get_double().get(d)) {
+            f.type = JsonField::Type::Double;
+            f.number = d;
+        }
+        break;
+    }
+    case JT::string: {
+        const std::string_view token = v.raw_json_token();
+        std::string_view s;
+        if (!v.get_string().get(s)) {
+            if (token.size() >= 2 && token.front() == '"') {
+                const std::string_view inner = token.substr(1, token.find_last_of('"') - 1);
+                if (inner.find('\\') == std::string_view::npos) f.plain = inner;
+            }
+            f.type = JsonField::Type::String;
+            f.text.assign(s);
+        }
+        break;
+    }
+    case JT::array:
+    case JT::object: {
+        std::string_view raw;
+        if (!simdjson::to_json_string(v).get(raw)) {
+            f.type = type == JT::array ? JsonField::Type::Array : JsonField::Type::Object;
+            f.text.assign(raw);
+        }
+        break;
+    }
+    }
+    return f;
+}
+
+} // namespace
+
+std::string JsonField::textForm() const {
+    switch (type) {
+    case Type::Absent:
+    case Type::Null: return {};
+    case Type::Bool: return boolean ? "true" : "false";
+    case Type::Int: return std::to_string(integer);
+    case Type::Double: return doubleText(number);
+    default: return text;
+    }
+}
+
+double JsonField::toDouble() const {
+    if (isNumber()) return number;
+    if (type == Type::String) return parseDouble(text).value_or(0.0);
+    return 0.0;
+}
+
+std::int64_t JsonField::toInteger(std::int64_t fallback) const {
+    if (type == Type::Int) return integer;
+    if (type == Type::Double) {
+        if (!std::isfinite(number)) return fallback;
+        const double t = std::trunc(number);
+        if (t >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
+        if (t <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+        return static_cast<std::int64_t>(t);
+    }
+    if (type == Type::String) return parseInteger(text).value_or(fallback);
+    return fallback; // absent, null, true/false, lists and objects have no integer text
+}
+
+bool JsonField::toFlag(bool fallback) const {
+    switch (type) {
+    case Type::Bool: return boolean;
+    case Type::Int:
+    case Type::Double: return number != 0;
+    case Type::String: return text == "1" || QString::fromStdString(text).toLower() == QLatin1String("true");
+    default: return fallback;
+    }
+}
+
+std::int64_t JsonField::dateKeyOr(std::int64_t now) const {
+    if (isMissing()) return now;
+    if (type == Type::String) return dateSortKey(std::string_view(text)).value_or(now);
+    return dateSortKey(std::string_view(textForm())).value_or(now);
+}
+
+Record::Record(const Record& other) noexcept : block_(other.block_) {
+    if (block_) block_->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+namespace {
+
+Record::Block* allocateBlock(std::string_view json, std::string_view ownedId) {
+    const size_t bytes = sizeof(Record::Block) + json.size() + simdjson::SIMDJSON_PADDING + ownedId.size();
+    void* raw = ::operator new(bytes);
+    auto* block = new (raw) Record::Block{{1}, static_cast<std::uint32_t>(json.size()), 0, 0};
+    char* out = block->mutableJson();
+    std::memcpy(out, json.data(), json.size());
+    std::memset(out + json.size(), 0, simdjson::SIMDJSON_PADDING);
+    if (!ownedId.empty()) {
+        block->idOffset = static_cast<std::uint32_t>(json.size() + simdjson::SIMDJSON_PADDING);
+        block->idLen = static_cast<std::uint32_t>(ownedId.size());
+        std::memcpy(out + block->idOffset, ownedId.data(), ownedId.size());
+    }
+    return block;
+}
+
+void freeBlock(Record::Block* block) {
+    block->~Block();
+    ::operator delete(block);
+}
+
+// Points the block's id at "syncId" when it is a plain string inside the JSON text; else returns the id's
+// text form for a block of its own.
+std::optional<std::string> locateSyncId(Record::Block* block) {
+    auto& parser = readParser();
+    simdjson::padded_string_view view(block->json(), block->textLen, block->textLen + simdjson::SIMDJSON_PADDING);
+    simdjson::ondemand::document doc;
+    simdjson::ondemand::object object;
+    simdjson::ondemand::value value;
+    if (parser.iterate(view).get(doc) || doc.get_object().get(object) ||
+        object.find_field_unordered("syncId").get(value))
+        return std::nullopt;
+    const std::string_view token = value.raw_json_token();
+    if (token.size() >= 2 && token.front() == '"') {
+        const std::string_view inner = token.substr(1, token.find_last_of('"') - 1);
+        if (inner.find('\\') == std::string_view::npos) {
+            block->idOffset = static_cast<std::uint32_t>(inner.data() - block->json());
+            block->idLen = static_cast<std::uint32_t>(inner.size());
+            return std::nullopt;
+        }
+    }
+    std::string owned = readValue(value).textForm();
+    if (owned.empty()) return std::nullopt;
+    return owned;
+}
+
+bool hasDuplicateKeys(const simdjson::dom::object& object) {
+    std::string_view seen[32];
+    size_t count = 0;
+    for (auto field : object) {
+        for (size_t i = 0; i < count; ++i)
+            if (seen[i] == field.key) return true;
+        if (count == std::size(seen)) {
+            // Large objects: fall back to a sorted copy of every key.
+            std::vector<std::string_view> keys;
+            for (auto f : object) keys.push_back(f.key);
+            std::sort(keys.begin(), keys.end());
+            return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+        }
+        seen[count++] = field.key;
+    }
+    return false;
+}
+
+} // namespace
+
+Record::~Record() {
+    if (block_ && block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) freeBlock(block_);
+}
+
+std::optional<Record> Record::parse(std::string_view json, std::string* error) {
+    Block* block = allocateBlock(json, {});
+    simdjson::dom::element root;
+    if (auto err = checkParser().parse(block->json(), block->textLen, false).get(root)) {
+        if (error) *error = simdjson::error_message(err);
+        freeBlock(block);
+        return std::nullopt;
+    }
+    simdjson::dom::object object;
+    if (root.get_object().get(object)) {
+        if (error) *error = "not a JSON object";
+        freeBlock(block);
+        return std::nullopt;
+    }
+    if (hasDuplicateKeys(object)) {
+        // A key given twice: the last value counts, as for every JSON decoder here; keep one form only.
+        freeBlock(block);
+        return fromJson(OrderedJson::parse(json));
+    }
+    if (auto owned = locateSyncId(block)) {
+        Block* withId = allocateBlock(json, *owned);
+        freeBlock(block);
+        block = withId;
+    }
+    return Record(block);
+}
+
+Record Record::fromJson(const OrderedJson& object) {
+    if (!object.is_object()) throw std::invalid_argument("a record must be a JSON object");
+    Block* block = allocateBlock(object.dump(-1, ' ', false, OrderedJson::error_handler_t::replace), {});
+    if (auto owned = locateSyncId(block)) {
+        Block* withId = allocateBlock(std::string_view(block->json(), block->textLen), *owned);
+        freeBlock(block);
+        block = withId;
+    }
+    return Record(block);
+}
+
+OrderedJson Record::toJson() const {
+    if (!block_) return OrderedJson::object();
+    return OrderedJson::parse(text());
+}
+
+std::string_view Record::text() const {
+    if (!block_) return kEmptyObject;
+    return {block_->json(), block_->textLen};
+}
+
+QByteArray Record::textBytes() const {
+    const auto t = text();
+    return QByteArray(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+std::string_view Record::syncId() const {
+    if (!block_) return {};
+    return {block_->id(), block_->idLen};
+}
+
+QString Record::syncIdString() const {
+    const auto id = syncId();
+    return QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
+}
+
+bool Record::isEmpty() const {
+    if (!block_) return true;
+    bool any = false;
+    forEachField([&](std::string_view, const JsonField&) { any = true; });
+    return !any;
+}
+
+JsonField Record::field(std::string_view key) const {
+    if (!block_) return {};
+    auto& parser = readParser();
+    simdjson::padded_string_view view(block_->json(), block_->textLen, block_->textLen + simdjson::SIMDJSON_PADDING);
+    simdjson::ondemand::document doc;
+    if (parser.iterate(view).get(doc)) return {};
+    simdjson::ondemand::object object;
+    if (doc.get_object().get(object)) return {};
+    simdjson::ondemand::value value;
+    if (object.find_field_unordered(key).get(value)) return {};
+    return readValue(value);
+}
+
+void Record::fields(std::span<const std::string_view> keys, std::span<JsonField> out) const {
+    for (auto& f : out) f = JsonField();
+    if (!block_) return;
+    auto& parser = readParser();
+    simdjson::padded_string_view view(block_->json(), block_->textLen, block_->textLen + simdjson::SIMDJSON_PADDING);
+    simdjson::ondemand::document doc;
+    simdjson::ondemand::object object;
+    if (parser.iterate(view).get(doc) || doc.get_object().get(object)) return;
+    for (auto entry : object) {
+        simdjson::ondemand::raw_json_string rawKey;
+        if (entry.key().get(rawKey)) return;
+        simdjson::ondemand::value value;
+        if (entry.value().get(value)) return;
+        // Records are validated on decode, so comparing the raw key cannot read past its text.
+        for (size_t i = 0; i < keys.size() && i < out.size(); ++i) {
+            if (rawKey.unsafe_is_equal(keys[i])) {
+                out[i] = readValue(value);
+                break;
+            }
+        }
+    }
+}
+
+std::optional<std::string_view> Record::plainString(std::string_view key) const {
+    const JsonField f = field(key);
+    if (f.type != JsonField::Type::String || (f.plain.empty() && !f.text.empty())) return std::nullopt;
+    return f.plain;
+}
+
+bool Record::has(std::string_view key) const { return field(key).type != JsonField::Type::Absent; }
+
+void Record::forEachField(const std::function<void(std::string_view, const JsonField&)>& visit) const {
+    if (!block_) return;
+    auto& parser = readParser();
+    simdjson::padded_string_view view(block_->json(), block_->textLen, block_->textLen + simdjson::SIMDJSON_PADDING);
+    simdjson::ondemand::document doc;
+    if (parser.iterate(view).get(doc)) return;
+    simdjson::ondemand::object object;
+    if (doc.get_object().get(object)) return;
+    for (auto entry : object) {
+        std::string_view key;
+        if (entry.unescaped_key().get(key)) return;
+        const std::string ownedKey(key); // the key's storage is reused when the value is decoded
+        simdjson::ondemand::value raw;
+        if (entry.value().get(raw)) return;
+        visit(ownedKey, readValue(raw));
+    }
+}
+
+} // namespace elmaro

@@ -1,0 +1,18 @@
+#include "features/kit/money.h"
+
+#include "core/utils/fmt.h"
+
+namespace elmaro {
+
+QString money(const QString& currency, bool hidden, double amount, MoneyStyle style) {
+    if (hidden) return currency + QStringLiteral(" \u2022\u2022\u2022\u2022\u2022\u2022");
+    if (style.compact) return Fmt::moneyCompact(currency, amount);
+    if (style.signedForm) return Fmt::signedMoney(currency, amount);
+    return Fmt::money(amount, currency);
+}
+
+QString money(const CurrencyProvider& currency, const PrivacyController& privacy, double amount, MoneyStyle style) {
+    return money(currency.code(), privacy.hidden(), amount, style);
+}
+
+} // namespace elmaro

@@ -1,0 +1,21 @@
+#pragma once
+// The display text of an amount on every screen: in the display currency, honouring the hide-amounts switch.
+
+#include "features/kit/currency_provider.h"
+#include "features/kit/privacy_controller.h"
+
+#include <QString>
+
+namespace elmaro {
+
+struct MoneyStyle {
+    bool compact = false;
+    bool signedForm = false; // "+" before amounts above zero
+};
+
+// The first rule that applies: hidden gives the code and " ••••••"; then compact; then signed; else Fmt::money.
+QString money(const QString& currency, bool hidden, double amount, MoneyStyle style = {});
+QString money(const CurrencyProvider& currency, const PrivacyController& privacy, double amount,
+              MoneyStyle style = {});
+
+} // namespace elmaro

@@ -1,0 +1,100 @@
+#pragma once
+// The application's services as the pages' view models reach them: the scope's controllers, the router,
+// the page helpers and the hooks that later parts of the application fill. The application (or a test)
+// owns every service and attaches this object to each QML engine; QML sees it as the singleton "App".
+
+#include "core/config/app_settings_controller.h"
+#include "core/config/preferences.h"
+#include "core/errors/error_reporter.h"
+#include "core/network/http_client_factory.h"
+#include "core/utils/clock.h"
+#include "data/auth/auth_controller.h"
+#include "data/auth/me_provider.h"
+#include "data/sms/sms_scanner.h"
+#include "data/store/data_controller.h"
+#include "data/sync/sync_controller.h"
+#include "features/navigation/page_host.h"
+#include "features/navigation/router.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+
+class QQmlEngine;
+
+namespace elmaro {
+
+// What the tab shell's start-up and lifecycle jobs call in parts built later; each does nothing unless set.
+struct ShellHooks {
+    std::function<bool()> tourDone;                   // the app tour was done by the signed-in user
+    std::function<void()> maybeShowTour;              // starts the tour; not awaited
+    std::function<QCoro::Task<>()> offerBiometrics;   // offers the biometric lock once per installation
+    std::function<void(const QString& reminderTime)> planReminders; // on opening, with "HH:mm"
+    std::function<void(int pendingMessages)> onAppPaused;           // the SMS reminder
+};
+
+struct AppServiceParts {
+    Preferences& preferences;
+    std::shared_ptr<const Clock> clock;
+    AppSettingsController& settings;
+    const HttpClientFactory& clients;
+    AuthController& auth;
+    MeProvider& me;
+    DataController& data;
+    SyncController& sync;
+    SmsScanner& sms;
+    Router& router;
+    PageHost& pages;
+    ErrorReporter& reporter;
+};
+
+class AppServices : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(elmaro::Router* router READ routerObject CONSTANT)
+    Q_PROPERTY(bool restoring READ restoring NOTIFY authChanged)
+    Q_PROPERTY(bool darkTheme READ darkTheme NOTIFY themeChanged)
+
+public:
+    explicit AppServices(AppServiceParts parts, QObject* parent = nullptr);
+
+    Preferences& preferences() const { return parts_.preferences; }
+    const Clock& clock() const { return *parts_.clock; }
+    AppSettingsController& settings() const { return parts_.settings; }
+    const HttpClientFactory& clients() const { return parts_.clients; }
+    AuthController& auth() const { return parts_.auth; }
+    MeProvider& me() const { return parts_.me; }
+    DataController& data() const { return parts_.data; }
+    SyncController& sync() const { return parts_.sync; }
+    SmsScanner& sms() const { return parts_.sms; }
+    Router& router() const { return parts_.router; }
+    PageHost& pages() const { return parts_.pages; }
+    // Runs a task nobody awaits, dropping its result; what escapes it goes to the error reporter.
+    template <typename T> void detach(QCoro::Task<T> task) const { parts_.reporter.detach(std::move(task)); }
+    ShellHooks& hooks() { return hooks_; }
+
+    // The stored session is being read: the splash covers everything and nothing takes focus.
+    bool restoring() const;
+    // The theme mode of the app settings; "system" follows the desktop palette's brightness.
+    bool darkTheme() const;
+
+    // Makes this the engine's App singleton; the engine's Ui services are attached separately.
+    void attachTo(QQmlEngine& engine);
+    // The services attached to an engine, or null.
+    static AppServices* of(const QQmlEngine& engine);
+    // The services of the engine that created a QML object, or null (with a warning naming its class).
+    static AppServices* of(const QObject* object);
+
+signals:
+    void authChanged();
+    void themeChanged();
+
+private:
+    Router* routerObject() const { return &parts_.router; }
+
+    AppServiceParts parts_;
+    ShellHooks hooks_;
+    bool dark_ = false;
+};
+
+} // namespace elmaro

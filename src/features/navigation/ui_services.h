@@ -1,0 +1,42 @@
+#pragma once
+// The interface services that QML reaches through the Ui singleton: the page helpers, the hide-amounts
+// switch and the display currency. The composition root owns them and attaches them to each QML engine
+// before it loads anything.
+
+#include "features/kit/currency_provider.h"
+#include "features/navigation/page_host.h"
+#include "features/kit/privacy_controller.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+
+namespace elmaro {
+
+class UiServices : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(elmaro::PageHost* pages READ pages CONSTANT)
+    Q_PROPERTY(elmaro::PrivacyController* privacy READ privacy CONSTANT)
+    Q_PROPERTY(elmaro::CurrencyProvider* currency READ currency CONSTANT)
+
+public:
+    UiServices(PageHost& pages, PrivacyController& privacy, CurrencyProvider& currency, QObject* parent = nullptr);
+    PageHost* pages() const { return &pages_; }
+    PrivacyController* privacy() const { return &privacy_; }
+    CurrencyProvider* currency() const { return &currency_; }
+
+    // Makes the services the engine's Ui singleton, adds the module's import path, and registers the
+    // task type that the page helpers hand to QML.
+    void attachTo(QQmlEngine& engine);
+    // The services attached to an engine, or null.
+    static UiServices* of(const QQmlEngine& engine);
+
+private:
+    PageHost& pages_;
+    PrivacyController& privacy_;
+    CurrencyProvider& currency_;
+};
+
+} // namespace elmaro

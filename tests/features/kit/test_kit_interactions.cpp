@@ -1,0 +1,295 @@
+// The kit's interactions on the scene graph: segmented re-taps, swipes past and short of the threshold,
+// a busy swipe, the emoji sheet's pick and dismissal, the colour row's case-blind match and the keypad.
+
+#include "features/theme/app_colors.h"
+#include "ui_fixture.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
+
+using namespace elmaro;
+using elmaro::test::UiFixture;
+using elmaro::test::centreOf;
+
+namespace {
+const QUrl scene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitScene.qml"));
+const QUrl lookScene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitLookScene.qml"));
+const QString hiddenBullets = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022");
+
+QString textOf(QQuickItem* item) {
+    return item->property("text").toString();
+}
+QRgb colorOf(QQuickItem* item, const char* property = "color") {
+    return item->property(property).value<QColor>().rgba();
+}
+
+QStringList strings(const QVariant& list) {
+    QStringList out;
+    for (const QVariant& v : list.toList())
+        out << v.toString();
+    return out;
+}
+
+// Presses the thumb and moves it by dx in small steps; gives the point where the pointer rests.
+QPoint dragThumb(QQuickWindow& window, QQuickItem* thumb, int dx) {
+    const QPoint start = centreOf(thumb);
+    QTest::mousePress(&window, Qt::LeftButton, {}, start);
+    const int steps = 10;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(&window, start + QPoint(dx * i / steps, 0));
+    return start + QPoint(dx, 0);
+}
+} // namespace
+
+class TestKitInteractions : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(AppLook::install());
+        QGuiApplication::styleHints()->setMousePressAndHoldInterval(100);
+    }
+
+    void segmentedFiresOnEveryTap() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(scene);
+        QVERIFY(root);
+        QQuickItem* pill = ui.item("segmentPill");
+        QQuickItem* first = ui.item("segment0");
+        QCOMPARE(pill->x(), first->x()); // no value matches: the first item is highlighted
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(first));
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(first));
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item("segment1")));
+        QCOMPARE(
+            strings(root->property("segmentValues")),
+            (QStringList{QStringLiteral("expense"), QStringLiteral("expense"), QStringLiteral("income")}));
+    }
+
+    void swipe_data() {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<int>("confirms");
+        // A 360 track: thumb 180, travel 172, threshold 120.4.
+        QTest::newRow("past the threshold") << 150 << false << 1;
+        QTest::newRow("beyond the end") << 250 << false << 1;
+        QTest::newRow("short") << 100 << false << 0;
+        QTest::newRow("tap") << 0 << false << 1;
+        QTest::newRow("busy swipe") << 150 << true << 0;
+        QTest::newRow("busy tap") << 0 << true << 0;
+    }
+    void swipe() {
+        QFETCH(int, dx);
+        QFETCH(bool, busy);
+        QFETCH(int, confirms);
+        UiFixture ui;
+        QQuickItem* root = ui.load(scene);
+        QVERIFY(root);
+        root->setProperty("swipeBusy", busy);
+        QQuickItem* swipe = ui.item("swipe");
+        QQuickItem* thumb = ui.item("swipeThumb");
+        QCOMPARE(ui.item("swipeSpinner")->isVisible(), busy);
+        QCOMPARE(thumb->width(), 180.0);
+        const QPoint end = dragThumb(ui.window, thumb, dx);
+        if (dx != 0)
+            QCOMPARE(swipe->property("offset").toDouble(), std::min(172.0, double(dx))); // follows at once
+        QTest::mouseRelease(&ui.window, Qt::LeftButton, {}, end);
+        QCOMPARE(root->property("confirms").toInt(), confirms);
+        QCOMPARE(swipe->property("offset").toDouble(), 0.0);
+        QTRY_COMPARE(thumb->x(), 4.0);                          // sprung back to the start
+        QCOMPARE(root->property("confirms").toInt(), confirms); // and fired no more than once
+    }
+
+    void secondSwipeFiresAgain() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(scene);
+        QVERIFY(root);
+        QQuickItem* thumb = ui.item("swipeThumb");
+        QTest::mouseRelease(&ui.window, Qt::LeftButton, {}, dragThumb(ui.window, thumb, 160));
+        QTRY_COMPARE(thumb->x(), 4.0);
+        QTest::mouseRelease(&ui.window, Qt::LeftButton, {}, dragThumb(ui.window, thumb, 160));
+        QCOMPARE(root->property("confirms").toInt(), 2);
+    }
+
+    void emojiSheet_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("emoji");
+        QTest::newRow("first") << 0 << QStringLiteral("\U0001F4B5");
+        QTest::newRow("with variation selector") << 11 << QStringLiteral("\U0001F37D\uFE0F");
+        QTest::newRow("joined sequence") << 57 << QStringLiteral("\U0001F9D1\u200D\U0001F4BB");
+    }
+    void emojiSheet() {
+        QFETCH(int, index);
+        QFETCH(QString, emoji);
+        UiFixture ui;
+        QQuickItem* root = ui.load(scene);
+        QVERIFY(root);
+        QQuickItem* field = ui.item("emojiField");
+        QCOMPARE(ui.item("emojiFieldText")->property("text").toString(), QStringLiteral("\uFF0B"));
+        QObject* sheet = field->property("sheet").value<QObject*>();
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(field));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        const QByteArray name = "emoji" + QByteArray::number(index);
+        QQuickItem* cell = ui.item(name.constData());
+        QVERIFY(cell);
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(cell));
+        QCOMPARE(strings(root->property("pickedEmojis")), QStringList{emoji});
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+    }
+
+    void emojiSheetDismissedPicksNothing() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(scene);
+        QVERIFY(root);
+        QQuickItem* field = ui.item("emojiField");
+        QObject* sheet = field->property("sheet").value<QObject*>();
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(field));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, QPoint(5, 5)); // outside the sheet
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QVERIFY(root->property("pickedEmojis").toList().isEmpty());
+        QCOMPARE(ui.item("emojiFieldText")->property("text").toString(), QStringLiteral("\uFF0B"));
+    }
+
+    void colorRow_data() {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("marked");
+        QTest::newRow("brand in lower case") << QStringLiteral("#16c172") << 0;
+        QTest::newRow("exact") << QStringLiteral("#64748B") << 11;
+        QTest::newRow("not in the set") << QStringLiteral("#123456") << -1;
+        QTest::newRow("none") << QString() << -1;
+    }
+    void colorRow() {
+        QFETCH(QString, selected);
+        QFETCH(int, marked);
+        UiFixture ui;
+        QQuickItem* root = ui.load(scene);
+        QVERIFY(root);
+        root->setProperty("colorSelected", selected);
+        QQuickItem* row = ui.item("colorRow");
+        QCOMPARE(row->property("selectedIndex").toInt(), marked);
+        const QList<QQuickItem*> rings = ui.items("colorRing");
+        QCOMPARE(rings.size(), 12);
+        for (int i = 0; i < rings.size(); ++i) {
+            QObject* border = rings[i]->property("border").value<QObject*>();
+            QCOMPARE(border->property("width").toDouble(), 3.0); // the same size whether marked or not
+            const bool opaque = i == marked;
+            QTRY_COMPARE(border->property("color").value<QColor>().alpha() == 255, opaque);
+        }
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item("colorCircle2")));
+        QCOMPARE(strings(root->property("pickedColors")), QStringList{QStringLiteral("#3B82F6")});
+    }
+
+    void amountsAndProgress() {
+        UiFixture ui;
+        ui.baseCurrency = QStringLiteral("KES");
+        QQuickItem* root = ui.load(lookScene);
+        QVERIFY(root);
+        QVERIFY(colorOf(ui.item("zeroAmount")) != AppColors::brand &&
+                colorOf(ui.item("zeroAmount")) != AppColors::red);
+        QCOMPARE(colorOf(ui.item("negativeAmount")), AppColors::red);
+        QVERIFY(textOf(ui.item("negativeAmount")).startsWith(u'-'));
+        QCOMPARE(colorOf(ui.item("positiveAmount")), AppColors::brand);
+        QCOMPARE(textOf(ui.item("bigAmountDecimals")), QString()); // a whole amount has no decimals run
+        QVERIFY(!ui.item("bigAmountDecimals")->isVisible());
+        QTRY_COMPARE(ui.item("overfullBar")->property("shown").toDouble(), 1.0);
+        QCOMPARE(ui.item("negativeBar")->property("shown").toDouble(), 0.0);
+        QTRY_COMPARE(ui.item("overfullRing")->property("value").toDouble(), 100.0);
+
+        // Hidden amounts: the code stays small, the bullets take the main run; the sign still colours.
+        ui.privacy.toggle();
+        QCOMPARE(textOf(ui.item("bigAmountCode")), QStringLiteral("KES "));
+        QCOMPARE(textOf(ui.item("bigAmountMain")), hiddenBullets);
+        QCOMPARE(colorOf(ui.item("negativeAmount")), AppColors::red);
+    }
+
+    void avatarOnBothThemes_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("alpha");
+        QTest::newRow("light") << false << 0.16;
+        QTest::newRow("dark") << true << 0.22;
+    }
+    void avatarOnBothThemes() {
+        QFETCH(bool, dark);
+        QFETCH(double, alpha);
+        UiFixture ui;
+        QQuickItem* root = ui.load(lookScene);
+        QVERIFY(root);
+        root->setProperty("dark", dark);
+        QQuickItem* blue = ui.item("blueAvatar");
+        QCOMPARE(blue->property("radius").toDouble(), 17.0);
+        QTRY_VERIFY(std::abs(blue->property("color").value<QColor>().alphaF() - alpha) < 0.002);
+        QCOMPARE(blue->property("color").value<QColor>().rgb(), QColor(0x3B82F6).rgb());
+        QCOMPARE(blue->property("shownText").toString(), QStringLiteral("\U0001F6D2"));
+        QQuickItem* empty = ui.item("emptyAvatar");
+        QCOMPARE(empty->property("shownText").toString(), QStringLiteral("\u2022"));
+        QCOMPARE(empty->property("tone").value<QColor>().rgba(), AppColors::brand);
+        root->setProperty("dark", false);
+    }
+
+    // These tests run on the software renderer: the glass is a plain tint there.
+    void glassTintsWithoutBlurOnSoftware() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(lookScene, {420, 1000});
+        QVERIFY(root);
+        QQuickItem* glass = ui.item("softwareGlass");
+        QVERIFY(glass);
+        QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
+        QCOMPARE(ui.window.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+        QVERIFY(!glass->property("blurs").toBool());
+    }
+
+    void datePicker() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(lookScene, {420, 1000});
+        QVERIFY(root);
+        QQuickItem* picker = ui.item("datePicker");
+        QCOMPARE(picker->property("month").toInt(), 2);
+        QTRY_VERIFY(ui.item("day12"));
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item("day12")));
+        const QVariantList picked = root->property("pickedDays").toList();
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.first().toDateTime().date(), QDate(2026, 3, 12));
+        QVERIFY(QMetaObject::invokeMethod(picker, "step", Q_ARG(QVariant, 10)));
+        QCOMPARE(picker->property("month").toInt(), 0);
+        QCOMPARE(picker->property("year").toInt(), 2027);
+        QVERIFY(QMetaObject::invokeMethod(picker, "step", Q_ARG(QVariant, -1)));
+        QCOMPARE(picker->property("month").toInt(), 11);
+        QCOMPARE(picker->property("year").toInt(), 2026);
+    }
+
+    void timePickerFollowsItsTime() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(lookScene, {420, 1000});
+        QVERIFY(root);
+        QQuickItem* picker = ui.item("timePicker");
+        QQuickItem* hours = ui.item("hoursTumbler");
+        QQuickItem* minutes = ui.item("minutesTumbler");
+        QTRY_COMPARE(hours->property("currentIndex").toInt(), 8);
+        QCOMPARE(minutes->property("currentIndex").toInt(), 30);
+        picker->setProperty("time", QStringLiteral("21:05"));
+        QTRY_COMPARE(hours->property("currentIndex").toInt(), 21);
+        QCOMPARE(minutes->property("currentIndex").toInt(), 5);
+        QCOMPARE(picker->property("time").toString(), QStringLiteral("21:05"));
+    }
+
+    void keypad() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(scene);
+        QVERIFY(root);
+        for (const char* name : {"key_1", "key_*", "key_.", "key_back"})
+            QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item(name)));
+        // A long press on backspace sends "clear" and no "back".
+        const QPoint back = centreOf(ui.item("key_back"));
+        QTest::mousePress(&ui.window, Qt::LeftButton, {}, back);
+        QTRY_COMPARE(strings(root->property("keys")).size(), 5);
+        QTest::mouseRelease(&ui.window, Qt::LeftButton, {}, back);
+        QCOMPARE(strings(root->property("keys")),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("*"), QStringLiteral("."),
+                              QStringLiteral("back"), QStringLiteral("clear")}));
+    }
+};
+
+QTEST_MAIN(TestKitInteractions)
+#include "test_kit_interactions.moc"
