@@ -18,6 +18,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth
   fonts-noto-color-emoji
+  python3-fonttools python3-brotli
 )
 
 missing=()

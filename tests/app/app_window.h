@@ -5,7 +5,9 @@
 #include "app_fixture.h"
 #include "quick_items.h"
 
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -35,6 +37,16 @@ struct AppWindow : AppFixture {
         root->setSize(size);
     }
     Router& router() { return app->router(); }
+    // Evaluates a QML expression in the root's context, where the module's singletons (Theme) are seen.
+    QVariant evaluate(const QString& expression) {
+        QQmlExpression read(qmlContext(root.get()), root.get(), expression);
+        return read.evaluate();
+    }
+    // Switches the theme through the settings and waits until its colours have fully blended over.
+    bool setDark(bool dark) {
+        app->scope().settings().setThemeMode(dark ? ThemeMode::dark : ThemeMode::light);
+        return QTest::qWaitFor([&] { return evaluate(QStringLiteral("Theme.mix")).toDouble() == (dark ? 1.0 : 0.0); });
+    }
     // Opens the demo as its button on the sign-in page does.
     void openDemo() { app->services().detach(app->scope().auth().signInLocal()); }
     QQuickItem* item(const char* objectName) const {

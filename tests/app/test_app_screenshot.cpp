@@ -1,11 +1,13 @@
 // Pictures of the application's root on the OpenGL scene graph, under a virtual X server: the first
-// welcome slide, and the shell of the demo narrow and wide. They land in ELMARO_SCREENSHOT_DIR for a
-// person to look at; the test checks only that each picture holds more than one colour.
+// welcome slide, the sign-in page, the code page and the shell of the demo narrow and wide, each in the
+// light and the dark theme. They land in ELMARO_SCREENSHOT_DIR for a person to look at; the test checks
+// that each picture holds more than one colour and that its icons are drawn from the icon font.
 
 #include "app_window.h"
 #include "features/theme/app_look.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -15,16 +17,52 @@ using namespace elmaro;
 using namespace elmaro::test;
 
 namespace {
-void save(AppWindow& w, const QString& name) {
-    QVERIFY(w.settle());
-    QTest::qWait(700); // the pages' own fades
-    const QImage picture = w.window.grabWindow();
-    QVERIFY(!picture.isNull());
-    QVERIFY(picture.pixel(5, 5) != picture.pixel(picture.width() / 2, picture.height() / 2) ||
-            picture.pixel(5, 5) != picture.pixel(picture.width() / 3, picture.height() - 40));
-    const QString dir = qEnvironmentVariable("ELMARO_SCREENSHOT_DIR", QDir::tempPath());
-    QDir().mkpath(dir);
-    QVERIFY(picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+// Waits until two pictures of the window taken a few frames apart are the same: every entry fade,
+// emblem and theme blend has ended. A null picture when the window never holds still.
+QImage stillPicture(AppWindow& w) {
+    QImage last = w.window.grabWindow();
+    QImage now;
+    const bool still = QTest::qWaitFor([&] {
+        QTest::qWait(100);
+        now = w.window.grabWindow();
+        const bool same = now == last;
+        last = now;
+        return same;
+    }, 20000);
+    return still ? now : QImage();
+}
+
+// Every icon shown in the window uses one of the icon font's two families.
+bool iconsFromTheIconFont(AppWindow& w, QString& wrong) {
+    QList<QQuickItem*> glyphs;
+    collectItems(w.window.contentItem(), QLatin1String("kitIconGlyph"), glyphs);
+    for (QQuickItem* glyph : glyphs) {
+        if (!glyph->isVisible()) continue;
+        const QString family = QFontInfo(glyph->property("font").value<QFont>()).family();
+        if (family != AppLook::iconFamily && family != AppLook::filledIconFamily) {
+            wrong = glyph->property("text").toString() + QStringLiteral(" in ") + family;
+            return false;
+        }
+    }
+    return !glyphs.isEmpty();
+}
+
+// Shows the page in the window and waits until the root stack is still.
+bool open(AppWindow& w, const QString& page) {
+    if (page == QLatin1String("welcome")) return QTest::qWaitFor([&] { return w.router().location() == "/welcome"; });
+    w.app->services().preferences().setBool(QStringLiteral("onboarding_seen"), true);
+    w.router().go(QStringLiteral("/login"));
+    if (!QTest::qWaitFor([&] { return w.router().location() == "/login"; }) || !w.settle()) return false;
+    if (page == QLatin1String("code")) {
+        w.router().push(QStringLiteral("/verify?email=amina%40example.com&devCode=123456"));
+    } else if (page.startsWith(QLatin1String("shell"))) {
+        w.openDemo();
+        if (!QTest::qWaitFor([&] { return w.shown("appShell"); })) return false;
+        if (page == QLatin1String("shell_wide")) w.resize({1100, 760});
+        if (!QTest::qWaitFor([&] { return w.shown(page == QLatin1String("shell_wide") ? "navigationRail" : "bottomBar"); }))
+            return false;
+    }
+    return w.settle();
 }
 } // namespace
 
@@ -32,23 +70,36 @@ class TestAppScreenshot : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
+    void pictures_data();
     void pictures();
 };
 
-void TestAppScreenshot::pictures() {
-    AppWindow w({420, 760});
-    QTRY_COMPARE(w.router().location(), QStringLiteral("/welcome"));
-    save(w, QStringLiteral("app_welcome"));
+void TestAppScreenshot::pictures_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("dark");
+    for (const char* page : {"welcome", "login", "code", "shell_narrow", "shell_wide"}) {
+        QTest::addRow("%s light", page) << QString::fromLatin1(page) << false;
+        QTest::addRow("%s dark", page) << QString::fromLatin1(page) << true;
+    }
+}
 
-    w.app->services().preferences().setBool(QStringLiteral("onboarding_seen"), true);
-    w.router().go(QStringLiteral("/login"));
-    save(w, QStringLiteral("app_login"));
-    w.openDemo();
-    QTRY_VERIFY(w.shown("appShell"));
-    save(w, QStringLiteral("app_shell_narrow"));
-    w.resize({1100, 760});
-    QTRY_VERIFY(w.shown("navigationRail"));
-    save(w, QStringLiteral("app_shell_wide"));
+void TestAppScreenshot::pictures() {
+    QFETCH(QString, page);
+    QFETCH(bool, dark);
+    AppWindow w({420, 760});
+    QVERIFY(w.root);
+    QVERIFY(w.setDark(dark));
+    QVERIFY(open(w, page));
+    const QImage picture = stillPicture(w);
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.pixel(5, 5) != picture.pixel(picture.width() / 2, picture.height() / 2) ||
+            picture.pixel(5, 5) != picture.pixel(picture.width() / 3, picture.height() - 40));
+    QString wrong;
+    QVERIFY2(iconsFromTheIconFont(w, wrong), qPrintable(wrong));
+    const QString dir = qEnvironmentVariable("ELMARO_SCREENSHOT_DIR", QDir::tempPath());
+    QDir().mkpath(dir);
+    const QString name = QStringLiteral("app_%1_%2.png").arg(page, dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    QVERIFY(picture.save(dir + QLatin1Char('/') + name));
 }
 
 QTEST_MAIN(TestAppScreenshot)

@@ -29,7 +29,7 @@ SyncChipView SyncChipView::of(const SyncChipInput& input, const QDateTime& now) 
         view.state = Case::demo;
         view.text = QStringLiteral("Demo \u00B7 on this device only");
         view.color = AppColors::amber;
-        view.icon = QStringLiteral("phone");
+        view.icon = QStringLiteral("smartphone");
         return view;
     }
     view.tappable = true;
@@ -45,19 +45,19 @@ SyncChipView SyncChipView::of(const SyncChipInput& input, const QDateTime& now) 
         view.text = n < 1 ? QStringLiteral("Offline")
                           : QStringLiteral("Offline \u00B7 ") + changes(n) + QStringLiteral(" waiting");
         view.color = AppColors::orange;
-        view.icon = QStringLiteral("cloudOff");
+        view.icon = QStringLiteral("cloud_off");
     } else if (n < 1) {
         const bool never = !input.lastSyncedAt.isValid();
         view.state = never ? Case::notSynced : Case::synced;
         view.text = never ? QStringLiteral("Not synced yet")
                           : QStringLiteral("Synced ") + ago(input.lastSyncedAt, now);
         view.color = AppColors::brand;
-        view.icon = QStringLiteral("cloudDone");
+        view.icon = QStringLiteral("cloud_done");
     } else {
         view.state = Case::pending;
         view.text = changes(n) + QStringLiteral(" to sync");
         view.color = AppColors::blue;
-        view.icon = QStringLiteral("cloudUpload");
+        view.icon = QStringLiteral("cloud_upload");
     }
     return view;
 }

@@ -13,7 +13,7 @@ struct SyncChipView {
     Case state = Case::hidden;
     QString text;
     QRgb color = 0;
-    QString icon; // "phone", "sync", "cloudOff", "cloudDone" or "cloudUpload"
+    QString icon; // the KitIcon name: "smartphone", "sync", "cloud_off", "cloud_done" or "cloud_upload"
     bool spinning = false;
     bool tappable = false; // a tap starts a synchronisation
 

@@ -33,27 +33,27 @@ void WelcomeViewModel::classBegin() {
     if (!services_) services_ = AppServices::of(this);
 }
 
-// Icons are colour emoji (the interface font falls back to Noto Color Emoji).
+// Icons are names of the interface's icon set (KitIcon).
 const QVariantList& WelcomeViewModel::slides() {
     static const QVariantList all{
-        slide(QStringLiteral("\U0001F45B"), AppColors::brand, QStringLiteral("Every shilling,\nin one place"),
+        slide(QStringLiteral("account_balance_wallet"), AppColors::brand, QStringLiteral("Every shilling,\nin one place"),
               QStringLiteral("Cash, M-Pesa, bank and savings wallets with live balances. "
                              "Record income and spending in two taps."),
-              {chip(QStringLiteral("\U0001F4B5"), QStringLiteral("Cash")),
-               chip(QStringLiteral("\U0001F4F1"), QStringLiteral("M-Pesa")),
-               chip(QStringLiteral("\U0001F3E6"), QStringLiteral("Bank"))}),
-        slide(QStringLiteral("\U0001F4AC"), AppColors::blue, QStringLiteral("Your SMS do\nthe bookkeeping"),
+              {chip(QStringLiteral("payments"), QStringLiteral("Cash")),
+               chip(QStringLiteral("smartphone"), QStringLiteral("M-Pesa")),
+               chip(QStringLiteral("account_balance"), QStringLiteral("Bank"))}),
+        slide(QStringLiteral("sms"), AppColors::blue, QStringLiteral("Your SMS do\nthe bookkeeping"),
               QStringLiteral("Elmaro reads your M-Pesa and bank messages and turns them into transactions. "
                              "You just tick and post."),
-              {chip(QStringLiteral("\u2199\uFE0F"), QStringLiteral("Received")),
-               chip(QStringLiteral("\u2197\uFE0F"), QStringLiteral("Sent")),
-               chip(QStringLiteral("\U0001F9FE"), QStringLiteral("Paybill"))}),
-        slide(QStringLiteral("\U0001F4C8"), AppColors::orange, QStringLiteral("Budgets, goals\nand reports"),
+              {chip(QStringLiteral("south_west"), QStringLiteral("Received")),
+               chip(QStringLiteral("north_east"), QStringLiteral("Sent")),
+               chip(QStringLiteral("receipt_long"), QStringLiteral("Paybill"))}),
+        slide(QStringLiteral("insights"), AppColors::orange, QStringLiteral("Budgets, goals\nand reports"),
               QStringLiteral("Set limits per category, save towards goals, track debts and bills, "
                              "and see where your money goes."),
-              {chip(QStringLiteral("\U0001F3AF"), QStringLiteral("Budgets")),
-               chip(QStringLiteral("\U0001F437"), QStringLiteral("Goals")),
-               chip(QStringLiteral("\U0001F4CA"), QStringLiteral("Reports"))}),
+              {chip(QStringLiteral("pie_chart"), QStringLiteral("Budgets")),
+               chip(QStringLiteral("savings"), QStringLiteral("Goals")),
+               chip(QStringLiteral("bar_chart"), QStringLiteral("Reports"))}),
     };
     return all;
 }

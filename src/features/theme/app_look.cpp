@@ -10,9 +10,10 @@ namespace elmaro {
 bool AppLook::install() {
     QQuickStyle::setStyle(QStringLiteral("Material"));
     bool all = true;
-    for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"}) {
-        const QString file = QStringLiteral(":/elmaro/fonts/Outfit-%1.ttf").arg(QLatin1String(weight));
-        if (QFontDatabase::addApplicationFont(file) < 0) all = false;
+    for (const char* file : {"Outfit-Regular", "Outfit-Medium", "Outfit-SemiBold", "Outfit-Bold",
+                             "MaterialSymbolsRounded", "MaterialSymbolsRounded-Filled"}) {
+        const QString path = QStringLiteral(":/elmaro/fonts/%1.ttf").arg(QLatin1String(file));
+        if (QFontDatabase::addApplicationFont(path) < 0) all = false;
     }
     QFont::insertSubstitution(family, QStringLiteral("Noto Color Emoji"));
     QFont font(family);

@@ -1,7 +1,7 @@
 #pragma once
-// The application's look before any QML loads: the Material base style under our own controls, and the
+// The application's look before any QML loads: the Material base style under our own controls, the
 // Outfit family from the module's resources for every text, with the system's colour emoji font behind
-// it for the glyphs Outfit lacks.
+// it for the glyphs Outfit lacks, and the icon font in its outlined and its filled form.
 
 #include <QString>
 
@@ -10,8 +10,10 @@ namespace elmaro {
 class AppLook {
 public:
     static inline const QString family = QStringLiteral("Outfit");
-    // Selects the Material style, loads the four Outfit weights and makes Outfit the application font;
-    // true when every font loaded. Call once after the QGuiApplication exists.
+    static inline const QString iconFamily = QStringLiteral("Material Symbols Rounded");
+    static inline const QString filledIconFamily = QStringLiteral("Material Symbols Rounded Filled");
+    // Selects the Material style, loads the four Outfit weights and both icon fonts and makes Outfit the
+    // application font; true when every font loaded. Call once after the QGuiApplication exists.
     static bool install();
 };
 

@@ -4,6 +4,7 @@
 #include "features/theme/app_colors.h"
 #include "ui_fixture.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QtQml/qqmlextensionplugin.h>
@@ -17,6 +18,7 @@ using elmaro::test::centreOf;
 namespace {
 const QUrl scene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitScene.qml"));
 const QUrl lookScene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitLookScene.qml"));
+const QUrl focusScene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitFocusScene.qml"));
 const QString hiddenBullets = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022");
 
 QString textOf(QQuickItem* item) {
@@ -31,6 +33,20 @@ QStringList strings(const QVariant& list) {
     for (const QVariant& v : list.toList())
         out << v.toString();
     return out;
+}
+
+QList<QQuickItem*> visibleRings(const UiFixture& ui) {
+    QList<QQuickItem*> shown;
+    for (QQuickItem* ring : ui.items("focusRing"))
+        if (ring->isVisible()) shown << ring;
+    return shown;
+}
+
+// The empty emoji field shows the icon set's plus and no text.
+bool showsPlus(const UiFixture& ui) {
+    QQuickItem* plus = ui.item("emojiFieldAdd");
+    return plus && plus->isVisible() && plus->property("name").toString() == QLatin1String("add") &&
+           !ui.item("emojiFieldText")->isVisible();
 }
 
 // Presses the thumb and moves it by dx in small steps; gives the point where the pointer rests.
@@ -126,7 +142,7 @@ private slots:
         QQuickItem* root = ui.load(scene);
         QVERIFY(root);
         QQuickItem* field = ui.item("emojiField");
-        QCOMPARE(ui.item("emojiFieldText")->property("text").toString(), QStringLiteral("\uFF0B"));
+        QVERIFY(showsPlus(ui));
         QObject* sheet = field->property("sheet").value<QObject*>();
         QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(field));
         QTRY_VERIFY(sheet->property("opened").toBool());
@@ -149,7 +165,7 @@ private slots:
         QTest::mouseClick(&ui.window, Qt::LeftButton, {}, QPoint(5, 5)); // outside the sheet
         QTRY_VERIFY(!sheet->property("visible").toBool());
         QVERIFY(root->property("pickedEmojis").toList().isEmpty());
-        QCOMPARE(ui.item("emojiFieldText")->property("text").toString(), QStringLiteral("\uFF0B"));
+        QVERIFY(showsPlus(ui));
     }
 
     void colorRow_data() {
@@ -272,6 +288,125 @@ private slots:
         QTRY_COMPARE(hours->property("currentIndex").toInt(), 21);
         QCOMPARE(minutes->property("currentIndex").toInt(), 5);
         QCOMPARE(picker->property("time").toString(), QStringLiteral("21:05"));
+    }
+
+    // A symbol drawn by its name and by its codepoint is the same picture; its filled form inks more of
+    // its square than the outlined one.
+    void iconsByNameCodepointAndFill() {
+        UiFixture ui;
+        QVERIFY(ui.load(lookScene, {420, 1100}));
+        QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
+        const QImage shot = ui.window.grabWindow().convertToFormat(QImage::Format_RGB32);
+        auto picture = [&](const char* name) {
+            QQuickItem* icon = ui.item(name);
+            return shot.copy(icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height())).toRect());
+        };
+        auto inked = [](const QImage& image) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128) ++n;
+            return n;
+        };
+        const QImage outlined = picture("homeByName");
+        QCOMPARE(outlined.size(), QSize(48, 48));
+        QCOMPARE(picture("homeByCodepoint"), outlined);
+        const int outline = inked(outlined);
+        const int fill = inked(picture("homeFilled"));
+        QVERIFY2(outline > 100, qPrintable(QString::number(outline)));
+        QVERIFY2(fill > outline * 3 / 2, qPrintable(QStringLiteral("%1 vs %2").arg(fill).arg(outline)));
+    }
+
+    // Tab walks the kit's controls in order and the focused one, and only it, wears its ring; a click
+    // focuses a button as well but shows no ring.
+    void focusRingFollowsTheKeyboard() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(focusScene, {420, 900});
+        QVERIFY(root);
+        ui.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&ui.window));
+        QStringList order{QStringLiteral("filled"), QStringLiteral("outlined"), QStringLiteral("text"),
+                          QStringLiteral("iconButton"), QStringLiteral("floating"), QStringLiteral("chip"),
+                          QStringLiteral("switch"), QStringLiteral("segment0"), QStringLiteral("segment1"),
+                          QStringLiteral("emojiFieldTile")};
+        for (int i = 0; i < 12; ++i) order << QStringLiteral("colorCircle%1").arg(i);
+        order << QStringLiteral("swipe") << QStringLiteral("statusChip");
+        QVERIFY(visibleRings(ui).isEmpty());
+        for (const QString& name : order) {
+            QTest::keyClick(&ui.window, Qt::Key_Tab);
+            QQuickItem* focused = ui.window.activeFocusItem();
+            QVERIFY(focused);
+            QCOMPARE(focused->objectName(), name);
+            const QList<QQuickItem*> rings = visibleRings(ui);
+            QCOMPARE(rings.size(), 1);
+            QVERIFY2(focused->isAncestorOf(rings.first()), qPrintable(name));
+        }
+        // The field marks its focus with its own primary outline; then the chain starts again.
+        QTest::keyClick(&ui.window, Qt::Key_Tab);
+        QCOMPARE(ui.window.activeFocusItem(), ui.item("field"));
+        QVERIFY(visibleRings(ui).isEmpty());
+        QTest::keyClick(&ui.window, Qt::Key_Tab);
+        QCOMPARE(ui.window.activeFocusItem(), ui.item("filled"));
+        QQuickItem* outlined = ui.item("outlined");
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(outlined));
+        QCOMPARE(ui.window.activeFocusItem(), outlined);
+        QVERIFY(visibleRings(ui).isEmpty());
+    }
+
+    void focusRingSitsOutsideTheShape_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("filled button") << QByteArray("filled");
+        QTest::newRow("icon button") << QByteArray("iconButton");
+        QTest::newRow("swipe") << QByteArray("swipe");
+    }
+    // The ring is 2 wide and 3 clear of the control's stadium or circle on every side.
+    void focusRingSitsOutsideTheShape() {
+        QFETCH(QByteArray, name);
+        UiFixture ui;
+        QVERIFY(ui.load(focusScene, {420, 900}));
+        QQuickItem* control = ui.item(name.constData());
+        control->forceActiveFocus(Qt::TabFocusReason);
+        const QList<QQuickItem*> rings = visibleRings(ui);
+        QCOMPARE(rings.size(), 1);
+        QQuickItem* ring = rings.first();
+        const QRectF box = ring->mapRectToItem(control, QRectF(0, 0, ring->width(), ring->height()));
+        QCOMPARE(box, QRectF(-5, -5, control->width() + 10, control->height() + 10));
+        QCOMPARE(ring->property("radius").toDouble(), control->height() / 2 + 5);
+        QObject* border = ring->property("border").value<QObject*>();
+        QCOMPARE(border->property("width").toDouble(), 2.0);
+    }
+
+    void accessibleNames_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("icon button") << QByteArray("iconButton") << int(QAccessible::Button) << "Back" << false;
+        QTest::newRow("add button") << QByteArray("floating") << int(QAccessible::Button) << "Add transaction" << false;
+        QTest::newRow("selected segment") << QByteArray("segment1") << int(QAccessible::RadioButton) << "Income" << true;
+        QTest::newRow("other segment") << QByteArray("segment0") << int(QAccessible::RadioButton) << "Expense" << false;
+        QTest::newRow("colour") << QByteArray("colorCircle2") << int(QAccessible::RadioButton) << "#3B82F6" << true;
+        QTest::newRow("emoji field") << QByteArray("emojiFieldTile") << int(QAccessible::Button) << "Emoji" << false;
+        QTest::newRow("swipe") << QByteArray("swipe") << int(QAccessible::Button) << "Save" << false;
+        QTest::newRow("sync chip") << QByteArray("statusChip") << int(QAccessible::Button) << "Offline" << false;
+        QTest::newRow("backspace key") << QByteArray("key_back") << int(QAccessible::Button) << "Backspace" << false;
+        QTest::newRow("operator key") << QByteArray("key_*") << int(QAccessible::Button) << QStringLiteral("\u00D7")
+                                      << false;
+    }
+    void accessibleNames() {
+        QFETCH(QByteArray, name);
+        QFETCH(int, role);
+        QFETCH(QString, text);
+        QFETCH(bool, checked);
+        UiFixture ui;
+        QVERIFY(ui.load(focusScene, {420, 900}));
+        QQuickItem* item = ui.item(name.constData());
+        QVERIFY(item);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        QVERIFY(accessible);
+        QCOMPARE(int(accessible->role()), role);
+        QCOMPARE(accessible->text(QAccessible::Name), text);
+        QCOMPARE(bool(accessible->state().checked), checked);
     }
 
     void keypad() {

@@ -204,46 +204,46 @@ private slots:
         demo.signIn = SignIn::demo;
         demo.running = true;
         QTest::newRow("demo") << demo << "Demo \u00B7 on this device only" << int(Case::demo)
-                              << AppColors::amber << "phone" << false;
+                              << AppColors::amber << "smartphone" << false;
         SyncChipInput running = server(2, true);
         running.running = true;
         QTest::newRow("running over an error")
             << running << "Syncing\u2026" << int(Case::syncing) << AppColors::blue << "sync" << true;
         QTest::newRow("1 to sync") << server(1, false, noon) << "1 change to sync" << int(Case::pending)
-                                   << AppColors::blue << "cloudUpload" << false;
+                                   << AppColors::blue << "cloud_upload" << false;
         QTest::newRow("2 to sync") << server(2, false, noon) << "2 changes to sync" << int(Case::pending)
-                                   << AppColors::blue << "cloudUpload" << false;
+                                   << AppColors::blue << "cloud_upload" << false;
         QTest::newRow("failed, 3") << server(3, true) << "Offline \u00B7 3 changes waiting"
-                                   << int(Case::offline) << AppColors::orange << "cloudOff" << false;
+                                   << int(Case::offline) << AppColors::orange << "cloud_off" << false;
         QTest::newRow("failed, 1") << server(1, true) << "Offline \u00B7 1 change waiting"
-                                   << int(Case::offline) << AppColors::orange << "cloudOff" << false;
+                                   << int(Case::offline) << AppColors::orange << "cloud_off" << false;
         QTest::newRow("failed, 0") << server(0, true) << "Offline" << int(Case::offline) << AppColors::orange
-                                   << "cloudOff" << false;
+                                   << "cloud_off" << false;
         SyncChipInput offline = server(0);
         offline.offline = true;
         QTest::newRow("offline") << offline << "Offline" << int(Case::offline) << AppColors::orange
-                                 << "cloudOff" << false;
+                                 << "cloud_off" << false;
         QTest::newRow("never") << server(0) << "Not synced yet" << int(Case::notSynced) << AppColors::brand
-                               << "cloudDone" << false;
+                               << "cloud_done" << false;
         SyncChipInput loading = server(5);
         loading.loaded = false;
         QTest::newRow("not loaded counts none") << loading << "Not synced yet" << int(Case::notSynced)
-                                                << AppColors::brand << "cloudDone" << false;
+                                                << AppColors::brand << "cloud_done" << false;
         const auto synced = [](qint64 secondsAgo) { return server(0, false, noon.addSecs(-secondsAgo)); };
         QTest::newRow("30 s") << synced(30) << "Synced just now" << int(Case::synced) << AppColors::brand
-                              << "cloudDone" << false;
+                              << "cloud_done" << false;
         QTest::newRow("future") << synced(-600) << "Synced just now" << int(Case::synced) << AppColors::brand
-                                << "cloudDone" << false;
+                                << "cloud_done" << false;
         QTest::newRow("1 min") << synced(60) << "Synced 1 min ago" << int(Case::synced) << AppColors::brand
-                               << "cloudDone" << false;
+                               << "cloud_done" << false;
         QTest::newRow("59 min") << synced(59 * 60) << "Synced 59 min ago" << int(Case::synced)
-                                << AppColors::brand << "cloudDone" << false;
+                                << AppColors::brand << "cloud_done" << false;
         QTest::newRow("60 min") << synced(3600) << "Synced 1 h ago" << int(Case::synced) << AppColors::brand
-                                << "cloudDone" << false;
+                                << "cloud_done" << false;
         QTest::newRow("23 h 59") << synced(23 * 3600 + 59 * 60) << "Synced 23 h ago" << int(Case::synced)
-                                 << AppColors::brand << "cloudDone" << false;
+                                 << AppColors::brand << "cloud_done" << false;
         QTest::newRow("24 h") << synced(24 * 3600) << "Synced " + Fmt::shortDate(noon.addDays(-1))
-                              << int(Case::synced) << AppColors::brand << "cloudDone" << false;
+                              << int(Case::synced) << AppColors::brand << "cloud_done" << false;
     }
     void syncChip() {
         QFETCH(SyncChipInput, input);

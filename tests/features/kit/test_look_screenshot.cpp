@@ -1,5 +1,6 @@
-// The look on the OpenGL scene graph (run under xvfb-run): the backdrop, the logo and the wordmark in the
-// light and the dark theme, saved as PNG files for a person to look at and checked where they are drawn.
+// The look on the OpenGL scene graph (run under xvfb-run): the backdrop, the logo, the wordmark and the
+// kit's controls with their icons and focus ring in the light and the dark theme, saved as PNG files for a
+// person to look at and checked where they are drawn.
 
 #include "ui_fixture.h"
 
@@ -214,6 +215,49 @@ private slots:
         QVERIFY(glass->property("blurs").toBool());
         const QImage shot = ui.window.grabWindow().convertToFormat(QImage::Format_RGB32);
         QVERIFY(shot.save(outDir_ + (dark ? QStringLiteral("/kit-dark.png") : QStringLiteral("/kit-light.png"))));
+        root->setParentItem(nullptr);
+    }
+
+    void focus_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QRgb>("primary");
+        QTest::newRow("light") << false << QRgb(0x16C172);
+        QTest::newRow("dark") << true << QRgb(0x2BD487);
+    }
+    // The kit's controls with icons, the first one holding the keyboard focus: its ring is drawn in
+    // primary just outside the stadium, and the icons come from the icon font.
+    void focus() {
+        QFETCH(bool, dark);
+        QFETCH(QRgb, primary);
+        UiFixture ui;
+        QQmlComponent component(&ui.engine, QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitFocusScene.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties({{QStringLiteral("dark"), dark}}));
+        auto* root = qobject_cast<QQuickItem*>(object.get());
+        QVERIFY(root);
+        ui.window.resize(420, 720);
+        root->setParentItem(ui.window.contentItem());
+        root->setSize(QSizeF(420, 720));
+        ui.window.show();
+        ui.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&ui.window));
+        QTest::keyClick(&ui.window, Qt::Key_Tab);
+        QQuickItem* button = ui.item("filled");
+        QCOMPARE(ui.window.activeFocusItem(), button);
+        QTRY_COMPARE(root->property("themeMix").toDouble(), dark ? 1.0 : 0.0);
+
+        const QImage shot = ui.window.grabWindow().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(shot.save(outDir_ + (dark ? QStringLiteral("/focus-dark.png") : QStringLiteral("/focus-light.png"))));
+        // The ring's 2 px line runs 3 to 5 px outside the button; the gap between is the backdrop.
+        const QPointF middle = button->mapToScene(QPointF(button->width() / 2, button->height()));
+        const QRgb ring = shot.pixel(int(middle.x()), int(middle.y() + 4));
+        QVERIFY2(channelDistance(ring, primary) <= 40, qPrintable(describe(ring)));
+        const QRgb gap = shot.pixel(int(middle.x()), int(middle.y() + 1));
+        QVERIFY2(channelDistance(gap, primary) > 40, qPrintable(describe(gap)));
+        for (QQuickItem* glyph : ui.items("kitIconGlyph")) {
+            const QString family = QFontInfo(glyph->property("font").value<QFont>()).family();
+            QVERIFY2(family == AppLook::iconFamily || family == AppLook::filledIconFamily, qPrintable(family));
+        }
         root->setParentItem(nullptr);
     }
 

@@ -48,6 +48,7 @@ Item {
     TextField {
         id: input
         objectName: "codeField"
+        Accessible.name: "6-digit code"
         anchors.fill: parent
         opacity: 0 // still takes the keys, the taps and the pasted text
         background: null

@@ -2,10 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import Elmaro
 
-// The Google sign-in button: white, a light grey border inside its edge, the G mark and the label.
+// The Google sign-in button: white, a light grey border inside its edge, the G mark and the label; as
+// high as the button (no Material insets).
 Button {
     id: control
     implicitHeight: 50
+    topInset: 0
+    bottomInset: 0
+    leftInset: 0
+    rightInset: 0
     font.family: Theme.fontFamily
     font.pixelSize: 15
     font.weight: Font.Medium
@@ -36,5 +41,9 @@ Button {
         color: control.down ? "#F1F3F4" : "white"
         border.width: 1
         border.color: "#DADCE0"
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.radius
+        }
     }
 }

@@ -43,7 +43,8 @@ Item {
             font.pixelSize: 24
             font.weight: Font.DemiBold
             font.letterSpacing: -0.4
-            lineHeight: 1.2
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Theme.lineHeight(24, 1.2)
         }
         Text {
             Layout.fillWidth: true
@@ -62,10 +63,10 @@ Item {
             readonly property real tileWidth: (width - spacing) / 2
             Repeater {
                 model: [
-                    { icon: "\u{1F9FE}", title: "Every shilling", subtitle: "Cash, M-Pesa, bank" },
-                    { icon: "\u25D4", title: "Budgets", subtitle: "Limits per category" },
-                    { icon: "\u{1F4AC}", title: "SMS inbox", subtitle: "Messages become records" },
-                    { icon: "\u{1F4CA}", title: "Reports", subtitle: "Where it all went" }
+                    { icon: "receipt_long", title: "Every shilling", subtitle: "Cash, M-Pesa, bank" },
+                    { icon: "pie_chart", title: "Budgets", subtitle: "Limits per category" },
+                    { icon: "sms", title: "SMS inbox", subtitle: "Messages become records" },
+                    { icon: "bar_chart", title: "Reports", subtitle: "Where it all went" }
                 ]
                 delegate: Rectangle {
                     required property var modelData
@@ -78,12 +79,11 @@ Item {
                         anchors.leftMargin: 12
                         anchors.rightMargin: 10
                         spacing: 8
-                        Text {
+                        KitIcon {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.icon
-                            textFormat: Text.PlainText
+                            name: modelData.icon
+                            size: 20
                             color: AppColors.amber
-                            font.pixelSize: 20
                         }
                         Column {
                             anchors.verticalCenter: parent.verticalCenter

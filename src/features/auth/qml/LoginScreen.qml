@@ -116,6 +116,7 @@ Item {
                         Layout.fillWidth: true
                         visible: vm.signUp
                         label: "Your name"
+                        leadingIcon: "person"
                         text: vm.name
                         enabled: !vm.busy
                         inputMethodHints: Qt.ImhNoPredictiveText
@@ -129,6 +130,7 @@ Item {
                         objectName: "loginField"
                         Layout.fillWidth: true
                         label: vm.signUp ? "Email" : "Email or user name"
+                        leadingIcon: "alternate_email"
                         text: vm.login
                         enabled: !vm.busy
                         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
@@ -143,23 +145,26 @@ Item {
                             objectName: "passwordField"
                             Layout.fillWidth: true
                             label: "Password"
+                            leadingIcon: "lock"
                             text: vm.password
                             enabled: !vm.busy
                             echoMode: vm.passwordShown ? TextInput.Normal : TextInput.Password
                             passwordCharacter: "\u2022"
                             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-                            rightPadding: Theme.fieldInsetH + 36
+                            rightPadding: 4 + Theme.iconButtonSize + 4
                             onTextEdited: vm.password = text
                             onAccepted: vm.submit()
 
-                            TextButton {
+                            IconButton {
                                 objectName: "passwordEye"
                                 anchors.right: parent.right
                                 anchors.rightMargin: 4
                                 anchors.verticalCenter: parent.verticalCenter
                                 // The only control that works while an action runs.
-                                text: vm.passwordShown ? "\u{1F441}\u0338" : "\u{1F441}"
-                                ink: Theme.surfaceVariantInk
+                                iconName: vm.passwordShown ? "visibility_off" : "visibility"
+                                iconSize: 22
+                                iconColor: Theme.surfaceVariantInk
+                                text: vm.passwordShown ? "Hide password" : "Show password"
                                 onClicked: vm.passwordShown = !vm.passwordShown
                             }
                         }
@@ -211,7 +216,8 @@ Item {
                         objectName: "submitButton"
                         Layout.fillWidth: true
                         Layout.preferredHeight: 52
-                        text: vm.busy ? "" : (vm.signUp ? "Create my account" : "Sign in") + "  \u2192"
+                        text: vm.busy ? "" : vm.signUp ? "Create my account" : "Sign in"
+                        trailingIcon: vm.busy ? "" : "arrow_forward"
                         onClicked: if (!vm.busy) vm.submit()
                         Spinner {
                             anchors.centerIn: parent
@@ -234,11 +240,10 @@ Item {
                             anchors.leftMargin: 14
                             anchors.rightMargin: 6
                             spacing: 10
-                            Text {
-                                text: "\u{1F6E1}"
-                                textFormat: Text.PlainText
+                            KitIcon {
+                                name: "shield"
+                                size: 22
                                 color: AppColors.brand
-                                font.pixelSize: 20
                             }
                             Text {
                                 Layout.fillWidth: true
@@ -265,7 +270,8 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 50
                 visible: vm.modeSwitchShown
-                text: vm.signUp ? "\u2192  Already have an account? Sign in" : "+  New here? Create your account"
+                text: vm.signUp ? "Already have an account? Sign in" : "New here? Create your account"
+                leadingIcon: vm.signUp ? "login" : "person_add"
                 enabled: !vm.busy
                 onClicked: vm.switchMode()
             }

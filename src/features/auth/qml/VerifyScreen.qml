@@ -53,30 +53,26 @@ Item {
                     width: card.width - 2 * card.padding
                     spacing: 14
 
-                    RoundButton {
+                    IconButton {
                         objectName: "verifyBack"
-                        implicitWidth: 40
-                        implicitHeight: 40
-                        flat: true
-                        text: "\u2190"
-                        font.pixelSize: 18
+                        tonal: true
+                        iconName: "arrow_back"
+                        iconSize: 22
+                        text: "Back"
                         onClicked: vm.back()
-                        background: Rectangle {
-                            radius: width / 2
-                            color: Theme.surfaceContainerHigh
-                        }
                     }
                     Rectangle {
                         width: 56
                         height: 56
                         radius: 18
                         color: Qt.rgba(AppColors.brand.r, AppColors.brand.g, AppColors.brand.b, 0.14)
-                        Text {
+                        KitIcon {
+                            objectName: "verifyMark"
                             anchors.centerIn: parent
-                            text: vm.reset ? "\u{1F511}" : "\u2709"
-                            textFormat: Text.PlainText
+                            name: vm.reset ? "key" : "drafts"
+                            filled: true
+                            size: 28
                             color: AppColors.brand
-                            font.pixelSize: 28
                         }
                     }
                     Text {
@@ -98,6 +94,8 @@ Item {
                         color: Theme.surfaceVariantInk
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: Theme.lineHeight(14, 1.35)
                     }
 
                     CodeBoxes {
@@ -127,20 +125,23 @@ Item {
                             objectName: "newPasswordField"
                             Layout.fillWidth: true
                             label: "New password"
+                            leadingIcon: "lock"
                             text: vm.newPassword
                             enabled: !vm.busy
                             echoMode: vm.passwordShown ? TextInput.Normal : TextInput.Password
                             passwordCharacter: "\u2022"
                             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-                            rightPadding: Theme.fieldInsetH + 36
+                            rightPadding: 4 + Theme.iconButtonSize + 4
                             onTextEdited: vm.newPassword = text
-                            TextButton {
+                            IconButton {
                                 objectName: "newPasswordEye"
                                 anchors.right: parent.right
                                 anchors.rightMargin: 4
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: vm.passwordShown ? "\u{1F441}\u0338" : "\u{1F441}"
-                                ink: Theme.surfaceVariantInk
+                                iconName: vm.passwordShown ? "visibility_off" : "visibility"
+                                iconSize: 22
+                                iconColor: Theme.surfaceVariantInk
+                                text: vm.passwordShown ? "Hide password" : "Show password"
                                 enabled: !vm.busy
                                 onClicked: vm.passwordShown = !vm.passwordShown
                             }
@@ -160,6 +161,7 @@ Item {
                         Layout.fillWidth: true
                         visible: !vm.sent
                         label: "Email"
+                        leadingIcon: "alternate_email"
                         text: vm.email
                         enabled: !vm.busy
                         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase

@@ -33,6 +33,9 @@ Rectangle {
                         required property string modelData
                         readonly property bool isOperator: "+-*/".indexOf(modelData) >= 0
                         objectName: "key_" + modelData
+                        Accessible.role: Accessible.Button
+                        Accessible.name: modelData === "back" ? "Backspace" : pad.labels[modelData] || modelData
+                        Accessible.onPressAction: pad.key(modelData)
                         width: keyRow.width * (isOperator ? 2 : 3) / 11
                         height: 62
                         Rectangle {

@@ -32,7 +32,8 @@ Item {
             objectName: "bigAmountMain"
             text: big.runs.main
             textFormat: Text.PlainText
-            lineHeight: 1.1
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Theme.lineHeight(font.pixelSize, 1.1)
             font.family: Theme.fontFamily
             font.pixelSize: Math.max(1, big.size)
             font.weight: Font.DemiBold

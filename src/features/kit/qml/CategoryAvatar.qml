@@ -23,7 +23,8 @@ Rectangle {
         font.family: Theme.fontFamily
         font.pixelSize: Math.max(1, 0.44 * avatar.size)
         font.bold: true
-        lineHeight: 1.1
+        lineHeightMode: Text.FixedHeight
+        lineHeight: Theme.lineHeight(font.pixelSize, 1.1)
         color: avatar.tone
     }
 }

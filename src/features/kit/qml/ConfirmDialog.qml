@@ -68,6 +68,8 @@ Dialog {
             color: Theme.surfaceVariantInk
             font.family: Theme.fontFamily
             font.pixelSize: 14
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Theme.lineHeight(14, 1.35)
         }
         RowLayout {
             Layout.alignment: Qt.AlignRight

@@ -41,8 +41,8 @@ Item {
                 font.weight: Font.DemiBold
                 color: Theme.surfaceInk
             }
-            TextButton { text: "\u2039"; ink: Theme.surfaceInk; onClicked: picker.step(-1) }
-            TextButton { text: "\u203A"; ink: Theme.surfaceInk; onClicked: picker.step(1) }
+            IconButton { iconName: "chevron_left"; text: "Previous month"; onClicked: picker.step(-1) }
+            IconButton { iconName: "chevron_right"; text: "Next month"; onClicked: picker.step(1) }
         }
         DayOfWeekRow {
             Layout.fillWidth: true
@@ -73,6 +73,10 @@ Item {
                 implicitWidth: 40
                 implicitHeight: 40
                 opacity: model.month === picker.month ? 1 : 0.35
+                Accessible.role: Accessible.Button
+                Accessible.name: model.date.toLocaleDateString(Qt.locale("en_GB"), Locale.LongFormat)
+                Accessible.checkable: true
+                Accessible.checked: chosen
                 Rectangle {
                     anchors.centerIn: parent
                     width: 36; height: 36; radius: 18

@@ -4,7 +4,7 @@ import Elmaro
 // Shown instead of an empty list: an icon tile, the title, an optional message and an optional action.
 Item {
     id: view
-    property string icon // a text glyph
+    property string icon // a KitIcon name
     property string title
     property string message
     property string actionLabel
@@ -24,11 +24,10 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 64; height: 64; radius: 22
             color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
-            Text {
+            KitIcon {
                 anchors.centerIn: parent
-                text: view.icon
-                textFormat: Text.PlainText
-                font.pixelSize: 30
+                name: view.icon
+                size: 30
                 color: Theme.primary
             }
         }
@@ -54,6 +53,8 @@ Item {
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
             font.pixelSize: 14
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Theme.lineHeight(14, 1.35)
             color: Theme.surfaceVariantInk
         }
         Item { width: 1; height: 16; visible: view.actionLabel !== "" }

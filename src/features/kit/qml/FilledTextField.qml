@@ -4,11 +4,15 @@ import Elmaro
 
 // The theme's input field: filled, radius 18, no outline at rest, a hairline when enabled, primary 1.4
 // wide when focused, the error colour (1, or 1.4 focused) on error; the label floats above the text.
+// A `leadingIcon` stands before the text and the label.
 TextField {
     id: field
     property string label: ""
+    property string leadingIcon: ""
     property bool hasError: false
-    leftPadding: Theme.fieldInsetH
+    readonly property real iconSize: 22
+    readonly property real textStart: leadingIcon !== "" ? 14 + iconSize + 12 : Theme.fieldInsetH
+    leftPadding: textStart
     rightPadding: Theme.fieldInsetH
     topPadding: label.length > 0 ? Theme.fieldInsetV + 8 : Theme.fieldInsetV
     bottomPadding: label.length > 0 ? Theme.fieldInsetV - 4 : Theme.fieldInsetV
@@ -17,6 +21,7 @@ TextField {
     color: Theme.surfaceInk
     placeholderTextColor: Qt.rgba(Theme.surfaceVariantInk.r, Theme.surfaceVariantInk.g, Theme.surfaceVariantInk.b, 0.7)
     selectByMouse: true
+    Accessible.name: label
 
     readonly property bool floating: activeFocus || text.length > 0
 
@@ -26,9 +31,18 @@ TextField {
         border.width: field.hasError ? (field.activeFocus ? 1.4 : 1) : field.activeFocus ? 1.4 : field.enabled ? 1 : 0
         border.color: field.hasError ? Theme.error : field.activeFocus ? Theme.primary : Theme.hairline
 
+        KitIcon {
+            objectName: "fieldIcon"
+            visible: field.leadingIcon !== ""
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            name: field.leadingIcon
+            size: field.iconSize
+            color: field.hasError ? Theme.error : Theme.surfaceVariantInk
+        }
         Text {
             visible: field.label.length > 0
-            x: Theme.fieldInsetH
+            x: field.textStart
             y: field.floating ? 7 : (parent.height - height) / 2
             text: field.label
             textFormat: Text.PlainText

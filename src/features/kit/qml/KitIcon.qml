@@ -1,39 +1,30 @@
 import QtQuick
 import Elmaro
 
-// A small line icon by name, drawn from text glyphs so it takes any colour: phone, sync, cloudOff,
-// cloudDone, cloudUpload, backspace, chevronRight, add.
+// The one icon of the interface: a Material Symbols Rounded symbol by its ligature name ("home") or by
+// its codepoint as a one-character text ("\ue88a"), outlined or `filled`, centred in a size by size square.
+// An icon only decorates: the control that holds it carries the accessible name.
 Item {
     id: icon
     property string name
     property real size: 20
     property color color: Theme.surfaceInk
+    property bool filled: false
     implicitWidth: size
     implicitHeight: size
-
-    readonly property var glyphs: ({
-        phone: "\u260E", sync: "\u27F3", cloudOff: "\u2601", cloudDone: "\u2601", cloudUpload: "\u2601",
-        backspace: "\u232B", chevronRight: "\u203A", add: "+"
-    })
-    readonly property var marks: ({ cloudOff: "\u2571", cloudDone: "\u2713", cloudUpload: "\u2191" })
+    Accessible.ignored: true
 
     Text {
+        objectName: "kitIconGlyph"
         anchors.centerIn: parent
-        text: icon.glyphs[icon.name] || ""
+        width: icon.size
+        height: icon.size
+        text: icon.name
         textFormat: Text.PlainText
-        font.family: "DejaVu Sans"
-        font.pixelSize: icon.name === "chevronRight" ? icon.size * 1.3 : icon.size
+        font.family: icon.filled ? Theme.filledIconFamily : Theme.iconFamily
+        font.pixelSize: Math.max(1, Math.round(icon.size)) // a symbol's advance is one em
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
         color: icon.color
-    }
-    Text {
-        visible: text !== ""
-        anchors.centerIn: parent
-        anchors.verticalCenterOffset: icon.name === "cloudOff" ? 0 : icon.size * 0.06
-        text: icon.marks[icon.name] || ""
-        textFormat: Text.PlainText
-        font.family: "DejaVu Sans"
-        font.pixelSize: icon.name === "cloudOff" ? icon.size : icon.size * 0.5
-        font.bold: true
-        color: icon.name === "cloudOff" ? icon.color : Theme.surface
     }
 }

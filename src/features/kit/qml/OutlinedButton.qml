@@ -2,11 +2,20 @@ import QtQuick
 import Elmaro
 import QtQuick.Controls
 
-// Stadium-shaped glass button with a hairline (dark) or outline-variant (light) border.
+// Stadium-shaped glass button with a hairline (dark) or outline-variant (light) border, as high as the
+// button (no Material insets).
 Button {
     id: control
+    property string leadingIcon
+    property string trailingIcon
     implicitWidth: Math.max(Theme.buttonMinWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(Theme.buttonHeight, implicitContentHeight + topPadding + bottomPadding)
+    topInset: 0
+    bottomInset: 0
+    leftInset: 0
+    rightInset: 0
+    topPadding: 12
+    bottomPadding: 12
     leftPadding: Theme.outlinedButtonInset
     rightPadding: Theme.outlinedButtonInset
     font.family: Theme.fontFamily
@@ -15,19 +24,22 @@ Button {
     font.letterSpacing: 0.1
     font.capitalization: Font.MixedCase // Material writes button labels in capitals; ours keep their case
 
-    contentItem: Text {
+    contentItem: ButtonLabel {
         text: control.text
         font: control.font
         color: Theme.surfaceInk
+        leadingIcon: control.leadingIcon
+        trailingIcon: control.trailingIcon
         opacity: control.enabled ? 1 : 0.5
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
     }
     background: Rectangle {
         radius: height / 2
         color: control.down ? Qt.darker(Theme.glass, 1.1) : Theme.glass
         border.width: 1
         border.color: Theme.outlinedButtonBorder
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.radius
+        }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Elmaro
 
 // A stadium track of equal-width choices with a sliding pill under the selected one. `items` is a list of
@@ -35,7 +36,9 @@ Rectangle {
     }
     Repeater {
         model: control.items
-        delegate: Item {
+        // Radio buttons to assistive technology; the track, not a click, decides which one is checked.
+        delegate: T.RadioButton {
+            id: segment
             required property var modelData
             required property int index
             objectName: "segment" + index
@@ -44,11 +47,24 @@ Rectangle {
             width: control.itemWidth
             height: control.height - 8
             readonly property bool current: index === control.selectedIndex
-            Text {
-                anchors.fill: parent
-                anchors.leftMargin: 8
-                anchors.rightMargin: 8
-                text: modelData.label
+            padding: 0
+            text: modelData.label
+            Accessible.name: text
+            checkable: false
+            autoExclusive: false
+            checked: current
+            indicator: null
+            onClicked: control.changed(modelData.value) // the desktop has no haptics to play
+            background: Item {
+                FocusRing {
+                    shown: segment.visualFocus
+                    shapeRadius: parent.height / 2
+                }
+            }
+            contentItem: Text {
+                leftPadding: 8
+                rightPadding: 8
+                text: segment.text
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
@@ -56,13 +72,9 @@ Rectangle {
                 maximumLineCount: 1
                 font.family: "Outfit"
                 font.pixelSize: 14
-                font.weight: parent.current ? Font.DemiBold : Font.Medium
-                color: parent.current ? Theme.inverseSurfaceInk : Theme.surfaceVariantInk
+                font.weight: segment.current ? Font.DemiBold : Font.Medium
+                color: segment.current ? Theme.inverseSurfaceInk : Theme.surfaceVariantInk
                 Behavior on color { ColorAnimation { duration: 200 } }
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: control.changed(modelData.value) // the desktop has no haptics to play
             }
         }
     }

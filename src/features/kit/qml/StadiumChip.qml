@@ -28,5 +28,9 @@ AbstractButton {
         color: chip.checked ? Theme.inverseSurface : Theme.glass
         border.width: 1
         border.color: Theme.hairline
+        FocusRing {
+            shown: chip.visualFocus
+            shapeRadius: parent.radius
+        }
     }
 }

@@ -2,17 +2,31 @@ import QtQuick
 import Elmaro
 
 // A pill of one colour at 12% opacity holding an icon and a bold text; the icon can turn once a second.
+// A `tappable` chip is a button: it takes the keyboard focus, and Enter or Space is the tap.
 Rectangle {
     id: chip
     property string icon
     property string text
     property color tone: AppColors.brand
     property bool spinning: false
+    property bool tappable: true
     signal tapped()
     implicitWidth: row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 10
     radius: 20
     color: Qt.rgba(tone.r, tone.g, tone.b, 0.12)
+    activeFocusOnTab: tappable
+    Accessible.role: tappable ? Accessible.Button : Accessible.StaticText
+    Accessible.name: text
+    Accessible.onPressAction: if (tappable) tapped()
+    Keys.onReturnPressed: if (tappable) tapped()
+    Keys.onEnterPressed: if (tappable) tapped()
+    Keys.onSpacePressed: if (tappable) tapped()
+
+    FocusRing {
+        shown: chip.activeFocus
+        shapeRadius: chip.radius
+    }
 
     Row {
         id: row
@@ -44,6 +58,7 @@ Rectangle {
     }
     MouseArea {
         anchors.fill: parent
+        enabled: chip.tappable
         onClicked: chip.tapped()
     }
 }

@@ -3,7 +3,7 @@ import Elmaro
 
 // Slide-to-save: a dark track with a white thumb. Dragging moves the thumb (clamped to the travel);
 // releasing beyond 70% of the travel fires, a tap on the thumb fires, and nothing fires while busy.
-// On release the thumb springs back to the start.
+// On release the thumb springs back to the start. From the keyboard, Enter or Space is the tap.
 Rectangle {
     id: control
     property string label: "Save"
@@ -19,6 +19,18 @@ Rectangle {
     height: 58
     radius: 58
     color: AppColors.ink
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.onPressAction: fire()
+    Keys.onReturnPressed: fire()
+    Keys.onEnterPressed: fire()
+    Keys.onSpacePressed: fire()
+
+    FocusRing {
+        shown: control.activeFocus
+        shapeRadius: control.height / 2
+    }
 
     function fire() {
         if (busy) return;
@@ -44,7 +56,7 @@ Rectangle {
             model: 5
             delegate: KitIcon {
                 required property int index
-                name: "chevronRight"
+                name: "chevron_right"
                 size: 20
                 color: "white"
                 opacity: Kit.chevronOpacity(index, control.pulse)

@@ -18,6 +18,7 @@ Item {
         text: root.model ? root.model.text : ""
         tone: root.model ? root.model.color : "transparent"
         spinning: root.model !== null && root.model.spinning
+        tappable: root.model !== null && root.model.tappable
         onTapped: if (root.model) root.model.tap()
     }
 }

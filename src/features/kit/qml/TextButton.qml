@@ -2,12 +2,20 @@ import QtQuick
 import Elmaro
 import QtQuick.Controls
 
-// Stadium-shaped text button.
+// Stadium-shaped text button, as high as the button (no Material insets).
 Button {
     id: control
     flat: true
     property color ink: Theme.primary
+    property string leadingIcon
+    property string trailingIcon
     implicitHeight: Math.max(Theme.buttonHeight, implicitContentHeight + topPadding + bottomPadding)
+    topInset: 0
+    bottomInset: 0
+    leftInset: 0
+    rightInset: 0
+    topPadding: 12
+    bottomPadding: 12
     leftPadding: Theme.textButtonInset
     rightPadding: Theme.textButtonInset
     font.family: Theme.fontFamily
@@ -16,18 +24,21 @@ Button {
     font.letterSpacing: 0.1
     font.capitalization: Font.MixedCase // Material writes button labels in capitals; ours keep their case
 
-    contentItem: Text {
+    contentItem: ButtonLabel {
         text: control.text
         font: control.font
         color: control.ink
+        leadingIcon: control.leadingIcon
+        trailingIcon: control.trailingIcon
         opacity: control.enabled ? 1 : 0.5
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
     }
     background: Rectangle {
         radius: height / 2
         color: control.down || control.hovered ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.1)
                                                 : "transparent"
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.radius
+        }
     }
 }

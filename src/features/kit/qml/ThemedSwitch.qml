@@ -22,5 +22,9 @@ Switch {
             color: control.checked ? "white" : Theme.outline
             Behavior on x { NumberAnimation { duration: 120 } }
         }
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.radius
+        }
     }
 }

@@ -33,6 +33,7 @@ Item {
         Tumbler {
             id: hours
             objectName: "hoursTumbler"
+            Accessible.name: "Hours"
             model: 24
             visibleItemCount: 5
             width: picker.width / 2 - 8
@@ -54,6 +55,7 @@ Item {
         Tumbler {
             id: minutes
             objectName: "minutesTumbler"
+            Accessible.name: "Minutes"
             model: 60
             visibleItemCount: 5
             width: picker.width / 2 - 8

@@ -25,12 +25,10 @@ Item {
             id: chipRow
             anchors.centerIn: parent
             spacing: 6
-            Text {
+            KitIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                text: chip.icon || ""
-                textFormat: Text.PlainText
-                font.family: Theme.fontFamily
-                font.pixelSize: 16
+                name: chip.icon || ""
+                size: 16
                 color: "white"
             }
             Text {
@@ -86,12 +84,12 @@ Item {
                     anchors.fill: parent
                     radius: 32
                     color: "white"
-                    Text {
+                    KitIcon {
+                        objectName: "welcomeIcon"
                         anchors.centerIn: parent
-                        text: root.slide.icon || ""
-                        textFormat: Text.PlainText
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 52
+                        name: root.slide.icon || ""
+                        filled: true
+                        size: 52
                         color: root.accent
                     }
                 }
@@ -108,7 +106,8 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: 30
             font.weight: Font.DemiBold
-            lineHeight: 1.15
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Theme.lineHeight(30, 1.15)
             color: "white"
         }
         Item { width: 1; height: 12 }
@@ -120,7 +119,8 @@ Item {
             wrapMode: Text.WordWrap
             font.family: Theme.fontFamily
             font.pixelSize: 15
-            lineHeight: 1.5
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Theme.lineHeight(15, 1.5)
             color: Qt.rgba(1, 1, 1, 0.7)
         }
         Item { width: 1; height: 22 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Elmaro
 
@@ -15,10 +16,11 @@ Item {
     readonly property int currentIndex: controller.currentIndex
 
     readonly property var tabs: [
-        { label: "Home", icon: "\u2302", selectedIcon: "\u2302", page: "HomeScreen.qml" },
-        { label: "Transactions", icon: "\u2630", selectedIcon: "\u2261", page: "TransactionsScreen.qml" },
-        { label: "Budgets", icon: "\u25D4", selectedIcon: "\u25D5", page: "BudgetsScreen.qml" },
-        { label: "Account", icon: "\u263A", selectedIcon: "\u263B", page: "ProfileScreen.qml" }
+        // The icon is outlined, and filled while its tab is current.
+        { label: "Home", icon: "home", page: "HomeScreen.qml" },
+        { label: "Transactions", icon: "receipt_long", page: "TransactionsScreen.qml" },
+        { label: "Budgets", icon: "pie_chart", page: "BudgetsScreen.qml" },
+        { label: "Account", icon: "person", page: "ProfileScreen.qml" }
     ]
 
     AppShellController {
@@ -65,55 +67,61 @@ Item {
             width: parent.width
             y: 8
             spacing: 0
-            RoundButton {
+            FloatingButton {
                 objectName: "railAdd"
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 56; height: 56
-                radius: 16
-                flat: false
-                Material.elevation: 0
-                Material.background: Theme.primary
-                text: "+"
-                font.pixelSize: 28
-                ToolTip.visible: hovered
-                ToolTip.text: "Add transaction"
+                iconName: "add"
+                text: "Add transaction"
                 onClicked: controller.add()
             }
             Item { width: 1; height: 12 }
             Repeater {
                 model: shell.tabs
-                delegate: Item {
+                delegate: T.TabButton {
+                    id: railTab
                     objectName: "railTab" + index
                     readonly property bool current: controller.currentIndex === index
                     width: railColumn.width
                     height: 72
-                    Column {
-                        anchors.centerIn: parent
-                        spacing: 4
-                        Rectangle {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            width: 56; height: 32; radius: 16
-                            color: current ? Theme.navIndicator : "transparent"
+                    padding: 0
+                    text: modelData.label
+                    Accessible.name: text
+                    Accessible.checkable: true
+                    Accessible.checked: current
+                    checkable: false
+                    checked: current
+                    onClicked: controller.go(index)
+                    background: Item {}
+                    contentItem: Item {
+                        Column {
+                            anchors.centerIn: parent
+                            spacing: 4
+                            Rectangle {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: 56; height: 32; radius: 16
+                                color: current ? Theme.navIndicator : "transparent"
+                                KitIcon {
+                                    objectName: "tabIcon"
+                                    anchors.centerIn: parent
+                                    name: modelData.icon
+                                    filled: current
+                                    size: 24
+                                    color: current ? Theme.surfaceInk : Theme.surfaceVariantInk
+                                }
+                                FocusRing {
+                                    shown: railTab.visualFocus
+                                    shapeRadius: parent.radius
+                                }
+                            }
                             Text {
-                                anchors.centerIn: parent
-                                text: current ? modelData.selectedIcon : modelData.icon
-                                font.family: "DejaVu Sans"
-                                font.pixelSize: 22
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                text: modelData.label
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 12
+                                font.weight: current ? Font.DemiBold : Font.Normal
                                 color: current ? Theme.surfaceInk : Theme.surfaceVariantInk
                             }
                         }
-                        Text {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            text: modelData.label
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 12
-                            font.weight: current ? Font.DemiBold : Font.Normal
-                            color: current ? Theme.surfaceInk : Theme.surfaceVariantInk
-                        }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: controller.go(index)
                     }
                 }
             }
@@ -146,8 +154,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 label: shell.tabs[modelData].label
-                icon: shell.tabs[modelData].icon
-                selectedIcon: shell.tabs[modelData].selectedIcon
+                iconName: shell.tabs[modelData].icon
                 current: controller.currentIndex === modelData
                 onTapped: controller.go(modelData)
             }
@@ -173,26 +180,32 @@ Item {
                     samples: 37
                     color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.35)
                 }
-                Rectangle {
+                AbstractButton {
                     id: addButton
                     objectName: "barAdd"
                     anchors.centerIn: parent
-                    width: 54; height: 54; radius: 27
-                    color: Theme.inverseSurface
-                    Text {
-                        anchors.centerIn: parent
-                        text: "+"
-                        font.family: "DejaVu Sans"
-                        font.pixelSize: 28
-                        color: Theme.inverseSurfaceInk
+                    width: 54; height: 54
+                    padding: 0
+                    text: "Add transaction"
+                    Accessible.name: text
+                    ToolTip.visible: hovered
+                    ToolTip.text: text
+                    onClicked: controller.add()
+                    background: Rectangle {
+                        radius: width / 2
+                        color: Theme.inverseSurface
+                        FocusRing {
+                            shown: addButton.visualFocus
+                            shapeRadius: parent.radius
+                        }
                     }
-                    MouseArea {
-                        id: addArea
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: controller.add()
-                        ToolTip.visible: containsMouse
-                        ToolTip.text: "Add transaction"
+                    contentItem: Item {
+                        KitIcon {
+                            anchors.centerIn: parent
+                            name: "add"
+                            size: 28
+                            color: Theme.inverseSurfaceInk
+                        }
                     }
                 }
             }

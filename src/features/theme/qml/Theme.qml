@@ -67,6 +67,15 @@ QtObject {
     readonly property color outlinedButtonBorder: blend(AppColors.light.outlinedButtonBorder, AppColors.dark.outlinedButtonBorder, mix)
 
     readonly property string fontFamily: "Outfit"
+    // The icon font's two static forms (KitIcon picks one by its `filled` flag).
+    readonly property string iconFamily: "Material Symbols Rounded"
+    readonly property string filledIconFamily: "Material Symbols Rounded Filled"
+
+    // A line height given as a factor of the font size, in pixels, for `lineHeightMode: Text.FixedHeight`:
+    // Qt's proportional mode would multiply the font's own line spacing instead of the size.
+    function lineHeight(size, factor) {
+        return size * factor;
+    }
 
     // Component table: corner radii, insets and sizes.
     readonly property real cardRadius: 24
@@ -80,6 +89,9 @@ QtObject {
     readonly property real textButtonInset: 14
     readonly property real buttonTextSize: 14.5
     readonly property real iconButtonSize: 40
+    // The keyboard focus ring: its width and its gap outside the control's shape.
+    readonly property real focusRingWidth: 2
+    readonly property real focusRingGap: 3
     readonly property real navBarHeight: 68
     readonly property real sheetRadius: 32
     readonly property real dialogRadius: 28

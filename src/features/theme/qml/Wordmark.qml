@@ -23,7 +23,8 @@ Row {
             font.pixelSize: Math.max(1, Math.round(0.5 * root.size))
             font.weight: Font.DemiBold
             font.letterSpacing: 0.3
-            lineHeight: 1.1
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Theme.lineHeight(font.pixelSize, 1.1)
             color: root.light ? "white" : Theme.surfaceInk
         }
         ProductTag {

@@ -69,7 +69,7 @@ RootHost {
             ColorRow { width: 440 - 140; selected: "#8b5cf6" }
         }
         SectionCard { width: parent.width; title: "Budgets"; actionLabel: "Edit"
-            EmptyView { width: parent.width - 32; icon: "\u2691"; title: "No budgets yet"; message: "Set a monthly limit for a category."; actionLabel: "Add budget" } }
+            EmptyView { width: parent.width - 32; icon: "pie_chart"; title: "No budgets yet"; message: "Set a monthly limit for a category."; actionLabel: "Add budget" } }
     }
 
     Column {

@@ -25,5 +25,14 @@ Item {
             onPicked: day => root.pickedDays = root.pickedDays.concat([day])
         }
         TimePicker { objectName: "timePicker"; time: "08:30" }
+        Rectangle {
+            width: 200; height: 60; color: "white"
+            Row {
+                x: 6; y: 6; spacing: 12
+                KitIcon { objectName: "homeByName"; name: "home"; size: 48; color: "black" }
+                KitIcon { objectName: "homeByCodepoint"; name: "\ue88a"; size: 48; color: "black" }
+                KitIcon { objectName: "homeFilled"; name: "home"; filled: true; size: 48; color: "black" }
+            }
+        }
     }
 }

@@ -1,0 +1,42 @@
+import QtQuick
+import Elmaro
+
+// The kit's focusable controls in their Tab order over the backdrop, for the focus ring and accessible
+// name tests and their picture.
+Item {
+    id: root
+    property bool dark: false
+    Binding { target: Theme; property: "dark"; value: root.dark }
+    readonly property real themeMix: Theme.mix
+    AppBackdrop { anchors.fill: parent }
+    Column {
+        x: 10; y: 10; spacing: 10; width: 400
+        Row {
+            spacing: 10
+            FilledButton { objectName: "filled"; text: "Sign in"; trailingIcon: "arrow_forward" }
+            OutlinedButton { objectName: "outlined"; text: "Duplicate"; leadingIcon: "content_copy" }
+            TextButton { objectName: "text"; text: "Skip" }
+        }
+        Row {
+            spacing: 10
+            IconButton { objectName: "iconButton"; iconName: "arrow_back"; tonal: true; text: "Back" }
+            FloatingButton { objectName: "floating"; text: "Add transaction" }
+            StadiumChip { objectName: "chip"; text: "Expense" }
+            ThemedSwitch { objectName: "switch" }
+        }
+        Segmented {
+            width: parent.width
+            selected: "income"
+            items: [{ value: "expense", label: "Expense" }, { value: "income", label: "Income" }]
+        }
+        Row {
+            spacing: 10
+            EmojiField {}
+            ColorRow { width: 300; selected: "#3B82F6" }
+        }
+        SwipeToConfirm { objectName: "swipe"; width: 360; label: "Save" }
+        StatusChip { objectName: "statusChip"; icon: "cloud_off"; text: "Offline"; tone: AppColors.orange }
+        FilledTextField { objectName: "field"; width: parent.width; label: "Email"; leadingIcon: "alternate_email" }
+        AmountKeypad { width: 360 }
+    }
+}
