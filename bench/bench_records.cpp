@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
-#include <malloc.h>
 
 using namespace elmaro;
 
@@ -87,19 +86,17 @@ void BM_ReadThreeKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadThreeKeys)->Unit(benchmark::kMillisecond);
 
-// Memory held by 100k decoded records (RSS after minus before).
+// Memory held by 100k decoded records (heap bytes in use after minus before).
 void BM_RecordMemory(benchmark::State& state) {
     const auto& texts = transactionTexts();
     size_t textBytes = 0;
     for (const auto& t : texts) textBytes += t.size();
     for (auto _ : state) {
-        malloc_trim(0);
-        const long before = bench::rssKiB();
+        const size_t before = bench::heapBytes();
         std::vector<Record> records;
         records.reserve(texts.size());
         for (const auto& t : texts) records.push_back(*Record::parse(t));
-        const long after = bench::rssKiB();
-        state.counters["held_MiB"] = static_cast<double>(after - before) / 1024.0;
+        state.counters["held_MiB"] = bench::mibBetween(before, bench::heapBytes());
         state.counters["text_MiB"] = static_cast<double>(textBytes) / (1024.0 * 1024.0);
         benchmark::DoNotOptimize(records.data());
     }
@@ -109,13 +106,11 @@ BENCHMARK(BM_RecordMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_OrderedJsonMemory(benchmark::State& state) {
     const auto& texts = transactionTexts();
     for (auto _ : state) {
-        malloc_trim(0);
-        const long before = bench::rssKiB();
+        const size_t before = bench::heapBytes();
         std::vector<OrderedJson> maps;
         maps.reserve(texts.size());
         for (const auto& t : texts) maps.push_back(OrderedJson::parse(t));
-        const long after = bench::rssKiB();
-        state.counters["held_MiB"] = static_cast<double>(after - before) / 1024.0;
+        state.counters["held_MiB"] = bench::mibBetween(before, bench::heapBytes());
         benchmark::DoNotOptimize(maps.data());
     }
 }

@@ -1,7 +1,8 @@
 // The local store and the data set on accounts of 1k, 10k and 100k transactions, each figure beside a
 // floor measured in the same run:
 // - open: LocalDb::loadAll + DataSet::fromRecords, against the bare SELECT of the same rows plus the bare
-//   simdjson decode of their data column; and the memory the loaded snapshot holds;
+//   simdjson decode of their data column; and the heap the loaded snapshot holds, against the bytes of
+//   the rows as stored;
 // - save: one DataController::save until its snapshot is installed and DataSet::transactions is read
 //   again (the write to disk that follows is not counted);
 // - putAll of 10,000 rows in one batch, against the bare INSERT of the same rows in one transaction.
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <malloc.h>
 #include <map>
 #include <random>
 #include <simdjson.h>
@@ -132,20 +132,37 @@ BENCHMARK(BM_Open)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
+// The floor of the memory an open holds: the bytes of every column of every row as stored.
+double storedTextMiB(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM records", -1, &stmt, nullptr);
+    double bytes = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        for (int column = 0; column < sqlite3_column_count(stmt); ++column)
+            bytes += sqlite3_column_bytes(stmt, column);
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return bytes / (1024.0 * 1024.0);
+}
+
+// What the loaded snapshot holds while the account is open, as heap bytes in use after minus before.
 void BM_OpenMemory(benchmark::State& state) {
     auto db = accounts->get(static_cast<int>(state.range(0)));
     auto clock = std::make_shared<FrozenClock>();
+    const double text = storedTextMiB(db->path());
     for (auto _ : state) {
-        malloc_trim(0);
-        const long before = bench::rssKiB();
+        const size_t before = bench::heapBytes();
         auto loading = db->loadAll();
         auto set = DataSet::fromRecords(QCoro::waitFor(loading), clock);
-        malloc_trim(0);
-        const long loaded = bench::rssKiB();
+        const size_t loaded = bench::heapBytes();
         (void)set->transactions().size();
-        const long listed = bench::rssKiB();
-        state.counters["held_MiB"] = static_cast<double>(loaded - before) / 1024.0;
-        state.counters["with_txn_list_MiB"] = static_cast<double>(listed - before) / 1024.0;
+        const size_t listed = bench::heapBytes();
+        state.counters["held_MiB"] = bench::mibBetween(before, loaded);
+        state.counters["with_txn_list_MiB"] = bench::mibBetween(before, listed);
+        state.counters["text_MiB"] = text;
+        state.counters["x_text"] = bench::mibBetween(before, loaded) / text;
         benchmark::DoNotOptimize(set.get());
     }
 }

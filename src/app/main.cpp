@@ -34,12 +34,11 @@ int main(int argc, char** argv) {
     application.setErrorReporter(&reporter);
 
     QQmlEngine engine;
-    QObject::connect(&engine, &QQmlEngine::warnings, &reporter, [&reporter](const QList<QQmlError>& warnings) {
-        for (const QQmlError& warning : warnings)
-            reporter.reportToolkitError(warning.description(), warning.url().isEmpty()
-                                                                   ? QStringLiteral("qml")
-                                                                   : warning.url().fileName());
-    });
+    QObject::connect(
+        &engine, &QQmlEngine::warnings, &reporter, [&reporter](const QList<QQmlError>& warnings) {
+            for (const QQmlError& warning : warnings)
+                reporter.reportToolkitError(warning.description(), warning.url(), warning.line());
+        });
     app.attachTo(engine);
     std::unique_ptr<QQuickItem> root = app.createRoot(engine);
     if (!root) return 1;

@@ -106,6 +106,8 @@ private slots:
     void signInFailureStoresNothing();
     void signInWhoseDatabaseFailsStoresNothing();
     void signInLocal();
+    void keyringLeftLocked_data();
+    void keyringLeftLocked();
     void googleRestoreSendsRememberedToken();
     void googleWithoutProvider_data();
     void googleWithoutProvider();
@@ -128,45 +130,47 @@ private slots:
 
 void TestAuthController::restore_data() {
     QTest::addColumn<Entries>("entries");
-    QTest::addColumn<QString>("cachedMe"); // "" for none
-    QTest::addColumn<int>("meStatus");     // 0: the server cannot be reached
-    QTest::addColumn<bool>("unavailable");
-    QTest::addColumn<QString>("expected"); // "in:<displayName>" or "out:<message>"
+    QTest::addColumn<QString>("cachedMe");   // "" for none
+    QTest::addColumn<int>("meStatus");       // 0: the server cannot be reached
+    QTest::addColumn<QString>("storeFails"); // "", "unavailable" or "locked"
+    QTest::addColumn<QString>("expected");   // "in:<displayName>" or "out:<message>"
     QTest::addColumn<bool>("storeKept");
     QTest::addColumn<int>("syncs");
 
     const QString cached = QString::fromStdString(meOf("amina", "u-1").dump())
                                .replace(QStringLiteral("Amina Otieno"), QStringLiteral("Cached Amina"));
     const Entries demo{{"kivora_local", "1"}, {"kivora_user", "Admin"}, {"kivora_account", "demo"}};
-    QTest::newRow("nothing stored") << Entries{} << "" << 200 << false << "out:" << true << 0;
-    QTest::newRow("demo") << demo << "" << 200 << false << "in:Demo" << true << 0;
-    QTest::newRow("server answers") << aminaEntries << cached << 200 << false << "in:Amina Otieno" << true
-                                    << 1;
+    QTest::newRow("nothing stored") << Entries{} << "" << 200 << "" << "out:" << true << 0;
+    QTest::newRow("demo") << demo << "" << 200 << "" << "in:Demo" << true << 0;
+    QTest::newRow("server answers") << aminaEntries << cached << 200 << "" << "in:Amina Otieno" << true << 1;
     QTest::newRow("offline: cached user")
-        << aminaEntries << cached << 0 << false << "in:Cached Amina" << true << 1;
+        << aminaEntries << cached << 0 << "" << "in:Cached Amina" << true << 1;
     QTest::newRow("other server error ignored")
-        << aminaEntries << cached << 500 << false << "in:Cached Amina" << true << 1;
-    QTest::newRow("no cached user") << aminaEntries << "" << 0 << false << "in:amina" << true << 1;
+        << aminaEntries << cached << 500 << "" << "in:Cached Amina" << true << 1;
+    QTest::newRow("no cached user") << aminaEntries << "" << 0 << "" << "in:amina" << true << 1;
     QTest::newRow("cached user not JSON")
-        << aminaEntries << "{not json" << 0 << false << "in:amina" << true << 1;
-    QTest::newRow("401 on me") << aminaEntries << cached << 401 << false
+        << aminaEntries << "{not json" << 0 << "" << "in:amina" << true << 1;
+    QTest::newRow("401 on me") << aminaEntries << cached << 401 << ""
                                << "out:" + AuthController::expiredMessage << false << 0;
-    QTest::newRow("store cannot be read")
-        << aminaEntries << "" << 200 << true << "out:" + AuthController::storeUnreadableMessage << true << 0;
+    QTest::newRow("store cannot be read") << aminaEntries << "" << 200 << "unavailable"
+                                          << "out:" + AuthController::storeUnreadableMessage << true << 0;
+    QTest::newRow("keyring left locked") << aminaEntries << "" << 200 << "locked"
+                                         << "out:" + AuthController::keyringLockedMessage << true << 0;
 }
 
 void TestAuthController::restore() {
     QFETCH(Entries, entries);
     QFETCH(QString, cachedMe);
     QFETCH(int, meStatus);
-    QFETCH(bool, unavailable);
+    QFETCH(QString, storeFails);
     QFETCH(QString, expected);
     QFETCH(bool, storeKept);
     QFETCH(int, syncs);
 
     Rig rig;
     rig.store.entries = entries;
-    rig.store.unavailable = unavailable;
+    rig.store.unavailable = storeFails == "unavailable";
+    rig.store.locked = storeFails == "locked";
     if (!cachedMe.isEmpty()) rig.cacheMe(QStringLiteral("u-1"), cachedMe);
     if (meStatus == 0)
         rig.server.reply("GET", "/v1/auth/me", FakeReply::envelope(nullptr).dropped());
@@ -184,11 +188,11 @@ void TestAuthController::restore() {
         QCOMPARE(rig.signedOut()->message.value_or(QString()), expected.mid(4));
     }
     QTest::qWait(0);
-    rig.store.unavailable = false;
+    rig.store.unavailable = rig.store.locked = false;
     QCOMPARE(rig.store.entries, storeKept ? entries : Entries{});
     QTRY_COMPARE(rig.syncs, syncs);
     QCOMPARE(rig.forcedSyncs, 0);
-    const bool asksServer = entries.contains("kivora_token") && !unavailable;
+    const bool asksServer = entries.contains("kivora_token") && storeFails.isEmpty();
     // A dropped connection is tried again by the client, so an offline restore may ask twice.
     QCOMPARE(!rig.server.requestsTo("/v1/auth/me").isEmpty(), asksServer);
     if (asksServer) {
@@ -339,6 +343,35 @@ void TestAuthController::signInLocal() {
     QTest::qWait(0);
     QCOMPARE(rig.syncs + rig.forcedSyncs, 0);
     QVERIFY(rig.server.requests().isEmpty());
+}
+
+void TestAuthController::keyringLeftLocked_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("the demo opens for this run") << "demo";
+    QTest::newRow("a server sign-in says why it failed") << "password";
+}
+
+void TestAuthController::keyringLeftLocked() {
+    // The user dismisses the keyring's unlock prompt when the session is to be stored.
+    QFETCH(QString, kind);
+    Rig rig;
+    rig.restore();
+    rig.store.locked = true;
+    if (kind == "demo") {
+        waitTask(rig.auth().signInLocal());
+        QVERIFY(rig.signedIn());
+        QVERIFY(rig.auth().isDemo());
+        QTRY_VERIFY(rig.scope->data().state()->loaded());
+        QVERIFY(!rig.scope->data().state()->wallets().isEmpty());
+    } else {
+        const auto error =
+            waitError<ApiException>(rig.auth().signIn(QStringLiteral("amina"), QStringLiteral("pw")));
+        QCOMPARE(error.message(), AuthController::keyringLockedMessage);
+        QVERIFY(rig.signedOut());
+        QCOMPARE(rig.scope->settings().state().lastUserName, std::nullopt);
+    }
+    rig.store.locked = false;
+    QVERIFY(rig.store.entries.isEmpty());
 }
 
 void TestAuthController::googleRestoreSendsRememberedToken() {

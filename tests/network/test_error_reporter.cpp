@@ -1,5 +1,6 @@
-// The error reporter: sent only while signed in, de-duplicated, at most 20 a run, cut for sending,
-// hooked into Qt's message handler (chained), detached tasks and event dispatch, never re-entrant.
+// The error reporter: sent only while signed in, de-duplicated, at most 20 a run, cut for sending, with a
+// stack from each way in (Qt's message handler, chained; detached tasks; event dispatch; the QML engine);
+// Qt messages raised during an upload are queued behind it.
 
 #include "core/errors/error_reporter.h"
 #include "core/errors/reporting_application.h"
@@ -160,19 +161,40 @@ private slots:
         QCOMPARE(reporter->sentCount(), 2);
     }
 
-    // A critical message raised while an upload is under way (as the network stack might) starts no
-    // second upload.
-    void uploadFailureDoesNotRecurse() {
+    // Critical messages raised while an upload is under way (as the network stack's might be) wait for it
+    // and then go out one after another, each once; the same complaint from those uploads is not sent
+    // again, so nothing recurses.
+    void criticalsDuringUploadAreSentAfterIt() {
         signIn();
         reporter->install();
-        server->on("POST", QStringLiteral("/v1/logs"), [](const SeenRequest&) {
+        int uploads = 0;
+        int sentDuringFirst = -1;
+        server->on("POST", QStringLiteral("/v1/logs"), [&](const SeenRequest&) {
             QTest::ignoreMessage(QtCriticalMsg, "upload went wrong");
             qCritical("upload went wrong");
+            if (++uploads == 1) {
+                QTest::ignoreMessage(QtCriticalMsg, "ledger broke");
+                QTest::ignoreMessage(QtCriticalMsg, "ledger broke");
+                qCritical("ledger broke");
+                qCritical("ledger broke");
+                sentDuringFirst = reporter->sentCount();
+            }
             return FakeReply::json(500, OrderedJson::object());
         });
         waitTask(reporter->report("Error", "first"));
-        QCOMPARE(reporter->sentCount(), 1);
-        QCOMPARE(reports(*server).size(), 1);
+        QVERIFY(server->waitForRequests(3));
+        QCOMPARE(sentDuringFirst, 1); // nothing else started while the first upload ran
+        QStringList actions;
+        for (const OrderedJson& body : reports(*server))
+            actions.append(QString::fromStdString(body["action"].get<std::string>()));
+        QCOMPARE(actions,
+                 (QStringList{"Error: first", "QtCritical: upload went wrong", "QtCritical: ledger broke"}));
+        QCOMPARE(reporter->sentCount(), 3);
+        // The queued ones count toward the 20 and are not sent twice.
+        QTest::ignoreMessage(QtCriticalMsg, "ledger broke");
+        qCritical("ledger broke");
+        waitTask(reporter->report("Error", "last"));
+        QCOMPARE(reports(*server).size(), 4);
         reporter->uninstall();
     }
 
@@ -221,15 +243,77 @@ private slots:
         app->setErrorReporter(nullptr);
     }
 
+    void qmlEngineErrors_data() {
+        QTest::addColumn<QUrl>("file");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<std::optional<QString>>("stack");
+        QTest::newRow("file and line") << QUrl("qrc:/qt/qml/Elmaro/Main.qml") << 12 << "Main.qml"
+                                       << std::optional<QString>("qrc:/qt/qml/Elmaro/Main.qml:12");
+        QTest::newRow("file without line") << QUrl("qrc:/qt/qml/Elmaro/Main.qml") << -1 << "Main.qml"
+                                           << std::optional<QString>("qrc:/qt/qml/Elmaro/Main.qml");
+        QTest::newRow("no file") << QUrl() << 0 << "qml" << std::optional<QString>();
+    }
     void qmlEngineErrors() {
+        QFETCH(QUrl, file);
+        QFETCH(int, line);
+        QFETCH(QString, library);
+        QFETCH(std::optional<QString>, stack);
         signIn();
-        reporter->reportToolkitError(QStringLiteral("qrc:/Main.qml:12: ReferenceError: x is not defined"),
-                                     QStringLiteral("qml"));
+        reporter->reportToolkitError(QStringLiteral("ReferenceError: x is not defined"), file, line);
         QVERIFY(server->waitForRequests(1));
         const OrderedJson body = reports(*server).value(0);
-        QVERIFY(body["action"] == "QmlError: qrc:/Main.qml:12: ReferenceError: x is not defined");
+        QVERIFY(body["action"] == "QmlError: ReferenceError: x is not defined");
         QVERIFY(body["severity"] == "error");
-        QVERIFY(body["context"]["library"] == "qml");
+        QCOMPARE(QString::fromStdString(body["context"]["library"].get<std::string>()), library);
+        if (stack)
+            QCOMPARE(QString::fromStdString(body["description"].get<std::string>()), *stack);
+        else
+            QVERIFY(body["description"].is_null());
+    }
+
+    // Each way in sends a stack of at most 40 lines that shows where the error came from: the code that
+    // logged, the place a detached task was started, the dispatch an exception escaped from.
+    void stacks_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("Qt critical message") << "critical" << "QMessageLogger::critical";
+        QTest::newRow("detached task") << "detached" << "started at tests/network/test_error_reporter.cpp:";
+        QTest::newRow("event handler") << "handler" << "QCoreApplication::notifyInternal2";
+    }
+    void stacks() {
+        QFETCH(QString, source);
+        QFETCH(QString, shows);
+        signIn();
+        int detachedOn = 0;
+        auto* app = static_cast<ReportingApplication<QCoreApplication>*>(QCoreApplication::instance());
+        if (source == "critical") {
+            reporter->install();
+            QTest::ignoreMessage(QtCriticalMsg, "stack wanted");
+            qCritical("stack wanted");
+            reporter->uninstall();
+        } else if (source == "detached") {
+            detachedOn = __LINE__ + 1;
+            reporter->detach(failing());
+        } else {
+            app->setErrorReporter(reporter.get());
+            Throwing target;
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(&target, &event);
+            app->setErrorReporter(nullptr);
+        }
+        QVERIFY(server->waitForRequests(1));
+        const OrderedJson body = reports(*server).value(0);
+        QVERIFY(body["description"].is_string());
+        const QString stack = QString::fromStdString(body["description"].get<std::string>());
+        const QStringList lines = stack.split('\n');
+        QVERIFY2(stack.contains(shows), qPrintable(stack));
+        QVERIFY(lines.size() > 1);
+        QVERIFY(lines.size() <= ErrorReporter::stackLines);
+        if (detachedOn) QVERIFY(lines.first().startsWith(shows + QString::number(detachedOn) + " ("));
+        for (const QString& frame : lines.mid(1))
+            QVERIFY2(frame.startsWith('#'), qPrintable(frame));
+        QVERIFY(!server->requestsTo(QStringLiteral("/v1/logs")).first().body.contains("secret-token"));
     }
 
     void onlyOneReporterHoldsTheHandler() {

@@ -1,9 +1,11 @@
 // The account file: names, schema and permissions, batches that apply whole or not at all, named values,
-// one handle per file, owners that never share a file, and a writer killed in the middle of a batch.
+// one handle per file, owners that never share a file, a writer killed in the middle of a batch, and a
+// closed file whose journal holds nothing.
 
 #include "data/local/local_db_factory.h"
 #include "data/local/store_error.h"
 #include "data/models/kind.h"
+#include "json_text.h"
 #include "raw_sqlite.h"
 #include "store_rows.h"
 #include "wait.h"
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +75,8 @@ private slots:
     void openFailureRaises();
     void undecodableRowRaises();
     void killedWriterLeavesWholeBatches();
+    void closingLeavesEveryChangeInTheFile_data();
+    void closingLeavesEveryChangeInTheFile();
 
 private:
     QTemporaryDir dir_;
@@ -350,6 +355,52 @@ void TestLocalDb::killedWriterLeavesWholeBatches() {
     QVERIFY(raw.integer(perBatch.arg(QStringLiteral("count(*)"))) >= 2);
     QCOMPARE(raw.integer(perBatch.arg(QStringLiteral("min(n)"))), kCrashBatch);
     QCOMPARE(raw.integer(perBatch.arg(QStringLiteral("max(n)"))), kCrashBatch);
+}
+
+void TestLocalDb::closingLeavesEveryChangeInTheFile_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("last connection closes") << "closed";
+    // The engine removes the journal only when its last connection closes.
+    QTest::newRow("another connection stays open") << "other connection";
+    // As a task still waiting when the application ends would hold it.
+    QTest::newRow("still held when its factory goes") << "held";
+}
+
+void TestLocalDb::closingLeavesEveryChangeInTheFile() {
+    QFETCH(QString, ending);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(LocalDbFactory::fileName(QStringLiteral("closing")));
+    const QString journal = path + QStringLiteral("-wal");
+    std::unique_ptr<RawSqlite> other;
+    std::shared_ptr<LocalDb> held;
+    {
+        LocalDbFactory factory(dir.path());
+        auto db = openAccount(factory, QStringLiteral("closing"));
+        if (ending == "other connection") {
+            other = std::make_unique<RawSqlite>(path);
+            QCOMPARE(other->integer(QStringLiteral("SELECT count(*) FROM records")), 0); // joins the journal
+        }
+        std::vector<StoredRecord> rows;
+        for (int i = 0; i < 200; ++i) {
+            const std::string json =
+                elmaro::test::quoted("{'syncId':'t" + std::to_string(i) + "','amount':-5}");
+            rows.push_back({Kind::transactions, *Record::parse(json), QStringLiteral("2026-03-01T10:00:00"),
+                            false, true});
+        }
+        wait(db->putAll(std::move(rows)));
+        wait(db->setMeta(QStringLiteral("sync_cursor"), QStringLiteral("c-1")));
+        QVERIFY(QFileInfo(journal).size() > 0); // while open, the changes sit in the journal
+        if (ending == "held") held = db;
+    }
+    const QFileInfo left(journal);
+    QVERIFY(!left.exists() || left.size() == 0);
+    // A copy of the file alone is opened without any journal to replay.
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    QVERIFY(QFile::copy(path, copy));
+    RawSqlite raw(copy);
+    QCOMPARE(raw.integer(QStringLiteral("SELECT count(*) FROM records")), 200);
+    QCOMPARE(raw.text(QStringLiteral("SELECT value FROM meta WHERE key = 'sync_cursor'")),
+             QStringLiteral("c-1"));
 }
 
 int main(int argc, char** argv) {

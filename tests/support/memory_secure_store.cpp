@@ -16,12 +16,21 @@ QCoro::Task<> MemorySecureStore::pause() {
     }
 }
 
+void MemorySecureStore::failIfSet(const char* step) const {
+    const std::string what = std::string("The credential store could not ") + step;
+    if (locked)
+        throw SecureStoreError(what + ": the unlock prompt was dismissed", SecureStoreError::Reason::locked);
+    if (unavailable) throw SecureStoreError(what + ": no store service");
+}
+
 QCoro::Task<std::optional<QString>> MemorySecureStore::read(QString key) {
     auto waiting = pause();
     co_await waiting;
-    if (unavailable) throw SecureStoreError("The credential store could not read an entry: locked");
+    failIfSet("read an entry");
     log << QStringLiteral("read ") + key;
-    if (malformed.contains(key)) throw SecureStoreError("A credential store entry holds no text.", true);
+    if (malformed.contains(key))
+        throw SecureStoreError("A credential store entry holds no text.",
+                               SecureStoreError::Reason::malformed);
     const auto it = entries.constFind(key);
     if (it == entries.constEnd()) co_return std::nullopt;
     co_return *it;
@@ -30,7 +39,7 @@ QCoro::Task<std::optional<QString>> MemorySecureStore::read(QString key) {
 QCoro::Task<> MemorySecureStore::write(QString key, QString value) {
     auto waiting = pause();
     co_await waiting;
-    if (unavailable) throw SecureStoreError("The credential store could not write an entry: locked");
+    failIfSet("write an entry");
     log << QStringLiteral("write ") + key;
     entries.insert(key, value);
 }
@@ -38,7 +47,7 @@ QCoro::Task<> MemorySecureStore::write(QString key, QString value) {
 QCoro::Task<> MemorySecureStore::remove(QString key) {
     auto waiting = pause();
     co_await waiting;
-    if (unavailable) throw SecureStoreError("The credential store could not delete an entry: locked");
+    failIfSet("delete an entry");
     log << QStringLiteral("remove ") + key;
     entries.remove(key);
     malformed.remove(key);

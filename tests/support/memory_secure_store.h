@@ -1,7 +1,7 @@
 #pragma once
 // The credential store of the suites: entries in memory, every operation logged, and on request a store
-// that cannot be reached, entries that hold no text, or operations that yield to the event loop before
-// they act (so concurrent callers interleave as they would with a real keyring).
+// that cannot be reached, a keyring left locked, entries that hold no text, or operations that yield to the
+// event loop before they act (so concurrent callers interleave as they would with a real keyring).
 
 #include "core/auth/secure_store.h"
 
@@ -18,8 +18,10 @@ public:
     [[nodiscard]] QCoro::Task<> remove(QString key) override;
 
     QMap<QString, QString> entries;
-    // Every operation fails as with a locked keyring or no store service.
+    // Every operation fails as with no store service.
     bool unavailable = false;
+    // Every operation fails as when the user dismisses the keyring's unlock prompt.
+    bool locked = false;
     // Reading these keys fails as an entry that holds no text.
     QSet<QString> malformed;
     // Each operation waits for this many event-loop turns first.
@@ -29,6 +31,8 @@ public:
 
 private:
     QCoro::Task<> pause();
+    // Throws as the store is set to fail, if it is.
+    void failIfSet(const char* step) const;
 };
 
 } // namespace elmaro::test

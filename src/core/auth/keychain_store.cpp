@@ -23,8 +23,12 @@ template <typename Job> QCoro::Task<std::unique_ptr<Job>> run(std::unique_ptr<Jo
 }
 
 [[noreturn]] void fail(const char* step, const QKeychain::Job& job) {
+    // The Secret Service reports a dismissed unlock prompt, or a collection left locked, as access denied.
+    const bool locked =
+        job.error() == QKeychain::AccessDeniedByUser || job.error() == QKeychain::AccessDenied;
     throw SecureStoreError(std::string("The credential store could not ") + step + ": " +
-                           job.errorString().toStdString());
+                               job.errorString().toStdString(),
+                           locked ? SecureStoreError::Reason::locked : SecureStoreError::Reason::failed);
 }
 
 } // namespace
@@ -38,7 +42,9 @@ QCoro::Task<std::optional<QString>> KeychainStore::read(QString key) {
     if (job->error() != QKeychain::NoError) fail("read an entry", *job);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(job->binaryData());
-    if (utf8.hasError()) throw SecureStoreError("A credential store entry holds no text.", true);
+    if (utf8.hasError())
+        throw SecureStoreError("A credential store entry holds no text.",
+                               SecureStoreError::Reason::malformed);
     co_return text;
 }
 

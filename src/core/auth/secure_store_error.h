@@ -1,7 +1,8 @@
 #pragma once
-// A failure of the credential store. `malformed` marks an entry that exists but holds no text; every
-// other failure (locked keyring, no store service, access refused) leaves the entries as they are. The
-// message names the step and the store's reason, never an entry's value.
+// A failure of the credential store. `malformed` marks an entry that exists but holds no text; `locked`
+// a keyring that stayed locked because the user refused or dismissed its unlock prompt. Every failure
+// but a malformed entry leaves the entries as they are. The message names the step and the store's
+// reason, never an entry's value.
 
 #include <stdexcept>
 #include <string>
@@ -10,12 +11,15 @@ namespace elmaro {
 
 class SecureStoreError : public std::runtime_error {
 public:
-    explicit SecureStoreError(const std::string& message, bool malformed = false)
-        : std::runtime_error(message), malformed_(malformed) {}
-    bool malformed() const { return malformed_; }
+    enum class Reason { failed, malformed, locked };
+
+    explicit SecureStoreError(const std::string& message, Reason reason = Reason::failed)
+        : std::runtime_error(message), reason_(reason) {}
+    bool malformed() const { return reason_ == Reason::malformed; }
+    bool locked() const { return reason_ == Reason::locked; }
 
 private:
-    bool malformed_;
+    Reason reason_;
 };
 
 } // namespace elmaro

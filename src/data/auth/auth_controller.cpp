@@ -115,17 +115,19 @@ void AuthController::scheduleSync(bool force) {
 QCoro::Task<> AuthController::_restore() {
     QPointer<AuthController> self(this);
     std::optional<Session> stored;
-    bool unreadable = false;
+    std::optional<QString> unreadable;
     try {
         auto reading = storage_.read();
         stored = co_await reading;
-    } catch (...) {
+    } catch (const SecureStoreError& e) {
         // A locked or missing store keeps its entries: the next start may read them.
-        unreadable = true;
+        unreadable = e.locked() ? keyringLockedMessage : storeUnreadableMessage;
+    } catch (...) {
+        unreadable = storeUnreadableMessage;
     }
     if (!self) co_return;
     if (unreadable) {
-        setState(SignedOut{storeUnreadableMessage});
+        setState(SignedOut{*unreadable});
         co_return;
     }
     if (!stored) {
@@ -209,7 +211,12 @@ QCoro::Task<> AuthController::_open(QString token, Me me, QString login) {
     auto caching = db->setMeta(meKey, meText(me));
     co_await caching;
     auto storing = storage_.write(session);
-    co_await storing;
+    try {
+        co_await storing;
+    } catch (const SecureStoreError& e) {
+        if (e.locked()) throw ApiException(keyringLockedMessage);
+        throw;
+    }
     if (!self) co_return;
     settings_.setLastUserName(user);
     setState(SignedIn{session, me, db});
@@ -264,7 +271,11 @@ QCoro::Task<> AuthController::signInLocal() {
     std::shared_ptr<LocalDb> db = co_await opening;
     const Session session = Session::demo();
     auto storing = storage_.write(session);
-    co_await storing;
+    try {
+        co_await storing;
+    } catch (const SecureStoreError&) {
+        // Not remembered for the next start, but nothing secret is lost.
+    }
     if (self) setState(SignedIn{session, demoUser(), db});
 }
 

@@ -6,6 +6,10 @@
 //
 // The expired-session hook of each token client is bound to that client's token: a 401 to a call made
 // with an older session's token never signs out a newer session.
+//
+// A keyring the user leaves locked is said so plainly: at start-up as the sign-in page's message, on a
+// server sign-in as its error. The demo keeps no secret, so it opens for this run even when its session
+// cannot be stored.
 
 #include "core/auth/session_storage.h"
 #include "core/config/app_settings_controller.h"
@@ -36,6 +40,8 @@ public:
         QStringLiteral("Could not open your data on this device. Please sign in again.");
     static inline const QString storeUnreadableMessage =
         QStringLiteral("Could not read your saved sign-in on this device. Please sign in again.");
+    static inline const QString keyringLockedMessage =
+        QStringLiteral("The keyring stayed locked, so Elmaro could not read or keep your sign-in.");
 
     // Every part must outlive the controller.
     AuthController(SessionStorage& storage, const HttpClientFactory& clients, LocalDbFactory& databases,

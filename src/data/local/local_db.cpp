@@ -131,7 +131,12 @@ LocalDb::LocalDb(QString path, QString claimant)
     opened_ = worker_->run([this, claimant = std::move(claimant)] { return openFile(claimant); });
 }
 
-LocalDb::~LocalDb() = default;
+LocalDb::~LocalDb() {
+    // The connection closes on the worker, after the jobs already asked for.
+    const auto closing = worker_->run([this] { connection_.reset(); });
+    Q_UNUSED(closing);
+    worker_.reset();
+}
 
 QString LocalDb::openFile(const QString& claimant) {
     try {
@@ -219,6 +224,14 @@ QCoro::Task<> LocalDb::write(LocalDbBatch batch) {
         tx.commit();
     });
     co_await done;
+}
+
+void LocalDb::checkpoint() {
+    worker_
+        ->run([this] {
+            if (connection_) connection_->checkpoint();
+        })
+        .waitForFinished();
 }
 
 std::shared_ptr<std::vector<StoredRecord>> LocalDb::readRows() {

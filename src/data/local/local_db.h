@@ -49,6 +49,9 @@ public:
     [[nodiscard]] QCoro::Task<> setMeta(QString key, std::optional<QString> value);
     // Rows, deletions and named values together, in one transaction.
     [[nodiscard]] QCoro::Task<> write(LocalDbBatch batch);
+    // Writes the journal back into the file once the jobs asked for are done, and waits for it (closing
+    // does the same).
+    void checkpoint();
 
 private:
     QString openFile(const QString& claimant);

@@ -21,6 +21,11 @@ QString candidate(const QString& key, int n) {
 
 LocalDbFactory::LocalDbFactory(QString documentsFolder) : folder_(std::move(documentsFolder)) {}
 
+LocalDbFactory::~LocalDbFactory() {
+    for (const auto& [path, db] : open_)
+        if (db.use_count() > 1) db->checkpoint(); // a file held by nobody else is closed, and so written back
+}
+
 QString LocalDbFactory::platformDocumentsFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }

@@ -16,6 +16,11 @@ class LocalDbFactory {
 public:
     // `documentsFolder` is created when missing; empty means the platform reported none.
     explicit LocalDbFactory(QString documentsFolder);
+    // Writes back the journal of every file it opened: a task still waiting when the application ends
+    // may hold its file for ever, and the file alone must then hold every change.
+    ~LocalDbFactory();
+    LocalDbFactory(const LocalDbFactory&) = delete;
+    LocalDbFactory& operator=(const LocalDbFactory&) = delete;
 
     // The user's documents folder as the platform reports it.
     static QString platformDocumentsFolder();

@@ -19,7 +19,15 @@ SqliteConnection::SqliteConnection(const std::string& path) {
 }
 
 SqliteConnection::~SqliteConnection() {
-    if (db_) sqlite3_close_v2(db_);
+    if (!db_) return;
+    // So the file alone holds every change even when another connection keeps the journal from being
+    // removed.
+    checkpoint();
+    sqlite3_close_v2(db_);
+}
+
+void SqliteConnection::checkpoint() {
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void SqliteConnection::exec(const char* sql, std::string_view step) {

@@ -1,5 +1,6 @@
 #pragma once
-// A SQLite connection that closes itself. Used only by the worker thread that owns the file.
+// A SQLite connection that closes itself, checkpointing its journal first. Used only by the worker thread
+// that owns the file.
 
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     sqlite3* handle() const { return db_; }
+    // Writes the journal back into the file and empties it; a no-op outside WAL mode or while another
+    // connection reads.
+    void checkpoint();
     // Runs statements without results; throws StoreError naming `step`.
     void exec(const char* sql, std::string_view step);
     // Throws StoreError with the step and the engine's last message.

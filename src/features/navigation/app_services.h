@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <source_location>
 
 class QQmlEngine;
 
@@ -69,8 +70,12 @@ public:
     SmsScanner& sms() const { return parts_.sms; }
     Router& router() const { return parts_.router; }
     PageHost& pages() const { return parts_.pages; }
-    // Runs a task nobody awaits, dropping its result; what escapes it goes to the error reporter.
-    template <typename T> void detach(QCoro::Task<T> task) const { parts_.reporter.detach(std::move(task)); }
+    // Runs a task nobody awaits, dropping its result; what escapes it goes to the error reporter with
+    // the place the task was started.
+    template <typename T>
+    void detach(QCoro::Task<T> task, std::source_location started = std::source_location::current()) const {
+        parts_.reporter.detach(std::move(task), started);
+    }
     ShellHooks& hooks() { return hooks_; }
 
     // The stored session is being read: the splash covers everything and nothing takes focus.
