@@ -1,5 +1,6 @@
 #include "features/navigation/app_services.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlEngine>
@@ -12,13 +13,21 @@ const char* const engineProperty = "_elmaro_app_services";
 
 AppServices::AppServices(AppServiceParts parts, QObject* parent) : QObject(parent), parts_(parts) {
     connect(&parts_.auth, &AuthController::changed, this, &AppServices::authChanged);
-    connect(&parts_.settings, &AppSettingsController::changed, this, [this] {
-        if (darkTheme() != dark_) {
-            dark_ = darkTheme();
-            emit themeChanged();
-        }
-    });
+    connect(&parts_.settings, &AppSettingsController::changed, this, &AppServices::followTheme);
+    // Qt 6.4 tells of a new desktop palette only by an event to the application object.
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
     dark_ = darkTheme();
+}
+
+void AppServices::followTheme() {
+    if (darkTheme() == dark_) return;
+    dark_ = darkTheme();
+    emit themeChanged();
+}
+
+bool AppServices::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance()) followTheme();
+    return QObject::eventFilter(watched, event);
 }
 
 bool AppServices::darkTheme() const {

@@ -80,7 +80,8 @@ public:
 
     // The stored session is being read: the splash covers everything and nothing takes focus.
     bool restoring() const;
-    // The theme mode of the app settings; "system" follows the desktop palette's brightness.
+    // The theme mode of the app settings; "system" follows the desktop palette's brightness, also when
+    // the desktop changes it while the application runs.
     bool darkTheme() const;
 
     // Makes this the engine's App singleton; the engine's Ui services are attached separately.
@@ -94,8 +95,12 @@ signals:
     void authChanged();
     void themeChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     Router* routerObject() const { return &parts_.router; }
+    void followTheme();
 
     AppServiceParts parts_;
     ShellHooks hooks_;

@@ -44,6 +44,9 @@ public:
                                    const QString& action = QStringLiteral("Delete"), bool destructive = true,
                                    const QString& cancel = QStringLiteral("Cancel"));
 
+    // The pages opened and not closed yet: they cover everything below them on the root stack.
+    int openPageCount() const { return int(openPages_.size()); }
+
     // Called by the host when a page or a dialog closes; later calls for the same request are ignored.
     Q_INVOKABLE void finishPage(int request, const QVariant& result);
     Q_INVOKABLE void finishConfirm(int request, const QVariant& answer);

@@ -65,6 +65,16 @@ void WelcomeViewModel::setCurrentIndex(int index) {
     emit currentIndexChanged();
 }
 
+void WelcomeViewModel::advance() {
+    if (isLast()) finish();
+    else step(1);
+}
+
+void WelcomeViewModel::step(int delta) {
+    const int target = std::clamp(currentIndex_ + delta, 0, count() - 1);
+    if (target != currentIndex_) emit pageRequested(target);
+}
+
 void WelcomeViewModel::finish() {
     if (!services_) return;
     // The preferences store writes at once, so the page is still shown when the router replaces it.

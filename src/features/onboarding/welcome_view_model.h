@@ -1,6 +1,7 @@
 #pragma once
-// The welcome slides' view model: the three slides, the page the pager settled on, and the finish that
-// marks the slides as seen on this device and opens the sign-in page.
+// The welcome slides' view model: the three slides, the page the pager settled on, the steps of the
+// main button and the arrow keys, and the finish that marks the slides as seen on this device and opens
+// the sign-in page.
 
 #include <QObject>
 #include <QPointer>
@@ -42,9 +43,15 @@ public:
 
     // Stores "onboarding_seen" and replaces the location with the sign-in page.
     Q_INVOKABLE void finish();
+    // "Next" (and Enter): the next slide, or the finish on the last one.
+    Q_INVOKABLE void advance();
+    // The arrow keys: the slide `delta` away from the current one; nothing past either end.
+    Q_INVOKABLE void step(int delta);
 
 signals:
     void currentIndexChanged();
+    // The pager is to move to that slide; currentIndex follows once it settles there.
+    void pageRequested(int index);
 
 private:
     QPointer<AppServices> services_;

@@ -20,6 +20,10 @@ void AppShellController::componentComplete() {
 
 void AppShellController::start() {
     connect(&services_->router(), &Router::changed, this, &AppShellController::currentIndexChanged);
+    connect(&services_->router(), &Router::changed, this, &AppShellController::updateCovered);
+    connect(&services_->pages(), &PageHost::pageRequested, this, &AppShellController::updateCovered);
+    connect(&services_->pages(), &PageHost::pageFinished, this, &AppShellController::updateCovered);
+    covered_ = covered();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &AppShellController::lifecycleChanged);
     // Both timers belong to the shell and go with it.
@@ -29,6 +33,16 @@ void AppShellController::start() {
 
 int AppShellController::currentIndex() const {
     return services_ ? std::max(0, services_->router().branch()) : 0;
+}
+
+bool AppShellController::covered() const {
+    return services_ && (services_->router().canPop() || services_->pages().openPageCount() > 0);
+}
+
+void AppShellController::updateCovered() {
+    if (covered() == covered_) return;
+    covered_ = covered();
+    emit coveredChanged();
 }
 
 void AppShellController::go(int index) {

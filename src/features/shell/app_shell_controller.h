@@ -20,6 +20,8 @@ class AppShellController : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    // A page or a route lies above the shell: its keys (the tabs, the add button) are not for it then.
+    Q_PROPERTY(bool covered READ covered NOTIFY coveredChanged)
 
 public:
     static constexpr std::chrono::milliseconds scanDelay{2000};
@@ -33,6 +35,7 @@ public:
                                 std::chrono::milliseconds start = startDelay, QObject* parent = nullptr);
 
     int currentIndex() const;
+    bool covered() const;
 
     // A tab: switches to its branch; the current tab's branch goes back to its first page.
     Q_INVOKABLE void go(int index);
@@ -49,6 +52,7 @@ public:
 
 signals:
     void currentIndexChanged();
+    void coveredChanged();
     // The branch's stack is to be popped to its first page.
     void branchReset(int index);
 
@@ -57,10 +61,12 @@ private:
     void lifecycleChanged(Qt::ApplicationState state);
     void quietSync();
     QCoro::Task<> startJob();
+    void updateCovered();
 
     AppServices* services_ = nullptr;
     std::chrono::milliseconds scan_ = scanDelay, start_ = startDelay;
     bool paused_ = false;
+    bool covered_ = false;
 };
 
 } // namespace elmaro

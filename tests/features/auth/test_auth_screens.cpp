@@ -1,7 +1,9 @@
 // The sign-in page and the e-mail code page as QML: they load over the application's services, their
-// controls carry the names the whole-road tests drive, and typing and tapping reach the view models.
+// controls carry the names the whole-road tests drive, and typing and tapping reach the view models;
+// the code pages open with the focus in their entry, Tab walks them in order and Enter submits them.
 
 #include "auth_fixture.h"
+#include "features/auth/verify_view_model.h"
 #include "features/theme/app_look.h"
 #include "quick_items.h"
 
@@ -55,7 +57,18 @@ struct Screen {
         hit->forceActiveFocus();
         for (const QChar c : text) QTest::keyClick(&window, c.toLatin1());
     }
+    QString focused() const { return window.activeFocusItem() ? window.activeFocusItem()->objectName() : QString(); }
+    // The resend countdown no longer moves by itself, so the resend button stays as it is.
+    void holdCountdown() {
+        if (auto* vm = page->findChild<VerifyViewModel*>()) vm->setTickInterval(24 * 3600 * 1000);
+    }
 };
+
+QVariantMap codePage(bool reset) {
+    return {{QStringLiteral("reset"), reset},
+            {QStringLiteral("email"), reset ? QVariant() : QVariant(QStringLiteral("amina@example.com"))},
+            {QStringLiteral("devCode"), QVariant()}};
+}
 } // namespace
 
 class TestAuthScreens : public QObject {
@@ -65,6 +78,9 @@ private slots:
     void loginScreenDrivesItsViewModel();
     void verifyScreenSubmitsTheSixthDigit();
     void resetScreenAsksForTheAddress();
+    void codePagesFocusAndTab_data();
+    void codePagesFocusAndTab();
+    void enterSubmitsTheCodeForms();
 };
 
 void TestAuthScreens::loginScreenDrivesItsViewModel() {
@@ -141,6 +157,71 @@ void TestAuthScreens::resetScreenAsksForTheAddress() {
     QVERIFY(s.shown("newPasswordField"));
     QCOMPARE(s.item("verifyMain")->property("text").toString(), QStringLiteral("Set new password"));
     QCOMPARE(f.server.requestsTo(QStringLiteral("/v1/auth/password/forgot")).size(), 1);
+}
+
+void TestAuthScreens::codePagesFocusAndTab_data() {
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<bool>("sendFirst");
+    QTest::addColumn<QStringList>("order"); // from the entry that has the focus, round to it again
+    QTest::newRow("verification") << false << false
+                                  << QStringList{"codeField", "verifyMain", "verifyBack", "codeField"};
+    QTest::newRow("reset, the address") << true << false
+                                        << QStringList{"verifyEmailField", "verifyMain", "verifyBack", "verifyEmailField"};
+    QTest::newRow("reset, the code sent")
+        << true << true
+        << QStringList{"codeField", "newPasswordField", "newPasswordEye", "verifyMain", "verifyBack", "codeField"};
+}
+
+void TestAuthScreens::codePagesFocusAndTab() {
+    QFETCH(bool, reset);
+    QFETCH(bool, sendFirst);
+    QFETCH(QStringList, order);
+    AuthFixture f;
+    Screen s(f, "VerifyScreen.qml", codePage(reset));
+    QVERIFY(s.page);
+    s.holdCountdown();
+    if (sendFirst) {
+        QTRY_COMPARE(s.focused(), QStringLiteral("verifyEmailField"));
+        s.type("verifyEmailField", QStringLiteral("amina@example.com"));
+        s.click("verifyMain");
+        QTRY_VERIFY(s.shown("codeField"));
+        s.holdCountdown();
+    }
+    QTRY_COMPARE(s.focused(), order.first());
+    QStringList walked{s.focused()};
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(&s.window, Qt::Key_Tab);
+        walked << s.focused();
+    }
+    QCOMPARE(walked, order);
+}
+
+// Enter sends the address, checks the code and sets the new password, as the main button does.
+void TestAuthScreens::enterSubmitsTheCodeForms() {
+    AuthFixture f;
+    {
+        Screen s(f, "VerifyScreen.qml", codePage(false));
+        QVERIFY(s.page);
+        s.type("codeField", QStringLiteral("123"));
+        QTest::keyClick(&s.window, Qt::Key_Return);
+        QTRY_COMPARE(s.item("verifyError")->property("text").toString(),
+                     QStringLiteral("Enter the 6-digit code from the email."));
+        QVERIFY(f.server.requestsTo(QStringLiteral("/v1/auth/otp/verify")).isEmpty());
+    }
+    Screen s(f, "VerifyScreen.qml", codePage(true));
+    QVERIFY(s.page);
+    s.type("verifyEmailField", QStringLiteral("amina@example.com"));
+    QTest::keyClick(&s.window, Qt::Key_Return);
+    QTRY_VERIFY(s.shown("codeField"));
+    QCOMPARE(f.server.requestsTo(QStringLiteral("/v1/auth/password/forgot")).size(), 1);
+    QTRY_COMPARE(s.focused(), QStringLiteral("codeField"));
+    s.type("codeField", QStringLiteral("123456"));
+    QTest::keyClick(&s.window, Qt::Key_Return);
+    QTRY_COMPARE(s.item("verifyError")->property("text").toString(),
+                 QStringLiteral("Use at least 8 characters with letters and numbers."));
+    s.type("newPasswordField", QStringLiteral("secret123"));
+    QTest::keyClick(&s.window, Qt::Key_Enter);
+    QTRY_COMPARE(f.server.requestsTo(QStringLiteral("/v1/auth/password/reset")).size(), 1);
 }
 
 QTEST_MAIN(TestAuthScreens)

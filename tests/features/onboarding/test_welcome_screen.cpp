@@ -1,5 +1,6 @@
 // The welcome page in a window over a whole application: "Skip" and "Next" on the first slides, "Get
-// started" alone on the last, swiping back, and both ways out storing the seen flag and opening sign-in.
+// started" alone on the last, swiping back, the arrows and Enter, and both ways out storing the seen
+// flag and opening sign-in.
 
 #include "app_fixture.h"
 #include "features/onboarding/welcome_view_model.h"
@@ -104,6 +105,31 @@ private slots:
         QCOMPARE(page.buttonText(), QStringLiteral("Next"));
         QTRY_COMPARE(page.emblemScale(1), 1.0);
         QTRY_COMPARE(page.emblemScale(2), 0.0);
+    }
+
+    // The arrows step through the slides and Enter is the main button, wherever the focus is.
+    void keysStepThroughTheSlides() {
+        WelcomePage page;
+        QVERIFY(page.open());
+        auto press = [&](Qt::Key key) { QTest::keyClick(&page.ui.window, key); };
+        press(Qt::Key_Right);
+        QTRY_COMPARE(page.model->currentIndex(), 1);
+        QTRY_COMPARE(page.shownSlide(), 1);
+        press(Qt::Key_Left);
+        QTRY_COMPARE(page.model->currentIndex(), 0);
+        QTRY_COMPARE(page.shownSlide(), 0);
+        page.next()->forceActiveFocus();
+        press(Qt::Key_Return);
+        QTRY_COMPARE(page.model->currentIndex(), 1);
+        press(Qt::Key_Enter);
+        QTRY_COMPARE(page.model->currentIndex(), 2);
+        QTRY_COMPARE(page.shownSlide(), 2);
+        press(Qt::Key_Right); // nothing past the last
+        QCOMPARE(page.model->currentIndex(), 2);
+        QVERIFY(!page.f.prefs.getBool(WelcomeViewModel::seenKey).has_value());
+        press(Qt::Key_Return);
+        QTRY_COMPARE(page.f.prefs.getBool(WelcomeViewModel::seenKey), std::optional<bool>(true));
+        QCOMPARE(page.f.app->router().location(), QStringLiteral("/login"));
     }
 
     void bothWaysOutStoreTheFlag_data() {

@@ -1,11 +1,13 @@
-// The welcome slides' view model: the slides in order, the page index and the last page, and the finish
-// that marks the slides as seen and leaves for the sign-in page for good.
+// The welcome slides' view model: the slides in order, the page index and the last page, the steps of
+// the main button and the arrows, and the finish that marks the slides as seen and leaves for the
+// sign-in page for good.
 
 #include "app_fixture.h"
 #include "features/theme/app_colors.h"
 #include "features/onboarding/welcome_view_model.h"
 
 #include <QColor>
+#include <QSignalSpy>
 
 using namespace elmaro;
 using elmaro::test::AppFixture;
@@ -68,6 +70,39 @@ private slots:
         model.setCurrentIndex(set);
         QCOMPARE(model.currentIndex(), current);
         QCOMPARE(model.isLast(), last);
+    }
+
+    // "Next" steps to the next slide and finishes on the last; the arrows step either way and stop at
+    // the ends without finishing.
+    void steps_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("delta"); // 0: the main button
+        QTest::addColumn<int>("requested"); // -1: no move
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("Next on the first") << 0 << 0 << 1 << false;
+        QTest::newRow("Next on the second") << 1 << 0 << 2 << false;
+        QTest::newRow("Get started on the last") << 2 << 0 << -1 << true;
+        QTest::newRow("right") << 1 << 1 << 2 << false;
+        QTest::newRow("right on the last") << 2 << 1 << -1 << false;
+        QTest::newRow("left") << 2 << -1 << 1 << false;
+        QTest::newRow("left on the first") << 0 << -1 << -1 << false;
+    }
+    void steps() {
+        QFETCH(int, from);
+        QFETCH(int, delta);
+        QFETCH(int, requested);
+        QFETCH(bool, finished);
+        AppFixture f;
+        QVERIFY(f.restored());
+        WelcomeViewModel model(f.app->services());
+        model.setCurrentIndex(from);
+        QSignalSpy moves(&model, &WelcomeViewModel::pageRequested);
+        if (delta == 0) model.advance();
+        else model.step(delta);
+        QCOMPARE(moves.size(), requested < 0 ? 0 : 1);
+        if (requested >= 0) QCOMPARE(moves.first().first().toInt(), requested);
+        QCOMPARE(model.currentIndex(), from); // the pager moves; the index follows when it settles
+        QCOMPARE(f.prefs.getBool(WelcomeViewModel::seenKey).has_value(), finished);
     }
 
     // A first signed-out start lands on the slides; finishing them opens the sign-in page, and from then

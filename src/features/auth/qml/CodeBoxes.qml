@@ -4,12 +4,13 @@ import Elmaro
 
 // Six boxes over a fully transparent field that holds the real input. The view model filters what is
 // typed or pasted (digits only, at most six) and decides when a code is complete; the boxes only show
-// `code` and report every edit.
+// `code` and report every edit; Enter in them is `accepted`. The page gives them the focus.
 Item {
     id: boxes
     property string code: ""
     property alias field: input
     signal edited(string text)
+    signal accepted()
     implicitHeight: 56
     implicitWidth: 6 * 48 + 5 * 8
 
@@ -59,6 +60,7 @@ Item {
             boxes.edited(text);
             if (text !== boxes.code) text = boxes.code;
         }
+        onAccepted: boxes.accepted()
         Component.onCompleted: text = boxes.code
     }
     onCodeChanged: if (input.text !== code) input.text = code
@@ -70,5 +72,4 @@ Item {
             mouse.accepted = false;
         }
     }
-    Component.onCompleted: Qt.callLater(input.forceActiveFocus)
 }

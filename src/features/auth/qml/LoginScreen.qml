@@ -9,7 +9,11 @@ Item {
     id: page
     signal done(var result)
 
-    LoginViewModel { id: vm }
+    LoginViewModel {
+        id: vm
+        // A failure is read where it shows: the form scrolls to it.
+        onErrorTextChanged: if (errorText.length > 0) flick.show(errorBox)
+    }
 
     // Fades in while sliding up from 5% of its height, after `delay` ms.
     component Entrance: SequentialAnimation {
@@ -24,13 +28,10 @@ Item {
         }
     }
 
-    Flickable {
+    FormScroller {
         id: flick
         anchors.fill: parent
-        contentWidth: width
         contentHeight: content.height + 48
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
 
         ColumnLayout {
             id: content
@@ -121,7 +122,7 @@ Item {
                         enabled: !vm.busy
                         inputMethodHints: Qt.ImhNoPredictiveText
                         onTextEdited: vm.name = text
-                        onAccepted: loginField.forceActiveFocus()
+                        onAccepted: vm.submit()
                         opacity: visible ? 1 : 0
                         Behavior on opacity { NumberAnimation { duration: 200 } }
                     }
@@ -135,7 +136,7 @@ Item {
                         enabled: !vm.busy
                         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                         onTextEdited: vm.login = text
-                        onAccepted: passwordField.forceActiveFocus()
+                        onAccepted: vm.submit()
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
@@ -190,6 +191,7 @@ Item {
                     }
 
                     Rectangle {
+                        id: errorBox
                         objectName: "errorBox"
                         Layout.fillWidth: true
                         visible: vm.errorText.length > 0
@@ -295,5 +297,6 @@ Item {
     Component.onCompleted: {
         heroIn.start();
         cardIn.start();
+        if (vm.errorText.length > 0) flick.show(errorBox);
     }
 }

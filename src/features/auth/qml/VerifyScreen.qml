@@ -12,6 +12,18 @@ Item {
     property var devCode
     signal done(var result)
 
+    // The back keys leave the page as its back button does.
+    function goBack() {
+        vm.back();
+        return true;
+    }
+    // The page opens with the focus in its entry: the code boxes once a code is sent, else the address.
+    function focusEntry() {
+        if (vm.sent) codeBoxes.field.forceActiveFocus();
+        else emailField.forceActiveFocus();
+    }
+    Component.onCompleted: Qt.callLater(focusEntry)
+
     VerifyViewModel {
         id: vm
         reset: page.reset
@@ -20,13 +32,10 @@ Item {
         onCodeFocusRequested: codeBoxes.field.forceActiveFocus()
     }
 
-    Flickable {
+    FormScroller {
         id: flick
         anchors.fill: parent
-        contentWidth: width
         contentHeight: content.height + 48
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
 
         ColumnLayout {
             id: content
@@ -105,6 +114,7 @@ Item {
                         code: vm.code
                         enabled: !vm.busy
                         onEdited: (text) => vm.code = text
+                        onAccepted: vm.submit()
                     }
                     Text {
                         objectName: "devCodeHint"
@@ -133,6 +143,7 @@ Item {
                             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                             rightPadding: 4 + Theme.iconButtonSize + 4
                             onTextEdited: vm.newPassword = text
+                            onAccepted: vm.submit()
                             IconButton {
                                 objectName: "newPasswordEye"
                                 anchors.right: parent.right
@@ -167,7 +178,6 @@ Item {
                         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                         onTextEdited: vm.email = text
                         onAccepted: vm.send()
-                        Component.onCompleted: if (visible) Qt.callLater(forceActiveFocus)
                     }
 
                     Text {

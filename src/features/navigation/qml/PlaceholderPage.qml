@@ -2,10 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import Elmaro
 
-// A page whose content is not built yet: its title, and a back button when it was pushed.
+// A page whose content is not built yet: its title, and a back button when there is a page to go back
+// to. The stack that shows the page says so through `canGoBack`; the button closes it with done().
 Item {
     id: page
     property string title
+    property bool canGoBack: false
     signal done(var result)
 
     Column {
@@ -15,7 +17,8 @@ Item {
         Row {
             spacing: 8
             TextButton {
-                visible: page.StackView.index > 0
+                objectName: "pageBack"
+                visible: page.canGoBack
                 text: "Back"
                 onClicked: page.done(undefined)
             }

@@ -5,6 +5,8 @@ import QtQuick.Controls.Material
 
 // The root of the window: the backdrop, the root page stack, the toast and the confirm dialog, serving
 // the page helpers of Ui.pages. Pages pushed here cover everything below them, the tab shell included.
+// Escape, Alt+Left, the back key and the mouse's back button go back; an open dialog or sheet takes
+// Escape first (a modal popup blocks the window's shortcuts), so it closes and the page stays.
 Item {
     id: host
     property alias stack: stack
@@ -62,25 +64,32 @@ Item {
         replaceExit: Transition {
             NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.inMs }
         }
-
-        Keys.onBackPressed: event => { event.accepted = host.back() }
     }
 
-    // Pops the top pushed page; false when only the first page is left. A page that belongs to someone
-    // else's stack (a route) leaves through its own goBack().
+    // Pops the top pushed page; false when there is nothing to go back to. A page that belongs to
+    // someone else's stack (a route) leaves through its own goBack(), and so does the first page when it
+    // has a stack of its own (the tab shell's branches).
     function back() {
-        if (stack.depth <= 1) return false;
         const top = stack.currentItem;
         if (top && typeof top.goBack === "function") return top.goBack();
+        if (stack.depth <= 1) return false;
         stack.kind = "page";
         stack.pop();
         return true;
+    }
+
+    Shortcut {
+        sequences: ["Esc", "Alt+Left", "Back"]
+        enabled: host.enabled
+        onActivated: host.back()
     }
 
     Component {
         id: frameComponent
         PageFrame {
             id: frame
+            // Whatever opened it lies below: there is always a way back.
+            onPageChanged: if (page && page.canGoBack !== undefined) page.canGoBack = true
             onClosedWith: (request, result) => {
                 // Still on the stack: the page closed itself, so it leaves with whatever lies above it.
                 if (frame.StackView.index >= 0) {
@@ -111,6 +120,13 @@ Item {
         id: toast
         objectName: "toast"
         z: 10
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        z: 20
+        acceptedButtons: Qt.BackButton
+        onClicked: host.back()
     }
 
     ConfirmDialog {

@@ -6,17 +6,25 @@ import Elmaro
 HeroGradient {
     id: screen
     objectName: "welcomeScreen"
+    // The arrows step through the slides and Enter is the main button, wherever the focus is on the page.
+    focus: true
+    Keys.onLeftPressed: welcome.step(-1)
+    Keys.onRightPressed: welcome.step(1)
+    Keys.onReturnPressed: welcome.advance()
+    Keys.onEnterPressed: welcome.advance()
 
-    WelcomeViewModel { id: welcome }
+    WelcomeViewModel {
+        id: welcome
+        onPageRequested: index => screen.moveTo(index)
+    }
 
     // The pager settles on the page at its left edge, whether after a swipe or after "Next". Page
     // offsets count from the view's origin, which moves as the view lays its slides out.
     function settle() {
         welcome.currentIndex = Math.round((pager.contentX - pager.originX) / Math.max(1, pager.width));
     }
-    function next() {
-        const target = Math.min(welcome.currentIndex + 1, welcome.count - 1);
-        stepAnimation.to = pager.originX + target * pager.width;
+    function moveTo(index) {
+        stepAnimation.to = pager.originX + index * pager.width;
         stepAnimation.restart();
     }
 
@@ -61,12 +69,25 @@ HeroGradient {
             // All three slides stay alive, so the one being left can still scale its emblem down.
             cacheBuffer: Math.max(0, width * (welcome.count - 1))
             model: welcome.slides
-            delegate: WelcomeSlide {
+            // Each page scrolls its slide when the slide is taller than the page.
+            delegate: Flickable {
+                id: page
                 objectName: "welcomeSlide" + index
                 width: pager.width
                 height: pager.height
-                slide: modelData
-                active: index === welcome.currentIndex
+                contentWidth: width
+                contentHeight: slideView.height
+                interactive: contentHeight > height
+                flickableDirection: Flickable.VerticalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                WelcomeSlide {
+                    id: slideView
+                    width: page.width
+                    room: page.height
+                    slide: modelData
+                    active: index === welcome.currentIndex
+                }
             }
             onMovementEnded: screen.settle()
             // After a resize the slides are laid out again around whatever was visible: once their new
@@ -121,7 +142,7 @@ HeroGradient {
             fill: "white"
             ink: "#0F2A20"
             text: welcome.isLast ? "Get started" : "Next"
-            onClicked: welcome.isLast ? welcome.finish() : screen.next()
+            onClicked: welcome.advance()
         }
     }
 }

@@ -3,13 +3,20 @@ import Qt5Compat.GraphicalEffects
 import Elmaro
 
 // One welcome slide: the emblem whose square grows in while the slide is the current page, the title,
-// the text and the chips.
+// the text and the chips. In a low window the emblem (and the gap under it) shrinks, down to half its
+// size, to leave the texts their room; a slide that is still too tall is as tall as its column, for the
+// pager's page to scroll.
 Item {
     id: root
     // {icon, color, title, text, chips: [{icon, label}]}
     property var slide: ({})
     property bool active: false
+    // The height of the page that shows the slide.
+    property real room: 0
     readonly property color accent: slide.color || "white"
+    readonly property real textsHeight: title.height + 12 + body.height + 22 + chips.height
+    readonly property real fit: Math.max(0.5, Math.min(1, (room - textsHeight) / (220 + 36)))
+    implicitHeight: Math.max(room, column.height)
 
     function showEmblem() { square.scale = active ? 1 : 0 }
     onActiveChanged: showEmblem()
@@ -43,23 +50,26 @@ Item {
     }
 
     Column {
+        id: column
         anchors.verticalCenter: parent.verticalCenter
         anchors.left: parent.left
         anchors.right: parent.right
 
         Item {
             objectName: "welcomeEmblem"
-            width: 220
-            height: 220
+            width: 220 * root.fit
+            height: width
             anchors.horizontalCenter: parent.horizontalCenter
             Rectangle {
                 anchors.centerIn: parent
                 width: 220; height: 220; radius: 110
+                scale: root.fit
                 color: Qt.rgba(1, 1, 1, 0.06)
             }
             Rectangle {
                 anchors.centerIn: parent
                 width: 160; height: 160; radius: 80
+                scale: root.fit
                 color: Qt.rgba(1, 1, 1, 0.10)
             }
             Item {
@@ -69,6 +79,8 @@ Item {
                 width: 104; height: 104
                 scale: 0
                 Behavior on scale { NumberAnimation { duration: 420 } }
+                // The fit to the window; `scale` is the grow-in.
+                transform: Scale { origin.x: 52; origin.y: 52; xScale: root.fit; yScale: root.fit }
 
                 DropShadow {
                     anchors.fill: face
@@ -95,8 +107,9 @@ Item {
                 }
             }
         }
-        Item { width: 1; height: 36 }
+        Item { width: 1; height: 36 * root.fit }
         Text {
+            id: title
             objectName: "welcomeTitle"
             width: parent.width
             text: root.slide.title || ""
@@ -112,6 +125,7 @@ Item {
         }
         Item { width: 1; height: 12 }
         Text {
+            id: body
             width: parent.width
             text: root.slide.text || ""
             textFormat: Text.PlainText
@@ -136,6 +150,7 @@ Item {
             }
         }
         Flow {
+            id: chips
             width: Math.min(measure.implicitWidth, parent.width)
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8

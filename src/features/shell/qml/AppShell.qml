@@ -31,26 +31,31 @@ Item {
         }
     }
 
-    // The branch stacks, created when first shown.
-    StackLayout {
-        id: layout
-        anchors.fill: parent
-        anchors.leftMargin: shell.wide ? rail.width : 0
-        currentIndex: controller.currentIndex
-        Repeater {
-            id: branches
-            model: shell.tabs.length
-            StackView {
-                objectName: "branch" + index
-                readonly property bool shown: StackLayout.isCurrentItem
-                function ensure() {
-                    if (shown && depth === 0)
-                        push(Qt.resolvedUrl("qrc:/qt/qml/Elmaro/" + shell.tabs[index].page), {}, StackView.Immediate);
-                }
-                onShownChanged: ensure()
-                Component.onCompleted: ensure()
-            }
-        }
+    // The back keys of the root reach here when nothing lies above the shell: the current branch goes
+    // back one page.
+    function goBack() {
+        const stack = branches.itemAt(controller.currentIndex);
+        if (!stack || stack.depth <= 1) return false;
+        stack.pop();
+        return true;
+    }
+
+    // Ctrl+1 to Ctrl+4 are the tabs and Ctrl+N the add button, while the shell shows with nothing above
+    // it; a modal popup blocks them as well.
+    component TabKey: Shortcut {
+        required property int tab
+        sequence: "Ctrl+" + (tab + 1)
+        enabled: shell.enabled && !controller.covered
+        onActivated: controller.go(tab)
+    }
+    TabKey { tab: 0 }
+    TabKey { tab: 1 }
+    TabKey { tab: 2 }
+    TabKey { tab: 3 }
+    Shortcut {
+        sequence: "Ctrl+N"
+        enabled: shell.enabled && !controller.covered
+        onActivated: controller.add()
     }
 
     // Wide: the rail at the left, the add button as its header.
@@ -130,6 +135,41 @@ Item {
             anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
             width: 1
             color: Theme.hairline
+        }
+    }
+
+    // The branch stacks, created when first shown; after the rail, so that Tab reaches the rail first.
+    // A page pushed in a branch hears that it can go back, and leaves by done() or the back keys.
+    StackLayout {
+        id: layout
+        anchors.fill: parent
+        anchors.leftMargin: shell.wide ? rail.width : 0
+        currentIndex: controller.currentIndex
+        Repeater {
+            id: branches
+            model: shell.tabs.length
+            StackView {
+                id: branch
+                objectName: "branch" + index
+                readonly property bool shown: StackLayout.isCurrentItem
+                function ensure() {
+                    if (shown && depth === 0)
+                        push(Qt.resolvedUrl("qrc:/qt/qml/Elmaro/" + shell.tabs[index].page), {}, StackView.Immediate);
+                }
+                onShownChanged: ensure()
+                Component.onCompleted: ensure()
+                // A push or a pop changes both, in either order; the last one tells the page the truth.
+                function tellPage() {
+                    if (currentItem && currentItem.canGoBack !== undefined) currentItem.canGoBack = depth > 1;
+                }
+                onCurrentItemChanged: tellPage()
+                onDepthChanged: tellPage()
+                Connections {
+                    target: branch.currentItem
+                    ignoreUnknownSignals: true
+                    function onDone() { if (branch.depth > 1) branch.pop() }
+                }
+            }
         }
     }
 

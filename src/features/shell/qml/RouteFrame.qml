@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Elmaro
 
 // One page that the router shows on the root stack, over its own backdrop so that it hides what lies
-// below. A pushed route leaves through the router, which keeps its stack of locations in step.
+// below. A pushed route leaves through the router, which keeps its stack of locations in step; a page
+// hears whether it was pushed (`canGoBack`) and leaves by done().
 AppBackdrop {
     id: frame
     property string routeName
@@ -14,7 +15,10 @@ AppBackdrop {
     property bool pushed: false
     readonly property alias page: loader.item
 
+    // The back keys: a page with a way back of its own (the shell's branches, the code page) takes
+    // them first.
     function goBack() {
+        if (page && typeof page.goBack === "function" && page.goBack()) return true;
         if (!pushed) return false;
         App.router.pop();
         return true;
@@ -25,5 +29,15 @@ AppBackdrop {
         anchors.fill: parent
         focus: true
         Component.onCompleted: setSource(frame.source, frame.properties)
+        onLoaded: if (item.canGoBack !== undefined) item.canGoBack = frame.pushed
+    }
+    // The stack focuses the frame, which is no focus scope: the keys go on to the page (to the control
+    // it last focused, or to its root when that asks for the focus).
+    StackView.onActivating: loader.forceActiveFocus()
+    StackView.onActivated: loader.forceActiveFocus()
+    Connections {
+        target: loader.item
+        ignoreUnknownSignals: true
+        function onDone() { if (frame.pushed) App.router.pop() }
     }
 }
