@@ -102,8 +102,9 @@ void TestSyncReliability::misbehavingServerLeavesRowsDirty_data() {
     QTest::addColumn<bool>("applied");
     QTest::addColumn<bool>("offline");
     const FakeReply ok = FakeReply::envelope(OrderedJson::object());
-    QTest::newRow("time-out") << ok.delayed(4000) << true << true;
-    QTest::newRow("stalled answer") << ok.stalled(4000) << true << true;
+    // The late answers come long after the client's time-out, which passes as soon as the request is out.
+    QTest::newRow("time-out") << ok.delayed(60000) << true << true;
+    QTest::newRow("stalled answer") << ok.stalled(60000) << true << true;
     QTest::newRow("dropped before answer") << ok.dropped() << true << true;
     QTest::newRow("dropped mid-answer") << ok.droppedMidAnswer() << true << true;
     QTest::newRow("500") << FakeReply::json(500, jsonOf("{'message':'Down'}")) << false << false;
@@ -132,7 +133,8 @@ void TestSyncReliability::misbehavingServerLeavesRowsDirty() {
     const DataSet* before = c.data->state().get();
     const auto cursor = c.meta("sync_cursor");
     store.failNext(fault, applied, QByteArray(QTest::currentDataTag()) == "dropped before answer" ? 2 : 1);
-    QVERIFY(c.sync().has_value());
+    const bool late = fault.delayMs > 0;
+    QVERIFY((late ? c.syncPastTimeout(server) : c.sync()).has_value());
     QCOMPARE(c.data->state().get(), before);
     QCOMPARE(c.state().pendingChanges(), 3);
     QCOMPARE(c.meta("sync_cursor"), cursor);
