@@ -27,6 +27,12 @@ int branchDepth(AppWindow& w, int index) {
     QQuickItem* branch = w.item(qPrintable(QStringLiteral("branch%1").arg(index)));
     return branch ? branch->property("depth").toInt() : -1;
 }
+// The welcome pager has come to rest on that slide (its dot is the current one once the step ends).
+bool restsOn(AppWindow& w, int slide) {
+    QList<QQuickItem*> dots;
+    collectItems(w.window.contentItem(), QLatin1String("welcomeDot"), dots);
+    return slide < dots.size() && dots.at(slide)->property("current").toBool();
+}
 } // namespace
 
 class TestAppWindow : public QObject {
@@ -55,10 +61,10 @@ void TestAppWindow::splashThenWelcome() {
 
     // The welcome slides on a first start; "Get started" on the last stores the flag and signs in.
     QVERIFY(w.click("welcomeNext"));
-    QTest::qWait(450);
+    QTRY_VERIFY(restsOn(w, 1));
     QVERIFY(w.click("welcomeNext"));
-    QTRY_COMPARE(w.shown("welcomeNext")->property("text").toString(), QStringLiteral("Get started"));
-    QTest::qWait(450);
+    QTRY_VERIFY(restsOn(w, 2));
+    QCOMPARE(w.shown("welcomeNext")->property("text").toString(), QStringLiteral("Get started"));
     QVERIFY(w.click("welcomeNext"));
     QTRY_COMPARE(w.router().location(), QStringLiteral("/login"));
     QCOMPARE(w.prefs.getBool(QStringLiteral("onboarding_seen")), std::optional<bool>(true));

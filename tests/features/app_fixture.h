@@ -35,6 +35,12 @@ struct AppFixture {
         app = std::make_unique<KivoraApp>(std::move(parts));
     }
 
+    // True once every request has ended on the application's side (each holds a running time-out until
+    // then); meant for tests in which no other timer of the application runs.
+    [[nodiscard]] bool requestsEnded() {
+        return QTest::qWaitFor([this] { return timers->activeCount() == 0; });
+    }
+
     // True once the restore has ended.
     [[nodiscard]] bool restored() {
         return QTest::qWaitFor([this] { return !std::holds_alternative<AuthRestoring>(app->scope().auth().state()); });

@@ -222,8 +222,10 @@ void FakeServer::releaseAnswers() {
 
 void FakeServer::answer(QTcpSocket* socket, const FakeReply& reply) {
     using M = FakeReply::Misbehaviour;
-    if (holding_) {
-        held_.append({QPointer<QTcpSocket>(socket), reply});
+    if (holding_ || reply.misbehaviour == M::hold) {
+        FakeReply later = reply;
+        if (later.misbehaviour == M::hold) later.misbehaviour = M::none;
+        held_.append({QPointer<QTcpSocket>(socket), later});
         return;
     }
     if (reply.misbehaviour == M::dropBeforeAnswer) {

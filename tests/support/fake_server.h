@@ -39,7 +39,8 @@ public:
 
     // Stops reading request bodies, so a large upload stalls (for send time-outs).
     void setStallUploads(bool stall) { stallUploads_ = stall; }
-    // From now on the requests are seen but their answers wait until released (in the order they came).
+    // From now on the requests are seen but their answers wait (as do held replies) until released, in
+    // the order they came.
     void holdAnswers() { holding_ = true; }
     void releaseAnswers();
     bool holdingAnswers() const { return holding_; }
