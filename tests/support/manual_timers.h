@@ -21,8 +21,9 @@ public:
     void advance(std::chrono::milliseconds by);
     // The time moved on so far.
     std::chrono::milliseconds elapsed() const;
-    // The timers running now.
+    // The timers running now; whether one of them counts this interval (a watchdog's phase shows so).
     int activeCount() const;
+    bool runs(std::chrono::milliseconds interval) const;
 
     struct State;
 

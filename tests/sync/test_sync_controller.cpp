@@ -89,11 +89,13 @@ void TestSyncController::guardsStopTheRun() {
 
 void TestSyncController::secondCallDuringARunReturnsNone() {
     FakeServer server;
-    server.reply("POST", "/v1/sync", answer(kQuiet).delayed(200));
+    server.reply("POST", "/v1/sync", answer(kQuiet).held());
     SyncClient c(server.baseUrl(), SyncClient::startClock());
     auto first = c.controller->syncNow();
     QVERIFY(c.controller->status().running);
+    QVERIFY(server.waitForRequests(1));
     QCOMPARE(c.sync(), std::nullopt);
+    server.releaseAnswers();
     QCOMPARE(waitTask(std::move(first)), QString("Up to date."));
     QCOMPARE(server.requestsTo("/v1/sync").size(), 1);
 }
@@ -383,8 +385,8 @@ void TestSyncController::failuresSetTheStatus_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("text");
     const QString timeout = "The server took too long to respond. Please try again.";
-    QTest::newRow("time-out") << answer(kQuiet).delayed(60000) << false << timeout << true << timeout;
-    QTest::newRow("time-out, quiet") << answer(kQuiet).delayed(60000) << true << timeout << true << QString();
+    QTest::newRow("time-out") << answer(kQuiet).held() << false << timeout << true << timeout;
+    QTest::newRow("time-out, quiet") << answer(kQuiet).held() << true << timeout << true << QString();
     const QString down = "The server ran into a problem (500). Please try again shortly.";
     QTest::newRow("server error") << FakeReply::json(500, jsonOf("{'message':'Broken'}")) << false << down
                                   << false << down;
@@ -403,7 +405,7 @@ void TestSyncController::failuresSetTheStatus() {
     SyncClient c(server.baseUrl(), SyncClient::startClock());
     c.save(T, "{'syncId':'t1'}");
     server.reply("POST", "/v1/sync", reply);
-    const bool late = reply.misbehaviour == FakeReply::Misbehaviour::delayAnswer;
+    const bool late = reply.misbehaviour == FakeReply::Misbehaviour::hold;
     const auto result = late ? c.syncPastTimeout(server, quiet, true) : c.sync(quiet, true);
     QCOMPARE(result.value_or(QString()), text);
     QCOMPARE(c.controller->status().lastError, std::optional<QString>(error));
