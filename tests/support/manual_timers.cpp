@@ -1,5 +1,7 @@
 #include "manual_timers.h"
 
+#include <QList>
+#include <QPointer>
 #include <algorithm>
 
 namespace elmaro::test {
@@ -76,10 +78,6 @@ void ManualTimers::advance(milliseconds by) {
         next->fire();
     }
     state_->now = until;
-}
-
-milliseconds ManualTimers::elapsed() const {
-    return state_->now;
 }
 
 int ManualTimers::activeCount() const {

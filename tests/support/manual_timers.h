@@ -5,8 +5,6 @@
 
 #include "core/utils/timer_source.h"
 
-#include <QList>
-#include <QPointer>
 #include <chrono>
 #include <memory>
 
@@ -19,8 +17,6 @@ public:
     Timer* create(QObject* parent) override;
 
     void advance(std::chrono::milliseconds by);
-    // The time moved on so far.
-    std::chrono::milliseconds elapsed() const;
     // The timers running now; whether one of them counts this interval (a watchdog's phase shows so).
     int activeCount() const;
     bool runs(std::chrono::milliseconds interval) const;
