@@ -4,6 +4,7 @@
 // own work (collecting the push, building the request, merging, writing, installing) is the difference.
 
 #include "core/config/preferences.h"
+#include "core/errors/error_reporter.h"
 #include "core/network/http_client.h"
 #include "data/local/local_db_factory.h"
 #include "data/models/kind.h"
@@ -104,8 +105,10 @@ void BM_SyncRun(benchmark::State& state) {
     auto clock = std::make_shared<FrozenClock>();
     MemoryPreferences prefs;
     DataController data(account, clock);
-    LookupsController lookups(account, clock);
-    SyncController sync(account, data, lookups, prefs, clock);
+    ErrorReporter reporter(account.clientConfig());
+    LookupsController lookups(account, clock, reporter);
+    SystemTimerSource timers;
+    SyncController sync(account, data, lookups, prefs, clock, timers);
     while (!data.state()->loaded())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 

@@ -4,10 +4,10 @@ namespace elmaro {
 
 AppScope::AppScope(AppScopeParts parts, QObject* parent)
     : QObject(parent), preferences_(parts.preferences), secureStore_(parts.secureStore),
-      clock_(std::move(parts.clock)) {
+      clock_(std::move(parts.clock)), timers_(std::move(parts.timers)) {
     settings_ = std::make_unique<AppSettingsController>(preferences_, normalizeServerUrl(parts.serverUrl));
     device_ = parts.device ? *parts.device : DeviceIdentity::init(preferences_);
-    const HttpClientConfig config{device_, parts.timeouts};
+    const HttpClientConfig config{device_, parts.timeouts, timers_};
     clients_ = std::make_unique<HttpClientFactory>([this] { return settings_->state().serverUrl; }, config);
     errorReporter_ = std::make_unique<ErrorReporter>(config);
     sessionStorage_ = std::make_unique<SessionStorage>(secureStore_);
@@ -24,8 +24,8 @@ AppScope::AppScope(AppScopeParts parts, QObject* parent)
     data_->setAfterChange([this] {
         if (scheduleSoon_) scheduleSoon_();
     });
-    lookups_ = std::make_unique<LookupsController>(*auth_, clock_);
-    sync_ = std::make_unique<SyncController>(*auth_, *data_, *lookups_, preferences_, clock_, parts.syncTimings);
+    lookups_ = std::make_unique<LookupsController>(*auth_, clock_, *errorReporter_);
+    sync_ = std::make_unique<SyncController>(*auth_, *data_, *lookups_, preferences_, clock_, *timers_);
     syncNow_ = [this](bool force) {
         auto run = sync_->syncNow(true, force);
         errorReporter_->detach(std::move(run));

@@ -1,8 +1,8 @@
 #pragma once
 // The composition root: builds every service of one application run from the parts the outside world
-// gives (preferences, credential store, clock, documents folder, server address, device identity) in
-// dependency order, wires them together and starts the restore. Owns no user interface; the QML
-// application wraps it, and tests build it with fakes.
+// gives (preferences, credential store, clock, timers, documents folder, server address, device
+// identity) in dependency order, wires them together and starts the restore. Owns no user interface;
+// the QML application wraps it, and tests build it with fakes.
 //
 // Reminders are a hook that does nothing until set; tests may replace the synchronisation hooks.
 
@@ -15,6 +15,7 @@
 #include "core/network/http_client_factory.h"
 #include "core/network/timeouts.h"
 #include "core/utils/clock.h"
+#include "core/utils/timer_source.h"
 #include "data/auth/auth_controller.h"
 #include "data/auth/me_provider.h"
 #include "data/local/local_db_factory.h"
@@ -38,7 +39,8 @@ struct AppScopeParts {
     QString serverUrl; // the default server address; the settings may hold another
     std::optional<DeviceIdentity> device = std::nullopt; // none: read (or made) from the preferences
     Timeouts timeouts = {};
-    SyncTimings syncTimings = {};
+    // Every timer of the run's services: QTimers unless a test gives its own.
+    std::shared_ptr<TimerSource> timers = std::make_shared<SystemTimerSource>();
 };
 
 class AppScope : public QObject {
@@ -49,6 +51,7 @@ public:
 
     AppSettingsController& settings() { return *settings_; }
     const DeviceIdentity& device() const { return device_; }
+    TimerSource& timers() { return *timers_; }
     const HttpClientFactory& clients() const { return *clients_; }
     ErrorReporter& errorReporter() { return *errorReporter_; }
     SessionStorage& sessionStorage() { return *sessionStorage_; }
@@ -73,6 +76,7 @@ private:
     Preferences& preferences_;
     SecureStore& secureStore_;
     std::shared_ptr<const Clock> clock_;
+    std::shared_ptr<TimerSource> timers_;
     std::function<void(bool)> syncNow_;
     std::function<void()> scheduleSoon_;
     std::function<void()> cancelReminders_;

@@ -30,10 +30,9 @@ KivoraApp::KivoraApp(AppScopeParts parts, QObject* parent) : QObject(parent), pr
         return routerRedirect(auth.state(), prefs.getBool(onboardingSeen).value_or(false), location);
     });
     connect(&auth, &AuthController::changed, router_.get(), &Router::refresh);
-    services_ = std::make_unique<AppServices>(AppServiceParts{preferences_, clock, scope_->settings(),
-                                                              scope_->clients(), auth, scope_->meProvider(), data,
-                                                              scope_->sync(), *sms_, *router_, *pages_,
-                                                              scope_->errorReporter()});
+    services_ = std::make_unique<AppServices>(AppServiceParts{
+        preferences_, clock, scope_->timers(), scope_->settings(), scope_->clients(), auth,
+        scope_->meProvider(), data, scope_->sync(), *sms_, *router_, *pages_, scope_->errorReporter()});
 }
 
 KivoraApp::~KivoraApp() = default;

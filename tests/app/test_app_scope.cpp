@@ -7,8 +7,8 @@
 #include "data/models/kind.h"
 #include "fake_server.h"
 #include "fixed_clock.h"
+#include "manual_timers.h"
 #include "memory_secure_store.h"
-#include "short_timeouts.h"
 #include "sync_server_store.h"
 #include "wait_task.h"
 
@@ -30,9 +30,10 @@ void TestAppScope::changesTravelBothWays() {
     MemoryPreferences prefs;
     MemorySecureStore store;
     QTemporaryDir dir;
+    auto timers = std::make_shared<ManualTimers>();
     AppScopeParts parts{prefs, store, std::make_shared<FixedClock>(2026, 12, 15), dir.filePath(QStringLiteral("docs")),
-                        server.baseUrl(), DeviceIdentity(QStringLiteral("dev-1")), shortTimeouts()};
-    parts.syncTimings.soon = std::chrono::milliseconds(20);
+                        server.baseUrl(), DeviceIdentity(QStringLiteral("dev-1"))};
+    parts.timers = timers;
     AppScope scope(std::move(parts));
     SyncChipModel chip;
     QStringList toasts;
@@ -59,6 +60,10 @@ void TestAppScope::changesTravelBothWays() {
     QCOMPARE(scope.data().state()->pendingChanges(), 1);
     QCOMPARE(chip.signIn(), int(SyncChipInput::SignIn::server));
     QCOMPARE(chip.pendingChanges(), 1);
+    timers->advance(SyncController::soonDelay - std::chrono::milliseconds(1));
+    QVERIFY(!scope.sync().status().running);
+    timers->advance(std::chrono::milliseconds(1));
+    QVERIFY(scope.sync().status().running);
     QTRY_VERIFY(records.record(Kind::wallets, id).has_value());
     QTRY_COMPARE(scope.data().state()->pendingChanges(), 0);
     QTRY_COMPARE(chip.pendingChanges(), 0);

@@ -45,6 +45,13 @@ void signInDemo(AppWindow& w) {
     QTRY_VERIFY(w.app->scope().data().state()->loaded());
 }
 
+// The window's own shell has run its start-up jobs (before any hook is attached), so only the shell a
+// test makes acts when the timers move on.
+void startJobsOfTheWindowsShell(AppWindow& w) {
+    QTRY_VERIFY(w.shown("appShell"));
+    w.timers->advance(AppShellController::scanDelay);
+}
+
 void signInServer(AppWindow& w) {
     QTRY_COMPARE(w.router().location(), QStringLiteral("/login"));
     OrderedJson data = OrderedJson::object();
@@ -84,23 +91,29 @@ void TestAppShell::startJobs() {
     QFETCH(QStringList, expected);
     std::unique_ptr<AppWindow> w(signedOutWindow());
     signInDemo(*w);
+    startJobsOfTheWindowsShell(*w);
     Calls calls;
     calls.tourDone = tourDone;
     calls.attach(w->app->services().hooks());
     w->router().go(Router::branches().at(branch));
-    AppShellController shell(w->app->services(), 5ms, 10ms);
+    AppShellController shell(w->app->services());
+    w->timers->advance(AppShellController::startDelay - 1ms);
+    QVERIFY(calls.log.isEmpty());
+    w->timers->advance(1ms);
     QTRY_COMPARE(calls.log, expected);
 }
 
 void TestAppShell::jobsDieWithTheShell() {
     std::unique_ptr<AppWindow> w(signedOutWindow());
     signInDemo(*w);
+    startJobsOfTheWindowsShell(*w);
     Calls calls;
     calls.attach(w->app->services().hooks());
     {
-        AppShellController shell(w->app->services(), 5ms, 10ms);
+        AppShellController shell(w->app->services());
+        w->timers->advance(AppShellController::startDelay - 1ms);
     }
-    QTest::qWait(50);
+    w->timers->advance(AppShellController::scanDelay);
     QVERIFY(calls.log.isEmpty());
 }
 
@@ -110,13 +123,14 @@ void TestAppShell::resumeAndPause() {
     Calls calls;
     calls.tourDone = true;
     calls.attach(w->app->services().hooks());
-    AppShellController shell(w->app->services(), 1h, 1h);
+    AppShellController shell(w->app->services());
     w->server.clearRequests();
 
-    // Nothing waits: no synchronisation, but the SMS reminder still hears the pending messages.
+    // Nothing waits: no synchronisation (a run would be under way at once), but the SMS reminder still
+    // hears the pending messages.
     shell.paused();
     QCOMPARE(calls.log, QStringList{"paused 0"});
-    QTest::qWait(50);
+    QVERIFY(!w->app->scope().sync().status().running);
     QVERIFY(w->server.requestsTo(QStringLiteral("/v1/sync")).isEmpty());
 
     // A change waits: the pause sends it.
@@ -138,7 +152,7 @@ void TestAppShell::tabsGoThroughTheRouter() {
     std::unique_ptr<AppWindow> w(signedOutWindow());
     signInDemo(*w);
     QTRY_COMPARE(w->router().location(), QStringLiteral("/home"));
-    AppShellController shell(w->app->services(), 1h, 1h);
+    AppShellController shell(w->app->services());
     QSignalSpy resets(&shell, &AppShellController::branchReset);
     shell.go(2);
     QCOMPARE(w->router().location(), QStringLiteral("/budgets"));

@@ -10,6 +10,7 @@
 #include "fake_server.h"
 #include "fixed_clock.h"
 #include "json_text.h"
+#include "manual_timers.h"
 #include "memory_secure_store.h"
 #include "raw_sqlite.h"
 #include "short_timeouts.h"
@@ -42,6 +43,8 @@ struct Rig {
     MemoryPreferences prefs;
     MemorySecureStore store;
     QTemporaryDir dir;
+    // No time-out passes unless a test moves these on, however slow the machine.
+    std::shared_ptr<ManualTimers> timers = std::make_shared<ManualTimers>();
     std::unique_ptr<AppScope> scope;
     int syncs = 0;
     int forcedSyncs = 0;
@@ -57,6 +60,7 @@ struct Rig {
                             server.baseUrl(),
                             DeviceIdentity(QStringLiteral("dev-1")),
                             shortTimeouts()};
+        parts.timers = timers;
         scope = std::make_unique<AppScope>(std::move(parts));
         scope->setSyncNow([this](bool force) { ++(force ? forcedSyncs : syncs); });
         scope->setCancelReminders([this] { ++reminderCancels; });
@@ -65,11 +69,11 @@ struct Rig {
     bool restoring() const { return std::holds_alternative<AuthRestoring>(scope->auth().state()); }
     const SignedIn* signedIn() const { return std::get_if<SignedIn>(&scope->auth().state()); }
     const SignedOut* signedOut() const { return std::get_if<SignedOut>(&scope->auth().state()); }
-    // Starts, waits for the restore to settle and lets its scheduled work run.
+    // Starts, waits for the restore to settle and lets the work it queued run.
     void restore() {
         start();
         QTRY_VERIFY(!restoring());
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
     }
     void signInAs(const QString& token, const OrderedJson& me) {
         server.reply("POST", QStringLiteral("/v1/auth/login"), sessionReply(token, me));
@@ -187,7 +191,7 @@ void TestAuthController::restore() {
         QTRY_VERIFY(rig.signedOut());
         QCOMPARE(rig.signedOut()->message.value_or(QString()), expected.mid(4));
     }
-    QTest::qWait(0);
+    QCoreApplication::processEvents();
     rig.store.unavailable = rig.store.locked = false;
     QCOMPARE(rig.store.entries, storeKept ? entries : Entries{});
     QTRY_COMPARE(rig.syncs, syncs);
@@ -205,12 +209,16 @@ void TestAuthController::restoreWhileOtherSignInStands() {
     // The restore's late answer never replaces the state of a sign-in made meanwhile.
     Rig rig;
     rig.store.entries = aminaEntries;
-    rig.server.reply("GET", "/v1/auth/me", FakeReply::envelope(FakeServer::sampleMe()).delayed(300));
+    rig.server.holdAnswers();
     rig.start();
     QTRY_VERIFY(rig.signedIn());
+    const std::shared_ptr<LocalDb> restored = rig.signedIn()->db;
     waitTask(rig.auth().signInLocal());
-    rig.server.waitForRequests(1);
-    QTest::qWait(400);
+    QVERIFY(rig.server.waitForRequests(1));
+    rig.server.releaseAnswers();
+    // The answer is in the restored account's file once a read queued behind its write sees it; by then
+    // the restore has gone on from that write.
+    QVERIFY(QTest::qWaitFor([&] { return waitTask(restored->meta(QStringLiteral("me"))).has_value(); }));
     QVERIFY(rig.signedIn());
     QVERIFY(rig.signedIn()->session.local);
     QCOMPARE(rig.syncs, 0);
@@ -340,7 +348,7 @@ void TestAuthController::signInLocal() {
              (Entries{{"kivora_local", "1"}, {"kivora_user", "Admin"}, {"kivora_account", "demo"}}));
     QTRY_VERIFY(rig.scope->data().state()->loaded());
     QVERIFY(!rig.scope->data().state()->wallets().isEmpty());
-    QTest::qWait(0);
+    QCoreApplication::processEvents();
     QCOMPARE(rig.syncs + rig.forcedSyncs, 0);
     QVERIFY(rig.server.requests().isEmpty());
 }
@@ -488,7 +496,7 @@ void TestAuthController::staleUnauthorizedKeepsNewerSession() {
     rig.server.reply("GET", "/v1/auth/me", FakeReply::json(401, jsonOf("{'message':'Expired'}")));
     const auto e = waitError<ApiException>(older.me());
     QVERIFY(e.sessionExpired());
-    QTest::qWait(0);
+    QCoreApplication::processEvents();
     QVERIFY(rig.signedIn());
     QCOMPARE(rig.signedIn()->session.token, QStringLiteral("token-b"));
     QCOMPARE(rig.store.entries, bob);
@@ -505,11 +513,13 @@ void TestAuthController::expiryClearThenSignInKeepsNewEntries() {
     rig.restore();
     rig.signInAs("token-a", meOf("alice", "u-a"));
     rig.store.yields = 2;
+    const qsizetype before = rig.store.log.size();
     rig.auth().handleUnauthorized(QStringLiteral("token-a"));
     QVERIFY(rig.signedOut());
     rig.server.reply("POST", "/v1/auth/login", sessionReply("token-b", meOf("bob", "u-b")));
     waitTask(rig.auth().signIn(QStringLiteral("bob"), QStringLiteral("pw")));
-    QTest::qWait(50);
+    // Both clears have deleted the last of the four entries: the expired one's and the sign-in's own.
+    QTRY_COMPARE(rig.store.log.mid(before).count(QStringLiteral("remove kivora_account")), 2);
     QVERIFY(rig.signedIn());
     QCOMPARE(rig.store.entries,
              (Entries{{"kivora_token", "token-b"}, {"kivora_user", "bob"}, {"kivora_account", "u-b"}}));

@@ -1,12 +1,13 @@
 #pragma once
 // A whole application over fakes: the loopback server, in-memory preferences and credential store, a
-// fixed clock and short time-outs. The base of the page, view-model and window fixtures.
+// fixed clock and timers that move only when a test advances them (the debounced and periodic syncs,
+// the shell's jobs, the server client's time-outs). The base of the page, view-model and window fixtures.
 
 #include "app/kivora_app.h"
 #include "fake_server.h"
 #include "fixed_clock.h"
+#include "manual_timers.h"
 #include "memory_secure_store.h"
-#include "short_timeouts.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,7 @@ struct AppFixture {
     MemoryPreferences prefs;
     MemorySecureStore store;
     QTemporaryDir dir;
+    std::shared_ptr<ManualTimers> timers = std::make_shared<ManualTimers>();
     std::unique_ptr<KivoraApp> app;
 
     // `prepare` may fill the preferences and the credential store before anything reads them. Without a
@@ -28,8 +30,15 @@ struct AppFixture {
         if (prepare) prepare(*this);
         AppScopeParts parts{prefs, store, std::make_shared<FixedClock>(2026, 12, 15),
                             documents ? dir.filePath(QStringLiteral("docs")) : QString(), server.baseUrl(),
-                            DeviceIdentity(QStringLiteral("dev-1")), shortTimeouts()};
+                            DeviceIdentity(QStringLiteral("dev-1"))};
+        parts.timers = timers;
         app = std::make_unique<KivoraApp>(std::move(parts));
+    }
+
+    // True once every request has ended on the application's side (each holds a running time-out until
+    // then); meant for tests in which no other timer of the application runs.
+    [[nodiscard]] bool requestsEnded() {
+        return QTest::qWaitFor([this] { return timers->activeCount() == 0; });
     }
 
     // True once the restore has ended.

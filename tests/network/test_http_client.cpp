@@ -6,6 +6,7 @@
 #include "core/network/transport_error.h"
 #include "fake_server.h"
 #include "json_text.h"
+#include "manual_timers.h"
 #include "short_timeouts.h"
 #include "wait_task.h"
 
@@ -38,6 +39,30 @@ Kind failureKind(const HttpClient& client, HttpRequest request) {
     }
     return Kind::other;
 }
+
+// The application's time-outs counted by timers the test moves: a limit passes only when the test says,
+// and the phase a transfer is in shows as the timer of that phase's limit running.
+struct Watched {
+    std::shared_ptr<ManualTimers> timers = std::make_shared<ManualTimers>();
+    HttpClientConfig config = testClientConfig(timers);
+    const Timeouts& limits() const { return config.timeouts; }
+
+    // The transfer's failure once the test has waited for the phase whose limit it then lets pass.
+    Kind failureOnceIn(const HttpClient& client, HttpRequest request, std::chrono::milliseconds phase) {
+        auto sending = client.send(std::move(request));
+        if (!QTest::qWaitFor([&] { return timers->runs(phase); })) return Kind::other;
+        timers->advance(phase);
+        return failureOf(sending);
+    }
+    static Kind failureOf(QCoro::Task<HttpResponse>& sending) {
+        try {
+            waitTask(std::move(sending));
+        } catch (const TransportError& e) {
+            return e.kind();
+        }
+        return Kind::other;
+    }
+};
 
 HttpRequest post(const QString& path) {
     return HttpRequest::post(path, OrderedJson::object());
@@ -131,14 +156,20 @@ private slots:
         QTest::newRow("data not a map") << FakeReply::envelope("csrf");
         QTest::newRow("malformed json") << FakeReply::text(200, jsonText("{'data':"), "application/json");
         QTest::newRow("dropped") << FakeReply::envelope(nullptr).dropped();
-        QTest::newRow("times out") << FakeReply::envelope(jsonOf("{'token':'late'}")).delayed(1500);
+        QTest::newRow("times out") << FakeReply::envelope(jsonOf("{'token':'late'}")).held();
     }
     void failedPreflightLetsThePostGo() {
         QFETCH(FakeReply, csrfAnswer);
         FakeServer server;
         server.reply("GET", QStringLiteral("/v1/auth/csrf"), csrfAnswer);
-        const HttpClient client = createDio(server.baseUrl(), config());
-        const HttpResponse answer = waitTask(client.send(post(QStringLiteral("/v1/auth/login"))));
+        Watched w;
+        const HttpClient client = createDio(server.baseUrl(), w.config);
+        auto sending = client.send(post(QStringLiteral("/v1/auth/login")));
+        if (csrfAnswer.misbehaviour == FakeReply::Misbehaviour::hold) {
+            QVERIFY(server.waitForRequests(1));
+            w.timers->advance(std::max(w.limits().preflightConnect, w.limits().preflightReceive));
+        }
+        const HttpResponse answer = waitTask(std::move(sending));
         QCOMPARE(answer.status, 200);
         const QList<SeenRequest> posts = server.requestsTo(QStringLiteral("/v1/auth/login"));
         QCOMPARE(posts.size(), 1);
@@ -149,56 +180,69 @@ private slots:
         QTest::addColumn<FakeReply>("answer");
         QTest::addColumn<Kind>("kind");
         const FakeReply ok = FakeReply::envelope(jsonOf("{'padding':'0123456789abcdef'}"));
-        QTest::newRow("answer late") << ok.delayed(2000) << Kind::receiveTimeout;
-        QTest::newRow("answer stalls between bytes") << ok.stalled(2000) << Kind::receiveTimeout;
+        QTest::newRow("answer late") << ok.held() << Kind::receiveTimeout;
+        QTest::newRow("answer stalls between bytes") << ok.stalled(60000) << Kind::receiveTimeout;
     }
     void timeouts() {
         QFETCH(FakeReply, answer);
         QFETCH(Kind, kind);
         FakeServer server;
         server.reply("GET", QStringLiteral("/v1/settings/lookups"), answer);
-        const HttpClient client = createDio(server.baseUrl(), config());
-        QCOMPARE(failureKind(client, HttpRequest::get(QStringLiteral("/v1/settings/lookups"))), kind);
+        Watched w;
+        const HttpClient client = createDio(server.baseUrl(), w.config);
+        QCOMPARE(w.failureOnceIn(client, HttpRequest::get(QStringLiteral("/v1/settings/lookups")),
+                                 w.limits().receive),
+                 kind);
     }
 
     void connectTimeout() {
         BlackholeListener hole;
         QVERIFY(hole.ok());
-        const HttpClient client = createDio(hole.baseUrl(), config());
-        QCOMPARE(failureKind(client, HttpRequest::get(QStringLiteral("/v1/auth/me"))),
+        Watched w;
+        const HttpClient client = createDio(hole.baseUrl(), w.config);
+        QCOMPARE(w.failureOnceIn(client, HttpRequest::get(QStringLiteral("/v1/auth/me")), w.limits().connect),
                  Kind::connectionTimeout);
     }
 
     void sendTimeout() {
         FakeServer server;
         server.setStallUploads(true);
-        const HttpClient client = createDio(server.baseUrl(), config());
+        Watched w;
+        const HttpClient client = createDio(server.baseUrl(), w.config);
         HttpRequest request = HttpRequest::get(QStringLiteral("/v1/sync"));
         request.method = "POST";
         request.body = QByteArray(64 * 1024 * 1024, 'x'); // far more than the loopback buffers hold
-        QCOMPARE(failureKind(client, request), Kind::sendTimeout);
+        QCOMPARE(w.failureOnceIn(client, request, w.limits().send), Kind::sendTimeout);
     }
 
     // Waiting for a slow answer is the receive limit's business, not the connect limit's.
     void connectLimitEndsOnceTheRequestIsOut() {
         FakeServer server;
-        server.reply("GET", QStringLiteral("/v1/settings/lookups"),
-                     FakeReply::envelope(nullptr).delayed(600));
-        HttpClientConfig c = config();
-        c.timeouts.connect = 150ms;
-        c.timeouts.receive = 3000ms;
-        const HttpClient client = createDio(server.baseUrl(), c);
-        QCOMPARE(waitTask(client.send(HttpRequest::get(QStringLiteral("/v1/settings/lookups")))).status, 200);
+        server.reply("GET", QStringLiteral("/v1/settings/lookups"), FakeReply::envelope(nullptr).held());
+        Watched w;
+        const HttpClient client = createDio(server.baseUrl(), w.config);
+        auto sending = client.send(HttpRequest::get(QStringLiteral("/v1/settings/lookups")));
+        QVERIFY(QTest::qWaitFor([&] { return w.timers->runs(w.limits().receive); }));
+        w.timers->advance(w.limits().connect);
+        QVERIFY(server.waitForRequests(1));
+        server.releaseAnswers();
+        QCOMPARE(waitTask(std::move(sending)).status, 200);
     }
 
     void requestOverridesReceiveLimit() {
         FakeServer server;
-        server.reply("POST", QStringLiteral("/v1/sync"), FakeReply::envelope(nullptr).delayed(1200));
-        const HttpClient client = createDio(server.baseUrl(), config());
+        server.reply("POST", QStringLiteral("/v1/sync"), FakeReply::envelope(nullptr).held());
+        Watched w;
+        const HttpClient client = createDio(server.baseUrl(), w.config);
         HttpRequest request = post(QStringLiteral("/v1/sync"));
-        QCOMPARE(failureKind(client, request), Kind::receiveTimeout);
-        request.receiveTimeout = 3000ms;
-        QCOMPARE(waitTask(client.send(request)).status, 200);
+        QCOMPARE(w.failureOnceIn(client, request, w.limits().receive), Kind::receiveTimeout);
+        request.receiveTimeout = 2 * w.limits().receive;
+        auto sending = client.send(request);
+        QVERIFY(QTest::qWaitFor([&] { return w.timers->runs(*request.receiveTimeout); }));
+        w.timers->advance(w.limits().receive);
+        QVERIFY(server.waitForRequests(2));
+        server.releaseAnswers();
+        QCOMPARE(waitTask(std::move(sending)).status, 200);
     }
 
     void transportFailures_data() {
@@ -340,7 +384,6 @@ private slots:
         const auto error = waitError<TransportError>(client.send(request));
         QCOMPARE(error.kind(), Kind::badResponse);
         QCOMPARE(error.status(), std::optional<int>(status));
-        QTest::qWait(50);
         for (const SeenRequest& seen : elsewhere.requests())
             QVERIFY(!seen.hasHeader("Authorization"));
         QVERIFY(elsewhere.requests().isEmpty());

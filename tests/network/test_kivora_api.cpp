@@ -6,6 +6,7 @@
 #include "data/api/kivora_api.h"
 #include "fake_server.h"
 #include "json_text.h"
+#include "manual_timers.h"
 #include "short_timeouts.h"
 #include "wait_task.h"
 
@@ -305,8 +306,8 @@ private slots:
         const QString slow = QStringLiteral("The server took too long to respond. Please try again.");
         const QString unreachable =
             QStringLiteral("Can't reach the Elmaro server. Check your internet connection and try again.");
-        QTest::newRow("late answer") << ok.delayed(2000) << slow << true;
-        QTest::newRow("stalled answer") << ok.stalled(2000) << slow << true;
+        QTest::newRow("late answer") << ok.held() << slow << true;
+        QTest::newRow("stalled answer") << ok.stalled(60000) << slow << true;
         QTest::newRow("dropped") << ok.dropped() << unreachable << true;
         QTest::newRow("dropped mid-answer") << ok.droppedMidAnswer() << unreachable << true;
         QTest::newRow("500 html") << FakeReply::text(500, "<html><body>Oops</body></html>", "text/html")
@@ -331,8 +332,17 @@ private slots:
         QFETCH(bool, network);
         FakeServer server;
         server.reply("GET", QStringLiteral("/v1/admin/stats"), answer);
-        const KivoraApi api(createDio(server.baseUrl(), testClientConfig(), QStringLiteral("tok")));
-        const auto e = waitError<ApiException>(api.adminStats());
+        auto timers = std::make_shared<ManualTimers>();
+        const HttpClientConfig config = testClientConfig(timers);
+        const KivoraApi api(createDio(server.baseUrl(), config, QStringLiteral("tok")));
+        auto asking = api.adminStats();
+        // A late answer: the receive limit passes once the request is out.
+        if (answer.misbehaviour == FakeReply::Misbehaviour::hold ||
+            answer.misbehaviour == FakeReply::Misbehaviour::stallAfterHeaders) {
+            QVERIFY(QTest::qWaitFor([&] { return timers->runs(config.timeouts.receive); }));
+            timers->advance(config.timeouts.receive);
+        }
+        const auto e = waitError<ApiException>(std::move(asking));
         QCOMPARE(e.message(), message);
         QCOMPARE(e.network(), network);
     }
@@ -460,15 +470,27 @@ private slots:
         QCOMPARE(pair.me, Me::fromJson(FakeServer::sampleMe()));
     }
 
+    // The same wait passes the receive limit of other calls but not the synchronisation's longer one.
     void syncHasItsOwnLimits() {
         FakeServer server;
-        server.reply("POST", QStringLiteral("/v1/sync"),
-                     FakeReply::envelope(OrderedJson::object()).delayed(1200));
+        server.reply("POST", QStringLiteral("/v1/sync"), FakeReply::envelope(OrderedJson::object()).held());
         server.reply("GET", QStringLiteral("/v1/settings/lookups"),
-                     FakeReply::envelope(OrderedJson::object()).delayed(1200));
-        const KivoraApi api(createDio(server.baseUrl(), testClientConfig(), QStringLiteral("tok")));
-        QVERIFY(waitTask(api.sync(OrderedJson::object(), std::nullopt)).is_object());
-        QVERIFY(waitError<ApiException>(api.lookups()).network());
+                     FakeReply::envelope(OrderedJson::object()).held());
+        auto timers = std::make_shared<ManualTimers>();
+        const HttpClientConfig config = testClientConfig(timers);
+        const Timeouts& limits = config.timeouts;
+        QVERIFY(limits.syncReceive > limits.receive && limits.syncSend > limits.send);
+        const KivoraApi api(createDio(server.baseUrl(), config, QStringLiteral("tok")));
+        auto syncing = api.sync(OrderedJson::object(), std::nullopt);
+        QVERIFY(QTest::qWaitFor([&] { return timers->runs(limits.syncReceive); }));
+        timers->advance(limits.receive);
+        QVERIFY(server.waitForRequests(1));
+        server.releaseAnswers();
+        QVERIFY(waitTask(std::move(syncing)).is_object());
+        auto asking = api.lookups();
+        QVERIFY(QTest::qWaitFor([&] { return timers->runs(limits.receive); }));
+        timers->advance(limits.receive);
+        QVERIFY(waitError<ApiException>(std::move(asking)).network());
     }
 
     void codeSent_data() {

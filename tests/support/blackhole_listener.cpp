@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,7 +27,9 @@ BlackholeListener::BlackholeListener() {
         ::fcntl(filler, F_SETFL, O_NONBLOCK);
         ::connect(filler, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     }
-    ::usleep(50 * 1000);
+    // The first handshake completes into the queue (which it then fills): wait until it has.
+    pollfd first{fillers_[0], POLLOUT, 0};
+    if (::poll(&first, 1, 5000) != 1) return;
     port_ = ntohs(addr.sin_port);
 }
 

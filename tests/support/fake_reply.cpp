@@ -57,4 +57,10 @@ FakeReply FakeReply::droppedMidAnswer() const {
     return reply;
 }
 
+FakeReply FakeReply::held() const {
+    FakeReply reply = *this;
+    reply.misbehaviour = Misbehaviour::hold;
+    return reply;
+}
+
 } // namespace elmaro::test

@@ -18,6 +18,7 @@ struct FakeReply {
         stallAfterHeaders, // send the headers and half the body, then nothing for delayMs
         dropBeforeAnswer,  // close the connection without answering
         dropMidAnswer,     // send the headers and half the body, then close
+        hold,              // keep the answer back until the server's releaseAnswers()
     };
 
     int status = 200;
@@ -37,6 +38,7 @@ struct FakeReply {
     FakeReply stalled(int ms) const;
     FakeReply dropped() const;
     FakeReply droppedMidAnswer() const;
+    FakeReply held() const;
 };
 
 } // namespace elmaro::test

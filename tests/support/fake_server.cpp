@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 namespace elmaro::test {
 
@@ -212,8 +213,21 @@ FakeReply FakeServer::dispatch(const SeenRequest& request) const {
     return FakeReply::json(404, OrderedJson::parse(R"({"success":false,"message":"Not found","data":null})"));
 }
 
+void FakeServer::releaseAnswers() {
+    holding_ = false;
+    const auto held = std::exchange(held_, {});
+    for (const auto& [socket, reply] : held)
+        if (socket && socket->state() == QAbstractSocket::ConnectedState) answer(socket, reply);
+}
+
 void FakeServer::answer(QTcpSocket* socket, const FakeReply& reply) {
     using M = FakeReply::Misbehaviour;
+    if (holding_ || reply.misbehaviour == M::hold) {
+        FakeReply later = reply;
+        if (later.misbehaviour == M::hold) later.misbehaviour = M::none;
+        held_.append({QPointer<QTcpSocket>(socket), later});
+        return;
+    }
     if (reply.misbehaviour == M::dropBeforeAnswer) {
         socket->abort();
         return;

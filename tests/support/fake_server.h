@@ -11,10 +11,10 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <functional>
-
-class QTcpSocket;
 
 namespace elmaro::test {
 
@@ -39,6 +39,11 @@ public:
 
     // Stops reading request bodies, so a large upload stalls (for send time-outs).
     void setStallUploads(bool stall) { stallUploads_ = stall; }
+    // From now on the requests are seen but their answers wait (as do held replies) until released, in
+    // the order they came.
+    void holdAnswers() { holding_ = true; }
+    void releaseAnswers();
+    bool holdingAnswers() const { return holding_; }
 
     const QList<SeenRequest>& requests() const { return requests_; }
     QList<SeenRequest> requestsTo(const QString& path) const;
@@ -69,6 +74,8 @@ private:
     QHash<QTcpSocket*, QByteArray> buffers_;
     QList<SeenRequest> requests_;
     bool stallUploads_ = false;
+    bool holding_ = false;
+    QList<std::pair<QPointer<QTcpSocket>, FakeReply>> held_;
 };
 
 } // namespace elmaro::test

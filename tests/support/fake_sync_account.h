@@ -23,7 +23,7 @@ public:
         return token_;
     }
     QString serverUrl() const override { return serverUrl_; }
-    HttpClientConfig clientConfig() const override { return testClientConfig(); }
+    HttpClientConfig clientConfig() const override { return config; }
     quint64 identity() const override { return identity_; }
     void handleUnauthorized(const QString&) override {
         ++unauthorized;
@@ -44,6 +44,7 @@ public:
         emit changed();
     }
 
+    HttpClientConfig config = testClientConfig();
     int unauthorized = 0;
     bool signOutOnUnauthorized = false;
 

@@ -1,5 +1,6 @@
 #pragma once
-// Client settings for the suites: a known device id and time-outs short enough that no test waits long.
+// Client settings for the suites: a known device id and time-outs short enough that no test waits long,
+// or the application's own time-outs counted by a test's timers, so they pass only when it says.
 
 #include "core/network/http_client_config.h"
 
@@ -20,6 +21,10 @@ inline Timeouts shortTimeouts() {
 
 inline HttpClientConfig testClientConfig(QString deviceId = QStringLiteral("dev-1")) {
     return HttpClientConfig{DeviceIdentity(std::move(deviceId)), shortTimeouts()};
+}
+
+inline HttpClientConfig testClientConfig(std::shared_ptr<TimerSource> timers) {
+    return HttpClientConfig{DeviceIdentity(QStringLiteral("dev-1")), Timeouts{}, std::move(timers)};
 }
 
 } // namespace elmaro::test

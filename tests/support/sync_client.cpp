@@ -17,14 +17,14 @@ QString folderFor(std::unique_ptr<QTemporaryDir>& dir, const QString& folder) {
 
 } // namespace
 
-SyncClient::SyncClient(QString serverUrl, std::shared_ptr<FixedClock> clock_, QString folder_,
-                       SyncTimings timings)
+SyncClient::SyncClient(QString serverUrl, std::shared_ptr<FixedClock> clock_, QString folder_)
     : folder(folderFor(dir, folder_)), clock(std::move(clock_)), factory(folder),
-      account(std::move(serverUrl)) {
+      account(std::move(serverUrl)), reporter(testClientConfig(timers)) {
+    account.config = testClientConfig(timers);
     db = waitTask(factory.open(QStringLiteral("jane")));
     data = std::make_unique<DataController>(account, clock);
-    lookups = std::make_unique<LookupsController>(account, clock);
-    controller = std::make_unique<SyncController>(account, *data, *lookups, prefs, clock, timings);
+    lookups = std::make_unique<LookupsController>(account, clock, reporter);
+    controller = std::make_unique<SyncController>(account, *data, *lookups, prefs, clock, *timers);
     data->setAfterChange([this] { controller->scheduleSoon(); });
     signIn();
 }
@@ -55,6 +55,14 @@ void SyncClient::remove(const QString& kind, const QString& syncId) {
 
 std::optional<QString> SyncClient::sync(bool quiet, bool force) {
     return waitTask(controller->syncNow(quiet, force));
+}
+
+std::optional<QString> SyncClient::syncPastTimeout(const FakeServer& server, bool quiet, bool force) {
+    const qsizetype seen = server.requests().size();
+    auto run = controller->syncNow(quiet, force);
+    if (!server.waitForRequests(static_cast<int>(seen) + 1)) qFatal("the run sent no request");
+    timers->advance(account.config.timeouts.syncReceive);
+    return waitTask(std::move(run));
 }
 
 std::optional<StoredRecord> SyncClient::row(const QString& kind, const QString& syncId) const {

@@ -1,14 +1,18 @@
 #pragma once
 // One device for the synchronisation suites: an account file in its own folder, the signed-in state, the
-// data, lookups and sync controllers over it, all against one fake server.
+// data, lookups and sync controllers over it, all against one fake server. Its timers move only when a
+// test advances them.
 
 #include "core/config/preferences.h"
+#include "core/errors/error_reporter.h"
 #include "data/local/local_db_factory.h"
 #include "data/store/data_controller.h"
 #include "data/sync/lookups_controller.h"
 #include "data/sync/sync_controller.h"
+#include "fake_server.h"
 #include "fake_sync_account.h"
 #include "fixed_clock.h"
+#include "manual_timers.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -18,8 +22,7 @@ namespace elmaro::test {
 class SyncClient {
 public:
     // folder: the device's documents folder (a fresh temporary one when empty).
-    SyncClient(QString serverUrl, std::shared_ptr<FixedClock> clock, QString folder = QString(),
-               SyncTimings timings = {});
+    SyncClient(QString serverUrl, std::shared_ptr<FixedClock> clock, QString folder = QString());
     ~SyncClient();
 
     // The suites' clock: 5 March 2026, 09:30, standing still.
@@ -34,6 +37,8 @@ public:
     QString save(const QString& kind, const char* json);
     void remove(const QString& kind, const QString& syncId);
     std::optional<QString> sync(bool quiet = false, bool force = false);
+    // A run whose answer does not come in time: the time-out passes once the request has reached the server.
+    std::optional<QString> syncPastTimeout(const FakeServer& server, bool quiet = false, bool force = false);
 
     const DataSet& state() const { return *data->state(); }
     // The stored row, or none.
@@ -49,6 +54,8 @@ public:
     LocalDbFactory factory;
     std::shared_ptr<LocalDb> db;
     FakeSyncAccount account;
+    std::shared_ptr<ManualTimers> timers = std::make_shared<ManualTimers>();
+    ErrorReporter reporter;
     std::unique_ptr<DataController> data;
     std::unique_ptr<LookupsController> lookups;
     std::unique_ptr<SyncController> controller;

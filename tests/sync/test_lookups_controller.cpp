@@ -1,6 +1,7 @@
-// The lookup lists: defaults, the account's cached copy, refreshes at most every 6 hours, and server
-// errors that leave the lists and the next attempt alone.
+// The lookup lists: defaults, the account's cached copy (a corrupt one reported), refreshes at most
+// every 6 hours, and server errors that leave the lists and the next attempt alone.
 
+#include "core/errors/error_reporter.h"
 #include "core/network/http_client.h"
 #include "data/local/local_db_factory.h"
 #include "data/sync/lookups_controller.h"
@@ -22,7 +23,9 @@ class TestLookupsController : public QObject {
 private slots:
     void refreshFetchesAtMostEverySixHours_data();
     void refreshFetchesAtMostEverySixHours();
+    void cachedCopyIsReadOnOpen_data();
     void cachedCopyIsReadOnOpen();
+    void cacheOfAnAccountLeftIsDropped();
 };
 
 void TestLookupsController::refreshFetchesAtMostEverySixHours_data() {
@@ -44,7 +47,8 @@ void TestLookupsController::refreshFetchesAtMostEverySixHours() {
     auto db = waitTask(factory.open("jane"));
     FakeAccountDatabase account;
     auto clock = std::make_shared<FixedClock>(2026, 3, 5);
-    LookupsController lookups(account, clock);
+    ErrorReporter reporter(testClientConfig());
+    LookupsController lookups(account, clock, reporter);
     account.set(db);
     KivoraApi api(createDio(server.baseUrl(), testClientConfig(), QString("t")));
     server.reply("GET", "/v1/settings/lookups",
@@ -62,21 +66,66 @@ void TestLookupsController::refreshFetchesAtMostEverySixHours() {
     QCOMPARE(server.requestsTo("/v1/settings/lookups").size(), fetches);
 }
 
+void TestLookupsController::cachedCopyIsReadOnOpen_data() {
+    QTest::addColumn<QString>("cached"); // empty: no copy
+    QTest::addColumn<QStringList>("walletTypes");
+    QTest::addColumn<bool>("reported");
+    const QStringList defaults = Lookups().walletTypes();
+    QTest::newRow("a copy") << QString::fromStdString(quoted("{'walletTypes':[{'name':'Cash'}]}"))
+                            << QStringList{"Cash"} << false;
+    QTest::newRow("no copy") << QString() << defaults << false;
+    QTest::newRow("not JSON") << QString("{not json") << defaults << true;
+    QTest::newRow("JSON but no map") << QString("[1,2]") << defaults << false;
+}
+
 void TestLookupsController::cachedCopyIsReadOnOpen() {
+    QFETCH(QString, cached);
+    QFETCH(QStringList, walletTypes);
+    QFETCH(bool, reported);
+    FakeServer server;
     QTemporaryDir dir;
     LocalDbFactory factory(dir.path());
     auto db = waitTask(factory.open("jane"));
-    waitTask(db->setMeta("lookups", QString::fromStdString(quoted("{'walletTypes':[{'name':'Cash'}]}"))));
-    auto other = waitTask(factory.open("john"));
-    waitTask(other->setMeta("lookups", QString("{not json")));
+    if (!cached.isEmpty()) waitTask(db->setMeta("lookups", cached));
+    ErrorReporter reporter(testClientConfig());
+    reporter.setBaseUrl(server.baseUrl());
+    reporter.setToken(QString("t"));
     FakeAccountDatabase account;
-    LookupsController lookups(account, std::make_shared<FixedClock>(2026, 3, 5));
+    LookupsController lookups(account, std::make_shared<FixedClock>(2026, 3, 5), reporter);
     account.set(db);
-    QTRY_COMPARE(lookups.state().walletTypes(), QStringList({"Cash"}));
-    account.set(other);
+    // The account's file answers in order: once this read is back, the cached copy has been read.
+    waitTask(db->meta("sync_cursor"));
+    QCOMPARE(lookups.state().walletTypes(), walletTypes);
+    QCOMPARE(reporter.sentCount(), reported ? 1 : 0);
+    if (!reported) return;
+    QVERIFY(server.waitForRequests(1));
+    const SeenRequest log = server.requests().at(0);
+    QCOMPARE(log.path, QString("/v1/logs"));
+    QVERIFY(log.json()["severity"] == OrderedJson("critical"));
+    QVERIFY2(QString::fromStdString(log.json()["action"].get<std::string>()).contains("parse error"),
+             log.body.constData());
+}
+
+// A cached copy read for an account that was left meanwhile changes nothing and reports nothing.
+void TestLookupsController::cacheOfAnAccountLeftIsDropped() {
+    QTemporaryDir dir;
+    LocalDbFactory factory(dir.path());
+    auto good = waitTask(factory.open("jane"));
+    waitTask(good->setMeta("lookups", QString::fromStdString(quoted("{'walletTypes':[{'name':'Cash'}]}"))));
+    auto corrupt = waitTask(factory.open("john"));
+    waitTask(corrupt->setMeta("lookups", QString("{not json")));
+    ErrorReporter reporter(testClientConfig());
+    reporter.setBaseUrl(QString("http://127.0.0.1:9/api"));
+    reporter.setToken(QString("t"));
+    FakeAccountDatabase account;
+    LookupsController lookups(account, std::make_shared<FixedClock>(2026, 3, 5), reporter);
+    for (const auto& db : {good, corrupt}) {
+        account.set(db);
+        account.set(nullptr);
+        waitTask(db->meta("sync_cursor"));
+    }
     QCOMPARE(lookups.state().walletTypes(), Lookups().walletTypes());
-    account.set(nullptr);
-    QCOMPARE(lookups.state().walletTypes(), Lookups().walletTypes());
+    QCOMPARE(reporter.sentCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLookupsController)

@@ -46,9 +46,12 @@ private slots:
     void nothingToInstallKeepsTheSnapshot();
     void failuresSetTheStatus_data();
     void failuresSetTheStatus();
+    void unauthorizedCallsTheHook_data();
     void unauthorizedCallsTheHook();
     void timers();
+    void debounceRunsAQuietSync_data();
     void debounceRunsAQuietSync();
+    void periodicTimerRunsQuietSyncs();
     void resyncAllForgetsTheCursor();
     void lastSyncRestoredFromMeta();
 };
@@ -86,11 +89,13 @@ void TestSyncController::guardsStopTheRun() {
 
 void TestSyncController::secondCallDuringARunReturnsNone() {
     FakeServer server;
-    server.reply("POST", "/v1/sync", answer(kQuiet).delayed(200));
+    server.reply("POST", "/v1/sync", answer(kQuiet).held());
     SyncClient c(server.baseUrl(), SyncClient::startClock());
     auto first = c.controller->syncNow();
     QVERIFY(c.controller->status().running);
+    QVERIFY(server.waitForRequests(1));
     QCOMPARE(c.sync(), std::nullopt);
+    server.releaseAnswers();
     QCOMPARE(waitTask(std::move(first)), QString("Up to date."));
     QCOMPARE(server.requestsTo("/v1/sync").size(), 1);
 }
@@ -380,8 +385,8 @@ void TestSyncController::failuresSetTheStatus_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("text");
     const QString timeout = "The server took too long to respond. Please try again.";
-    QTest::newRow("time-out") << answer(kQuiet).delayed(4000) << false << timeout << true << timeout;
-    QTest::newRow("time-out, quiet") << answer(kQuiet).delayed(4000) << true << timeout << true << QString();
+    QTest::newRow("time-out") << answer(kQuiet).held() << false << timeout << true << timeout;
+    QTest::newRow("time-out, quiet") << answer(kQuiet).held() << true << timeout << true << QString();
     const QString down = "The server ran into a problem (500). Please try again shortly.";
     QTest::newRow("server error") << FakeReply::json(500, jsonOf("{'message':'Broken'}")) << false << down
                                   << false << down;
@@ -400,7 +405,8 @@ void TestSyncController::failuresSetTheStatus() {
     SyncClient c(server.baseUrl(), SyncClient::startClock());
     c.save(T, "{'syncId':'t1'}");
     server.reply("POST", "/v1/sync", reply);
-    const auto result = c.sync(quiet, true);
+    const bool late = reply.misbehaviour == FakeReply::Misbehaviour::hold;
+    const auto result = late ? c.syncPastTimeout(server, quiet, true) : c.sync(quiet, true);
     QCOMPARE(result.value_or(QString()), text);
     QCOMPARE(c.controller->status().lastError, std::optional<QString>(error));
     QCOMPARE(c.controller->status().offline, offline);
@@ -408,19 +414,36 @@ void TestSyncController::failuresSetTheStatus() {
     QVERIFY(c.row(T, "t1")->dirty);
 }
 
+void TestSyncController::unauthorizedCallsTheHook_data() {
+    QTest::addColumn<bool>("signsOut"); // the hook signs the account out, as the application's does
+    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<QByteArray>("body");
+    const QByteArray worded = "{'message':'Token expired'}";
+    const QByteArray bare = "{}";
+    QTest::newRow("asked, signed out") << true << false << worded;
+    QTest::newRow("asked, signed out, no server message") << true << false << bare;
+    QTest::newRow("asked, still signed in") << false << false << worded;
+    QTest::newRow("quiet, signed out") << true << true << worded;
+    QTest::newRow("quiet, still signed in") << false << true << bare;
+}
+
 void TestSyncController::unauthorizedCallsTheHook() {
+    QFETCH(bool, signsOut);
+    QFETCH(bool, quiet);
+    QFETCH(QByteArray, body);
     FakeServer server;
     SyncClient c(server.baseUrl(), SyncClient::startClock());
     c.save(T, "{'syncId':'t1'}");
-    server.reply("POST", "/v1/sync", FakeReply::json(401, jsonOf("{'message':'expired'}")));
-    QVERIFY(c.sync().has_value());
+    c.account.signOutOnUnauthorized = signsOut;
+    server.reply("POST", "/v1/sync", FakeReply::json(401, jsonOf(body.constData())));
+    const QString expired = "Your session has expired. Please sign in again.";
+    QCOMPARE(c.sync(quiet, true), quiet ? std::nullopt : std::optional<QString>(expired));
     QCOMPARE(c.account.unauthorized, 1);
-    QVERIFY(c.controller->status().lastError);
-    QVERIFY(c.row(T, "t1")->dirty);
-    // Signing out on the hook resets the status instead.
-    c.account.signOutOnUnauthorized = true;
-    QCOMPARE(c.sync(), std::nullopt);
-    QVERIFY(!c.controller->status().lastError);
+    // A sign-out resets the status; otherwise the failure stands in it.
+    QCOMPARE(c.controller->status().lastError, signsOut ? std::nullopt : std::optional<QString>(expired));
+    QVERIFY(!c.controller->status().running);
+    QCOMPARE(c.onDisk().size(), size_t(1));
+    QVERIFY(c.onDisk().at(0).dirty);
 }
 
 void TestSyncController::timers() {
@@ -428,11 +451,12 @@ void TestSyncController::timers() {
     server.reply("POST", "/v1/sync", answer(kQuiet));
     SyncClient c(server.baseUrl(), SyncClient::startClock());
     QVERIFY(c.controller->autoTimer().isActive());
-    QCOMPARE(c.controller->autoTimer().interval(), 180000);
+    QVERIFY(!c.controller->autoTimer().isSingleShot());
+    QCOMPARE(c.controller->autoTimer().interval().count(), 180000);
     c.save(T, "{'syncId':'t1'}");
     QVERIFY(c.controller->soonTimer().isActive());
     QVERIFY(c.controller->soonTimer().isSingleShot());
-    QCOMPARE(c.controller->soonTimer().interval(), 3000);
+    QCOMPARE(c.controller->soonTimer().interval().count(), 3000);
 
     waitTask(c.controller->setAuto(false));
     QCOMPARE(c.prefs.getBool("sync_auto"), false);
@@ -440,27 +464,80 @@ void TestSyncController::timers() {
     QVERIFY(!c.controller->soonTimer().isActive());
     c.controller->scheduleSoon();
     QVERIFY(!c.controller->soonTimer().isActive());
+    c.timers->advance(std::chrono::hours(1));
+    QVERIFY(server.requestsTo("/v1/sync").isEmpty());
 
     waitTask(c.controller->setAuto(true));
     QVERIFY(c.controller->autoTimer().isActive());
     QVERIFY(c.controller->status().running); // started at once
     QVERIFY(server.waitForRequests(1));
+    QTRY_VERIFY(!c.controller->status().running);
 
     c.account.signOut();
     QVERIFY(!c.controller->autoTimer().isActive());
 }
 
+void TestSyncController::debounceRunsAQuietSync_data() {
+    // A script of steps: "save" a row, "run" a sync the user asked for (its answer held until "answer"),
+    // "+N" moves the timers on N milliseconds; after each step the number of sync requests so far.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("requests");
+    QTest::newRow("3 seconds after a change") << QStringList{"save", "+2999", "+1"} << QList<int>{0, 0, 1};
+    QTest::newRow("a burst costs one run after the last change")
+        << QStringList{"save", "+1", "save", "+2999", "+1"} << QList<int>{0, 0, 0, 0, 1};
+    QTest::newRow("a change during a run waits another debounce")
+        << QStringList{"run", "save", "+3000", "+2999", "answer", "+1"} << QList<int>{1, 1, 1, 1, 1, 2};
+    QTest::newRow("the run under way outlasts the debounce")
+        << QStringList{"run", "save", "+3000", "+3000", "answer", "+3000"} << QList<int>{1, 1, 1, 1, 1, 2};
+}
+
 void TestSyncController::debounceRunsAQuietSync() {
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, requests);
     FakeServer server;
     server.reply("POST", "/v1/sync", answer(kQuiet));
-    SyncClient c(server.baseUrl(), SyncClient::startClock(), QString(),
-                 SyncTimings{std::chrono::milliseconds(1), std::chrono::milliseconds(180000)});
-    c.save(T, "{'syncId':'t1'}");
-    c.save(T, "{'syncId':'t2'}");
-    QVERIFY(server.waitForRequests(1));
-    QTRY_VERIFY(!c.controller->status().running);
-    QCOMPARE(server.requestsTo("/v1/sync").size(), 1);
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    std::optional<QCoro::Task<std::optional<QString>>> asked;
+    int saved = 0;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const QString& step = steps.at(i);
+        if (step == "save") {
+            c.save(T, quoted("{'syncId':'t" + std::to_string(++saved) + "'}").c_str());
+        } else if (step == "run") {
+            server.holdAnswers();
+            asked = c.controller->syncNow();
+            QVERIFY(server.waitForRequests(1));
+        } else if (step == "answer") {
+            server.releaseAnswers();
+            QCOMPARE(waitTask(std::move(*asked)), QString("Up to date."));
+        } else {
+            c.timers->advance(std::chrono::milliseconds(step.mid(1).toInt()));
+        }
+        if (!server.holdingAnswers()) QTRY_VERIFY(!c.controller->status().running);
+        QVERIFY2(server.requestsTo("/v1/sync").size() == requests.at(i), qPrintable(QString::number(i)));
+    }
+    // The quiet run sent every change at once.
     QCOMPARE(c.state().pendingChanges(), 0);
+    const OrderedJson last = server.requestsTo("/v1/sync").last().json();
+    QCOMPARE(last["changes"]["transactions"].size(), size_t(saved));
+}
+
+void TestSyncController::periodicTimerRunsQuietSyncs() {
+    FakeServer server;
+    server.reply("POST", "/v1/sync", answer(kQuiet));
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    for (int run = 1; run <= 2; ++run) {
+        c.timers->advance(std::chrono::milliseconds(179999));
+        QCOMPARE(server.requestsTo("/v1/sync").size(), run - 1);
+        c.timers->advance(std::chrono::milliseconds(1));
+        QVERIFY(c.controller->status().running);
+        QTRY_VERIFY(!c.controller->status().running);
+        QCOMPARE(server.requestsTo("/v1/sync").size(), run);
+    }
+    // Signed out, the period stops.
+    c.account.signOut();
+    c.timers->advance(std::chrono::hours(1));
+    QCOMPARE(server.requestsTo("/v1/sync").size(), 2);
 }
 
 void TestSyncController::resyncAllForgetsTheCursor() {

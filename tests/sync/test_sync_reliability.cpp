@@ -102,8 +102,9 @@ void TestSyncReliability::misbehavingServerLeavesRowsDirty_data() {
     QTest::addColumn<bool>("applied");
     QTest::addColumn<bool>("offline");
     const FakeReply ok = FakeReply::envelope(OrderedJson::object());
-    QTest::newRow("time-out") << ok.delayed(4000) << true << true;
-    QTest::newRow("stalled answer") << ok.stalled(4000) << true << true;
+    // The client's time-out passes once the request is out; the answer never comes, or its rest never does.
+    QTest::newRow("time-out") << ok.held() << true << true;
+    QTest::newRow("stalled answer") << ok.stalled(60000) << true << true;
     QTest::newRow("dropped before answer") << ok.dropped() << true << true;
     QTest::newRow("dropped mid-answer") << ok.droppedMidAnswer() << true << true;
     QTest::newRow("500") << FakeReply::json(500, jsonOf("{'message':'Down'}")) << false << false;
@@ -132,7 +133,9 @@ void TestSyncReliability::misbehavingServerLeavesRowsDirty() {
     const DataSet* before = c.data->state().get();
     const auto cursor = c.meta("sync_cursor");
     store.failNext(fault, applied, QByteArray(QTest::currentDataTag()) == "dropped before answer" ? 2 : 1);
-    QVERIFY(c.sync().has_value());
+    const bool late = fault.misbehaviour == FakeReply::Misbehaviour::hold ||
+                      fault.misbehaviour == FakeReply::Misbehaviour::stallAfterHeaders;
+    QVERIFY((late ? c.syncPastTimeout(server) : c.sync()).has_value());
     QCOMPARE(c.data->state().get(), before);
     QCOMPARE(c.state().pendingChanges(), 3);
     QCOMPARE(c.meta("sync_cursor"), cursor);
@@ -160,7 +163,7 @@ void TestSyncReliability::killedDuringARunLosesNothing() {
         c.remove(T, "a");
         c.save(T, "{'syncId':'b'}");
         // The answer never comes: the process dies while the run waits for it.
-        store.failNext(FakeReply::envelope(OrderedJson::object()).delayed(60000), true);
+        store.failNext(FakeReply::envelope(OrderedJson::object()).held(), true);
         auto run = c.controller->syncNow();
         QVERIFY(server.waitForRequests(1));
         Q_UNUSED(run)

@@ -77,8 +77,7 @@ ApiException ApiException::fromDio(const TransportError& error) {
     };
     const int s = status.value_or(-1);
     if (s == 400) return ApiException(orElse("Please check the details and try again."), status);
-    if (s == 401)
-        return ApiException(orElse("Your session has expired. Please sign in again."), status, true);
+    if (s == 401) return ApiException(message ? *message : sessionExpiredMessage, status, true);
     if (s == 403) return ApiException(orElse("You don't have permission to do that."), status);
     if (s == 503 && message) return ApiException(*message, status);
     if (s == 404) return ApiException(orElse("Not found."), status);

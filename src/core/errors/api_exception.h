@@ -13,6 +13,10 @@ namespace elmaro {
 
 class ApiException : public std::exception {
 public:
+    // What a 401 says when the server gives no message of its own.
+    static inline const QString sessionExpiredMessage =
+        QStringLiteral("Your session has expired. Please sign in again.");
+
     explicit ApiException(QString message, std::optional<int> statusCode = std::nullopt,
                           bool sessionExpired = false, bool network = false,
                           std::optional<QString> code = std::nullopt,

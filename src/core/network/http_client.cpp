@@ -120,8 +120,8 @@ QCoro::Task<HttpResponse> transfer(std::shared_ptr<HttpClient::State> d, HttpReq
         std::unique_ptr<QNetworkReply, DeleteLater> reply(
             request.body ? d->manager().sendCustomRequest(req, request.method, *request.body)
                          : d->manager().sendCustomRequest(req, request.method));
-        TransferWatchdog watchdog(reply.get(), request.body.has_value(), limits.connect, limits.send,
-                                  limits.receive);
+        TransferWatchdog watchdog(reply.get(), *d->config.timers, request.body.has_value(), limits.connect,
+                                  limits.send, limits.receive);
         co_await reply.get();
 
         if (auto fired = watchdog.fired()) throw TransportError(*fired);

@@ -4,11 +4,13 @@
 
 namespace elmaro {
 
-TransferWatchdog::TransferWatchdog(QNetworkReply* reply, bool uploads, std::chrono::milliseconds connect,
-                                   std::chrono::milliseconds send, std::chrono::milliseconds receive)
-    : reply_(reply), uploads_(uploads), connect_(connect), send_(send), receive_(receive) {
-    timer_.setSingleShot(true);
-    QObject::connect(&timer_, &QTimer::timeout, this, &TransferWatchdog::expire);
+TransferWatchdog::TransferWatchdog(QNetworkReply* reply, TimerSource& timers, bool uploads,
+                                   std::chrono::milliseconds connect, std::chrono::milliseconds send,
+                                   std::chrono::milliseconds receive)
+    : reply_(reply), uploads_(uploads), connect_(connect), send_(send), receive_(receive),
+      timer_(timers.create(this)) {
+    timer_->setSingleShot(true);
+    QObject::connect(timer_, &Timer::timeout, this, &TransferWatchdog::expire);
     QObject::connect(reply, &QNetworkReply::requestSent, this, &TransferWatchdog::connected);
     QObject::connect(reply, &QNetworkReply::encrypted, this, &TransferWatchdog::connected);
     QObject::connect(reply, &QNetworkReply::uploadProgress, this, &TransferWatchdog::uploaded);
@@ -21,10 +23,12 @@ TransferWatchdog::TransferWatchdog(QNetworkReply* reply, bool uploads, std::chro
 void TransferWatchdog::enter(Phase phase) {
     phase_ = phase;
     const auto limit = phase == Phase::connecting ? connect_ : phase == Phase::sending ? send_ : receive_;
-    if (limit.count() > 0)
-        timer_.start(limit);
-    else
-        timer_.stop();
+    if (limit.count() > 0) {
+        timer_->setInterval(limit);
+        timer_->start();
+    } else {
+        timer_->stop();
+    }
 }
 
 void TransferWatchdog::connected() {

@@ -5,9 +5,9 @@
 // resumes inside this object's slot).
 
 #include "core/network/transport_error.h"
+#include "core/utils/timer_source.h"
 
 #include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <optional>
 
@@ -18,8 +18,9 @@ namespace elmaro {
 class TransferWatchdog : public QObject {
     Q_OBJECT
 public:
-    TransferWatchdog(QNetworkReply* reply, bool uploads, std::chrono::milliseconds connect,
-                     std::chrono::milliseconds send, std::chrono::milliseconds receive);
+    TransferWatchdog(QNetworkReply* reply, TimerSource& timers, bool uploads,
+                     std::chrono::milliseconds connect, std::chrono::milliseconds send,
+                     std::chrono::milliseconds receive);
 
     // The time-out that ended the transfer, if one did.
     std::optional<TransportError::Kind> fired() const { return fired_; }
@@ -37,7 +38,7 @@ private:
     std::chrono::milliseconds connect_, send_, receive_;
     Phase phase_ = Phase::connecting;
     bool uploadDone_ = false;
-    QTimer timer_;
+    Timer* timer_;
     std::optional<TransportError::Kind> fired_;
 };
 

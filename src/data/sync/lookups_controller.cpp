@@ -1,6 +1,7 @@
 #include "data/sync/lookups_controller.h"
 
 #include "core/errors/api_exception.h"
+#include "core/errors/error_reporter.h"
 #include "core/json/json_read.h"
 #include "data/store/account_database.h"
 
@@ -9,8 +10,8 @@
 namespace elmaro {
 
 LookupsController::LookupsController(AccountDatabase& account, std::shared_ptr<const Clock> clock,
-                                     QObject* parent)
-    : QObject(parent), account_(account), clock_(std::move(clock)) {
+                                     ErrorReporter& reporter, QObject* parent)
+    : QObject(parent), account_(account), clock_(std::move(clock)), reporter_(reporter) {
     connect(&account_, &AccountDatabase::changed, this, [this] {
         if (account_.database() != db_) build();
     });
@@ -34,7 +35,9 @@ QCoro::Task<> LookupsController::readCache(std::shared_ptr<LocalDb> db, quint64 
         state_ = Lookups::fromJson(decodeJson(cached->toUtf8()));
         emit changed();
     } catch (...) {
-        // A cache that cannot be read or decoded leaves the defaults; the next refresh rewrites it.
+        // The defaults stay and the next refresh rewrites the copy; a read for an account already left
+        // is no fault worth a report.
+        if (guard && generation == generation_) reporter_.reportException(std::current_exception());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Holds the server's lookup lists: the built-in defaults, then the open account's cached copy (meta
-// "lookups"), refreshed from the server by the synchronisation at most every 6 hours.
+// "lookups"), refreshed from the server by the synchronisation at most every 6 hours. A cached copy that
+// cannot be read keeps the defaults and goes to the error reporter.
 
 #include "core/utils/clock.h"
 #include "data/api/kivora_api.h"
@@ -16,13 +17,14 @@
 namespace elmaro {
 
 class AccountDatabase;
+class ErrorReporter;
 
 class LookupsController : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 refreshEverySecs = 6 * 3600;
 
-    LookupsController(AccountDatabase& account, std::shared_ptr<const Clock> clock,
+    LookupsController(AccountDatabase& account, std::shared_ptr<const Clock> clock, ErrorReporter& reporter,
                       QObject* parent = nullptr);
 
     const Lookups& state() const { return state_; }
@@ -41,6 +43,7 @@ private:
 
     AccountDatabase& account_;
     std::shared_ptr<const Clock> clock_;
+    ErrorReporter& reporter_;
     std::shared_ptr<LocalDb> db_;
     quint64 generation_ = 0;
     Lookups state_;

@@ -81,20 +81,20 @@ struct SyncController::Outcome {
 };
 
 SyncController::SyncController(SyncAccount& account, DataController& data, LookupsController& lookups,
-                               Preferences& prefs, std::shared_ptr<const Clock> clock, SyncTimings timings,
+                               Preferences& prefs, std::shared_ptr<const Clock> clock, TimerSource& timers,
                                QObject* parent)
     : QObject(parent), account_(account), data_(data), lookups_(lookups), prefs_(prefs),
-      clock_(std::move(clock)) {
-    soonTimer_.setSingleShot(true);
-    soonTimer_.setInterval(timings.soon);
-    autoTimer_.setInterval(timings.every);
+      clock_(std::move(clock)), soonTimer_(timers.create(this)), autoTimer_(timers.create(this)) {
+    soonTimer_->setSingleShot(true);
+    soonTimer_->setInterval(soonDelay);
+    autoTimer_->setInterval(autoEvery);
     // A change saved while a run is under way is not in that run's push: try again after the debounce
     // instead of leaving it to the periodic timer.
-    connect(&soonTimer_, &QTimer::timeout, this, [this] {
-        if (status_.running) soonTimer_.start();
+    connect(soonTimer_, &Timer::timeout, this, [this] {
+        if (status_.running) soonTimer_->start();
         else startQuietRun();
     });
-    connect(&autoTimer_, &QTimer::timeout, this, &SyncController::startQuietRun);
+    connect(autoTimer_, &Timer::timeout, this, &SyncController::startQuietRun);
     connect(&account_, &AccountDatabase::changed, this, [this] {
         const auto selected = serverAccount() ? account_.database() : nullptr;
         if (selected != selected_ || (selected && account_.identity() != identity_)) build();
@@ -123,10 +123,10 @@ void SyncController::build() {
     selected_ = serverAccount() ? account_.database() : nullptr;
     identity_ = selected_ ? account_.identity() : 0;
     ++generation_;
-    autoTimer_.stop();
+    autoTimer_->stop();
     setStatus(SyncStatus{});
     if (!selected_) return;
-    if (autoSync()) autoTimer_.start();
+    if (autoSync()) autoTimer_->start();
     restoreLast(selected_, generation_);
 }
 
@@ -158,15 +158,15 @@ void SyncController::startQuietRun() {
 
 void SyncController::scheduleSoon() {
     if (!autoSync()) return;
-    soonTimer_.start();
+    soonTimer_->start();
 }
 
 QCoro::Task<> SyncController::setAuto(bool on) {
     prefs_.setBool(autoKey, on);
-    soonTimer_.stop();
-    autoTimer_.stop();
+    soonTimer_->stop();
+    autoTimer_->stop();
     if (on) {
-        if (selected_) autoTimer_.start();
+        if (selected_) autoTimer_->start();
         startQuietRun();
     }
     setStatus(status_);
@@ -203,6 +203,7 @@ QCoro::Task<std::optional<QString>> SyncController::syncNow(bool quiet, bool for
     std::optional<QString> failure;
     bool network = false;
     bool apiFailure = false;
+    bool expired = false;
     try {
         auto exchange = run(*api, db, generation);
         const Outcome outcome = co_await exchange;
@@ -214,7 +215,10 @@ QCoro::Task<std::optional<QString>> SyncController::syncNow(bool quiet, bool for
     } catch (const Abandoned&) {
         co_return std::nullopt;
     } catch (const ApiException& e) {
-        failure = e.message();
+        // A 401 has already signed the account out through the client's hook; whoever asked hears why,
+        // whatever the server's own words.
+        expired = e.statusCode() == 401;
+        failure = expired ? ApiException::sessionExpiredMessage : e.message();
         network = e.network();
         apiFailure = true;
     } catch (const std::exception& e) {
@@ -222,8 +226,9 @@ QCoro::Task<std::optional<QString>> SyncController::syncNow(bool quiet, bool for
     } catch (...) {
         failure = QStringLiteral("Sync failed: unknown error");
     }
-    // A run that outlived its account reports nothing into the next one.
-    if (!current()) co_return std::nullopt;
+    // A run that outlived its account reports nothing into the next one, but the caller of a run that
+    // ended the account learns why.
+    if (!current()) co_return expired && !quiet ? failure : std::nullopt;
     if (apiFailure) {
         setStatus(status_.copyWith(false, std::nullopt, failure, network));
         co_return quiet ? std::nullopt : failure;

@@ -6,13 +6,13 @@
 
 #include "core/config/preferences.h"
 #include "core/utils/clock.h"
+#include "core/utils/timer_source.h"
 #include "data/api/kivora_api.h"
 #include "data/local/local_db.h"
 #include "data/sync/sync_status.h"
 
 #include <QCoroTask>
 #include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -23,19 +23,16 @@ class DataController;
 class LookupsController;
 class SyncAccount;
 
-// The debounce after local changes and the period of the automatic runs (tests shorten them).
-struct SyncTimings {
-    std::chrono::milliseconds soon{3000};
-    std::chrono::milliseconds every{180000};
-};
-
 class SyncController : public QObject {
     Q_OBJECT
 public:
     static inline const QString autoKey = QStringLiteral("sync_auto");
+    // The debounce after local changes and the period of the automatic runs.
+    static constexpr std::chrono::milliseconds soonDelay{3000};
+    static constexpr std::chrono::milliseconds autoEvery{180000};
 
     SyncController(SyncAccount& account, DataController& data, LookupsController& lookups, Preferences& prefs,
-                   std::shared_ptr<const Clock> clock, SyncTimings timings = {}, QObject* parent = nullptr);
+                   std::shared_ptr<const Clock> clock, TimerSource& timers, QObject* parent = nullptr);
 
     const SyncStatus& status() const { return status_; }
     // Preferences "sync_auto", true when missing.
@@ -52,8 +49,8 @@ public:
     // Forgets the cursor and runs, so the server sends everything.
     [[nodiscard]] QCoro::Task<std::optional<QString>> resyncAll();
 
-    const QTimer& soonTimer() const { return soonTimer_; }
-    const QTimer& autoTimer() const { return autoTimer_; }
+    const Timer& soonTimer() const { return *soonTimer_; }
+    const Timer& autoTimer() const { return *autoTimer_; }
 
 signals:
     void statusChanged();
@@ -74,8 +71,8 @@ private:
     LookupsController& lookups_;
     Preferences& prefs_;
     std::shared_ptr<const Clock> clock_;
-    QTimer soonTimer_;
-    QTimer autoTimer_;
+    Timer* soonTimer_;
+    Timer* autoTimer_;
     std::shared_ptr<LocalDb> selected_;
     quint64 identity_ = 0;
     // Bumped whenever the account changes: a run started under an older value installs and reports nothing.

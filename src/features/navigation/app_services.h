@@ -8,6 +8,7 @@
 #include "core/errors/error_reporter.h"
 #include "core/network/http_client_factory.h"
 #include "core/utils/clock.h"
+#include "core/utils/timer_source.h"
 #include "data/auth/auth_controller.h"
 #include "data/auth/me_provider.h"
 #include "data/sms/sms_scanner.h"
@@ -37,6 +38,7 @@ struct ShellHooks {
 struct AppServiceParts {
     Preferences& preferences;
     std::shared_ptr<const Clock> clock;
+    TimerSource& timers;
     AppSettingsController& settings;
     const HttpClientFactory& clients;
     AuthController& auth;
@@ -61,6 +63,7 @@ public:
 
     Preferences& preferences() const { return parts_.preferences; }
     const Clock& clock() const { return *parts_.clock; }
+    TimerSource& timers() const { return parts_.timers; }
     AppSettingsController& settings() const { return parts_.settings; }
     const HttpClientFactory& clients() const { return parts_.clients; }
     AuthController& auth() const { return parts_.auth; }

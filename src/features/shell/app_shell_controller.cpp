@@ -6,10 +6,9 @@ namespace elmaro {
 
 AppShellController::AppShellController(QObject* parent) : QObject(parent) {}
 
-AppShellController::AppShellController(AppServices& services, std::chrono::milliseconds scan,
-                                       std::chrono::milliseconds start, QObject* parent)
-    : QObject(parent), services_(&services), scan_(scan), start_(start) {
-    this->start();
+AppShellController::AppShellController(AppServices& services, QObject* parent)
+    : QObject(parent), services_(&services) {
+    start();
 }
 
 void AppShellController::classBegin() { services_ = AppServices::of(this); }
@@ -27,8 +26,8 @@ void AppShellController::start() {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &AppShellController::lifecycleChanged);
     // Both timers belong to the shell and go with it.
-    QTimer::singleShot(scan_, this, [this] { scanSms(); });
-    QTimer::singleShot(start_, this, [this] { services_->detach(startJob()); });
+    services_->timers().singleShot(scanDelay, this, [this] { scanSms(); });
+    services_->timers().singleShot(startDelay, this, [this] { services_->detach(startJob()); });
 }
 
 int AppShellController::currentIndex() const {

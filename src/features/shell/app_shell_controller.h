@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <chrono>
 
@@ -30,9 +29,8 @@ public:
 
     // For QML: the services come from the engine when the shell is created.
     explicit AppShellController(QObject* parent = nullptr);
-    // For tests: the services, and shorter delays for the one-shot jobs.
-    explicit AppShellController(AppServices& services, std::chrono::milliseconds scan = scanDelay,
-                                std::chrono::milliseconds start = startDelay, QObject* parent = nullptr);
+    // For tests: the services given directly.
+    explicit AppShellController(AppServices& services, QObject* parent = nullptr);
 
     int currentIndex() const;
     bool covered() const;
@@ -64,7 +62,6 @@ private:
     void updateCovered();
 
     AppServices* services_ = nullptr;
-    std::chrono::milliseconds scan_ = scanDelay, start_ = startDelay;
     bool paused_ = false;
     bool covered_ = false;
 };

@@ -385,7 +385,7 @@ void TestLoginViewModel::forgotPasswordOpensTheResetPage() {
 
 void TestLoginViewModel::onlyTheEyeReactsWhileBusy() {
     AuthFixture f;
-    f.server.reply("POST", loginPath, FakeReply::envelope(AuthFixture::session()).delayed(300));
+    f.server.reply("POST", loginPath, FakeReply::envelope(AuthFixture::session()).held());
     LoginViewModel vm(f.services());
     vm.setLogin(QStringLiteral("amina"));
     vm.submit();
@@ -398,6 +398,8 @@ void TestLoginViewModel::onlyTheEyeReactsWhileBusy() {
     vm.forgotPassword();
     QVERIFY(!vm.signUp());
     QCOMPARE(f.router().location(), QStringLiteral("/login"));
+    QTRY_COMPARE(f.server.requestsTo(loginPath).size(), 1);
+    f.server.releaseAnswers();
     QVERIFY(settle(vm));
     QCOMPARE(f.server.requestsTo(loginPath).size(), 1);
     QVERIFY(f.signedIn());
@@ -406,13 +408,14 @@ void TestLoginViewModel::onlyTheEyeReactsWhileBusy() {
 
 void TestLoginViewModel::aGonePageDropsTheResult() {
     AuthFixture f;
-    f.server.reply("POST", loginPath, AuthFixture::refusal(401, QStringLiteral("Wrong email or password.")).delayed(100));
+    f.server.reply("POST", loginPath, AuthFixture::refusal(401, QStringLiteral("Wrong email or password.")).held());
     auto vm = std::make_unique<LoginViewModel>(f.services());
     vm->setLogin(QStringLiteral("amina"));
     vm->submit();
+    QTRY_COMPARE(f.server.requestsTo(loginPath).size(), 1);
     vm.reset();
-    QVERIFY(f.server.waitForRequests(2));
-    QTest::qWait(300); // the refusal arrives after the page went; nothing may touch it
+    f.server.releaseAnswers(); // the refusal arrives after the page went; nothing may touch it
+    QVERIFY(f.requestsEnded());
     QVERIFY(!f.signedIn());
 }
 

@@ -218,12 +218,14 @@ void TestVerifyViewModel::sixDigitsSubmitOnceOnTheVerificationPage() {
 
 void TestVerifyViewModel::aSubmitWhileOneRunsIsIgnored() {
     AuthFixture f;
-    f.server.reply("POST", verifyPath, AuthFixture::refusal(400, QStringLiteral("That code is not right.")).delayed(200));
+    f.server.reply("POST", verifyPath, AuthFixture::refusal(400, QStringLiteral("That code is not right.")).held());
     auto vm = page(f, false);
     vm->setCode(QStringLiteral("123456"));
     QVERIFY(vm->busy());
     vm->submit();
     vm->send();
+    QTRY_COMPARE(f.server.requestsTo(verifyPath).size(), 1);
+    f.server.releaseAnswers();
     QVERIFY(settle(*vm));
     QCOMPARE(f.server.requestsTo(verifyPath).size(), 1);
     QVERIFY(f.server.requestsTo(resendPath).isEmpty());
@@ -330,12 +332,13 @@ void TestVerifyViewModel::back() {
 
 void TestVerifyViewModel::aGonePageDropsTheAnswer() {
     AuthFixture f;
-    f.server.reply("POST", forgotPath, AuthFixture::refusal(429, QStringLiteral("Too many codes.")).delayed(100));
+    f.server.reply("POST", forgotPath, AuthFixture::refusal(429, QStringLiteral("Too many codes.")).held());
     auto vm = page(f, true);
     vm->send();
+    QTRY_COMPARE(f.server.requestsTo(forgotPath).size(), 1);
     vm.reset();
-    QVERIFY(f.server.waitForRequests(2));
-    QTest::qWait(300); // the answer arrives after the page went; nothing may touch it
+    f.server.releaseAnswers(); // the answer arrives after the page went; nothing may touch it
+    QVERIFY(f.requestsEnded());
     QVERIFY(!f.signedIn());
 }
 
