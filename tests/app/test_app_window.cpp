@@ -134,6 +134,7 @@ private slots:
     void pagesCanBeLeft();
     void escapeClosesTheConfirmFirst();
     void ctrlKeysDriveTheShell();
+    void tabWalksTheRail_data();
     void tabWalksTheRail();
     void tabWalksTheSignInForm_data();
     void tabWalksTheSignInForm();
@@ -402,17 +403,27 @@ void TestAppWindow::ctrlKeysDriveTheShell() {
     QTRY_COMPARE(w.router().location(), QStringLiteral("/account"));
 }
 
+void TestAppWindow::tabWalksTheRail_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("rail") << 900 << QStringList{"railAdd", "railTab0", "railTab1", "railTab2", "railTab3"};
+    QTest::newRow("bottom bar") << 420 << QStringList{"barTab0", "barTab1", "barAdd", "barTab2", "barTab3"};
+}
+
+// Tab walks the tabs and the add button in the order they stand; Space presses the focused one.
 void TestAppWindow::tabWalksTheRail() {
-    AppWindow w({900, 700}, seen);
+    QFETCH(int, width);
+    QFETCH(QStringList, order);
+    AppWindow w({width, 700}, seen);
     QVERIFY(openShell(w));
-    QTRY_VERIFY(w.shown("navigationRail"));
-    w.shown("railAdd")->forceActiveFocus();
-    QStringList walked;
-    for (int i = 0; i < 4; ++i) {
+    QTRY_VERIFY(w.shown(width >= 840 ? "navigationRail" : "bottomBar"));
+    w.shown(qPrintable(order.first()))->forceActiveFocus();
+    QStringList walked{w.window.activeFocusItem()->objectName()};
+    for (int i = 1; i < order.size(); ++i) {
         QTest::keyClick(&w.window, Qt::Key_Tab);
         walked << w.window.activeFocusItem()->objectName();
     }
-    QCOMPARE(walked, (QStringList{"railTab0", "railTab1", "railTab2", "railTab3"}));
+    QCOMPARE(walked, order);
     QTest::keyClick(&w.window, Qt::Key_Space);
     QTRY_COMPARE(w.router().location(), QStringLiteral("/account"));
 }
