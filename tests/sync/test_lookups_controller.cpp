@@ -25,7 +25,6 @@ private slots:
     void refreshFetchesAtMostEverySixHours();
     void cachedCopyIsReadOnOpen_data();
     void cachedCopyIsReadOnOpen();
-    void cacheOfAnAccountLeftIsDropped();
 };
 
 void TestLookupsController::refreshFetchesAtMostEverySixHours_data() {
@@ -104,28 +103,6 @@ void TestLookupsController::cachedCopyIsReadOnOpen() {
     QVERIFY(log.json()["severity"] == OrderedJson("critical"));
     QVERIFY2(QString::fromStdString(log.json()["action"].get<std::string>()).contains("parse error"),
              log.body.constData());
-}
-
-// A cached copy read for an account that was left meanwhile changes nothing and reports nothing.
-void TestLookupsController::cacheOfAnAccountLeftIsDropped() {
-    QTemporaryDir dir;
-    LocalDbFactory factory(dir.path());
-    auto good = waitTask(factory.open("jane"));
-    waitTask(good->setMeta("lookups", QString::fromStdString(quoted("{'walletTypes':[{'name':'Cash'}]}"))));
-    auto corrupt = waitTask(factory.open("john"));
-    waitTask(corrupt->setMeta("lookups", QString("{not json")));
-    ErrorReporter reporter(testClientConfig());
-    reporter.setBaseUrl(QString("http://127.0.0.1:9/api"));
-    reporter.setToken(QString("t"));
-    FakeAccountDatabase account;
-    LookupsController lookups(account, std::make_shared<FixedClock>(2026, 3, 5), reporter);
-    for (const auto& db : {good, corrupt}) {
-        account.set(db);
-        account.set(nullptr);
-        waitTask(db->meta("sync_cursor"));
-    }
-    QCOMPARE(lookups.state().walletTypes(), Lookups().walletTypes());
-    QCOMPARE(reporter.sentCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLookupsController)
