@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds everything with the tests, and runs every test through CTest.
+# Sets up what is missing, builds everything with the tests, and runs every test through CTest; then builds
+# the fuzz targets (clang) and runs each over its saved inputs and for a few seconds of new ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake --preset dev
 cmake --build --preset dev
 ctest --preset dev "$@"
+cmake --preset fuzz
+cmake --build --preset fuzz
+ctest --preset fuzz

@@ -11,6 +11,7 @@
 // The only process-wide value is the pointer the C message and terminate handlers need, set by install
 // and cleared by uninstall.
 
+#include "core/errors/source_place.h"
 #include "core/errors/stack_trace.h"
 #include "core/network/http_client_config.h"
 
@@ -23,7 +24,6 @@
 #include <exception>
 #include <optional>
 #include <qcoro/qcorotask.h>
-#include <source_location>
 
 namespace elmaro {
 
@@ -58,7 +58,7 @@ public:
 
     // Lets a task run on its own; whatever escapes it is reported with the place the task was started.
     template <typename T>
-    void detach(QCoro::Task<T>&& task, std::source_location started = std::source_location::current()) {
+    void detach(QCoro::Task<T>&& task, SourcePlace started = SourcePlace::current()) {
         guard(std::move(task), QPointer<ErrorReporter>(this), StackTrace::capture(), started);
     }
 
@@ -84,7 +84,7 @@ private:
 
     template <typename T>
     static QCoro::Task<> guard(QCoro::Task<T> task, QPointer<ErrorReporter> reporter, StackTrace started,
-                               std::source_location where) {
+                               SourcePlace where) {
         try {
             co_await task;
         } catch (...) {

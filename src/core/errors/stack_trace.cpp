@@ -83,7 +83,7 @@ QString StackTrace::text() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-QString StackTrace::place(const std::source_location& where) {
+QString StackTrace::place(const SourcePlace& where) {
     const QString file = QLatin1Char('/') + QString::fromUtf8(where.file_name());
     qsizetype from = -1;
     for (const QLatin1String folder :

@@ -4,9 +4,10 @@
 // binary exports the symbol) only when a report is built. An optional first line says where the error
 // was raised (a QML file and line, the start of a detached task). Frames name code only, never data.
 
+#include "core/errors/source_place.h"
+
 #include <QString>
 #include <array>
-#include <source_location>
 
 namespace elmaro {
 
@@ -32,7 +33,7 @@ public:
     QString text() const;
 
     // "<file>:<line> (<function>)", the file named from its source folder (src/, tests/, bench/) down.
-    static QString place(const std::source_location& where);
+    static QString place(const SourcePlace& where);
 
 private:
     QString head_;

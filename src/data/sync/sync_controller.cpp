@@ -10,6 +10,7 @@
 #include "data/store/state_error.h"
 #include "data/sync/lookups_controller.h"
 #include "data/sync/sync_account.h"
+#include "data/sync/sync_merge.h"
 
 #include <QHash>
 #include <QPointer>
@@ -22,50 +23,10 @@ namespace {
 const QString kCursor = QStringLiteral("sync_cursor");
 const QString kLast = QStringLiteral("sync_last");
 
-QString keyText(const QString& kind, const QString& syncId) {
-    return kind + QChar(0x1f) + syncId;
-}
-
-// The same version of a row: what was pushed, unless edited since. Stamps have one-second steps, so the
-// map itself is compared too (its shared block first, the text when the blocks differ).
-bool sameVersion(const StoredRecord& a, const StoredRecord& b) {
-    if (a.updatedAt != b.updatedAt || a.deleted != b.deleted || a.dirty != b.dirty) return false;
-    return a.data.text().data() == b.data.text().data() || a.data.text() == b.data.text();
-}
-
 bool sameRow(const StoredRecord* a, const StoredRecord* b) {
     if (!a || !b) return a == b;
     return a->kind == b->kind && sameVersion(*a, *b);
 }
-
-// Rows by key in insertion order; a key taken out and put in again goes to the end.
-template <class T> class KeyedList {
-public:
-    void put(const QString& key, T value) {
-        auto it = index_.find(key);
-        if (it != index_.end()) {
-            items_[*it].second = std::move(value);
-            return;
-        }
-        index_.insert(key, items_.size());
-        items_.push_back({key, std::move(value)});
-    }
-    void take(const QString& key) {
-        auto it = index_.find(key);
-        if (it == index_.end()) return;
-        items_[*it].second.reset();
-        index_.erase(it);
-    }
-    bool contains(const QString& key) const { return index_.contains(key); }
-    template <class F> void forEach(F&& visit) const {
-        for (const auto& [key, value] : items_)
-            if (value) visit(*value);
-    }
-
-private:
-    std::vector<std::pair<QString, std::optional<T>>> items_;
-    QHash<QString, size_t> index_;
-};
 
 QString lastSyncText(const QDateTime& now) {
     return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
@@ -265,12 +226,7 @@ QCoro::Task<SyncController::Outcome> SyncController::run(KivoraApi api, std::sha
     check();
 
     // Push set: the dirty rows of the synchronised kinds, as they were sent.
-    struct Sent {
-        QString kind;
-        QString syncId;
-        StoredRecord row;
-    };
-    std::vector<Sent> sent;
+    std::vector<SyncPushed> sent;
     OrderedJson changes = OrderedJson::object();
     for (const QString& kind : kinds) {
         const RecordTable table = set->recordsOf(kind);
@@ -289,91 +245,14 @@ QCoro::Task<SyncController::Outcome> SyncController::run(KivoraApi api, std::sha
     auto exchange = api.sync(std::move(changes), cursor);
     const OrderedJson answer = co_await exchange;
     check();
-    const JsonRead reader(answer);
 
-    // Rejections.
-    QSet<QString> rejected;
-    QList<SyncIssue> issues;
-    const OrderedJson push = reader.obj("push");
-    if (const OrderedJson* errors = JsonRead(push).value("errors"); errors && errors->is_array()) {
-        for (const OrderedJson& item : *errors) {
-            if (!item.is_object()) continue;
-            const JsonRead e(item);
-            std::optional<QString> syncId = e.strOrNull("syncId");
-            if (syncId && syncId->isEmpty()) syncId.reset();
-            if (syncId) rejected.insert(syncId->toLower());
-            std::optional<QString> name = e.strOrNull("name");
-            if (name && name->isEmpty()) name.reset();
-            issues.append({e.str("entity"), syncId.value_or(QString()), e.str("message"), name});
-        }
-    }
-
-    // Acknowledgement against the snapshot as it is now (edits made while waiting are in it).
+    // Merged against the snapshot as it is now (edits made while waiting are in it).
     const DataSet::Ptr base = data_.state();
-    KeyedList<StoredRecord> upserts;
-    KeyedList<RecordKey> removed;
-    int sentAccepted = 0;
-    for (const Sent& s : sent) {
-        if (!rejected.contains(s.syncId.toLower())) ++sentAccepted;
-        const auto row = base->record(s.kind, s.syncId);
-        if (!row || !sameVersion(*row, s.row) || rejected.contains(s.syncId.toLower())) continue;
-        const QString key = keyText(s.kind, s.syncId);
-        if (row->deleted)
-            removed.put(key, RecordKey{s.kind, s.syncId});
-        else
-            upserts.put(key, StoredRecord{s.kind, row->data, row->updatedAt, false, false});
-    }
-
-    // Pull: server changes, unless the local row holds an edit the server has not seen.
-    QSet<QString> received;
-    const OrderedJson incoming = reader.obj("changes");
-    for (const QString& kind : kinds) {
-        const auto list = incoming.find(kind.toStdString());
-        if (list == incoming.end() || !list->is_array()) continue;
-        const RecordTable table = base->recordsOf(kind);
-        for (const OrderedJson& item : *list) {
-            if (!item.is_object()) continue;
-            OrderedJson copy = item;
-            const auto id = copy.find("syncId");
-            const QString syncId = id == copy.end() ? QString() : JsonRead::textOf(*id);
-            if (syncId.isEmpty()) continue;
-            const QString key = keyText(kind, syncId);
-            received.insert(key);
-            const StoredRecord* local = table.find(syncId);
-            if (local && local->dirty && !upserts.contains(key) && !removed.contains(key)) continue;
-            const auto deleted = copy.find("deleted");
-            if (deleted != copy.end() && deleted->is_boolean() && deleted->get<bool>()) {
-                upserts.take(key);
-                if (local) removed.put(key, RecordKey{kind, syncId});
-                continue;
-            }
-            removed.take(key);
-            if (deleted != copy.end()) copy.erase(deleted);
-            const auto stamp = copy.find("updatedAt");
-            const QString updatedAt =
-                stamp == copy.end() || stamp->is_null() ? isoString(clock_->now()) : JsonRead::textOf(*stamp);
-            upserts.put(key, StoredRecord{kind, Record::fromJson(copy), updatedAt, false, false});
-        }
-    }
-
-    // Full set: clean rows the server no longer keeps go.
-    if (reader.flag("full")) {
-        for (const QString& kind : kinds) {
-            base->recordsOf(kind).forEach([&](const StoredRecord& row) {
-                if (row.dirty) return;
-                const QString syncId = row.data.syncIdString();
-                const QString key = keyText(kind, syncId);
-                if (!received.contains(key) && !upserts.contains(key))
-                    removed.put(key, RecordKey{kind, syncId});
-            });
-        }
-    }
+    SyncMerge merged = mergeSyncAnswer(answer, *base, kinds, sent, *clock_);
 
     // Write rows, purges and the cursor in one transaction, queued before any later edit's write.
-    std::vector<StoredRecord> rows;
-    upserts.forEach([&](const StoredRecord& r) { rows.push_back(r); });
-    std::vector<RecordKey> gone;
-    removed.forEach([&](const RecordKey& k) { gone.push_back(k); });
+    std::vector<StoredRecord>& rows = merged.upserts;
+    const std::vector<RecordKey>& gone = merged.removed;
     LocalDbBatch batch;
     batch.put = rows;
     for (const QString& kind : Kind::all()) {
@@ -382,8 +261,7 @@ QCoro::Task<SyncController::Outcome> SyncController::run(KivoraApi api, std::sha
             if (k.kind == kind) ids.append(k.syncId);
         if (!ids.isEmpty()) batch.purge.emplace_back(kind, std::move(ids));
     }
-    if (const std::optional<QString> serverTime = reader.strOrNull("serverTime"))
-        batch.meta.emplace_back(kCursor, *serverTime);
+    if (merged.cursor) batch.meta.emplace_back(kCursor, *merged.cursor);
     const QDateTime now = clock_->now();
     batch.meta.emplace_back(kLast, lastSyncText(now));
     auto written = db->write(std::move(batch));
@@ -402,8 +280,8 @@ QCoro::Task<SyncController::Outcome> SyncController::run(KivoraApi api, std::sha
         const QString syncId = r.data.syncIdString();
         if (untouched(r.kind, syncId)) installUps.push_back(std::move(r));
     }
-    for (RecordKey& k : gone)
-        if (untouched(k.kind, k.syncId)) installGone.push_back(std::move(k));
+    for (const RecordKey& k : gone)
+        if (untouched(k.kind, k.syncId)) installGone.push_back(k);
     if (!installUps.empty() || !installGone.empty())
         data_.replace(latest->withRecords(std::move(installUps), std::move(installGone)));
 
@@ -411,7 +289,7 @@ QCoro::Task<SyncController::Outcome> SyncController::run(KivoraApi api, std::sha
     co_await refreshed;
     check();
 
-    co_return Outcome{sentAccepted, static_cast<int>(received.size()), issues, now};
+    co_return Outcome{merged.sent, merged.received, std::move(merged.issues), now};
 }
 
 } // namespace elmaro
