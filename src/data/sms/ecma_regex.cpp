@@ -102,6 +102,17 @@ std::optional<QRegularExpressionMatch> firstMatch(const QRegularExpression& re, 
 
 bool matches(const QRegularExpression& re, const QString& text) { return firstMatch(re, text).has_value(); }
 
+QList<QRegularExpressionMatch> allMatches(const QRegularExpression& re, const QString& text, qsizetype from) {
+    QList<QRegularExpressionMatch> out;
+    while (from <= text.size()) {
+        auto m = firstMatch(re, text, from);
+        if (!m) break;
+        from = m->capturedLength() == 0 ? m->capturedEnd() + 1 : m->capturedEnd();
+        out.append(std::move(*m));
+    }
+    return out;
+}
+
 std::optional<QString> group(const QRegularExpressionMatch& m, int n) {
     if (!m.hasCaptured(n)) return std::nullopt;
     return m.captured(n);

@@ -5,6 +5,7 @@
 // A match that PCRE2 cannot finish (a limit reached, text it refuses) throws `RegexFailed`, which
 // carries nothing of the text, so callers can give none instead of reading half a result.
 
+#include <QList>
 #include <QRegularExpression>
 #include <QString>
 
@@ -27,6 +28,8 @@ QRegularExpression ecmaRegex(const QString& pattern, bool caseSensitive = false)
 // The first match at or after `from`, or none; throws RegexFailed when the match cannot be finished.
 std::optional<QRegularExpressionMatch> firstMatch(const QRegularExpression& re, const QString& text, qsizetype from = 0);
 bool matches(const QRegularExpression& re, const QString& text);
+// Every match in order, as ECMAScript's matchAll; throws RegexFailed when a match cannot be finished.
+QList<QRegularExpressionMatch> allMatches(const QRegularExpression& re, const QString& text, qsizetype from = 0);
 // Group `n` of the first match, or none without a match or when the group took no part.
 std::optional<QString> firstGroup(const QRegularExpression& re, const QString& text, int n = 1);
 // Group `n` of a match, or none when the group took no part.

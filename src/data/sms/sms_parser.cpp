@@ -161,10 +161,10 @@ QString tidy(const Patterns& p, const QString& folded) {
     t = replaceAll(p.tidyBeforeCurrency, t, QStringLiteral(" "));
     QString out;
     qsizetype copied = 0;
-    for (qsizetype from = 0; const auto m = firstMatch(p.tidyAfterAmount, t, from); from = m->capturedEnd()) {
-        out += QStringView(t).mid(copied, m->capturedEnd() - copied);
+    for (const QRegularExpressionMatch& m : allMatches(p.tidyAfterAmount, t, 0)) {
+        out += QStringView(t).mid(copied, m.capturedEnd() - copied);
         out += u' ';
-        copied = m->capturedEnd();
+        copied = m.capturedEnd();
     }
     if (copied == 0) return t;
     out += QStringView(t).mid(copied);
@@ -316,9 +316,9 @@ QStringList splitMessages(const QString& text) {
         QStringList parts;
         qsizetype start = 0;
         try {
-            for (qsizetype from = 1; const auto m = firstMatch(p.innerHeader, line, from); from = m->capturedEnd()) {
-                parts.append(trimSpaces(line.mid(start, m->capturedStart() - start)));
-                start = m->capturedStart();
+            for (const QRegularExpressionMatch& m : allMatches(p.innerHeader, line, 1)) {
+                parts.append(trimSpaces(line.mid(start, m.capturedStart() - start)));
+                start = m.capturedStart();
             }
         } catch (const RegexFailed&) {
         }
@@ -350,12 +350,13 @@ QStringList addressedNames(const QString& text) {
     const Patterns& p = patterns();
     QStringList out;
     try {
-        for (qsizetype from = 0; const auto m = firstMatch(p.dear, text, from); from = m->capturedEnd()) {
-            const QString name = trimSpaces(m->captured(1));
+        for (const QRegularExpressionMatch& m : allMatches(p.dear, text, 0)) {
+            const QString name = trimSpaces(m.captured(1));
             if (!matches(p.genericAddress, name)) out.append(name);
         }
     } catch (const RegexFailed&) {
-        // The names found so far stand; a text that defeats the pattern addresses nobody further.
+        // A text that defeats the pattern addresses nobody.
+        out.clear();
     }
     return out;
 }
@@ -412,8 +413,8 @@ std::optional<QString> _reference(const QString& text) {
     if (const auto code = firstGroup(p.mpesaRef, text)) return code->toUpper();
     if (const auto code = firstGroup(p.confirmedRef, text)) return code;
     // A word after "Ref" is a code only with a digit or written in capitals ("Ref: transfer" is none).
-    for (qsizetype from = 0; const auto m = firstMatch(p.refWord, text, from); from = m->capturedEnd()) {
-        const QString code = m->captured(1);
+    for (const QRegularExpressionMatch& m : allMatches(p.refWord, text, 0)) {
+        const QString code = m.captured(1);
         if (matches(p.digit, code) || code == code.toUpper()) return code.toUpper();
     }
     return std::nullopt;
