@@ -1,0 +1,116 @@
+// Reading a paste of 5,000 SMS texts: splitMessages of the whole block, then parseSms of every piece,
+// beside a floor of one pass of a trivial pattern over the same texts. The texts follow the forms of the
+// parser's fixture (every kind, notices that give none) with varied names, amounts, phones and codes.
+
+#include "data/sms/sms_parser.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+using namespace elmaro;
+
+namespace {
+
+constexpr int kTexts = 5000;
+
+// %1 code, %2 amount, %3 name, %4 phone, %5 day of March 2024.
+const char* const kForms[] = {
+    "%1 Confirmed. Ksh%2 sent to %3 %4 on %5/3/24 at 2:15 PM New M-PESA balance is Ksh2,345.50. Transaction cost, "
+    "Ksh13.00. Amount you can transact within the day is 498,500.00.",
+    "%1 Confirmed.You have received Ksh%2 from %3 %4 on %5/3/24 at 9:05 AM New M-PESA balance is Ksh4,845.50.",
+    "%1 Confirmed. Ksh%2 paid to %3. on %5/3/24 at 1:30 PM.New M-PESA balance is Ksh5,245.50. Transaction cost, Ksh0.00.",
+    "%1 Confirmed. Ksh%2 sent to %3 for account 54400012345 on %5/3/24 at 8:00 PM New M-PESA balance is Ksh3,245.50. "
+    "Transaction cost, Ksh34.00.",
+    "%1 Confirmed.on %5/3/24 at 4:10 PMWithdraw Ksh%2 from 123456 - %3 New M-PESA balance is Ksh200.00. Transaction "
+    "cost, Ksh51.00.",
+    "%1 confirmed.You bought Ksh%2 of airtime on %5/3/24 at 6:20 PM.New M-PESA balance is Ksh150.00. Transaction cost, "
+    "Ksh0.00.",
+    "%1 Confirmed. Ksh%2 transferred to M-Shwari account on %5/3/24 at 11:00 AM. M-PESA balance is Ksh1,000.00 .New "
+    "M-Shwari saving account balance is Ksh2,500.00. Transaction cost Ksh.0.00",
+    "%1 Confirmed. Ksh %2 from your M-PESA has been used to fully pay your outstanding Fuliza M-PESA. Available Fuliza "
+    "M-PESA limit is Ksh 1,000.00. M-PESA balance is Ksh 50.00.",
+    "Dear %3, your account 0123456789 has been credited with KES %2 from LAMBDA MU Phone No. %4 received via M-Pesa "
+    "on %5/3/24. Ref %1",
+    "Your account has been credited with KES %2 from %3 on %5/3/24",
+    "Your account has been debited with KES %2 from %3 on %5/3/24",
+    "KES %2 deposited to 01100223344 in favour of %3 Ref FT%1 on %5/3/24",
+    "%1 Confirmed. Reversal of transaction QAB1CD2EF1 of Ksh%2 from %3 on %5/3/24 at 1:00 PM was successful.",
+    "Avail. Bal: KES 8,750.00. Dear Customer, KES %2 was paid to %3 on %5/3/24.",
+    "Failed. Insufficient funds in your M-PESA account to send Ksh%2 to %3.",
+    "Reminder: your Fuliza M-PESA of Ksh %2 is due on %5/3/24.",
+};
+
+const char* const kNames[] = {"ALPHA BETA", "GAMMA DELTA", "Epsilon Zeta", "ETA THETA", "IOTA KAPPA",
+                              "OMICRON PI", "RHO SIGMA", "TAU UPSILON", "CORNER SHOP LTD", "Zeta Stores"};
+
+struct Paste {
+    QString block;
+    QStringList texts;
+};
+
+const Paste& paste() {
+    static const Paste built = [] {
+        std::mt19937 random(25);
+        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+        const QRegularExpression opener(QStringLiteral("^(?:[A-Z0-9]{10} |Dear |Failed)"));
+        Paste p;
+        for (int i = 0; i < kTexts; ++i) {
+            QString code;
+            for (int c = 0; c < 10; ++c) code += letters.at(int(random() % letters.size()));
+            const int shillings = 1 + int(random() % 99999);
+            const QString amount = QLocale::c().toString(shillings) + QStringLiteral(".00");
+            const QString phone = QStringLiteral("07%1").arg(int(random() % 100000000), 8, 10, QLatin1Char('0'));
+            const QString text = QString::fromLatin1(kForms[random() % std::size(kForms)])
+                                     .replace(QLatin1String("%1"), code)
+                                     .replace(QLatin1String("%2"), amount)
+                                     .replace(QLatin1String("%3"), QString::fromLatin1(kNames[random() % std::size(kNames)]))
+                                     .replace(QLatin1String("%4"), phone)
+                                     .replace(QLatin1String("%5"), QString::number(1 + random() % 28));
+            // Most pastes part messages with a blank line; a text that opens with its code or a
+            // greeting may follow on the next line.
+            const bool opens = opener.match(text).hasMatch();
+            if (!p.block.isEmpty()) p.block += opens && i % 3 == 0 ? QStringLiteral("\n") : QStringLiteral("\r\n\r\n");
+            p.block += text;
+            p.texts.append(text);
+        }
+        return p;
+    }();
+    return built;
+}
+
+void BM_FloorTrivialPattern(benchmark::State& state) {
+    const Paste& p = paste();
+    const QRegularExpression trivial(QStringLiteral("Ksh"), QRegularExpression::CaseInsensitiveOption);
+    for (auto _ : state) {
+        int found = 0;
+        for (const QString& text : p.texts) found += trivial.match(text).hasMatch() ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FloorTrivialPattern)->Unit(benchmark::kMillisecond);
+
+void BM_SplitAndParse5000(benchmark::State& state) {
+    const Paste& p = paste();
+    const std::optional<QString> me = QStringLiteral("Alpha Beta");
+    qsizetype pieces = 0;
+    int money = 0;
+    for (auto _ : state) {
+        const QStringList split = splitMessages(p.block);
+        money = 0;
+        for (const QString& piece : split)
+            if (parseSms(piece, me)) ++money;
+        pieces = split.size();
+        benchmark::DoNotOptimize(money);
+    }
+    state.counters["pieces"] = double(pieces);
+    state.counters["money"] = double(money);
+}
+BENCHMARK(BM_SplitAndParse5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

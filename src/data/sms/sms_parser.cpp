@@ -1,0 +1,483 @@
+#include "data/sms/sms_parser.h"
+
+#include "data/sms/ecma_regex.h"
+
+#include <QSet>
+
+#include <cmath>
+
+// Every pattern is compiled once, on first use, and kept for the process. The patterns of the kind tests
+// are the wordings of the services; the few additions of this file (the tidy-up of missing blanks,
+// further failure and balance wordings) are marked where they stand.
+
+namespace elmaro {
+
+using namespace sms_internal;
+
+namespace {
+
+// A longer "message" is not an SMS; it is not read at all.
+constexpr qsizetype kMaxTextLength = 2000;
+
+const QString kAmount = QStringLiteral(R"((?:Kshs?|KES)\.?\s*([\d,]+(?:\.\d+)?))");
+
+QRegularExpression re(const QString& pattern) { return ecmaRegex(pattern); }
+QRegularExpression cs(const QString& pattern) { return ecmaRegex(pattern, true); }
+
+struct Patterns {
+    // splitMessages
+    QRegularExpression codeStart = cs(QStringLiteral(R"(^([A-Z0-9]{10})(\s|$))"));
+    QRegularExpression wordStart = re(QStringLiteral(R"(^(Dear|Confirmed|Your transaction|Failed|You have)\b)"));
+    // A buffer of a header alone: a code, a code and "Confirmed.", or "Dear …,".
+    QRegularExpression headerOnly =
+        cs(QStringLiteral(R"(^(?:[A-Z0-9]{10}(?:\s+(?i:confirmed)\.?)?|(?i:dear)\s[^,]{1,60},)$)"));
+    // "CODE Confirmed." inside a line, where a second message starts.
+    QRegularExpression innerHeader = cs(QStringLiteral(R"((?<=[\s.,;:!?)])[A-Z0-9]{10}\s+(?i:confirmed)\b)"));
+
+    // parseSms
+    QRegularExpression notATransaction = re(QStringLiteral(
+        R"(wrong PIN|^failed|insufficient funds|is overdue|now fully paid|has been cancelled|could not be (?:processed|completed)|declined|reminder)"));
+    // Further wordings of a refused or failed transaction, and of a balance enquiry.
+    QRegularExpression refusedNotice = re(QStringLiteral(
+        R"(\bfail(?:ed|ure|s)?\b|\bunsuccessful\b|\bnot successful\b|\b(?:was|were|has|have) not been\b|\b(?:was|were) not (?:processed|completed|sent|successful|approved)\b|\b(?:cannot|can ?not|can't|could ?not|couldn't|unable to|not able to)\b|\b(?:refused|rejected|denied)\b|\binsufficient\b|\bnot (?:authori[sz]ed|approved|allowed)\b|\binvalid\b)"));
+    QRegularExpression reversedMoney =
+        re(QStringLiteral(R"(\b(?:has|have) been (?:successfully )?reversed\b|\b(?:was|is|were) (?:successfully )?reversed\b)"));
+    QRegularExpression balanceEnquiry = re(QStringLiteral(R"(\b(?:en|in)quiry\b|\bmini[- ]?statement\b)"));
+
+    // Missing blanks: after a full stop before a word, between a word and "Ksh", after an amount.
+    // A full stop after a word of two or more (not the "J." of "J.K."), or after a number, then a letter.
+    QRegularExpression tidyStop = cs(QStringLiteral(R"((?<=[A-Za-z0-9]{2}|\d)\.(?=[A-Za-z]))"));
+    QRegularExpression tidyBeforeCurrency = cs(QStringLiteral(R"((?<=[a-z])(?=(?:Kshs?|KSHS?|KES)\.?\s?\d))"));
+    QRegularExpression tidyAfterAmount = cs(QStringLiteral(R"(((?:Kshs?|KSHS?|KES)\.?\s*[\d,]*\d(?:\.\d+)?)(?=[a-z]))"));
+
+    QRegularExpression balance = re(QStringLiteral(R"(balance (?:is|was)[:]?\s*(?:Kshs?|KES)?\.?\s*([\d,]+(?:\.\d+)?))"));
+    QRegularExpression transactionCost = re(QStringLiteral(R"(Transaction cost,?\s*)") + kAmount);
+    QRegularExpression facilityFee = re(QStringLiteral(R"(facility fee of\s*)") + kAmount);
+    QRegularExpression noise[8] = {
+        re(QStringLiteral(
+            R"((?:new |your )?(?:m-?pesa |account |fuliza m-?pesa )?balance (?:is|was)[:]?\s*(?:Kshs?|KES)?\.?\s*[\d,]+(?:\.\d+)?)")),
+        re(QStringLiteral(R"(Transaction cost,?\s*)") + kAmount),
+        re(QStringLiteral(R"(facility fee of\s*)") + kAmount),
+        re(QStringLiteral(R"(Amount you can transact within the day is [\d,.]+)")),
+        re(QStringLiteral(R"(Available Fuliza[^.]*?limit is\s*(?:Kshs?|KES)?\.?\s*[\d,.]+)")),
+        re(QStringLiteral(R"(outstanding amount[^.]*? is [\d,.]+)")),
+        re(QStringLiteral(R"(repayment of\s*)") + kAmount + QStringLiteral(" is due")),
+        // A balance in any other wording ("Avail. Bal: KES …", "balance was: M-PESA Account : Ksh…").
+        re(QStringLiteral(R"(\bbal(?:ance)?\b\.?[^.]{0,40}?)") + kAmount),
+    };
+    QRegularExpression amount = re(kAmount);
+    QRegularExpression amountOf = re(QStringLiteral(R"(amount of\s*([\d,]+(?:\.\d+)?))"));
+
+    // Kind tests, in order.
+    QRegularExpression fuliza = re(QStringLiteral(R"(used to (?:fully |partially )?pay your outstanding Fuliza)"));
+    QRegularExpression loan = re(QStringLiteral(R"(loan of .*?(?:has been )?(?:processed|disbursed|sent to|credited))"));
+    QRegularExpression loanToAccount = re(QStringLiteral(R"(sent to your (.+?) Account)"));
+    QRegularExpression loanName = re(QStringLiteral(R"(your (.+?) loan)"));
+    QRegularExpression loanRepaid = re(QStringLiteral(
+        R"((?:loan|loan file|file) has been (?:partially |fully )?repaid|repayment of .*?(?:received|successful))"));
+    QRegularExpression received =
+        re(QStringLiteral(R"(You have received\s*)") + kAmount + QStringLiteral(R"( from (.+?)(?: on \d| New |\.\s|$))"));
+    QRegularExpression paidTo = re(QStringLiteral(R"(\bpaid to (.+?)\.?\s+on \d)"));
+    QRegularExpression sentForAccount = re(QStringLiteral(R"(sent to (.+?) for account (.+?) on \d)"));
+    QRegularExpression airtimeBusiness = re(QStringLiteral(R"(airtime|data bundle)"));
+    QRegularExpression sentTo = re(QStringLiteral(R"(sent to (.+?) on \d)"));
+    QRegularExpression withdraw =
+        re(QStringLiteral(R"(Withdraw\s*)") + kAmount + QStringLiteral(R"( from (.+?)(?: New|\.\s|$))"));
+    QRegularExpression agentNumber = cs(QStringLiteral(R"(^\d+\s*-\s*)"));
+    QRegularExpression boughtAirtime = re(QStringLiteral(R"(bought\s*)") + kAmount + QStringLiteral(" of airtime"));
+    // "transfered", a common misspelling, reads as "transferred".
+    QRegularExpression savings =
+        re(QStringLiteral(R"(transferr?ed (to|from) (M-?Shwari|[A-Za-z -]*?(?:savings|lock|account)))"));
+    QRegularExpression giveCash = re(QStringLiteral(R"(Give\s*)") + kAmount + QStringLiteral(" cash to"));
+    QRegularExpression cashTo = re(QStringLiteral(R"(cash to (.+?)(?: New|\.\s|$))"));
+    QRegularExpression phoneDeposit = re(QStringLiteral(R"(from (.+?) Phone No\.?.*?received via M-?Pesa)"));
+    QRegularExpression depositedTo = re(QStringLiteral(R"(deposited to (.+?)(?: in favou?r of (.+?))?\s+Ref)"));
+    QRegularExpression creditedToPhone = re(QStringLiteral(R"(has been credited to (\+?[\d*]{9,13})\s+(.+?)\.?\s+Ref)"));
+    QRegularExpression creditedDebited = re(QStringLiteral(R"(\b(credited|debited) (?:with|by)?)"));
+    QRegularExpression bankParty = cs(QStringLiteral(R"((?:from|to|by) ([A-Z][A-Za-z .&'-]{2,40}?)(?: on| Ref|\.|,))"));
+    QRegularExpression revers = re(QStringLiteral("revers"));
+    QRegularExpression fromParty = re(QStringLiteral(R"(from (.+?)(?: on|\.|$))"));
+    QRegularExpression receivedWord = re(QStringLiteral(R"(\b(received|deposit(?:ed)?)\b)"));
+    QRegularExpression sentWord = re(QStringLiteral(R"(\b(sent|paid|withdrawn|purchase|payment)\b)"));
+    QRegularExpression toParty = re(QStringLiteral(R"(to (.+?)(?: on|\.|$))"));
+
+    // _reference
+    QRegularExpression mpesaRef = re(QStringLiteral(R"(M-?PESA Ref\.?\s*([A-Z0-9]{10})\b)"));
+    // "CODE confirmed." in any letter case of the word; the code itself is in capitals.
+    QRegularExpression confirmedRef = cs(QStringLiteral(R"(^([A-Z0-9]{10})\s+(?i:Confirmed))"));
+    QRegularExpression refWord = re(QStringLiteral(R"(Ref(?:erence)?\.?(?:\s*Number)?[:.]?\s*([A-Z0-9]{8,}))"));
+    QRegularExpression digit = cs(QStringLiteral(R"(\d)"));
+
+    // _parseDate
+    QRegularExpression dueDate =
+        re(QStringLiteral(R"((?:due|overdue since|within|by|before)\s+(?:on\s+)?\d{1,2}[/-]\d{1,2}[/-]\d{2,4})"));
+    QRegularExpression date = re(QStringLiteral(
+        R"(on (\d{1,2})[/-](\d{1,2})[/-](\d{2,4})\s*(?:at\s*(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(AM|PM)?)?)"));
+
+    // _splitPhone
+    QRegularExpression phoneAtEnd = cs(QStringLiteral(R"(\s(\+?254\d{9}|0\d{9}|0\d{2,3}\*+\d{2,4}|\d{10,12})$)"));
+
+    // addressedNames
+    QRegularExpression dear = cs(QStringLiteral(R"(Dear ([A-Za-z][A-Za-z .'-]{2,60}?),)"));
+    QRegularExpression genericAddress = re(QStringLiteral(R"(^(customer|client|member|valued))"));
+
+    // titleName, _keepCaps
+    QRegularExpression lowerLetter = cs(QStringLiteral("[a-z]"));
+    QRegularExpression capsWord = cs(QStringLiteral(R"(^[A-Z0-9&-]+$)"));
+};
+
+const Patterns& patterns() {
+    static const Patterns p;
+    return p;
+}
+
+const QSet<QString>& keptAbbreviations() {
+    static const QSet<QString> words = {
+        QStringLiteral("ATM"),  QStringLiteral("DTB"),   QStringLiteral("KRA"),  QStringLiteral("SHA"),
+        QStringLiteral("NSSF"), QStringLiteral("NHIF"),  QStringLiteral("KPLC"), QStringLiteral("NCBA"),
+        QStringLiteral("ABSA"), QStringLiteral("SBM"),   QStringLiteral("HF"),   QStringLiteral("IM"),
+        QStringLiteral("UBA"),  QStringLiteral("BOA"),   QStringLiteral("GTB"),  QStringLiteral("KWFT"),
+        QStringLiteral("SACCO"), QStringLiteral("LTD"),  QStringLiteral("PLC"),  QStringLiteral("CO"),
+        QStringLiteral("MMF"),  QStringLiteral("TV"),    QStringLiteral("DSTV"), QStringLiteral("GOTV"),
+    };
+    return words;
+}
+
+bool isCleanEdge(QChar c) { return isEcmaSpace(c) || c == u'.' || c == u',' || c == u'-'; }
+
+// The lower-cased words of two letters or more of a name, for _isOwnName.
+QStringList words(const QString& text) {
+    QString letters = text.toLower();
+    for (QChar& c : letters)
+        if (!((c >= u'a' && c <= u'z') || isEcmaSpace(c))) c = u' ';
+    QStringList out;
+    for (const QString& w : foldSpaces(letters).split(u' ', Qt::SkipEmptyParts))
+        if (w.size() >= 2) out.append(w);
+    return out;
+}
+
+QString tidy(const Patterns& p, const QString& folded) {
+    QString t = replaceAll(p.tidyStop, folded, QStringLiteral(". "));
+    t = replaceAll(p.tidyBeforeCurrency, t, QStringLiteral(" "));
+    QString out;
+    qsizetype copied = 0;
+    for (const QRegularExpressionMatch& m : allMatches(p.tidyAfterAmount, t, 0)) {
+        out += QStringView(t).mid(copied, m.capturedEnd() - copied);
+        out += u' ';
+        copied = m.capturedEnd();
+    }
+    if (copied == 0) return t;
+    out += QStringView(t).mid(copied);
+    return out;
+}
+
+bool isNotice(const Patterns& p, const QString& t) {
+    if (matches(p.notATransaction, t) || matches(p.balanceEnquiry, t)) return true;
+    // Money given back after a failed payment is a reversal, not a failure notice.
+    return matches(p.refusedNotice, t) && !matches(p.reversedMoney, t);
+}
+
+std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>& displayName,
+                               const QStringList& ownNames) {
+    const Patterns& p = patterns();
+    const QString folded = foldSpaces(text);
+    if (folded.isEmpty() || folded.size() > kMaxTextLength) return std::nullopt;
+    const QString t = tidy(p, folded);
+    if (isNotice(p, t)) return std::nullopt;
+
+    QList<std::optional<QString>> names{displayName};
+    for (const QString& n : ownNames) names.append(n);
+    for (const QString& n : addressedNames(t)) names.append(n);
+
+    const std::optional<double> balance = _num(firstGroup(p.balance, t));
+    const double fee = _num(firstGroup(p.transactionCost, t)).value_or(0) + _num(firstGroup(p.facilityFee, t)).value_or(0);
+
+    QString s = t;
+    for (const QRegularExpression& n : p.noise) s = replaceAll(n, s, QStringLiteral(" "));
+    std::optional<double> amount = _num(firstGroup(p.amount, s));
+    if (!amount) amount = _num(firstGroup(p.amountOf, s));
+    if (!amount || !(*amount > 0) || !std::isfinite(*amount)) return std::nullopt;
+    const double a = *amount;
+
+    const std::optional<QString> reference = _reference(t);
+    const std::optional<DateRead> date = _parseDate(t);
+
+    struct Made {
+        std::optional<QString> counterparty;
+        bool keepCounterparty = false;
+        std::optional<QString> account;
+    };
+    const auto make = [&](const QString& kind, double signedAmount, const std::optional<QString>& raw,
+                          const Made& named = {}) {
+        const PhoneSplit split = _splitPhone(raw);
+        ParsedSms out;
+        out.reference = reference;
+        out.kind = kind;
+        out.amount = signedAmount;
+        out.fee = fee;
+        out.balance = balance;
+        out.counterparty = named.keepCounterparty ? named.counterparty : titleName(split.name);
+        out.phone = split.phone;
+        out.account = named.account;
+        if (date) {
+            out.date = date->date;
+            out.statesTime = date->statesTime;
+        }
+        for (const auto& name : names)
+            if (_isOwnName(out.counterparty, name)) out.isSelf = true;
+        return out;
+    };
+    const auto kept = [](const std::optional<QString>& counterparty) { return Made{counterparty, true, {}}; };
+
+    if (matches(p.fuliza, t)) return make(SmsKind::fuliza, -a, {}, kept(QStringLiteral("Fuliza M-PESA")));
+    if (matches(p.loan, t)) {
+        std::optional<QString> lender = _clean(firstGroup(p.loanToAccount, t));
+        if (!lender) lender = _clean(firstGroup(p.loanName, t));
+        if (!lender) lender = _clean(QStringLiteral("Loan"));
+        return make(SmsKind::loan, a, {}, kept(lender));
+    }
+    if (matches(p.loanRepaid, t)) return make(SmsKind::loanRepayment, -a, {}, kept(QStringLiteral("Loan repayment")));
+    if (const auto m = firstMatch(p.received, t)) return make(SmsKind::received, a, group(*m, 2));
+    if (const auto m = firstMatch(p.paidTo, t)) return make(SmsKind::till, -a, group(*m, 1));
+    if (const auto m = firstMatch(p.sentForAccount, t)) {
+        const std::optional<QString> business = _clean(group(*m, 1));
+        const bool airtime = matches(p.airtimeBusiness, business.value_or(QString()));
+        return make(airtime ? SmsKind::airtime : SmsKind::paybill, -a, business,
+                    Made{{}, false, _clean(group(*m, 2))});
+    }
+    if (const auto m = firstMatch(p.sentTo, t)) return make(SmsKind::sent, -a, group(*m, 1));
+    if (const auto m = firstMatch(p.withdraw, t)) {
+        const QString from = m->captured(2);
+        const auto agent = firstMatch(p.agentNumber, from);
+        return make(SmsKind::withdraw, -a, _clean(agent ? from.mid(agent->capturedEnd()) : from));
+    }
+    if (matches(p.boughtAirtime, t)) return make(SmsKind::airtime, -a, {}, kept(QStringLiteral("Airtime")));
+    if (const auto m = firstMatch(p.savings, t)) {
+        const bool toSavings = m->captured(1).compare(QLatin1String("to"), Qt::CaseInsensitive) == 0;
+        return make(SmsKind::savings, toSavings ? -a : a, {}, kept(titleName(_clean(group(*m, 2)))));
+    }
+    if (matches(p.giveCash, t)) return make(SmsKind::deposit, a, firstGroup(p.cashTo, t));
+    if (const auto m = firstMatch(p.phoneDeposit, t)) return make(SmsKind::deposit, a, group(*m, 1));
+    if (const auto m = firstMatch(p.depositedTo, t)) {
+        const std::optional<QString> account = _clean(group(*m, 1));
+        const std::optional<QString> favour = group(*m, 2);
+        return make(SmsKind::deposit, a, favour, Made{favour ? titleName(_clean(favour)) : account, true, account});
+    }
+    if (const auto m = firstMatch(p.creditedToPhone, t))
+        return make(SmsKind::bankOut, -a, m->captured(2) + u' ' + m->captured(1));
+    if (const auto m = firstMatch(p.creditedDebited, t)) {
+        const std::optional<QString> raw = firstGroup(p.bankParty, t);
+        if (m->captured(1).toLower() == QLatin1String("credited")) return make(SmsKind::bankIn, a, raw);
+        return make(SmsKind::bankOut, -a, raw);
+    }
+    if (matches(p.revers, t)) return make(SmsKind::reversal, a, firstGroup(p.fromParty, t));
+    if (matches(p.receivedWord, t)) return make(SmsKind::bankIn, a, firstGroup(p.fromParty, t));
+    if (matches(p.sentWord, t)) return make(SmsKind::bankOut, -a, firstGroup(p.toParty, t));
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ParsedSms> parseSms(const QString& text, const std::optional<QString>& displayName,
+                                  const QStringList& ownNames) {
+    try {
+        return parse(text, displayName, ownNames);
+    } catch (const RegexFailed&) {
+        // A pattern that could not finish on this text: it is read as no money message at all.
+        return std::nullopt;
+    }
+}
+
+QStringList splitMessages(const QString& text) {
+    const Patterns& p = patterns();
+    QStringList out;
+    QString buffer;
+    const auto headerOnly = [&](const QString& trimmed) {
+        try {
+            return matches(p.headerOnly, trimmed);
+        } catch (const RegexFailed&) {
+            return false;
+        }
+    };
+    const auto flush = [&] {
+        const QString trimmed = trimSpaces(buffer);
+        if (!trimmed.isEmpty()) out.append(trimmed);
+        buffer.clear();
+    };
+    const auto startsMessage = [&](const QString& line) {
+        try {
+            return matches(p.codeStart, line) || matches(p.wordStart, line);
+        } catch (const RegexFailed&) {
+            return false;
+        }
+    };
+    // A line cut before every "CODE Confirmed." that does not open it.
+    const auto pieces = [&](const QString& line) {
+        QStringList parts;
+        qsizetype start = 0;
+        try {
+            for (const QRegularExpressionMatch& m : allMatches(p.innerHeader, line, 1)) {
+                parts.append(trimSpaces(line.mid(start, m.capturedStart() - start)));
+                start = m.capturedStart();
+            }
+        } catch (const RegexFailed&) {
+        }
+        parts.append(trimSpaces(line.mid(start)));
+        return parts;
+    };
+
+    QString whole = text;
+    whole.remove(u'\r');
+    for (const QString& raw : whole.split(u'\n')) {
+        const QString line = trimSpaces(raw);
+        if (line.isEmpty()) {
+            // A header alone waits for its text across a blank line.
+            if (!headerOnly(trimSpaces(buffer))) flush();
+            continue;
+        }
+        for (const QString& piece : pieces(line)) {
+            if (piece.isEmpty()) continue;
+            if (startsMessage(piece) && !buffer.isEmpty() && !headerOnly(trimSpaces(buffer))) flush();
+            if (buffer.isEmpty()) buffer = piece;
+            else buffer += u' ' + piece;
+        }
+    }
+    flush();
+    return out;
+}
+
+QStringList addressedNames(const QString& text) {
+    const Patterns& p = patterns();
+    QStringList out;
+    try {
+        for (const QRegularExpressionMatch& m : allMatches(p.dear, text, 0)) {
+            const QString name = trimSpaces(m.captured(1));
+            if (!matches(p.genericAddress, name)) out.append(name);
+        }
+    } catch (const RegexFailed&) {
+        // A text that defeats the pattern addresses nobody.
+        out.clear();
+    }
+    return out;
+}
+
+std::optional<QString> titleName(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    try {
+        if (matches(patterns().lowerLetter, *text)) return text;
+        QString blanked = *text;
+        for (QChar& c : blanked)
+            if (isEcmaSpace(c)) c = u' ';
+        QStringList parts = blanked.split(u' ');
+        for (QString& w : parts)
+            if (!w.isEmpty() && !_keepCaps(w)) w = w.left(1).toUpper() + w.mid(1).toLower();
+        return parts.join(u' ');
+    } catch (const RegexFailed&) {
+        return text;
+    }
+}
+
+namespace sms_internal {
+
+std::optional<QString> _clean(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    const QString folded = foldSpaces(*text);
+    qsizetype start = 0;
+    qsizetype end = folded.size();
+    while (start < end && isCleanEdge(folded.at(start))) ++start;
+    while (end > start && isCleanEdge(folded.at(end - 1))) --end;
+    if (start == end) return std::nullopt;
+    return folded.mid(start, end - start);
+}
+
+std::optional<double> _num(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return std::nullopt;
+    QString digits = *text;
+    digits.remove(u',');
+    if (digits.endsWith(u'.')) digits.chop(1);
+    // Only digits with at most one decimal point are a number here.
+    int points = 0;
+    for (const QChar c : digits) {
+        if (c == u'.') ++points;
+        else if (c < u'0' || c > u'9') return std::nullopt;
+    }
+    if (points > 1 || digits.isEmpty() || digits == QLatin1String(".")) return std::nullopt;
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<QString> _reference(const QString& text) {
+    const Patterns& p = patterns();
+    if (const auto code = firstGroup(p.mpesaRef, text)) return code->toUpper();
+    if (const auto code = firstGroup(p.confirmedRef, text)) return code;
+    // A word after "Ref" is a code only with a digit or written in capitals ("Ref: transfer" is none).
+    for (const QRegularExpressionMatch& m : allMatches(p.refWord, text, 0)) {
+        const QString code = m.captured(1);
+        if (matches(p.digit, code) || code == code.toUpper()) return code.toUpper();
+    }
+    return std::nullopt;
+}
+
+std::optional<DateRead> _parseDate(const QString& text) {
+    const Patterns& p = patterns();
+    const QString undated = replaceAll(p.dueDate, text, QStringLiteral(" "));
+    const auto m = firstMatch(p.date, undated);
+    if (!m) return std::nullopt;
+    const int day = m->captured(1).toInt();
+    const int month = m->captured(2).toInt();
+    int year = m->captured(3).toInt();
+    if (year < 100) year += 2000;
+    const bool statesTime = m->hasCaptured(4);
+    int hour = statesTime ? m->captured(4).toInt() : 12;
+    const int minute = m->hasCaptured(5) ? m->captured(5).toInt() : 0;
+    const int second = m->hasCaptured(6) ? m->captured(6).toInt() : 0;
+    if (m->hasCaptured(7)) {
+        const QString half = m->captured(7).toUpper();
+        if (half == QLatin1String("PM") && hour < 12) hour += 12;
+        else if (half == QLatin1String("AM") && hour == 12) hour = 0;
+    }
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1800) return std::nullopt;
+    // Values past the end of a unit carry into the next: 31/2 is early March, 25:00 the next day.
+    const int seconds = hour * 3600 + minute * 60 + second;
+    const QDate dayDate = QDate(year, month, 1).addDays(day - 1 + seconds / 86400);
+    const QTime time = QTime(0, 0).addSecs(seconds % 86400);
+    QDateTime at(dayDate, time, Qt::LocalTime);
+    // A wall time that a daylight-saving change skips is read as the same span after midnight.
+    if (!at.isValid()) at = QDateTime(dayDate, QTime(0, 0), Qt::LocalTime).addSecs(seconds % 86400);
+    return DateRead{at, statesTime};
+}
+
+PhoneSplit _splitPhone(const std::optional<QString>& raw) {
+    if (!raw) return {};
+    if (const auto m = firstMatch(patterns().phoneAtEnd, *raw))
+        return {_clean(raw->left(m->capturedStart())), m->captured(1)};
+    return {_clean(raw), std::nullopt};
+}
+
+bool _keepCaps(const QString& word) {
+    const Patterns& p = patterns();
+    if (!matches(p.capsWord, word)) return false;
+    if (keptAbbreviations().contains(word) || matches(p.digit, word)) return true;
+    if (word.size() > 4) return false;
+    for (const QChar c : word)
+        if (QStringLiteral("AEIOUY").contains(c)) return false;
+    return true;
+}
+
+bool _isOwnName(const std::optional<QString>& counterparty, const std::optional<QString>& name) {
+    if (!counterparty || !name) return false;
+    const QStringList party = words(*counterparty);
+    const QStringList own = words(*name);
+    if (party.isEmpty() || own.isEmpty()) return false;
+    const QSet<QString> ownSet(own.begin(), own.end());
+    qsizetype found = 0;
+    for (const QString& w : party)
+        if (ownSet.contains(w)) ++found;
+    return found == party.size() || found >= 2;
+}
+
+} // namespace sms_internal
+
+} // namespace elmaro
