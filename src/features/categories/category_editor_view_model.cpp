@@ -76,7 +76,16 @@ void CategoryEditorViewModel::start() {
     }
     if (!category_ || !category_->color())
         color_ = startIncome_ ? QStringLiteral("#16C172") : QStringLiteral("#F97316");
+    // The page's bindings read the fields before its parts are complete.
     emit startedChanged();
+    emit nameChanged();
+    emit keywordsChanged();
+    emit incomeChanged();
+    emit iconChanged();
+    emit colorChanged();
+    emit archivedChanged();
+    emit parentChoicesChanged();
+    emit parentChanged();
 }
 
 QString CategoryEditorViewModel::shownIcon() const { return icon_.value_or(defaultIcon(income_)); }

@@ -37,6 +37,14 @@ struct Window {
         if (!QTest::qWaitFor([this] { return set().loaded() && !set().categories().isEmpty(); })) return false;
         return ui.load(rootHost, {480, 760}) && QTest::qWaitForWindowExposed(&ui.window);
     }
+    // The pushed page has stopped drifting in.
+    bool settled() {
+        QObject* stack = ui.host->property("stack").value<QObject*>();
+        return QTest::qWaitFor([stack] {
+            auto* top = stack->property("currentItem").value<QQuickItem*>();
+            return !stack->property("busy").toBool() && top && top->x() == 0 && top->opacity() == 1;
+        });
+    }
     void click(QQuickItem* item) { QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(item)); }
     // The first item of that name whose text (or name) is `text`.
     QQuickItem* withName(const char* objectPrefix, int count, const QString& text) {
@@ -62,7 +70,7 @@ private slots:
         QTRY_VERIFY(w.withName("pickerRow", 40, "Rent"));
         QVERIFY(w.withName("pickerRow", 40, "Rent")->property("selected").toBool());
         // The type switch lists the income categories.
-        w.click(w.ui.item("typeSwitch")->findChild<QQuickItem*>("segment1"));
+        w.click(elmaro::test::findItem(w.ui.item("typeSwitch"), QLatin1String("segment1")));
         QTRY_VERIFY(w.withName("pickerRow", 40, "Salary"));
         QVERIFY(!w.withName("pickerRow", 40, "Rent"));
         QTRY_VERIFY(w.ui.item("newCategoryRow"));
@@ -79,22 +87,23 @@ private slots:
         QVERIFY(w.open());
         auto screen = w.pages().openPage(screenPage);
         QTRY_VERIFY(w.ui.item("categoryTile0"));
-        QQuickItem* shopping = w.withName("categoryTile", 60, "Shopping");
-        QVERIFY(shopping);
-        const QString index = shopping->objectName().mid(QStringLiteral("categoryTile").size());
-        w.click(w.ui.item(qPrintable("tileMenu" + index)));
+        QVERIFY(w.settled());
+        QCOMPARE(w.ui.item("categoryTile0")->property("name").toString(), QStringLiteral("Food & Beverage"));
+        w.click(w.ui.item("tileMenu0"));
         QTRY_VERIFY(w.ui.item("menuSub") && w.ui.item("menuSub")->isVisible());
         w.click(w.ui.item("menuSub"));
         QTRY_VERIFY(w.ui.item("nameField"));
         QTRY_VERIFY(w.ui.item("nameField")->hasActiveFocus());
-        for (QChar c : QStringLiteral("Shoes")) QTest::keyClick(&w.ui.window, c.toLatin1());
-        QCOMPARE(w.ui.item("parentField")->property("currentText").toString().endsWith("Shopping"), true);
+        QVERIFY(w.settled());
+        for (QChar c : QStringLiteral("Snacks")) QTest::keyClick(&w.ui.window, c.toLatin1());
+        QVERIFY(w.ui.item("parentField")->property("currentText").toString().endsWith("Food & Beverage"));
         QTest::keyClick(&w.ui.window, Qt::Key_Return);
         QTRY_VERIFY(std::any_of(w.set().categories().begin(), w.set().categories().end(), [](const Category& c) {
-            return c.name() == "Shoes" && c.parentSyncId() == demoId("Shopping");
+            return c.name() == "Snacks" && c.parentSyncId() == demoId("Food & Beverage");
         }));
-        QTRY_VERIFY(w.withName("categoryTile", 60, "Shoes"));
-        QVERIFY(w.withName("categoryTile", 60, "Shoes")->property("child").toBool());
+        // Back on the screen, the new child sits under its parent.
+        QTRY_VERIFY(w.withName("categoryTile", 8, "Snacks"));
+        QVERIFY(w.withName("categoryTile", 8, "Snacks")->property("child").toBool());
     }
 
     void deleteThroughTheSheet() {
@@ -104,14 +113,19 @@ private slots:
         auto editing = w.pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/CategoryEditor.qml")),
                                           {{"income", false}, {"category", categoryResult(groceries)}, {"parentId", QVariant()}});
         QTRY_VERIFY(w.ui.item("deleteCategory") && w.ui.item("deleteCategory")->isVisible());
+        QVERIFY(w.settled());
         w.click(w.ui.item("deleteCategory"));
         QTRY_VERIFY(w.ui.item("moveSheetLine") && w.ui.item("moveSheetLine")->isVisible());
         QVERIFY(w.ui.item("moveSheetLine")->property("text").toString().contains(" use Groceries. Move them to:"));
-        QTRY_VERIFY(w.withName("moveTarget", 60, "Shopping"));
-        w.click(w.withName("moveTarget", 60, "Shopping"));
+        QTRY_VERIFY(w.ui.item("moveTarget0"));
+        QCOMPARE(w.ui.item("moveTarget0")->property("name").toString(), QStringLiteral("Food & Beverage"));
+        QObject* sheet = w.ui.host->findChild<QObject*>("moveSheet");
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        w.click(w.ui.item("moveTarget0"));
         QVERIFY(!waitTask(std::move(editing)).isValid());
         QVERIFY(!w.set().categoryById().contains(demoId("Groceries")));
         for (const Txn& t : w.set().transactions().toList()) QVERIFY(t.categorySyncId() != demoId("Groceries"));
+        QTRY_VERIFY(!sheet->property("visible").toBool());
     }
 };
 

@@ -65,24 +65,34 @@ private slots:
                      : QVariantMap{{"income", false}, {"category", categoryResult(groceries)}, {"parentId", QVariant()}};
         auto opening = pages.openPage(url, properties);
         QObject* stack = ui.host->property("stack").value<QObject*>();
-        QTRY_VERIFY(stack->property("depth").toInt() == 1 && !stack->property("busy").toBool());
+        QTRY_VERIFY(QTest::qWaitFor([stack] {
+            auto* top = stack->property("currentItem").value<QQuickItem*>();
+            return stack->property("depth").toInt() == 1 && !stack->property("busy").toBool() && top && top->x() == 0 &&
+                   top->opacity() == 1;
+        }));
         if (shot == "picker-search") {
             QTRY_VERIFY(ui.item("searchField")->hasActiveFocus());
             for (QChar c : QStringLiteral("re")) QTest::keyClick(&ui.window, c.toLatin1());
             QTRY_COMPARE(ui.item("searchField")->property("text").toString(), QStringLiteral("re"));
         } else if (shot == "screen-income") {
             QTest::mouseClick(&ui.window, Qt::LeftButton, {},
-                              centreOf(ui.item("typeSwitch")->findChild<QQuickItem*>("segment1")));
+                              centreOf(elmaro::test::findItem(ui.item("typeSwitch"), QLatin1String("segment1"))));
             QTRY_COMPARE(ui.item("categoryTile0")->property("name").toString(), QStringLiteral("Salary"));
         } else if (shot == "move-sheet") {
             QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item("deleteCategory")));
             QObject* sheet = ui.host->findChild<QObject*>("moveSheet");
             QVERIFY(sheet);
             QTRY_VERIFY(sheet->property("opened").toBool());
+            // Resting at the bottom edge once its rise has ended.
+            QQuickItem* line = ui.item("moveSheetLine");
+            QTRY_VERIFY(QTest::qWaitFor([&] {
+                return qAbs(sheet->property("y").toReal() + sheet->property("height").toReal() - 760) < 0.5;
+            }));
+            QVERIFY(line->isVisible());
         }
         // The segmented pill slides to the chosen type: the picture waits until it rests there.
         if (QQuickItem* track = ui.item("typeSwitch")) {
-            QQuickItem* pill = track->findChild<QQuickItem*>("segmentPill");
+            QQuickItem* pill = elmaro::test::findItem(track, QLatin1String("segmentPill"));
             const qreal rest = 4 + track->property("selectedIndex").toInt() * track->property("itemWidth").toReal();
             QTRY_COMPARE(pill->x(), rest);
         }

@@ -21,7 +21,8 @@ Item {
         parentId: page.parentId
         onDone: (result) => page.done(result)
         onMoveSheetChanged: {
-            if (moveSheetOpen) moveSheet.open();
+            // Opened once the sheet's content has its height: the sheet rises to the height it has then.
+            if (moveSheetOpen) Qt.callLater(() => { if (vm.moveSheetOpen) moveSheet.open() });
             else moveSheet.close();
         }
     }
@@ -203,6 +204,8 @@ Item {
     BottomSheet {
         id: moveSheet
         objectName: "moveSheet"
+        // Follows its content: the list of targets is laid out only once the sheet shows.
+        height: implicitHeight
         onClosed: vm.finishMoveSheet("")
         Column {
             width: moveSheet.width
@@ -223,7 +226,8 @@ Item {
             ListView {
                 id: targets
                 width: parent.width
-                height: Math.min(contentHeight, (page.Window.height > 0 ? page.Window.height : page.height) * 0.6)
+                // Known before the sheet rises: the sheet takes its height when it opens.
+                height: Math.min(vm.moveTargets.length * 56, page.height * 0.6)
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: vm.moveTargets

@@ -78,8 +78,16 @@ Item {
             clip: true
             model: vm.rows
             boundsBehavior: Flickable.StopAtBounds
+            // A rebuild of the rows keeps "New category" in view when the list was at its top.
+            property bool wasAtTop: true
+            Connections {
+                target: vm.rows
+                function onModelAboutToBeReset() { list.wasAtTop = list.atYBeginning }
+                function onModelReset() { if (list.wasAtTop) list.positionViewAtBeginning() }
+            }
             header: Column {
                 width: list.width
+                height: 64 // known at once: a header that grows later would open the list scrolled past it
                 AbstractButton {
                     id: newRow
                     objectName: "newCategoryRow"
@@ -129,14 +137,15 @@ Item {
                         }
                     }
                 }
-                EmptyView {
-                    objectName: "noMatch"
-                    width: parent.width
-                    visible: vm.rows.count === 0
-                    height: visible ? implicitHeight : 0
-                    icon: "category"
-                    title: "No categories match"
-                }
+            }
+            // Right under "New category" when no row was built.
+            footer: EmptyView {
+                objectName: "noMatch"
+                width: list.width
+                visible: vm.rows.count === 0
+                height: visible ? implicitHeight : 0
+                icon: "category"
+                title: "No categories match"
             }
             delegate: Column {
                 id: entry
