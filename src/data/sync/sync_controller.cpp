@@ -76,9 +76,15 @@ QString lastSyncText(const QDateTime& now) {
 struct SyncController::Outcome {
     int sent = 0;
     int received = 0;
+    int unreadable = 0;
     QList<SyncIssue> issues;
     QDateTime at;
 };
+
+QString SyncController::unreadableMessage(int count) {
+    if (count == 1) return QStringLiteral("1 record from the server could not be read and was left out.");
+    return QStringLiteral("%1 records from the server could not be read and were left out.").arg(count);
+}
 
 SyncController::SyncController(SyncAccount& account, DataController& data, LookupsController& lookups,
                                Preferences& prefs, std::shared_ptr<const Clock> clock, TimerSource& timers,
@@ -209,6 +215,7 @@ QCoro::Task<std::optional<QString>> SyncController::syncNow(bool quiet, bool for
         const Outcome outcome = co_await exchange;
         if (!current()) co_return std::nullopt;
         setStatus(SyncStatus{false, outcome.at, std::nullopt, false, outcome.issues});
+        if (outcome.unreadable > 0) emit notice(unreadableMessage(outcome.unreadable));
         if (outcome.sent != 0 || outcome.received != 0)
             co_return QStringLiteral("Synced: %1 sent, %2 received.").arg(outcome.sent).arg(outcome.received);
         co_return QStringLiteral("Up to date.");
@@ -326,6 +333,7 @@ QCoro::Task<SyncController::Outcome> SyncController::run(KivoraApi api, std::sha
 
     // Pull: server changes, unless the local row holds an edit the server has not seen.
     QSet<QString> received;
+    int unreadable = 0;
     const OrderedJson incoming = reader.obj("changes");
     for (const QString& kind : kinds) {
         const auto list = incoming.find(kind.toStdString());
@@ -335,6 +343,11 @@ QCoro::Task<SyncController::Outcome> SyncController::run(KivoraApi api, std::sha
             if (!item.is_object()) continue;
             OrderedJson copy = item;
             const auto id = copy.find("syncId");
+            // An id that is not text would be stored under its text form and read back as another key.
+            if (id != copy.end() && !id->is_string() && !id->is_null()) {
+                ++unreadable;
+                continue;
+            }
             const QString syncId = id == copy.end() ? QString() : JsonRead::textOf(*id);
             if (syncId.isEmpty()) continue;
             const QString key = keyText(kind, syncId);
@@ -411,7 +424,7 @@ QCoro::Task<SyncController::Outcome> SyncController::run(KivoraApi api, std::sha
     co_await refreshed;
     check();
 
-    co_return Outcome{sentAccepted, static_cast<int>(received.size()), issues, now};
+    co_return Outcome{sentAccepted, static_cast<int>(received.size()), unreadable, issues, now};
 }
 
 } // namespace elmaro
