@@ -626,6 +626,7 @@ void TestAuthController::signOutWithKeyringUnavailableHolds() {
     rig.store.unavailable = true;
     waitTask(rig.auth().signOut());
     QVERIFY(rig.signedOut());
+    QVERIFY(rig.scope->settings().signedOut());
     QCOMPARE(rig.noticeTexts(), QStringList{AuthController::signOutNotClearedMessage});
     rig.store.unavailable = false;
     QCOMPARE(rig.store.entries, aminaEntries);
@@ -635,6 +636,7 @@ void TestAuthController::signOutWithKeyringUnavailableHolds() {
     QCOMPARE(rig.signedOut()->message, std::nullopt);
     QVERIFY(rig.server.requestsTo("/v1/auth/me").isEmpty());
     QTRY_VERIFY(rig.store.entries.isEmpty()); // asked once more to let go of it
+    QTRY_VERIFY(!rig.scope->settings().signedOut());
 
     rig.signInAs("token-abc", FakeServer::sampleMe());
     rig.restore();

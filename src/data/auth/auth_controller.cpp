@@ -117,8 +117,9 @@ QCoro::Task<> AuthController::_restore() {
     QPointer<AuthController> self(this);
     if (settings_.signedOut()) {
         // Whatever the keyring still holds stays unused; it is asked once more to let go of it.
-        startClear();
         setState(SignedOut{});
+        auto forgetting = forgetStored();
+        co_await forgetting;
         co_return;
     }
     std::optional<Session> stored;
@@ -236,10 +237,11 @@ QCoro::Task<> AuthController::_open(QString token, Me me, QString login) {
     settings_.setSignedOut(false);
     settings_.setLastUserName(user);
     setState(SignedIn{session, me, db});
-    // Written once signed in, so that a failure reaches the error reporter of this session.
+    // Written once signed in, so that a failure reaches the error reporter of this session; it runs on by
+    // itself (queued on the file before anything that reads it next) and never raises.
     auto caching = cacheMe(db, me);
-    co_await caching;
-    if (self && isSignedInAs(session)) scheduleSync(true);
+    Q_UNUSED(caching);
+    scheduleSync(true);
 }
 
 QCoro::Task<> AuthController::signInWith(QCoro::Task<SessionPair> request, QString login) {
@@ -358,12 +360,9 @@ QCoro::Task<QString> AuthController::deleteAccount(std::optional<QString> detail
     if (!self) co_return message;
     settings_.setSignedOut(true);
     setState(SignedOut{message});
-    try {
-        auto clearing = storage_.clear();
-        co_await clearing;
-    } catch (const SecureStoreError&) {
-        if (self) emit notice(signOutNotClearedMessage);
-    }
+    auto forgetting = forgetStored();
+    const bool cleared = co_await forgetting;
+    if (!cleared && self) emit notice(signOutNotClearedMessage);
     co_return message;
 }
 
@@ -376,19 +375,28 @@ QCoro::Task<> AuthController::signOut(std::optional<QString> message) {
     setState(SignedOut{message});
 
     // Cleared before anything a later sign-in stores: the credential store runs its callers in order.
-    bool cleared = true;
-    try {
-        auto clearing = storage_.clear();
-        co_await clearing;
-    } catch (const SecureStoreError&) {
-        cleared = false;
-    }
+    auto forgetting = forgetStored();
+    const bool cleared = co_await forgetting;
     if (!self) co_return;
     if (!cleared) emit notice(signOutNotClearedMessage);
     if (token) {
         auto leaving = logout(*token);
         co_await leaving;
     }
+}
+
+QCoro::Task<bool> AuthController::forgetStored() {
+    QPointer<AuthController> self(this);
+    try {
+        auto clearing = storage_.clear();
+        co_await clearing;
+    } catch (const SecureStoreError&) {
+        co_return false;
+    }
+    // With nothing left in the keyring the mark has done its work (a sign-in meanwhile stored its session
+    // after this clear, and is meant to be restored).
+    if (self) settings_.setSignedOut(false);
+    co_return true;
 }
 
 QCoro::Task<> AuthController::logout(QString token) {

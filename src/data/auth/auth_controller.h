@@ -12,8 +12,8 @@
 // cannot be stored.
 //
 // Sign-out is local first: the device records that it is signed out (the restore honours that record even
-// when the keyring kept the session), the state is signed out at once, then the keyring is cleared (a
-// failure is told to the user) and only then does the logout call go out, holding the token for itself
+// when the keyring kept the session, until the keyring is cleared), the state is signed out at once, then
+// the keyring is cleared (a failure is told to the user) and only then does the logout call go out, holding the token for itself
 // and ended by its own deadline. The logout client has no expired-session hook, so its late answer never
 // touches a session signed in meanwhile.
 //
@@ -135,6 +135,9 @@ private:
     void scheduleSync(bool force);
     // Writes meta "me"; a failure is reported, never raised.
     [[nodiscard]] QCoro::Task<> cacheMe(std::shared_ptr<LocalDb> db, Me me);
+    // Clears the stored session; false when the keyring could not be reached (the signed-out mark then
+    // stays, and is dropped once the keyring holds nothing).
+    [[nodiscard]] QCoro::Task<bool> forgetStored();
     // The logout call with its own deadline; failures are dropped.
     [[nodiscard]] QCoro::Task<> logout(QString token);
     void report(std::exception_ptr problem) const;
