@@ -17,6 +17,10 @@ AppScope::AppScope(AppScopeParts parts, QObject* parent)
     auth_->setCancelReminders([this] {
         if (cancelReminders_) cancelReminders_();
     });
+    auth_->setReportProblem([this](std::exception_ptr problem) {
+        errorReporter_->reportException(std::move(problem), QStringLiteral("warning"));
+    });
+    connect(auth_.get(), &AuthController::notice, this, &AppScope::notice);
     me_ = std::make_unique<MeProvider>(*auth_);
     connect(auth_.get(), &AuthController::changed, this, &AppScope::followAuth);
 
@@ -31,6 +35,12 @@ AppScope::AppScope(AppScopeParts parts, QObject* parent)
         errorReporter_->detach(std::move(run));
     };
     scheduleSoon_ = [this] { sync_->scheduleSoon(); };
+    connect(data_.get(), &DataController::notice, this, &AppScope::notice);
+    connect(sync_.get(), &SyncController::notice, this, &AppScope::notice);
+    // A damaged file replaced by an empty one: the records come down again, even with automatic sync off.
+    connect(data_.get(), &DataController::freshFile, this, [this] {
+        if (syncNow_) syncNow_(true);
+    });
     connect(data_.get(), &DataController::loadFailed, this, [this] {
         QObject::disconnect(pendingSync_);
         auto leaving = auth_->signOut(AuthController::openFailedMessage);

@@ -69,6 +69,10 @@ public:
     // Reminders::cancelAll on every sign-out.
     void setCancelReminders(std::function<void()> hook) { cancelReminders_ = std::move(hook); }
 
+signals:
+    // A plain message for the user from the session, the store or the synchronisation (shown as a toast).
+    void notice(const QString& text);
+
 private:
     void followAuth();
     void syncWhenLoaded(bool force);

@@ -16,6 +16,7 @@ KivoraApp::KivoraApp(AppScopeParts parts, QObject* parent) : QObject(parent), pr
     const std::shared_ptr<const Clock> clock = parts.clock;
     scope_ = std::make_unique<AppScope>(std::move(parts));
     pages_ = std::make_unique<PageHost>();
+    connect(scope_.get(), &AppScope::notice, pages_.get(), &PageHost::toast);
     privacy_ = std::make_unique<PrivacyController>(preferences_);
     DataController& data = scope_->data();
     currency_ = std::make_unique<CurrencyProvider>([&data] {

@@ -7,6 +7,7 @@
 #include "data/auth/google_auth.h"
 #include "data/local/store_error.h"
 #include "core/json/json_read.h"
+#include "failing_vfs.h"
 #include "fake_server.h"
 #include "fixed_clock.h"
 #include "json_text.h"
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -45,7 +47,9 @@ struct Rig {
     QTemporaryDir dir;
     // No time-out passes unless a test moves these on, however slow the machine.
     std::shared_ptr<ManualTimers> timers = std::make_shared<ManualTimers>();
+    Timeouts timeouts = shortTimeouts();
     std::unique_ptr<AppScope> scope;
+    std::unique_ptr<QSignalSpy> notices;
     int syncs = 0;
     int forcedSyncs = 0;
     int reminderCancels = 0;
@@ -59,9 +63,11 @@ struct Rig {
                             documents.isEmpty() ? folder() : documents,
                             server.baseUrl(),
                             DeviceIdentity(QStringLiteral("dev-1")),
-                            shortTimeouts()};
+                            timeouts};
         parts.timers = timers;
+        scope.reset();
         scope = std::make_unique<AppScope>(std::move(parts));
+        notices = std::make_unique<QSignalSpy>(scope.get(), &AppScope::notice);
         scope->setSyncNow([this](bool force) { ++(force ? forcedSyncs : syncs); });
         scope->setCancelReminders([this] { ++reminderCancels; });
     }
@@ -69,6 +75,15 @@ struct Rig {
     bool restoring() const { return std::holds_alternative<AuthRestoring>(scope->auth().state()); }
     const SignedIn* signedIn() const { return std::get_if<SignedIn>(&scope->auth().state()); }
     const SignedOut* signedOut() const { return std::get_if<SignedOut>(&scope->auth().state()); }
+    QStringList noticeTexts() const {
+        QStringList texts;
+        for (const QList<QVariant>& args : *notices)
+            texts << args.at(0).toString();
+        return texts;
+    }
+    QString accountFile(const QString& account) const {
+        return QDir(folder()).filePath(LocalDbFactory::fileName(account));
+    }
     // Starts, waits for the restore to settle and lets the work it queued run.
     void restore() {
         start();
@@ -88,6 +103,11 @@ struct Rig {
     }
 };
 
+QCoro::Task<> markDone(QCoro::Task<> task, bool* done) {
+    co_await task;
+    *done = true;
+}
+
 OrderedJson meOf(const char* userName, const char* userOid) {
     OrderedJson me = FakeServer::sampleMe();
     me["userName"] = userName;
@@ -103,7 +123,11 @@ private slots:
     void restore_data();
     void restore();
     void restoreWhileOtherSignInStands();
-    void unreadableRowsSignOut();
+    void unreadableRowsAreLeftOut();
+    void damagedFileIsKeptAsideAndReplaced_data();
+    void damagedFileIsKeptAsideAndReplaced();
+    void cachedUserWriteFails_data();
+    void cachedUserWriteFails();
     void signInKinds_data();
     void signInKinds();
     void signInWithEmptyUserId();
@@ -117,6 +141,9 @@ private slots:
     void googleWithoutProvider();
     void signOut_data();
     void signOut();
+    void signOutWithKeyringUnavailableHolds();
+    void signOutIsLocalFirst();
+    void logoutHasItsOwnDeadline();
     void expiredDuringSignedInCall();
     void staleUnauthorizedKeepsNewerSession();
     void expiryClearThenSignInKeepsNewEntries();
@@ -224,23 +251,143 @@ void TestAuthController::restoreWhileOtherSignInStands() {
     QCOMPARE(rig.syncs, 0);
 }
 
-void TestAuthController::unreadableRowsSignOut() {
-    // The data controller cannot read the account's rows: the user is signed out, the file stays.
+void TestAuthController::unreadableRowsAreLeftOut() {
+    // Rows that cannot be read are left in the file and out of the snapshot; the user stays signed in
+    // with the rest and is told how many were left out.
     Rig rig;
     rig.store.entries = aminaEntries;
     rig.cacheMe(QStringLiteral("u-1"), QString::fromStdString(FakeServer::sampleMe().dump()));
-    const QString file = QDir(rig.folder()).filePath(LocalDbFactory::fileName("u-1"));
+    const QString file = rig.accountFile("u-1");
     {
         RawSqlite raw(file);
-        raw.exec(
-            "INSERT INTO records (kind, sync_id, data, updated_at) VALUES ('wallets', 'x', 'not json', '')");
+        raw.exec("INSERT INTO records (kind, sync_id, data, updated_at) VALUES ('wallets', 'x', 'not json', '')");
+        raw.exec(QStringLiteral("INSERT INTO records (kind, sync_id, data, updated_at) VALUES "
+                                "('wallets', '{}', '%1', '')")
+                     .arg(QString::fromStdString(quoted("{'syncId':{}}"))));
+        raw.exec(QStringLiteral("INSERT INTO records (kind, sync_id, data, updated_at) VALUES "
+                                "('wallets', 'w1', '%1', '')")
+                     .arg(QString::fromStdString(quoted("{'syncId':'w1','name':'Cash'}"))));
     }
-    rig.start();
-    QTRY_VERIFY_WITH_TIMEOUT(rig.signedOut(), 20000);
-    QCOMPARE(rig.signedOut()->message, std::optional<QString>(AuthController::openFailedMessage));
-    QVERIFY(rig.store.entries.isEmpty());
-    QCOMPARE(rig.reminderCancels, 1);
-    QVERIFY(QFile::exists(file));
+    rig.restore();
+    QTRY_VERIFY(rig.scope->data().state()->loaded());
+    QVERIFY(rig.signedIn());
+    QCOMPARE(rig.scope->data().state()->wallets().size(), 1);
+    QTRY_COMPARE(rig.noticeTexts(),
+                 QStringList{QStringLiteral("2 records on this device could not be read and were left out.")});
+    QCOMPARE(rig.store.entries, aminaEntries);
+    QCOMPARE(rig.reminderCancels, 0);
+    QCOMPARE(RawSqlite(file).integer(QStringLiteral("SELECT count(*) FROM records")), 3);
+}
+
+void TestAuthController::damagedFileIsKeptAsideAndReplaced_data() {
+    QTest::addColumn<QString>("account");
+    QTest::newRow("server account: downloaded again") << "server";
+    QTest::newRow("demo: set up again") << "demo";
+}
+
+void TestAuthController::damagedFileIsKeptAsideAndReplaced() {
+    // A page of the records is garbage: the file is moved aside whole, the user stays signed in on a fresh
+    // file and is told so; a server account syncs in full (no cursor), even with automatic sync off.
+    QFETCH(QString, account);
+    const bool demo = account == "demo";
+    Rig rig;
+    rig.prefs.setBool(SyncController::autoKey, false);
+    const QString file = demo ? rig.accountFile("demo") : rig.accountFile("u-1");
+    if (demo) {
+        rig.restore();
+        waitTask(rig.auth().signInLocal());
+        QTRY_VERIFY(rig.scope->data().state()->loaded());
+        rig.scope.reset();
+    } else {
+        rig.store.entries = aminaEntries;
+        rig.cacheMe(QStringLiteral("u-1"), QString::fromStdString(FakeServer::sampleMe().dump()));
+        RawSqlite raw(file);
+        raw.exec(QStringLiteral("INSERT INTO meta (key, value) VALUES ('sync_cursor', 'c-1')"));
+        raw.exec(QStringLiteral("INSERT INTO records (kind, sync_id, data, updated_at) VALUES "
+                                "('wallets', 'w1', '%1', '')")
+                     .arg(QString::fromStdString(quoted("{'syncId':'w1'}"))));
+    }
+    const Entries entries = rig.store.entries;
+    {
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::ReadWrite));
+        damaged.seek(4096); // the records table's first page
+        damaged.write(QByteArray(4096, '\x5A'));
+    }
+    const qsizetype forcedBefore = rig.forcedSyncs;
+    rig.restore();
+    QTRY_VERIFY(rig.scope->data().state()->loaded());
+    QVERIFY(rig.signedIn());
+    QTRY_COMPARE(rig.noticeTexts(), QStringList{demo ? DataController::damagedDemoMessage
+                                                     : DataController::damagedFileMessage});
+    QVERIFY(QFile::exists(file + QStringLiteral(".damaged-1")));
+    QCOMPARE(rig.store.entries, entries);
+    if (demo) {
+        QVERIFY(!rig.scope->data().state()->wallets().isEmpty());
+    } else {
+        QCOMPARE(rig.forcedSyncs - forcedBefore, 1);
+        QCOMPARE(waitTask(rig.signedIn()->db->meta(QStringLiteral("sync_cursor"))), std::nullopt);
+    }
+}
+
+void TestAuthController::cachedUserWriteFails_data() {
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<int>("failure");
+    // File modes do not stop root: the engine's own file layer refuses the writes instead.
+    QTest::newRow("restore, full disk") << "restore" << SQLITE_FULL;
+    QTest::newRow("restore, read-only file") << "restore" << SQLITE_READONLY;
+    QTest::newRow("sign-in, full disk") << "sign-in" << SQLITE_FULL;
+    QTest::newRow("password change, read-only file") << "password" << SQLITE_READONLY;
+}
+
+void TestAuthController::cachedUserWriteFails() {
+    // The cached user record is only a cache: its write failing is reported and the session stays.
+    QFETCH(QString, when);
+    QFETCH(int, failure);
+    FailingVfs::install();
+    struct Heal {
+        ~Heal() { FailingVfs::failWrites(0); }
+    } heal;
+    Rig rig;
+    const QString before = QString::fromStdString(meOf("amina", "u-1").dump());
+    rig.cacheMe(QStringLiteral("u-1"), before);
+    OrderedJson fresh = meOf("amina", "u-1");
+    fresh["displayName"] = "Amina Fresh";
+    if (when == "restore") {
+        rig.store.entries = aminaEntries;
+        rig.server.reply("GET", "/v1/auth/me", FakeReply::envelope(fresh).held());
+        rig.start();
+        QTRY_VERIFY(rig.signedIn());
+        QVERIFY(rig.server.waitForRequests(1));
+        FailingVfs::failWrites(failure);
+        rig.server.releaseAnswers();
+        QTRY_COMPARE(rig.signedIn()->me.displayName, QStringLiteral("Amina Fresh"));
+        QTRY_COMPARE(rig.syncs, 1);
+    } else if (when == "sign-in") {
+        rig.restore();
+        FailingVfs::failWrites(failure);
+        rig.signInAs("token-abc", fresh);
+        QCOMPARE(rig.signedIn()->me.displayName, QStringLiteral("Amina Fresh"));
+    } else {
+        rig.restore();
+        rig.signInAs("token-abc", meOf("amina", "u-1"));
+        rig.server.reply("POST", "/v1/auth/change-password", FakeReply::envelope(fresh));
+        FailingVfs::failWrites(failure);
+        waitTask(rig.auth().changePassword(QStringLiteral("a"), QStringLiteral("b")));
+        QCOMPARE(rig.signedIn()->me.displayName, QStringLiteral("Amina Fresh"));
+    }
+    QVERIFY(rig.signedIn());
+    QCOMPARE(rig.store.entries, aminaEntries);
+    // Reported through the error reporter, with the store's reason and no stored value.
+    QVERIFY(QTest::qWaitFor([&] { return !rig.server.requestsTo("/v1/logs").isEmpty(); }));
+    const QByteArray report = rig.server.requestsTo("/v1/logs").first().body;
+    QVERIFY(report.contains("StoreError"));
+    QVERIFY(!report.contains("Amina Fresh"));
+    FailingVfs::failWrites(0);
+    if (when != "password") {
+        QCOMPARE(RawSqlite(rig.accountFile("u-1")).text(QStringLiteral("SELECT value FROM meta WHERE key = 'me'")),
+                 before);
+    }
 }
 
 void TestAuthController::signInKinds_data() {
@@ -468,6 +615,82 @@ void TestAuthController::signOut() {
     if (from.startsWith("server"))
         QVERIFY(QFile::exists(QDir(rig.folder()).filePath(LocalDbFactory::fileName("u-1"))));
     QVERIFY(!rig.auth().database());
+}
+
+void TestAuthController::signOutWithKeyringUnavailableHolds() {
+    // The keyring cannot be reached at sign-out, so it keeps the token: the user is told, and the device's
+    // own signed-out mark keeps the next start signed out until a sign-in succeeds.
+    Rig rig;
+    rig.restore();
+    rig.signInAs("token-abc", FakeServer::sampleMe());
+    rig.store.unavailable = true;
+    waitTask(rig.auth().signOut());
+    QVERIFY(rig.signedOut());
+    QVERIFY(rig.scope->settings().signedOut());
+    QCOMPARE(rig.noticeTexts(), QStringList{AuthController::signOutNotClearedMessage});
+    rig.store.unavailable = false;
+    QCOMPARE(rig.store.entries, aminaEntries);
+
+    rig.restore();
+    QVERIFY(rig.signedOut());
+    QCOMPARE(rig.signedOut()->message, std::nullopt);
+    QVERIFY(rig.server.requestsTo("/v1/auth/me").isEmpty());
+    QTRY_VERIFY(rig.store.entries.isEmpty()); // asked once more to let go of it
+    QTRY_VERIFY(!rig.scope->settings().signedOut());
+
+    rig.signInAs("token-abc", FakeServer::sampleMe());
+    rig.restore();
+    QVERIFY(rig.signedIn());
+}
+
+void TestAuthController::signOutIsLocalFirst() {
+    // The logout answer is held: the user is signed out before it comes, and a sign-in made meanwhile
+    // stands when it does.
+    Rig rig;
+    rig.restore();
+    rig.signInAs("token-a", meOf("alice", "u-a"));
+    rig.server.reply("POST", "/v1/auth/logout", FakeReply::envelope(nullptr).held());
+    rig.server.clearRequests();
+    auto leaving = rig.auth().signOut(QStringLiteral("Bye."));
+    QVERIFY(rig.signedOut());
+    QCOMPARE(rig.signedOut()->message, std::optional<QString>("Bye."));
+    QCOMPARE(rig.reminderCancels, 1);
+    QVERIFY(rig.server.waitForRequests(1));
+    QCOMPARE(rig.server.requestsTo("/v1/auth/logout").first().header("Authorization"),
+             std::optional<QByteArray>("Bearer token-a"));
+    QVERIFY(rig.store.entries.isEmpty());
+
+    rig.signInAs("token-b", meOf("bob", "u-b"));
+    QVERIFY(rig.signedIn());
+    rig.server.releaseAnswers();
+    waitTask(std::move(leaving));
+    QCoreApplication::processEvents();
+    QVERIFY(rig.signedIn());
+    QCOMPARE(rig.signedIn()->session.token, QStringLiteral("token-b"));
+    QCOMPARE(rig.store.entries,
+             (Entries{{"kivora_token", "token-b"}, {"kivora_user", "bob"}, {"kivora_account", "u-b"}}));
+}
+
+void TestAuthController::logoutHasItsOwnDeadline() {
+    // The application's own time-outs, counted by the test's timers: the held logout ends at its deadline,
+    // well before any of them could pass.
+    Rig rig;
+    rig.timeouts = Timeouts{};
+    rig.restore();
+    rig.signInAs("token-abc", FakeServer::sampleMe());
+    rig.server.reply("POST", "/v1/auth/logout", FakeReply::envelope(nullptr).held());
+    rig.server.clearRequests();
+    bool done = false;
+    auto watching = markDone(rig.auth().signOut(), &done);
+    QVERIFY(rig.signedOut());
+    QVERIFY(rig.server.waitForRequests(1));
+    rig.timers->advance(AuthController::logoutDeadline - std::chrono::milliseconds(1));
+    QCoreApplication::processEvents();
+    QVERIFY(!done);
+    rig.timers->advance(std::chrono::milliseconds(1));
+    QTRY_VERIFY(done);
+    QVERIFY(rig.signedOut());
+    rig.server.releaseAnswers();
 }
 
 void TestAuthController::expiredDuringSignedInCall() {

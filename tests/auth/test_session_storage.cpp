@@ -109,15 +109,19 @@ void TestSessionStorage::malformedEntryIsErased() {
 }
 
 void TestSessionStorage::clearGoesOnPastFailures() {
+    // Every delete is tried; the failure is raised once they all were, so a sign-out can say so.
     MemorySecureStore store;
     store.entries = {{"kivora_token", "tok"}, {"kivora_user", "amina"}};
     store.unavailable = true;
     SessionStorage storage(store);
-    waitTask(storage.clear()); // every delete fails; none raises
+    QVERIFY_THROWS_EXCEPTION(SecureStoreError, waitTask(storage.clear()));
     store.unavailable = false;
+    store.stuck = {QStringLiteral("kivora_token")};
+    QVERIFY_THROWS_EXCEPTION(SecureStoreError, waitTask(storage.clear()));
+    QCOMPARE(store.log, (QStringList{"remove kivora_user", "remove kivora_local", "remove kivora_account"}));
+    QCOMPARE(store.entries, (Entries{{"kivora_token", "tok"}}));
+    store.stuck.clear();
     waitTask(storage.clear());
-    QCOMPARE(store.log, (QStringList{"remove kivora_token", "remove kivora_user", "remove kivora_local",
-                                     "remove kivora_account"}));
     QVERIFY(store.entries.isEmpty());
 }
 

@@ -5,6 +5,8 @@
 #include "core/config/settings_preferences.h"
 #include "core/device/device_identity.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -43,6 +45,29 @@ private slots:
                                    << "http://x.example/api";
         QTest::newRow("/API in capitals") << "https://x.example/API"
                                           << "https://x.example/API/api";
+        // Local means the host itself, not an address that begins like one.
+        QTest::newRow("localhost, bare") << "localhost"
+                                         << "http://localhost/api";
+        QTest::newRow("localhost in capitals") << "LOCALHOST:8080/"
+                                               << "http://LOCALHOST:8080/api";
+        QTest::newRow("localhost.example.com") << "localhost.example.com"
+                                               << "https://localhost.example.com/api";
+        QTest::newRow("localhost-like host with a port") << "localhostile.example:80"
+                                                         << "https://localhostile.example:80/api";
+        QTest::newRow("127.0.0.1 with a port and path") << "127.0.0.1:3000/x"
+                                                        << "http://127.0.0.1:3000/x/api";
+        QTest::newRow("127. as a name") << "127.0.0.1.nip.io"
+                                        << "https://127.0.0.1.nip.io/api";
+        QTest::newRow("10. as a name") << "10.example.com"
+                                       << "https://10.example.com/api";
+        QTest::newRow("192.168. as a name") << "192.168.example.com"
+                                            << "https://192.168.example.com/api";
+        QTest::newRow("192.168. out of range") << "192.168.1.300"
+                                               << "https://192.168.1.300/api";
+        QTest::newRow("other private-looking range") << "172.16.0.1"
+                                                     << "https://172.16.0.1/api";
+        QTest::newRow("user part before localhost") << "me@localhost.example.com"
+                                                    << "https://me@localhost.example.com/api";
         QTest::newRow("empty") << "" << fallback;
         QTest::newRow("blanks") << "   " << fallback;
     }
@@ -117,6 +142,57 @@ private slots:
         SettingsPreferences again(path);
         QCOMPARE(again.getString(QStringLiteral("device_id")), std::optional<QString>(first));
         QCOMPARE(DeviceIdentity::init(again).id(), first);
+    }
+
+    void settingsFileIsTheUsersAlone_data() {
+        QTest::addColumn<bool>("existing"); // an older file and folder, made open to all
+        QTest::newRow("made new") << false;
+        QTest::newRow("older one tightened") << true;
+    }
+    void settingsFileIsTheUsersAlone() {
+        // The settings hold the last sign-in name and the device id.
+        QFETCH(bool, existing);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("config/Elmaro"));
+        const QString path = folder + QStringLiteral("/prefs.ini");
+        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ReadOther;
+        if (existing) {
+            QVERIFY(QDir().mkpath(folder));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[General]\nlast_user_name=amina\n");
+            file.close();
+            QVERIFY(QFile::setPermissions(path, open));
+        }
+        {
+            SettingsPreferences prefs(path);
+            QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            prefs.setString(QStringLiteral("device_id"), QStringLiteral("d-1"));
+            if (existing)
+                QCOMPARE(prefs.getString(QStringLiteral("last_user_name")), std::optional<QString>("amina"));
+        }
+        // Rewritten by the settings, the file keeps its mode.
+        QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!existing) {
+            QCOMPARE(QFile::permissions(folder) &
+                         ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        QCOMPARE(SettingsPreferences(path).getString(QStringLiteral("device_id")), std::optional<QString>("d-1"));
+    }
+
+    void signedOutMark() {
+        MemoryPreferences prefs;
+        AppSettingsController controller(prefs, fallback);
+        QVERIFY(!controller.signedOut());
+        controller.setSignedOut(true);
+        QVERIFY(AppSettingsController(prefs, fallback).signedOut());
+        controller.setSignedOut(false);
+        QVERIFY(!controller.signedOut());
+        QCOMPARE(prefs.getBool(QStringLiteral("signed_out")), std::nullopt);
     }
 
     void deviceIdentityBeforeInit() {

@@ -242,9 +242,9 @@ void TestDataController::failedWriteKeepsALaterRewrite() {
 
 void TestDataController::failedLoadIsReported() {
     Fixture f;
-    RawSqlite(f.db->path())
-        .exec(
-            "INSERT INTO records (kind, sync_id, data, updated_at) VALUES ('wallets', 'x', 'not json', '')");
+    // A row that cannot be read is only left out, and a damaged file replaced: a table that is gone is a
+    // failure the store cannot mend.
+    RawSqlite(f.db->path()).exec("DROP TABLE records");
     FakeAccountDatabase account;
     DataController controller(account, f.clock);
     QSignalSpy failed(&controller, &DataController::loadFailed);

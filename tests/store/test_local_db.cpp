@@ -4,6 +4,7 @@
 
 #include "data/local/local_db_factory.h"
 #include "data/local/store_error.h"
+#include "failing_vfs.h"
 #include "data/models/kind.h"
 #include "json_text.h"
 #include "raw_sqlite.h"
@@ -18,8 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <sqlite3.h>
 
 using namespace elmaro;
+using elmaro::test::FailingVfs;
 using elmaro::test::RawSqlite;
 using elmaro::test::row;
 using elmaro::test::wait;
@@ -73,7 +76,11 @@ private slots:
     void ownersNeverShareAFile();
     void olderFileWithoutOwner();
     void openFailureRaises();
-    void undecodableRowRaises();
+    void unreadableRowsAreSetAside_data();
+    void unreadableRowsAreSetAside();
+    void damagedFileIsSetAside_data();
+    void damagedFileIsSetAside();
+    void fullDiskRaises();
     void killedWriterLeavesWholeBatches();
     void closingLeavesEveryChangeInTheFile_data();
     void closingLeavesEveryChangeInTheFile();
@@ -136,6 +143,10 @@ void TestLocalDb::createsMissingFolder() {
     LocalDbFactory factory(dir.filePath(QStringLiteral("a/b/Documents")));
     auto db = openAccount(factory, QStringLiteral("k"));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("a/b/Documents/kivora_k.db"))));
+    // A folder made for the account files is the user's alone, like the files.
+    QCOMPARE(QFile::permissions(dir.filePath(QStringLiteral("a/b/Documents"))) &
+                 ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void TestLocalDb::openingAgainGivesTheSameHandle() {
@@ -315,22 +326,139 @@ void TestLocalDb::openFailureRaises() {
         LocalDbFactory factory(folder);
         QVERIFY_THROWS_EXCEPTION(StoreError, openAccount(factory, QStringLiteral("k")));
     }
-    // A file that is not a database.
-    QFile junk(dir.filePath(QStringLiteral("kivora_junk.db")));
-    QVERIFY(junk.open(QIODevice::WriteOnly));
-    junk.write(QByteArray(4096, 'j'));
-    junk.close();
-    LocalDbFactory factory(dir.path());
-    QVERIFY_THROWS_EXCEPTION(StoreError, openAccount(factory, QStringLiteral("junk")));
 }
 
-void TestLocalDb::undecodableRowRaises() {
-    LocalDbFactory factory(dir_.path());
-    auto db = openAccount(factory, QStringLiteral("undecodable"));
-    RawSqlite(db->path())
-        .exec(QStringLiteral(
-            "INSERT INTO records (kind, sync_id, data, updated_at) VALUES ('wallets', 'x', '[1,2]', '')"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, wait(db->loadAll()));
+void TestLocalDb::unreadableRowsAreSetAside_data() {
+    QTest::addColumn<QString>("data"); // the data column of a row written by hand
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("not JSON") << "not json" << false;
+    QTest::newRow("a list") << "[1,2]" << false;
+    QTest::newRow("syncId an object") << "{'syncId':{}}" << false;
+    QTest::newRow("syncId a number") << "{'syncId':5}" << false;
+    QTest::newRow("syncId a list") << "{'syncId':['x']}" << false;
+    QTest::newRow("syncId a flag") << "{'syncId':true}" << false;
+    QTest::newRow("syncId with an escape") << "{'syncId':'a\\u0041'}" << true;
+    QTest::newRow("syncId null") << "{'syncId':null,'n':1}" << true;
+    QTest::newRow("no syncId") << "{'n':1}" << true;
+}
+
+void TestLocalDb::unreadableRowsAreSetAside() {
+    // One row that cannot be read is left out and counted; the others load, and the row stays as it is.
+    QFETCH(QString, data);
+    QFETCH(bool, readable);
+    QTemporaryDir dir;
+    LocalDbFactory factory(dir.path());
+    auto db = openAccount(factory, QStringLiteral("unreadable"));
+    wait(db->putAll({row(Kind::wallets, R"({"syncId":"w1"})"), row(Kind::wallets, R"({"syncId":"w2"})")}));
+    const QString text = QString::fromStdString(elmaro::test::quoted(data.toStdString()));
+    {
+        RawSqlite raw(db->path());
+        raw.exec(QStringLiteral("INSERT INTO records (kind, sync_id, data, updated_at) VALUES "
+                                "('transactions', 'odd', '%1', '')")
+                     .arg(QString(text).replace(QLatin1Char('\''), QStringLiteral("''"))));
+    }
+    const LoadedRows loaded = wait(db->load());
+    QCOMPARE(loaded.rows.size(), size_t(readable ? 3 : 2));
+    QCOMPARE(loaded.unreadable, readable ? 0 : 1);
+    QCOMPARE(loaded.damagedKeptAt, std::nullopt);
+    std::vector<StoredRecord> wallets;
+    for (const StoredRecord& r : loaded.rows)
+        if (r.kind == Kind::wallets) wallets.push_back(r);
+    QCOMPARE(wallets.size(), size_t(2));
+    // The other rows written again leave the one by hand as it was.
+    wait(db->putAll(wallets));
+    RawSqlite raw(db->path());
+    QCOMPARE(raw.text(QStringLiteral("SELECT data FROM records WHERE sync_id = 'odd'")), text);
+    QCOMPARE(raw.integer(QStringLiteral("SELECT count(*) FROM records")), 3);
+}
+
+void TestLocalDb::damagedFileIsSetAside_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("not a database at all") << "junk";
+    QTest::newRow("garbage over the records' first page") << "page";
+    QTest::newRow("garbage over the first page") << "header";
+}
+
+void TestLocalDb::damagedFileIsSetAside() {
+    // The damaged file is renamed beside itself (never deleted, still the owner's only) and a fresh one
+    // opens under the same name; the first read of the rows says where the old one went, once.
+    QFETCH(QString, damage);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(LocalDbFactory::fileName(QStringLiteral("hurt")));
+    if (damage == "junk") {
+        QFile junk(path);
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'j'));
+        junk.close();
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    } else {
+        LocalDbFactory factory(dir.path());
+        auto db = openAccount(factory, QStringLiteral("hurt"));
+        std::vector<StoredRecord> rows;
+        for (int i = 0; i < 300; ++i) {
+            const std::string json = elmaro::test::quoted("{'syncId':'t" + std::to_string(i) + "','note':'" +
+                                                          std::string(100, 'n') + "'}");
+            rows.push_back({Kind::transactions, *Record::parse(json), QStringLiteral("2026-03-01T10:00:00"),
+                            false, true});
+        }
+        wait(db->putAll(std::move(rows)));
+    }
+    const QByteArray before = [&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite)) qFatal("cannot open the account file");
+        if (damage != "junk") {
+            // The first page holds the header and the schema; the second is the records table's first.
+            file.seek(damage == "header" ? 0 : 4096);
+            file.write(QByteArray(4096, '\xA5'));
+        }
+        file.close();
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+
+    LocalDbFactory factory(dir.path());
+    auto db = openAccount(factory, QStringLiteral("hurt"));
+    const LoadedRows loaded = wait(db->load());
+    QVERIFY(loaded.rows.empty());
+    const QString aside = path + QStringLiteral(".damaged-1");
+    QCOMPARE(loaded.damagedKeptAt, std::optional<QString>(aside));
+    QFile kept(aside);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
+    QCOMPARE(QFile::permissions(aside) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // The fresh file works and is told of no damage.
+    wait(db->putAll({row(Kind::wallets, R"({"syncId":"w1"})")}));
+    const LoadedRows again = wait(db->load());
+    QCOMPARE(again.rows.size(), size_t(1));
+    QCOMPARE(again.damagedKeptAt, std::nullopt);
+    RawSqlite raw(path);
+    QCOMPARE(raw.text(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    QCOMPARE(raw.text(QStringLiteral("SELECT value FROM meta WHERE key = 'owner'")),
+             QStringLiteral("account:hurt"));
+}
+
+void TestLocalDb::fullDiskRaises() {
+    // A full disk fails the batch whole; what was there stays, and the file is not taken for damaged.
+    FailingVfs::install();
+    QTemporaryDir dir;
+    LocalDbFactory factory(dir.path());
+    auto db = openAccount(factory, QStringLiteral("full"));
+    wait(db->putAll({row(Kind::wallets, R"({"syncId":"keep"})")}));
+    FailingVfs::failWrites(SQLITE_FULL);
+    try {
+        wait(db->setMeta(QStringLiteral("me"), QStringLiteral("{}")));
+        FailingVfs::failWrites(0);
+        QFAIL("a write went through a full disk");
+    } catch (const StoreError& e) {
+        FailingVfs::failWrites(0);
+        QCOMPARE(e.code() & 0xff, SQLITE_FULL);
+        QVERIFY(!e.damaged());
+    }
+    QCOMPARE(wait(db->meta(QStringLiteral("me"))), std::nullopt);
+    QCOMPARE(wait(db->loadAll()).size(), size_t(1));
+    QVERIFY(!QFile::exists(db->path() + QStringLiteral(".damaged-1")));
 }
 
 void TestLocalDb::killedWriterLeavesWholeBatches() {

@@ -48,6 +48,7 @@ QCoro::Task<> MemorySecureStore::remove(QString key) {
     auto waiting = pause();
     co_await waiting;
     failIfSet("delete an entry");
+    if (stuck.contains(key)) throw SecureStoreError("The credential store could not delete an entry");
     log << QStringLiteral("remove ") + key;
     entries.remove(key);
     malformed.remove(key);

@@ -24,6 +24,8 @@ public:
     bool locked = false;
     // Reading these keys fails as an entry that holds no text.
     QSet<QString> malformed;
+    // Deleting these keys fails as with no store service; the others go.
+    QSet<QString> stuck;
     // Each operation waits for this many event-loop turns first.
     int yields = 0;
     // "read k", "write k", "remove k" in the order they acted.

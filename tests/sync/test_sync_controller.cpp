@@ -38,6 +38,7 @@ private slots:
     void mergeRules_data();
     void mergeRules();
     void fullSetPurgesCleanRowsOfSyncedKindsOnly();
+    void serverRecordsWithoutTextIdsAreLeftOut();
     void answerWithoutServerTimeKeepsTheCursor();
     void sameSecondEditStaysDirty();
     void editWhileWaitingSurvivesTheRun();
@@ -248,6 +249,27 @@ void TestSyncController::mergeRules() {
             QCOMPARE(r.data.text(), row->data.text());
         }
     QCOMPARE(found, expected != "none");
+}
+
+void TestSyncController::serverRecordsWithoutTextIdsAreLeftOut() {
+    // An id that is not text would be stored under its text form and come back as another key: those
+    // records are left out and counted, the rest of the answer is merged.
+    FakeServer server;
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    QSignalSpy notices(c.controller.get(), &SyncController::notice);
+    server.reply("POST", "/v1/sync",
+                 answer("{'push':{'errors':[]},'changes':{'transactions':[{'syncId':{},'amount':1},"
+                        "{'syncId':'a','amount':2},{'syncId':7,'amount':3},{'syncId':['b'],'amount':4},"
+                        "{'syncId':null,'amount':5}]},'full':true,'serverTime':'s2'}"));
+    const std::optional<QString> text = c.sync();
+    QCOMPARE(text.value_or(QStringLiteral("none")), QStringLiteral("Synced: 0 sent, 1 received."));
+    QCOMPARE(c.state().recordsOf(T).size(), size_t(1));
+    QVERIFY(c.row(T, "a"));
+    QCOMPARE(c.onDisk().size(), size_t(1));
+    QCOMPARE(c.meta(QStringLiteral("sync_cursor")), std::optional<QString>("s2"));
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices.first().at(0).toString(),
+             QStringLiteral("3 records from the server could not be read and were left out."));
 }
 
 void TestSyncController::fullSetPurgesCleanRowsOfSyncedKindsOnly() {

@@ -40,7 +40,8 @@ QCoro::Task<> SessionStorage::clear() {
     auto locking = lock_.lock();
     const AsyncMutex::Guard held = co_await locking;
     auto clearing = clearEntries();
-    co_await clearing;
+    const std::optional<SecureStoreError> failure = co_await clearing;
+    if (failure) throw *failure;
 }
 
 QCoro::Task<std::optional<Session>> SessionStorage::readEntries() {
@@ -60,15 +61,18 @@ QCoro::Task<std::optional<Session>> SessionStorage::readEntries() {
                       account ? *account : user.value_or(QStringLiteral("account")), false};
 }
 
-QCoro::Task<> SessionStorage::clearEntries() {
+QCoro::Task<std::optional<SecureStoreError>> SessionStorage::clearEntries() {
+    std::optional<SecureStoreError> first;
     for (const QString& key : {tokenKey, userKey, localKey, accountKey}) {
         try {
             auto removing = store_.remove(key);
             co_await removing;
-        } catch (const SecureStoreError&) {
+        } catch (const SecureStoreError& e) {
             // The other entries are still deleted.
+            if (!first) first = e;
         }
     }
+    co_return first;
 }
 
 } // namespace elmaro

@@ -4,6 +4,7 @@
 
 #include "core/auth/async_mutex.h"
 #include "core/auth/secure_store.h"
+#include "core/auth/secure_store_error.h"
 #include "core/auth/session.h"
 
 #include <QString>
@@ -27,12 +28,14 @@ public:
     [[nodiscard]] QCoro::Task<std::optional<Session>> read();
     // Clears, then writes the session's entries; store failures raise.
     [[nodiscard]] QCoro::Task<> write(Session session);
-    // Deletes the four entries; a failure on one is ignored and the others are still deleted.
+    // Deletes the four entries; a failure on one does not stop the others from being deleted, and the
+    // first failure is raised (SecureStoreError) once all were tried.
     [[nodiscard]] QCoro::Task<> clear();
 
 private:
     QCoro::Task<std::optional<Session>> readEntries();
-    QCoro::Task<> clearEntries();
+    // The first failure, once every entry was tried.
+    QCoro::Task<std::optional<SecureStoreError>> clearEntries();
 
     SecureStore& store_;
     AsyncMutex lock_;

@@ -5,6 +5,7 @@ namespace elmaro {
 namespace {
 const QString themeModeKey = QStringLiteral("theme_mode");
 const QString lastUserNameKey = QStringLiteral("last_user_name");
+const QString signedOutKey = QStringLiteral("signed_out");
 } // namespace
 
 AppSettingsController::AppSettingsController(Preferences& prefs, QString defaultUrl, QObject* parent)
@@ -28,6 +29,18 @@ void AppSettingsController::setThemeMode(ThemeMode mode) {
 void AppSettingsController::setLastUserName(const QString& name) {
     _prefs.setString(lastUserNameKey, name);
     setState(state_.copyWith(name));
+}
+
+bool AppSettingsController::signedOut() const {
+    return _prefs.getBool(signedOutKey).value_or(false);
+}
+
+void AppSettingsController::setSignedOut(bool on) {
+    if (on) {
+        _prefs.setBool(signedOutKey, true);
+    } else if (signedOut()) {
+        _prefs.remove(signedOutKey);
+    }
 }
 
 void AppSettingsController::setState(AppSettings next) {

@@ -23,6 +23,11 @@ public:
     void setThemeMode(ThemeMode mode);
     void setLastUserName(const QString& name);
 
+    // The device's own record that the user signed out: the restore at start honours it even when the
+    // credential store kept the session, and the next successful sign-in clears it.
+    bool signedOut() const;
+    void setSignedOut(bool on);
+
 signals:
     void changed();
 

@@ -1,6 +1,7 @@
 #pragma once
 // The application's preferences store on QSettings; every write is flushed at once so that a crash
-// cannot lose the device id.
+// cannot lose the device id. The file holds the last sign-in name and the device id, so it is the user's
+// alone (0600) in a folder of the user's alone (0700); an older file or folder is tightened on start.
 
 #include "core/config/preferences.h"
 

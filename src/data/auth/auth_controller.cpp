@@ -3,6 +3,7 @@
 #include "core/auth/secure_store_error.h"
 #include "core/errors/api_exception.h"
 #include "core/utils/dates.h"
+#include "data/auth/deadline_timers.h"
 #include "data/auth/google_auth.h"
 #include "data/local/demo_seed.h"
 #include "core/json/json_read.h"
@@ -114,6 +115,13 @@ void AuthController::scheduleSync(bool force) {
 
 QCoro::Task<> AuthController::_restore() {
     QPointer<AuthController> self(this);
+    if (settings_.signedOut()) {
+        // Whatever the keyring still holds stays unused; it is asked once more to let go of it.
+        setState(SignedOut{});
+        auto forgetting = forgetStored();
+        co_await forgetting;
+        co_return;
+    }
     std::optional<Session> stored;
     std::optional<QString> unreadable;
     try {
@@ -176,28 +184,38 @@ QCoro::Task<> AuthController::restoreAccount(Session session) {
     setState(SignedIn{session, me, db});
 
     bool expired = false;
-    bool writeFailed = false;
     try {
         KivoraApi api = _api(session.token);
         auto asking = api.me();
         const Me answer = co_await asking;
-        auto writing = db->setMeta(meKey, meText(answer));
-        try {
-            co_await writing;
-            if (self && isSignedInAs(session)) setState(std::get<SignedIn>(state_).withMe(answer));
-        } catch (...) {
-            writeFailed = true;
-        }
+        if (!self) co_return;
+        auto caching = cacheMe(db, answer);
+        co_await caching;
+        if (self && isSignedInAs(session)) setState(std::get<SignedIn>(state_).withMe(answer));
     } catch (const ApiException& e) {
         expired = e.sessionExpired();
     }
     if (!self || !isSignedInAs(session)) co_return;
-    if (expired || writeFailed) {
+    if (expired) {
         startClear();
-        setState(SignedOut{expired ? expiredMessage : openFailedMessage});
+        setState(SignedOut{expiredMessage});
         co_return;
     }
     scheduleSync(false);
+}
+
+QCoro::Task<> AuthController::cacheMe(std::shared_ptr<LocalDb> db, Me me) {
+    QPointer<AuthController> self(this);
+    try {
+        auto writing = db->setMeta(meKey, meText(me));
+        co_await writing;
+    } catch (...) {
+        if (self) report(std::current_exception());
+    }
+}
+
+void AuthController::report(std::exception_ptr problem) const {
+    if (reportProblem_) reportProblem_(std::move(problem));
 }
 
 QCoro::Task<> AuthController::_open(QString token, Me me, QString login) {
@@ -208,8 +226,6 @@ QCoro::Task<> AuthController::_open(QString token, Me me, QString login) {
     // The database opens first, so a sign-in whose data cannot open leaves no stored session behind.
     auto opening = databases_.open(account);
     std::shared_ptr<LocalDb> db = co_await opening;
-    auto caching = db->setMeta(meKey, meText(me));
-    co_await caching;
     auto storing = storage_.write(session);
     try {
         co_await storing;
@@ -218,8 +234,13 @@ QCoro::Task<> AuthController::_open(QString token, Me me, QString login) {
         throw;
     }
     if (!self) co_return;
+    settings_.setSignedOut(false);
     settings_.setLastUserName(user);
     setState(SignedIn{session, me, db});
+    // Written once signed in, so that a failure reaches the error reporter of this session; it runs on by
+    // itself (queued on the file before anything that reads it next) and never raises.
+    auto caching = cacheMe(db, me);
+    Q_UNUSED(caching);
     scheduleSync(true);
 }
 
@@ -271,12 +292,17 @@ QCoro::Task<> AuthController::signInLocal() {
     std::shared_ptr<LocalDb> db = co_await opening;
     const Session session = Session::demo();
     auto storing = storage_.write(session);
+    bool stored = true;
     try {
         co_await storing;
     } catch (const SecureStoreError&) {
-        // Not remembered for the next start, but nothing secret is lost.
+        // Not remembered for the next start, but nothing secret is lost; the device stays marked signed
+        // out, so an older session the keyring may still hold is not restored either.
+        stored = false;
     }
-    if (self) setState(SignedIn{session, demoUser(), db});
+    if (!self) co_return;
+    if (stored) settings_.setSignedOut(false);
+    setState(SignedIn{session, demoUser(), db});
 }
 
 QCoro::Task<CodeSent> AuthController::sendCode(QString email, QString purpose) {
@@ -301,7 +327,8 @@ QCoro::Task<> AuthController::changePassword(QString currentPassword, QString ne
     KivoraApi api = _api(before.session.token);
     auto request = api.changePassword(currentPassword, newPassword);
     const Me answer = co_await request;
-    auto caching = before.db->setMeta(meKey, meText(answer));
+    if (!self) co_return;
+    auto caching = cacheMe(before.db, answer);
     co_await caching;
     if (self) setState(before.withMe(answer));
 }
@@ -331,27 +358,58 @@ QCoro::Task<QString> AuthController::deleteAccount(std::optional<QString> detail
     const OrderedJson* after = answer.is_object() ? JsonRead(answer).value("deleteAfter") : nullptr;
     const QString message = deletionMessage(after ? JsonRead::textOf(*after) : QString());
     if (!self) co_return message;
-    auto clearing = storage_.clear();
-    co_await clearing;
-    if (self) setState(SignedOut{message});
+    settings_.setSignedOut(true);
+    setState(SignedOut{message});
+    auto forgetting = forgetStored();
+    const bool cleared = co_await forgetting;
+    if (!cleared && self) emit notice(signOutNotClearedMessage);
     co_return message;
 }
 
 QCoro::Task<> AuthController::signOut(std::optional<QString> message) {
     QPointer<AuthController> self(this);
-    if (const auto* in = std::get_if<SignedIn>(&state_); in && !in->session.local) {
-        auto leaving = KivoraApi::logout(clients_.tokenClient(in->session.token));
-        try {
-            co_await leaving;
-        } catch (...) {
-            // The local sign-out always happens.
-        }
-    }
-    auto clearing = storage_.clear();
-    co_await clearing;
-    if (!self) co_return;
+    std::optional<QString> token;
+    if (const auto* in = std::get_if<SignedIn>(&state_); in && !in->session.local) token = in->session.token;
+    settings_.setSignedOut(true);
     if (cancelReminders_) cancelReminders_();
     setState(SignedOut{message});
+
+    // Cleared before anything a later sign-in stores: the credential store runs its callers in order.
+    auto forgetting = forgetStored();
+    const bool cleared = co_await forgetting;
+    if (!self) co_return;
+    if (!cleared) emit notice(signOutNotClearedMessage);
+    if (token) {
+        auto leaving = logout(*token);
+        co_await leaving;
+    }
+}
+
+QCoro::Task<bool> AuthController::forgetStored() {
+    QPointer<AuthController> self(this);
+    try {
+        auto clearing = storage_.clear();
+        co_await clearing;
+    } catch (const SecureStoreError&) {
+        co_return false;
+    }
+    // With nothing left in the keyring the mark has done its work (a sign-in meanwhile stored its session
+    // after this clear, and is meant to be restored).
+    if (self) settings_.setSignedOut(false);
+    co_return true;
+}
+
+QCoro::Task<> AuthController::logout(QString token) {
+    HttpClientConfig config = clients_.config();
+    config.timers = std::make_shared<DeadlineTimers>(config.timers, logoutDeadline);
+    // No expired-session hook: whatever the answer, it concerns a session that has already ended here.
+    HttpClient client = createDio(clients_.serverUrl(), config, std::move(token));
+    try {
+        auto leaving = KivoraApi::logout(std::move(client));
+        co_await leaving;
+    } catch (...) {
+        // The server forgets the token on its own in time; this device has already let it go.
+    }
 }
 
 void AuthController::handleUnauthorized(const QString& token) {

@@ -10,6 +10,15 @@
 // A keyring the user leaves locked is said so plainly: at start-up as the sign-in page's message, on a
 // server sign-in as its error. The demo keeps no secret, so it opens for this run even when its session
 // cannot be stored.
+//
+// Sign-out is local first: the device records that it is signed out (the restore honours that record even
+// when the keyring kept the session, until the keyring is cleared), the state is signed out at once, then
+// the keyring is cleared (a failure is told to the user) and only then does the logout call go out, holding the token for itself
+// and ended by its own deadline. The logout client has no expired-session hook, so its late answer never
+// touches a session signed in meanwhile.
+//
+// The cached user record is only a cache: when it cannot be written the problem is reported and the
+// session goes on.
 
 #include "core/auth/session_storage.h"
 #include "core/config/app_settings_controller.h"
@@ -22,6 +31,8 @@
 #include "data/sync/sync_account.h"
 
 #include <QString>
+#include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +53,11 @@ public:
         QStringLiteral("Could not read your saved sign-in on this device. Please sign in again.");
     static inline const QString keyringLockedMessage =
         QStringLiteral("The keyring stayed locked, so Elmaro could not read or keep your sign-in.");
+    static inline const QString signOutNotClearedMessage = QStringLiteral(
+        "You are signed out, but the keyring could not be reached to remove your saved sign-in. Elmaro "
+        "will not use it again.");
+    // How long the logout call may take in all; the sign-out itself never waits for the server.
+    static constexpr std::chrono::milliseconds logoutDeadline{10000};
 
     // Every part must outlive the controller.
     AuthController(SessionStorage& storage, const HttpClientFactory& clients, LocalDbFactory& databases,
@@ -58,6 +74,8 @@ public:
     void setCancelReminders(std::function<void()> hook) { cancelReminders_ = std::move(hook); }
     // GoogleAuth::idToken unless replaced.
     void setIdTokenProvider(IdTokenProvider provider) { idToken_ = std::move(provider); }
+    // Where problems that do not stop the user go (the error reporter).
+    void setReportProblem(std::function<void(std::exception_ptr)> hook) { reportProblem_ = std::move(hook); }
 
     // Sets AuthRestoring and schedules the restore on the event loop.
     void build();
@@ -74,6 +92,8 @@ public:
     // The message for the user; "" when nothing was done.
     [[nodiscard]] QCoro::Task<QString> deleteAccount(std::optional<QString> details,
                                                      std::optional<QString> password, QString reason);
+    // Ends once the keyring was cleared and the logout call has answered or passed its deadline; the
+    // state is SignedOut before the first wait.
     [[nodiscard]] QCoro::Task<> signOut(std::optional<QString> message = std::nullopt);
     // The expired-session hook of the clients that carry `token`.
     void handleUnauthorized(const QString& token) override;
@@ -95,6 +115,10 @@ public:
     // "Your account is deactivated[ and will be deleted on d/m/yyyy. Sign in before then to keep it]."
     static QString deletionMessage(const QString& deleteAfter);
 
+signals:
+    // A plain message for the user that is not an error of the operation asked for.
+    void notice(const QString& text);
+
 private:
     [[nodiscard]] QCoro::Task<> _restore();
     [[nodiscard]] QCoro::Task<> _open(QString token, Me me, QString login);
@@ -109,6 +133,14 @@ private:
     // Clears the stored session without waiting; failures are dropped.
     void startClear();
     void scheduleSync(bool force);
+    // Writes meta "me"; a failure is reported, never raised.
+    [[nodiscard]] QCoro::Task<> cacheMe(std::shared_ptr<LocalDb> db, Me me);
+    // Clears the stored session; false when the keyring could not be reached (the signed-out mark then
+    // stays, and is dropped once the keyring holds nothing).
+    [[nodiscard]] QCoro::Task<bool> forgetStored();
+    // The logout call with its own deadline; failures are dropped.
+    [[nodiscard]] QCoro::Task<> logout(QString token);
+    void report(std::exception_ptr problem) const;
 
     SessionStorage& storage_;
     const HttpClientFactory& clients_;
@@ -118,6 +150,7 @@ private:
     std::function<void(bool)> syncNow_;
     std::function<void()> cancelReminders_;
     IdTokenProvider idToken_;
+    std::function<void(std::exception_ptr)> reportProblem_;
     std::optional<QString> lastGoogleToken_;
     AuthState state_ = AuthRestoring{};
     quint64 identity_ = 0;

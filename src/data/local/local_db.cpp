@@ -15,6 +15,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -68,6 +69,31 @@ void createPrivateFile(const QString& path) {
         !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw StoreError("Could not create the local database file");
 #endif
+}
+
+// A "syncId" that is text or null (or absent). Any other value would read back as another text, so an
+// edit would store the record under a new key. A plain string lies inside the record's own text; only an
+// id held apart is looked at closer.
+bool readableId(const Record& data) {
+    const std::string_view id = data.syncId();
+    const std::string_view text = data.text();
+    if (id.empty() || (id.data() >= text.data() && id.data() < text.data() + text.size())) return true;
+    return data.field("syncId").type == JsonField::Type::String;
+}
+
+// A missing documents folder is made for the user alone, as the files in it are; an existing one is the
+// user's own and stays as it is.
+void createPrivateFolder(const QString& path) {
+    if (QFileInfo(path).isDir()) return;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw StoreError("Could not create the documents folder");
+#ifdef Q_OS_UNIX
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+        throw StoreError("Could not create the documents folder");
+#else
+    if (!QDir().mkdir(path)) throw StoreError("Could not create the documents folder");
+#endif
+    if (!QFileInfo(path).isDir()) throw StoreError("Could not create the documents folder");
 }
 
 // A transaction that rolls back unless committed.
@@ -139,37 +165,73 @@ LocalDb::~LocalDb() {
 }
 
 QString LocalDb::openFile(const QString& claimant) {
+    claimant_ = claimant;
     try {
-        const QFileInfo info(path_);
-        if (!QDir().mkpath(info.absolutePath())) throw StoreError("Could not create the documents folder");
-        createPrivateFile(path_);
-        auto connection = std::make_unique<SqliteConnection>(QFile::encodeName(path_).toStdString());
-        connection->exec("PRAGMA journal_mode = WAL", "Could not set up the local database");
-        std::int64_t version = 0;
-        {
-            SqliteStatement pragma(*connection, "PRAGMA user_version");
-            if (pragma.step()) version = pragma.integer(0);
+        try {
+            return openConnection(claimant);
+        } catch (const StoreError& e) {
+            if (!e.damaged()) throw;
         }
-        connection_ = std::move(connection);
-        if (version == 0) {
-            Transaction tx(*connection_);
-            connection_->exec(kCreateSchema, "Could not create the local database");
-            writeBatch({{}, {}, {{kOwnerKey, claimant}}});
-            tx.commit();
-            return claimant;
-        }
-        if (auto owner = readMeta(kOwnerKey)) return *owner;
-        // A file from before owners were recorded: a seeded one is the demo's, any other the first opener's.
-        const QString owner = readMeta(kSeededKey) ? demoOwner : claimant;
-        Transaction tx(*connection_);
-        writeBatch({{}, {}, {{kOwnerKey, owner}}});
-        tx.commit();
-        return owner;
+        setAside();
+        return openConnection(claimant);
     } catch (...) {
         connection_.reset();
         openError_ = std::current_exception();
         throw;
     }
+}
+
+QString LocalDb::openConnection(const QString& claimant) {
+    createPrivateFolder(QFileInfo(path_).absolutePath());
+    createPrivateFile(path_);
+    connection_ = std::make_unique<SqliteConnection>(QFile::encodeName(path_).toStdString());
+    connection_->exec("PRAGMA journal_mode = WAL", "Could not set up the local database");
+    std::int64_t version = 0;
+    {
+        SqliteStatement pragma(*connection_, "PRAGMA user_version");
+        if (pragma.step()) version = pragma.integer(0);
+    }
+    if (version == 0) {
+        Transaction tx(*connection_);
+        connection_->exec(kCreateSchema, "Could not create the local database");
+        writeBatch({{}, {}, {{kOwnerKey, claimant}}});
+        tx.commit();
+        return claimant;
+    }
+    if (auto owner = readMeta(kOwnerKey)) return *owner;
+    // A file from before owners were recorded: a seeded one is the demo's, any other the first opener's.
+    const QString owner = readMeta(kSeededKey) ? demoOwner : claimant;
+    Transaction tx(*connection_);
+    writeBatch({{}, {}, {{kOwnerKey, owner}}});
+    tx.commit();
+    return owner;
+}
+
+template <class F> auto LocalDb::recovering(F& job) -> decltype(job()) {
+    try {
+        return job();
+    } catch (const StoreError& e) {
+        // Once the rows are in memory a fresh file would no longer match them: later damage is raised.
+        if (!e.damaged() || rowsRead_ || replaced_) throw;
+    }
+    setAside();
+    openConnection(claimant_);
+    return job();
+}
+
+void LocalDb::setAside() {
+    connection_.reset();
+    QString target;
+    for (int n = 1;; ++n) {
+        target = path_ + QStringLiteral(".damaged-") + QString::number(n);
+        if (!QFileInfo::exists(target)) break;
+    }
+    // A rename keeps the file's owner-only mode; the journal goes with it, so the copy is as it was found.
+    if (!QFile::rename(path_, target)) throw StoreError("Could not move the damaged local database aside");
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFileInfo::exists(path_ + suffix)) QFile::rename(path_ + suffix, target + suffix);
+    replaced_ = true;
+    keptAt_ = target;
 }
 
 SqliteConnection& LocalDb::connection() {
@@ -186,10 +248,22 @@ QCoro::Task<QString> LocalDb::ready() {
 }
 
 QCoro::Task<std::vector<StoredRecord>> LocalDb::loadAll() {
+    auto loading = load();
+    LoadedRows loaded = co_await loading;
+    co_return std::move(loaded.rows);
+}
+
+QCoro::Task<LoadedRows> LocalDb::load() {
     auto self = shared_from_this();
-    const auto done = worker_->run([this] { return readRows(); });
-    auto rows = co_await done;
-    co_return std::move(*rows);
+    const auto done = worker_->run([this] {
+        auto read = [this] { return readRows(); };
+        auto loaded = recovering(read);
+        rowsRead_ = true;
+        loaded->damagedKeptAt = std::exchange(keptAt_, std::nullopt);
+        return loaded;
+    });
+    auto loaded = co_await done;
+    co_return std::move(*loaded);
 }
 
 QCoro::Task<> LocalDb::putAll(std::vector<StoredRecord> records) {
@@ -206,7 +280,10 @@ QCoro::Task<> LocalDb::purge(QString kind, QStringList syncIds) {
 
 QCoro::Task<std::optional<QString>> LocalDb::meta(QString key) {
     auto self = shared_from_this();
-    const auto done = worker_->run([this, key = std::move(key)] { return readMeta(key); });
+    const auto done = worker_->run([this, key = std::move(key)] {
+        auto read = [&] { return readMeta(key); };
+        return recovering(read);
+    });
     co_return co_await done;
 }
 
@@ -219,9 +296,12 @@ QCoro::Task<> LocalDb::setMeta(QString key, std::optional<QString> value) {
 QCoro::Task<> LocalDb::write(LocalDbBatch batch) {
     auto self = shared_from_this();
     const QFuture<void> done = worker_->run([this, batch = std::move(batch)] {
-        Transaction tx(connection());
-        writeBatch(batch);
-        tx.commit();
+        auto apply = [&] {
+            Transaction tx(connection());
+            writeBatch(batch);
+            tx.commit();
+        };
+        recovering(apply);
     });
     co_await done;
 }
@@ -234,18 +314,21 @@ void LocalDb::checkpoint() {
         .waitForFinished();
 }
 
-std::shared_ptr<std::vector<StoredRecord>> LocalDb::readRows() {
-    auto rows = std::make_shared<std::vector<StoredRecord>>();
+std::shared_ptr<LoadedRows> LocalDb::readRows() {
+    auto loaded = std::make_shared<LoadedRows>();
     SqliteStatement select(connection(), kSelectRecords);
     TextPool kinds(32), stamps(0);
-    std::string error;
     while (select.step()) {
-        auto data = Record::parse(select.text(2), &error);
-        if (!data) throw StoreError("A stored record could not be read: " + error);
-        rows->push_back(StoredRecord{kinds.get(select.text(0)), std::move(*data), stamps.get(select.text(3)),
-                                     select.integer(4) == 1, select.integer(5) == 1});
+        auto data = Record::parse(select.text(2));
+        if (!data || !readableId(*data)) {
+            ++loaded->unreadable;
+            continue;
+        }
+        loaded->rows.push_back(StoredRecord{kinds.get(select.text(0)), std::move(*data),
+                                            stamps.get(select.text(3)), select.integer(4) == 1,
+                                            select.integer(5) == 1});
     }
-    return rows;
+    return loaded;
 }
 
 void LocalDb::writeBatch(const LocalDbBatch& batch) {

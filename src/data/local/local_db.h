@@ -3,7 +3,13 @@
 // meta table of small named values. One connection, owned by one worker thread that runs the jobs in the
 // order they were asked for; every write is one transaction. Instances come from LocalDbFactory, which
 // keeps one per file.
+//
+// A row that cannot be read (its data is not a JSON object, or its "syncId" is neither text nor null) is
+// left in the file and out of the rows read, and counted. A file the engine reports damaged, while it is
+// opened or before its rows were first read, is moved aside whole beside itself (with its journal, never
+// deleted) and a fresh file takes its place under the same handle; the next read of the rows says so.
 
+#include "data/local/loaded_rows.h"
 #include "data/local/local_db_batch.h"
 #include "data/local/stored_record.h"
 
@@ -38,8 +44,10 @@ public:
     // The owner recorded in the file once it is open; raises StoreError when it could not be opened.
     [[nodiscard]] QCoro::Task<QString> ready();
 
-    // Every row of records, in the engine's order.
+    // Every readable row of records, in the engine's order.
     [[nodiscard]] QCoro::Task<std::vector<StoredRecord>> loadAll();
+    // The same, with the rows left out and a damaged file set aside (told once, by the first read after).
+    [[nodiscard]] QCoro::Task<LoadedRows> load();
     // Insert-or-replace of every row, in list order, in one transaction.
     [[nodiscard]] QCoro::Task<> putAll(std::vector<StoredRecord> records);
     // Deletes the rows of one kind with these ids, in one transaction.
@@ -55,14 +63,23 @@ public:
 
 private:
     QString openFile(const QString& claimant);
+    QString openConnection(const QString& claimant);
+    // Runs a job of the worker; when the file proves damaged before its rows were read, sets it aside and
+    // runs the job again on a fresh file.
+    template <class F> auto recovering(F& job) -> decltype(job());
+    void setAside();
     SqliteConnection& connection();
-    std::shared_ptr<std::vector<StoredRecord>> readRows();
+    std::shared_ptr<LoadedRows> readRows();
     void writeBatch(const LocalDbBatch& batch);
     std::optional<QString> readMeta(const QString& key);
 
     const QString path_;
     std::unique_ptr<SqliteConnection> connection_; // touched only on the worker thread
     std::exception_ptr openError_;                 // likewise
+    QString claimant_;                             // likewise: whom a fresh file is made for
+    bool rowsRead_ = false;                        // likewise: damage from now on is only raised
+    bool replaced_ = false;                        // likewise: a damaged file was set aside once
+    std::optional<QString> keptAt_;                // likewise: where, until the next read of the rows says so
     std::unique_ptr<DbWorker> worker_;             // declared last: stopped before the connection closes
     QFuture<QString> opened_;
 };

@@ -11,9 +11,10 @@ SqliteConnection::SqliteConnection(const std::string& path) {
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        throw StoreError("Could not open the local database: " + reason);
+        throw StoreError("Could not open the local database: " + reason, code);
     }
     sqlite3_extended_result_codes(db_, 1);
 }
@@ -27,6 +28,7 @@ SqliteConnection::~SqliteConnection() {
 }
 
 void SqliteConnection::checkpoint() {
+    if (damaged_) return;
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
@@ -35,7 +37,13 @@ void SqliteConnection::exec(const char* sql, std::string_view step) {
 }
 
 void SqliteConnection::fail(std::string_view step) const {
-    throw StoreError(std::string(step) + ": " + sqlite3_errmsg(db_));
+    StoreError error(std::string(step) + ": " + sqlite3_errmsg(db_), sqlite3_extended_errcode(db_));
+    if (error.damaged() && !damaged_) {
+        // Closing would copy the journal into the damaged file; it goes aside as it is.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        damaged_ = true;
+    }
+    throw error;
 }
 
 } // namespace elmaro

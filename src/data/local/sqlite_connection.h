@@ -1,5 +1,6 @@
 #pragma once
-// A SQLite connection that closes itself, checkpointing its journal first. Used only by the worker thread
+// A SQLite connection that closes itself, checkpointing its journal first, unless the engine found the file
+// damaged: then the file and its journal are left exactly as they were. Used only by the worker thread
 // that owns the file.
 
 #include <string>
@@ -23,11 +24,12 @@ public:
     void checkpoint();
     // Runs statements without results; throws StoreError naming `step`.
     void exec(const char* sql, std::string_view step);
-    // Throws StoreError with the step and the engine's last message.
+    // Throws StoreError with the step, the engine's last message and its result code.
     [[noreturn]] void fail(std::string_view step) const;
 
 private:
     sqlite3* db_ = nullptr;
+    mutable bool damaged_ = false;
 };
 
 } // namespace elmaro

@@ -1,6 +1,7 @@
 #pragma once
 // The error of the local store: the file could not be opened, read or written. Its message names the step
-// and the engine's reason, never a stored value.
+// and the engine's reason, never a stored value; it keeps the engine's result code, so a damaged file can
+// be told from a full disk or a refused write.
 
 #include <stdexcept>
 #include <string>
@@ -9,7 +10,15 @@ namespace elmaro {
 
 class StoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StoreError(const std::string& message, int code = 0) : std::runtime_error(message), code_(code) {}
+
+    // The engine's extended result code; 0 when the failure was not the engine's.
+    int code() const { return code_; }
+    // The engine found the file damaged or not a database at all.
+    bool damaged() const;
+
+private:
+    int code_;
 };
 
 } // namespace elmaro

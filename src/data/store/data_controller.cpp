@@ -2,6 +2,7 @@
 
 #include "core/utils/dates.h"
 #include "core/utils/ids.h"
+#include "data/local/demo_seed.h"
 #include "data/store/account_database.h"
 #include "data/store/state_error.h"
 
@@ -58,27 +59,51 @@ void DataController::rebuild() {
 
 QCoro::Task<> DataController::load(std::shared_ptr<LocalDb> db, std::uint64_t generation) {
     QPointer<DataController> guard(this);
-    std::vector<StoredRecord> rows;
+    LoadedRows loaded;
     bool failed = false;
     try {
-        auto loaded = db->loadAll();
-        rows = co_await loaded;
+        auto loading = db->load();
+        loaded = co_await loading;
     } catch (...) {
         failed = true;
     }
     // A load that finishes after the account changed installs nothing.
     if (!guard || generation != generation_ || !loading_) co_return;
+    if (!failed && loaded.damagedKeptAt && isDemo()) {
+        // The demo's fresh file gets its household again.
+        const std::optional<QString> keptAt = loaded.damagedKeptAt;
+        try {
+            auto seeding = DemoSeed::ensure(db, *clock_);
+            co_await seeding;
+            auto reading = db->load();
+            loaded = co_await reading;
+            loaded.damagedKeptAt = keptAt;
+        } catch (...) {
+            failed = true;
+        }
+        if (!guard || generation != generation_ || !loading_) co_return;
+    }
     if (failed) {
         emit loadFailed();
         co_return;
     }
-    DataSet::Ptr set = DataSet::fromRecords(std::move(rows), clock_);
+    DataSet::Ptr set = DataSet::fromRecords(std::move(loaded.rows), clock_);
     // Changes made while the rows were read go on top of them.
     for (auto& [upserts, removed] : whileLoading_)
         set = set->withRecords(std::move(upserts), std::move(removed));
     whileLoading_.clear();
     loading_ = false;
     install(std::move(set));
+    if (loaded.damagedKeptAt) {
+        emit notice(isDemo() ? damagedDemoMessage : damagedFileMessage);
+        if (!isDemo()) emit freshFile();
+    }
+    if (loaded.unreadable > 0) emit notice(unreadableMessage(loaded.unreadable));
+}
+
+QString DataController::unreadableMessage(int count) {
+    if (count == 1) return QStringLiteral("1 record on this device could not be read and was left out.");
+    return QStringLiteral("%1 records on this device could not be read and were left out.").arg(count);
 }
 
 void DataController::install(DataSet::Ptr set) {

@@ -3,6 +3,9 @@
 // rows to the account's database in one batch, then asks the synchronisation to run soon. A write that
 // fails puts its rows back as they were (unless written again meanwhile) and raises. Holds the current
 // DataSet, replaced whole on every change.
+//
+// Rows the store could not read, and a damaged file it set aside, are told to the user as a notice once
+// the account's rows are in; the account stays open on what could be read.
 
 #include "core/utils/clock.h"
 #include "data/local/local_db.h"
@@ -27,6 +30,14 @@ class AccountDatabase;
 class DataController : public QObject {
     Q_OBJECT
 public:
+    static inline const QString damagedFileMessage = QStringLiteral(
+        "The data file on this device was damaged. It was kept aside and your records are being downloaded "
+        "again.");
+    static inline const QString damagedDemoMessage = QStringLiteral(
+        "The demo's data file on this device was damaged. It was kept aside and the demo was set up again.");
+    // "<n> records on this device could not be read and were left out." (one record: "was").
+    static QString unreadableMessage(int count);
+
     DataController(AccountDatabase& account, std::shared_ptr<const Clock> clock, QObject* parent = nullptr);
 
     const DataSet::Ptr& state() const { return state_; }
@@ -48,6 +59,11 @@ signals:
     void changed();
     // The open account's rows could not be read; the snapshot stays loading.
     void loadFailed();
+    // A plain message for the user about the account's stored data.
+    void notice(const QString& text);
+    // A server account's damaged file was replaced by an empty one: its records are to be downloaded
+    // again (the fresh file holds no sync cursor).
+    void freshFile();
 
 private:
     struct Prior {

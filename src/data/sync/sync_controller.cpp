@@ -37,9 +37,15 @@ QString lastSyncText(const QDateTime& now) {
 struct SyncController::Outcome {
     int sent = 0;
     int received = 0;
+    int unreadable = 0;
     QList<SyncIssue> issues;
     QDateTime at;
 };
+
+QString SyncController::unreadableMessage(int count) {
+    if (count == 1) return QStringLiteral("1 record from the server could not be read and was left out.");
+    return QStringLiteral("%1 records from the server could not be read and were left out.").arg(count);
+}
 
 SyncController::SyncController(SyncAccount& account, DataController& data, LookupsController& lookups,
                                Preferences& prefs, std::shared_ptr<const Clock> clock, TimerSource& timers,
@@ -170,6 +176,7 @@ QCoro::Task<std::optional<QString>> SyncController::syncNow(bool quiet, bool for
         const Outcome outcome = co_await exchange;
         if (!current()) co_return std::nullopt;
         setStatus(SyncStatus{false, outcome.at, std::nullopt, false, outcome.issues});
+        if (outcome.unreadable > 0) emit notice(unreadableMessage(outcome.unreadable));
         if (outcome.sent != 0 || outcome.received != 0)
             co_return QStringLiteral("Synced: %1 sent, %2 received.").arg(outcome.sent).arg(outcome.received);
         co_return QStringLiteral("Up to date.");
@@ -289,7 +296,7 @@ QCoro::Task<SyncController::Outcome> SyncController::run(KivoraApi api, std::sha
     co_await refreshed;
     check();
 
-    co_return Outcome{merged.sent, merged.received, std::move(merged.issues), now};
+    co_return Outcome{merged.sent, merged.received, merged.unreadable, std::move(merged.issues), now};
 }
 
 } // namespace elmaro

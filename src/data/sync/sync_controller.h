@@ -3,6 +3,8 @@
 // the last cursor, then the answer's rejections, acknowledgements, incoming changes and full-set flag are
 // merged, written in one transaction and installed on top of whatever the screens changed meanwhile.
 // Holds SyncStatus; runs after sign-in, 3 seconds after a local change, every 180 seconds and on request.
+// A server record whose "syncId" is neither text nor null is left out of the merge and counted; the user
+// is told how many, and the rest of the answer is merged as usual.
 
 #include "core/config/preferences.h"
 #include "core/utils/clock.h"
@@ -30,6 +32,8 @@ public:
     // The debounce after local changes and the period of the automatic runs.
     static constexpr std::chrono::milliseconds soonDelay{3000};
     static constexpr std::chrono::milliseconds autoEvery{180000};
+    // "<n> records from the server could not be read and were left out." (one record: "was").
+    static QString unreadableMessage(int count);
 
     SyncController(SyncAccount& account, DataController& data, LookupsController& lookups, Preferences& prefs,
                    std::shared_ptr<const Clock> clock, TimerSource& timers, QObject* parent = nullptr);
@@ -54,6 +58,8 @@ public:
 
 signals:
     void statusChanged();
+    // A plain message for the user about the records a run left out.
+    void notice(const QString& text);
 
 private:
     struct Abandoned {};

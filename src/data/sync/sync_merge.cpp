@@ -100,6 +100,11 @@ SyncMerge mergeSyncAnswer(const OrderedJson& answer, const DataSet& base, const 
             if (!item.is_object()) continue;
             OrderedJson copy = item;
             const auto id = copy.find("syncId");
+            // An id that is not text would be stored under its text form and read back as another key.
+            if (id != copy.end() && !id->is_string() && !id->is_null()) {
+                ++out.unreadable;
+                continue;
+            }
             const QString syncId = id == copy.end() ? QString() : JsonRead::textOf(*id);
             if (syncId.isEmpty()) continue;
             const QString key = keyText(kind, syncId);

@@ -32,6 +32,7 @@ struct SyncMerge {
     QList<SyncIssue> issues;           // the rejected records, in the answer's order
     int sent = 0;                      // pushed rows the server did not reject
     int received = 0;                  // distinct (kind, id) the answer brought
+    int unreadable = 0;                // changes left out because their "syncId" is not a text
     std::optional<QString> cursor;     // the answer's "serverTime", when it gives one
 };
 

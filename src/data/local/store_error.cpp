@@ -1,0 +1,12 @@
+#include "data/local/store_error.h"
+
+#include <sqlite3.h>
+
+namespace elmaro {
+
+bool StoreError::damaged() const {
+    const int primary = code_ & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+} // namespace elmaro
