@@ -1,6 +1,7 @@
 // Server answers decoded into ordered_json in one pass of simdjson's on-demand reader. Time grows with
-// the text alone: keys are appended to the ordered map, and only a large object keeps a hash of its keys
-// to find one given twice (the last value wins, in the first one's place, as nlohmann's parser does).
+// the text alone: an object gathers its entries and moves them into its ordered map in one exactly sized
+// step (the map's own insert scans every key), and only a large object keeps a hash of its keys to find
+// one given twice (the last value wins, in the first one's place, as nlohmann's parser does).
 // Nesting deeper than maxJsonDepth is refused before it is descended, so nothing recurses unbounded on
 // what a server sends; numbers are read from their own text (json_number.h).
 
@@ -246,13 +247,16 @@ OrderedJson decodeRoot(od::parser& parser, const simdjson::padded_string& text) 
 
 OrderedJson decodeJsonValue(std::string_view text) {
     const simdjson::padded_string padded(text);
+    OrderedJson out;
     if (text.size() <= sharedParserLimit) {
         thread_local od::parser shared;
-        return decodeRoot(shared, padded);
+        out = decodeRoot(shared, padded);
+    } else {
+        od::parser own;
+        out = decodeRoot(own, padded);
     }
-    od::parser own;
-    OrderedJson out = decodeRoot(own, padded);
-    gathered = {};
+    // A large object's entries are not kept for the next text.
+    if (gathered.capacity() > 4096) gathered = {};
     return out;
 }
 
