@@ -37,8 +37,9 @@ void BM_FloorSimdjsonPass(benchmark::State& state) {
         size_t seen = 0;
         auto doc = parser.iterate(text);
         for (auto field : doc["data"].get_object()) {
-            std::string_view key = field.unescaped_key();
-            seen += key.size() + field.value().raw_json_token().size();
+            const std::string_view key = field.unescaped_key();
+            const std::string_view token = field.value().raw_json_token();
+            seen += key.size() + token.size();
         }
         benchmark::DoNotOptimize(seen);
     }
