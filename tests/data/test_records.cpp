@@ -7,10 +7,12 @@
 #include "core/json/record.h"
 #include "data/models/views.h"
 #include "fixed_clock.h"
+#include "json_text.h"
 
 #include <QTest>
 
 using namespace elmaro;
+using elmaro::test::jsonText;
 
 namespace {
 Record rec(const char* json) {
@@ -31,6 +33,8 @@ private slots:
     void severalKeysInOnePass();
     void syncIdForms_data();
     void syncIdForms();
+    void numberKinds_data();
+    void numberKinds();
 };
 
 void TestRecords::recordKeepsTextExactly() {
@@ -119,6 +123,41 @@ void TestRecords::syncIdForms() {
     const Record r = rec(text.constData());
     QCOMPARE(r.syncIdString(), syncId);
     QCOMPARE(Record::fromJson(r.toJson()).syncIdString(), syncId);
+}
+
+// A number keeps its kind and its exact value: whole numbers within int64 are integers, the rest doubles.
+void TestRecords::numberKinds_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("integer");
+    QTest::addColumn<qint64>("whole");
+    QTest::addColumn<double>("number");
+    QTest::newRow("int64 max") << jsonText("{'n':9223372036854775807}") << true
+                               << std::numeric_limits<qint64>::max() << 9223372036854775807.0;
+    QTest::newRow("int64 min") << jsonText("{'n':-9223372036854775808}") << true
+                               << std::numeric_limits<qint64>::min() << -9223372036854775808.0;
+    QTest::newRow("past int64") << jsonText("{'n':9223372036854775808}") << false << qint64(0)
+                                << 9223372036854775808.0;
+    QTest::newRow("long fraction") << jsonText("{'n':0.50000000000000000000}") << false << qint64(0) << 0.5;
+    QTest::newRow("long fraction 0.95") << jsonText("{'n':0.95000000000000000000}") << false << qint64(0) << 0.95;
+    QTest::newRow("negative zero") << jsonText("{'n':-0.0}") << false << qint64(0) << -0.0;
+    QTest::newRow("below the smallest double") << jsonText("{'n':1e-400}") << false << qint64(0) << 0.0;
+}
+
+void TestRecords::numberKinds() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, integer);
+    QFETCH(qint64, whole);
+    QFETCH(double, number);
+    const Record r = rec(text.constData());
+    const JsonField f = r.field("n");
+    QCOMPARE(f.type, integer ? JsonField::Type::Int : JsonField::Type::Double);
+    if (integer) QCOMPARE(f.integer, whole);
+    QCOMPARE(f.number, number);
+    QCOMPARE(f.toDouble(), number);
+    // The same value through the one-pass reader of every key.
+    double seen = -1;
+    r.forEachField([&](std::string_view, const JsonField& v) { seen = v.number; });
+    QCOMPARE(seen, number);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -4,10 +4,12 @@
 #include "core/json/json_read.h"
 #include "data/models/lookups.h"
 #include "data/models/me.h"
+#include "json_text.h"
 
 #include <QTest>
 
 using namespace elmaro;
+using elmaro::test::jsonText;
 
 namespace {
 OrderedJson j(const char* text) { return OrderedJson::parse(text); }
@@ -18,6 +20,9 @@ class TestServerJson : public QObject {
 private slots:
     void readers();
     void decode();
+    void decodeAnyValue_data();
+    void decodeAnyValue();
+    void decodeLargeObjectKeepsOrderAndLastValue();
     void lookups();
     void me_data();
     void me();
@@ -60,6 +65,68 @@ void TestServerJson::decode() {
     const OrderedJson ordered = decodeJson(std::string_view(R"({"b":1,"a":2.0})"));
     QCOMPARE(QString::fromStdString(ordered.dump()), QStringLiteral(R"({"b":1,"a":2.0})"));
     QVERIFY_THROWS_EXCEPTION(OrderedJson::parse_error, decodeJson(std::string_view("{nope")));
+}
+
+// Every JSON value as nlohmann's parser reads it (key order, a repeated key's last value in its first
+// place, integer kinds), numbers read exactly, and nesting beyond the limit refused as text that is not JSON.
+void TestServerJson::decodeAnyValue_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("decoded"); // as JSON text; empty: refused
+    QTest::newRow("order") << jsonText("{'b':1,'a':{'d':[],'c':null}}") << jsonText("{'b':1,'a':{'d':[],'c':null}}");
+    QTest::newRow("repeated key") << jsonText("{'a':1,'b':2,'a':3}") << jsonText("{'a':3,'b':2}");
+    QTest::newRow("repeated nested key") << jsonText("[{'x':{'y':1,'y':[2]}}]") << jsonText("[{'x':{'y':[2]}}]");
+    QTest::newRow("blanks") << jsonText(" { 'k' : [ 1 , 2.0 , true ] } ") << jsonText("{'k':[1,2.0,true]}");
+    QTest::newRow("text") << jsonText("'plain'") << jsonText("'plain'");
+    QTest::newRow("escapes") << jsonText("['a\\u00e9\\n']") << QByteArray("[\"a\xc3\xa9\\n\"]");
+    QTest::newRow("long fraction 0.5") << QByteArray("[0.50000000000000000000]") << QByteArray("[0.5]");
+    QTest::newRow("long fraction 0.95") << QByteArray("0.95000000000000000000") << QByteArray("0.95");
+    QTest::newRow("uint64") << QByteArray("18446744073709551615") << QByteArray("18446744073709551615");
+    QTest::newRow("past uint64") << QByteArray("18446744073709551616") << QByteArray("1.8446744073709552e+19");
+    QTest::newRow("past int64 below") << QByteArray("-9223372036854775809") << QByteArray("-9.223372036854776e+18");
+    QTest::newRow("negative zero") << QByteArray("[-0,-0.0]") << QByteArray("[0,-0.0]");
+    QTest::newRow("below the smallest double") << QByteArray("[1e-400]") << QByteArray("[0.0]");
+    QTest::newRow("beyond the largest double") << QByteArray("[1e400]") << QByteArray();
+    QTest::newRow("64 levels") << QByteArray(64, '[') + QByteArray(64, ']')
+                               << QByteArray(64, '[') + QByteArray(64, ']');
+    QTest::newRow("65 levels") << QByteArray(65, '[') + QByteArray(65, ']') << QByteArray();
+    QTest::newRow("70000 levels") << QByteArray(70000, '[') + QByteArray(70000, ']') << QByteArray();
+    QTest::newRow("objects 65 levels") << jsonText("{'a':").repeated(65) + "1" + QByteArray(65, '}') << QByteArray();
+    QTest::newRow("unclosed") << QByteArray("[1,2") << QByteArray();
+    QTest::newRow("closed twice") << QByteArray("[1]]") << QByteArray();
+    QTest::newRow("two values") << QByteArray("{}{}") << QByteArray();
+    QTest::newRow("text after") << QByteArray("1 2") << QByteArray();
+    QTest::newRow("trailing comma") << QByteArray("[1,]") << QByteArray();
+    QTest::newRow("missing colon") << jsonText("{'a' 1}") << QByteArray();
+    QTest::newRow("leading zero") << QByteArray("[01]") << QByteArray();
+    QTest::newRow("bare dot") << QByteArray("[1.]") << QByteArray();
+    QTest::newRow("bare minus") << QByteArray("[-]") << QByteArray();
+    QTest::newRow("short null") << QByteArray("[nul]") << QByteArray();
+    QTest::newRow("bad utf-8") << QByteArray("['\xff']").replace('\'', '"') << QByteArray();
+    QTest::newRow("blank") << QByteArray("  ") << QByteArray();
+}
+
+void TestServerJson::decodeAnyValue() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, decoded);
+    const std::string_view view(text.constData(), static_cast<size_t>(text.size()));
+    if (decoded.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(OrderedJson::parse_error, decodeJsonValue(view));
+        return;
+    }
+    QCOMPARE(QByteArray::fromStdString(decodeJsonValue(view).dump()), decoded);
+}
+
+// Past the few keys an object finds a repeated one by hashing: the same rule holds there.
+void TestServerJson::decodeLargeObjectKeepsOrderAndLastValue() {
+    std::string text = "{";
+    for (int i = 0; i < 3000; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i % 1000) + "\":" + std::to_string(i);
+    text += "}";
+    const OrderedJson decoded = decodeJsonValue(text);
+    QCOMPARE(decoded.size(), size_t(1000));
+    QVERIFY(decoded == OrderedJson::parse(text));
+    QCOMPARE(decoded.begin().key(), std::string("k0"));
+    QCOMPARE(decoded.at("k999").get<int>(), 2999);
+    QCOMPARE(std::prev(decoded.end()).key(), std::string("k999"));
 }
 
 void TestServerJson::lookups() {

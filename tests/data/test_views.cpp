@@ -3,10 +3,12 @@
 #include "data/models/kind.h"
 #include "data/models/views.h"
 #include "fixed_clock.h"
+#include "json_text.h"
 
 #include <QTest>
 
 using namespace elmaro;
+using elmaro::test::jsonText;
 
 namespace {
 Record rec(const QByteArray& json) {
@@ -51,6 +53,13 @@ void TestViews::doubleReader_data() {
     QTest::newRow("absent") << QByteArray(R"({})") << 0.0;
     QTest::newRow("list") << QByteArray(R"({"amount":[1]})") << 0.0;
     QTest::newRow("infinite text") << QByteArray(R"({"amount":"1e999"})") << 0.0;
+    // Numbers are read from their own text: long fractions of numbers below 1 came out as 0.131, 0.0277.
+    QTest::newRow("long fraction 0.5") << jsonText("{'amount':0.50000000000000000000}") << 0.5;
+    QTest::newRow("long fraction 0.95") << jsonText("{'amount':0.95000000000000000000}") << 0.95;
+    QTest::newRow("long negative fraction") << jsonText("{'amount':-0.12500000000000000000001}") << -0.125;
+    QTest::newRow("long fraction above 1") << jsonText("{'amount':12.50000000000000000000}") << 12.5;
+    QTest::newRow("exponent") << jsonText("{'amount':2.5E+3}") << 2500.0;
+    QTest::newRow("beyond int64") << jsonText("{'amount':9223372036854775808}") << 9223372036854775808.0;
 }
 
 void TestViews::doubleReader() {

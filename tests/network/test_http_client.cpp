@@ -2,6 +2,7 @@
 // pre-flight, the expired-session hook, our time-outs, transport failures and redirects.
 
 #include "blackhole_listener.h"
+#include "core/json/json_read.h"
 #include "core/network/http_client.h"
 #include "core/network/transport_error.h"
 #include "fake_server.h"
@@ -23,7 +24,9 @@ using namespace std::chrono_literals;
 using Kind = TransportError::Kind;
 
 Q_DECLARE_METATYPE(TransportError::Kind)
+Q_DECLARE_METATYPE(FakeReply::Framing)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 
@@ -67,6 +70,44 @@ struct Watched {
 HttpRequest post(const QString& path) {
     return HttpRequest::post(path, OrderedJson::object());
 }
+
+// A request left running while the test moves the time; notes how it ended.
+struct Running {
+    bool done = false;
+    std::optional<Kind> failure;
+    QCoro::Task<> task;
+
+    explicit Running(QCoro::Task<HttpResponse> sending) : task(watch(std::move(sending))) {}
+    QCoro::Task<> watch(QCoro::Task<HttpResponse> sending) {
+        try {
+            co_await sending;
+        } catch (const TransportError& e) {
+            failure = e.kind();
+        }
+        done = true;
+    }
+};
+
+// An answer that trickles one byte per step of the server's timers, read by a client whose own timers
+// move the same step after each byte has come in: the gaps between bytes never pass their limit.
+struct Trickle {
+    std::shared_ptr<ManualTimers> serverTimers = std::make_shared<ManualTimers>();
+    Watched client;
+    std::chrono::milliseconds step = 10s;
+
+    FakeReply answer() const {
+        return FakeReply::envelope(jsonOf("{'padding':'0123456789abcdef0123456789abcdef0123456789'}"))
+            .trickled(static_cast<int>(step.count()));
+    }
+    // One byte out and in, then the client's time moved on; false when the byte never arrived.
+    bool next() {
+        const quint64 before = client.timers->starts();
+        serverTimers->advance(step);
+        if (!QTest::qWaitFor([&] { return client.timers->starts() > before; })) return false;
+        client.timers->advance(step);
+        return true;
+    }
+};
 
 } // namespace
 
@@ -390,6 +431,98 @@ private slots:
     }
 
     // A same-origin redirect of a post is not followed either: the body is never sent twice.
+    // Answers no wire format needs: refused whole as text that is not JSON, or decoded in linear time.
+    void hostileAnswers() {
+        FakeServer server;
+        server.reply("GET", QStringLiteral("/v1/deep"), FakeReply::nested(70000));
+        server.reply("GET", QStringLiteral("/v1/limit"), FakeReply::nested(maxJsonDepth - 1));
+        server.reply("GET", QStringLiteral("/v1/wide"), FakeReply::manyKeys(200000));
+        const HttpClient client = createDio(server.baseUrl(), config());
+        const auto get = [&](const char* path) {
+            return waitTask(client.send(HttpRequest::get(QString::fromLatin1(path)))).body;
+        };
+        const OrderedJson deep = get("/v1/deep");
+        QVERIFY(deep.is_string());
+        QCOMPARE(qsizetype(deep.get_ref<const std::string&>().size()), FakeReply::nested(70000).body.size());
+        const OrderedJson limit = get("/v1/limit");
+        QVERIFY(limit.at("data").is_array());
+        const OrderedJson wide = get("/v1/wide");
+        const OrderedJson& keys = wide.at("data");
+        QCOMPARE(keys.size(), size_t(200000));
+        QCOMPARE(keys.begin().key(), std::string("key000000"));
+        QCOMPARE(std::prev(keys.end()).key(), std::string("key199999"));
+        QCOMPARE(keys.at("key123456").get<int>(), 123456);
+    }
+
+    // Past the cap nothing more is read: a Content-Length above it ends the call at the headers, any
+    // other answer as soon as its bytes pass it; one of exactly the cap still comes in whole.
+    void oversizeAnswers_data() {
+        QTest::addColumn<FakeReply::Framing>("framing");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("tooLarge");
+        using F = FakeReply::Framing;
+        const qint64 cap = 1 << 20;
+        const qint64 huge = 512LL << 20;
+        QTest::newRow("Content-Length above the cap") << F::contentLength << huge << true;
+        QTest::newRow("chunked") << F::chunked << huge << true;
+        QTest::newRow("until the connection closes") << F::untilClose << huge << true;
+        QTest::newRow("one byte past the cap") << F::chunked << cap + 1 << true;
+        QTest::newRow("exactly the cap") << F::contentLength << cap << false;
+        QTest::newRow("exactly the cap, chunked") << F::chunked << cap << false;
+    }
+    void oversizeAnswers() {
+        QFETCH(FakeReply::Framing, framing);
+        QFETCH(qint64, bytes);
+        QFETCH(bool, tooLarge);
+        FakeServer server;
+        server.reply("GET", QStringLiteral("/v1/app-info"), FakeReply::oversize(bytes, framing));
+        HttpClientConfig small = config();
+        small.maxAnswerBytes = 1 << 20;
+        const HttpClient client = createDio(server.baseUrl(), small);
+        auto sending = client.send(HttpRequest::get(QStringLiteral("/v1/app-info")));
+        if (!tooLarge) {
+            QCOMPARE(qint64(waitTask(std::move(sending)).body.get_ref<const std::string&>().size()), bytes);
+            return;
+        }
+        QCOMPARE(waitError<TransportError>(std::move(sending)).kind(), Kind::answerTooLarge);
+        // What the loopback buffers hold beyond the cap, never the answer.
+        QVERIFY2(server.bodyBytesSent() < 64LL << 20, QByteArray::number(server.bodyBytesSent()));
+        if (framing == FakeReply::Framing::contentLength) QVERIFY(server.bodyBytesSent() < bytes);
+    }
+
+    // Bytes that keep coming never pass the limit between them; the overall deadline ends the call
+    // anyway, the client's own or the request's.
+    void overallDeadline_data() {
+        QTest::addColumn<std::optional<int>>("requestDeadlineSecs");
+        QTest::addColumn<int>("steps"); // of 10 s, a byte each, until the call ends
+        QTest::newRow("the client's minute") << std::optional<int>() << 6;
+        QTest::newRow("the request's own 20 s") << std::optional<int>(20) << 2;
+        QTest::newRow("the request's own 90 s") << std::optional<int>(90) << 9;
+    }
+    void overallDeadline() {
+        QFETCH(std::optional<int>, requestDeadlineSecs);
+        QFETCH(int, steps);
+        FakeServer server;
+        Trickle trickle;
+        server.setTimers(trickle.serverTimers);
+        server.reply("GET", QStringLiteral("/v1/settings/lookups"), trickle.answer());
+        QCOMPARE(trickle.client.limits().overall, 60s);
+        QVERIFY(trickle.step < trickle.client.limits().receive);
+        const HttpClient client = createDio(server.baseUrl(), trickle.client.config);
+        HttpRequest request = HttpRequest::get(QStringLiteral("/v1/settings/lookups"));
+        if (requestDeadlineSecs) request.deadline = std::chrono::seconds(*requestDeadlineSecs);
+        Running running(client.send(request));
+        QVERIFY(server.waitForRequests(1));
+        QVERIFY(QTest::qWaitFor([&] { return trickle.client.timers->runs(trickle.client.limits().receive); }));
+        for (int i = 1; i < steps; ++i) {
+            QVERIFY(trickle.next());
+            QVERIFY2(!running.done, QByteArray::number(i));
+        }
+        QVERIFY(trickle.next());
+        QVERIFY(QTest::qWaitFor([&] { return running.done; }));
+        QCOMPARE(running.failure, std::optional<Kind>(Kind::receiveTimeout));
+    }
+
     void postRedirectIsNotFollowed() {
         FakeServer server;
         server.reply("POST", QStringLiteral("/v1/sync"),

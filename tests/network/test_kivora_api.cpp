@@ -2,6 +2,7 @@
 // the sign-in answers, the quiet operations, and failures as the user sees them.
 
 #include "core/errors/api_exception.h"
+#include "core/json/json_read.h"
 #include "data/api/code_sent.h"
 #include "data/api/kivora_api.h"
 #include "fake_server.h"
@@ -325,6 +326,12 @@ private slots:
             << QString::fromStdString(quoted("{'message':")) << false;
         QTest::newRow("409 empty") << FakeReply::text(409, QByteArray())
                                    << "Something went wrong. Please try again." << false;
+        QTest::newRow("answer past 64 MB")
+            << FakeReply::oversize(HttpClientConfig::defaultMaxAnswerBytes + 1, FakeReply::Framing::contentLength)
+            << "The server's answer is too large." << false;
+        QTest::newRow("500 nested beyond the limit")
+            << FakeReply::nested(70000).framed(FakeReply::Framing::untilClose).withStatus(500)
+            << "The server ran into a problem (500). Please try again shortly." << false;
     }
     void failures() {
         QFETCH(FakeReply, answer);
@@ -345,6 +352,26 @@ private slots:
         const auto e = waitError<ApiException>(std::move(asking));
         QCOMPARE(e.message(), message);
         QCOMPARE(e.network(), network);
+    }
+
+    // An answer nested far beyond any wire format once crashed the copy out of its envelope; it is now
+    // unreadable text: the maps come back empty and the synchronisation refuses it.
+    void deeplyNestedAnswers() {
+        FakeServer server;
+        server.reply("GET", QStringLiteral("/v1/settings/lookups"), FakeReply::nested(70000));
+        server.reply("POST", QStringLiteral("/v1/sync"), FakeReply::nested(70000));
+        server.reply("GET", QStringLiteral("/v1/app-info"), FakeReply::nested(maxJsonDepth - 1));
+        const KivoraApi api(createDio(server.baseUrl(), testClientConfig(), QStringLiteral("tok")));
+        QVERIFY(waitTask(api.lookups()) == OrderedJson::object());
+        try {
+            waitTask(api.sync(OrderedJson::object(), std::nullopt));
+            QFAIL("the answer was taken");
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("The synchronisation answer could not be read."));
+        }
+        // Within the limit the answer is read as it is (here a list, so no map).
+        QVERIFY(waitTask(KivoraApi::appInfo(api.client)) == OrderedJson::object());
+        QCOMPARE(server.requests().size(), 3);
     }
 
     void unreachableServer() {

@@ -1,5 +1,7 @@
 #include "fake_reply.h"
 
+#include <cstdio>
+
 namespace elmaro::test {
 
 FakeReply FakeReply::envelope(const OrderedJson& data, const QString& message) {
@@ -28,6 +30,50 @@ FakeReply FakeReply::text(int status, QByteArray body, QByteArray contentType) {
 FakeReply FakeReply::redirect(int status, const QString& location) {
     FakeReply reply = text(status, QByteArray());
     reply.headers.append({"Location", location.toUtf8()});
+    return reply;
+}
+
+FakeReply FakeReply::nested(int depth) {
+    const auto n = static_cast<qsizetype>(depth);
+    return text(200, "{\"success\":true,\"message\":\"OK\",\"data\":" + QByteArray(n, '[') + QByteArray(n, ']') + "}",
+                "application/json");
+}
+
+FakeReply FakeReply::manyKeys(int keys) {
+    QByteArray body = "{\"success\":true,\"message\":\"OK\",\"data\":{";
+    body.reserve(static_cast<qsizetype>(keys) * 20 + 64);
+    char entry[40];
+    for (int i = 0; i < keys; ++i) {
+        const int n = std::snprintf(entry, sizeof entry, "%s\"key%06d\":%d", i ? "," : "", i, i);
+        body.append(entry, n);
+    }
+    body.append("}}");
+    return text(200, std::move(body), "application/json");
+}
+
+FakeReply FakeReply::oversize(qint64 bytes, Framing framing) {
+    FakeReply reply = text(200, QByteArray(), "application/json");
+    reply.streamBytes = bytes;
+    reply.framing = framing;
+    return reply;
+}
+
+FakeReply FakeReply::trickled(int msBetweenBytes) const {
+    FakeReply reply = *this;
+    reply.misbehaviour = Misbehaviour::trickle;
+    reply.delayMs = msBetweenBytes;
+    return reply;
+}
+
+FakeReply FakeReply::framed(Framing how) const {
+    FakeReply reply = *this;
+    reply.framing = how;
+    return reply;
+}
+
+FakeReply FakeReply::withStatus(int code) const {
+    FakeReply reply = *this;
+    reply.status = code;
     return reply;
 }
 

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <utility>
 
 namespace elmaro::test {
@@ -243,12 +244,22 @@ void FakeServer::answer(QTcpSocket* socket, const FakeReply& reply) {
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    const qint64 length = reply.streamBytes > 0 ? reply.streamBytes : reply.body.size();
+    if (reply.framing == FakeReply::Framing::contentLength)
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    else if (reply.framing == FakeReply::Framing::chunked)
+        head += "Transfer-Encoding: chunked\r\n";
     head += "Connection: close\r\n";
     for (const auto& [name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
     head += "\r\n";
 
+    if (reply.streamBytes > 0 || reply.misbehaviour == M::trickle) {
+        socket->write(head);
+        if (reply.misbehaviour == M::trickle) trickle(socket, reply);
+        else stream(socket, reply);
+        return;
+    }
     if (reply.misbehaviour == M::stallAfterHeaders || reply.misbehaviour == M::dropMidAnswer) {
         const qsizetype half = reply.body.size() / 2;
         socket->write(head + reply.body.left(half));
@@ -268,6 +279,56 @@ void FakeServer::answer(QTcpSocket* socket, const FakeReply& reply) {
     }
     socket->write(head + reply.body);
     socket->disconnectFromHost();
+}
+
+namespace {
+QByteArray chunk(const QByteArray& piece, bool chunked) {
+    if (!chunked || piece.isEmpty()) return piece;
+    return QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+}
+} // namespace
+
+// Writes the made-up body as the socket drains, so no answer of any size is held in memory at once.
+void FakeServer::stream(QTcpSocket* socket, const FakeReply& reply) {
+    const bool chunked = reply.framing == FakeReply::Framing::chunked;
+    auto left = std::make_shared<qint64>(reply.streamBytes);
+    QPointer<QTcpSocket> guard(socket);
+    auto pump = [this, guard, left, chunked] {
+        if (!guard || *left < 0) return;
+        while (*left > 0 && guard->bytesToWrite() < 256 * 1024) {
+            const qint64 n = std::min<qint64>(*left, 64 * 1024);
+            guard->write(chunk(QByteArray(static_cast<qsizetype>(n), 'x'), chunked));
+            *left -= n;
+            bodyBytesSent_ += n;
+        }
+        if (*left == 0) {
+            *left = -1;
+            if (chunked) guard->write("0\r\n\r\n");
+            guard->disconnectFromHost();
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    pump();
+}
+
+// One byte of the body per tick; the timer belongs to the socket and ends with it.
+void FakeServer::trickle(QTcpSocket* socket, const FakeReply& reply) {
+    const bool chunked = reply.framing == FakeReply::Framing::chunked;
+    Timer* timer = timers_->create(socket);
+    timer->setInterval(std::chrono::milliseconds(reply.delayMs));
+    auto next = std::make_shared<qsizetype>(0);
+    const QByteArray body = reply.body;
+    connect(timer, &Timer::timeout, socket, [this, socket, timer, next, body, chunked] {
+        if (*next >= body.size()) {
+            timer->stop();
+            if (chunked) socket->write("0\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(chunk(body.mid((*next)++, 1), chunked));
+        ++bodyBytesSent_;
+    });
+    timer->start();
 }
 
 } // namespace elmaro::test

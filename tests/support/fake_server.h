@@ -3,8 +3,10 @@
 // "http://127.0.0.1:<port>/api". It speaks the answer envelope, answers every endpoint with a canned
 // answer until a test scripts its own (a handler per method and path, or per path prefix), records every
 // request it saw, and misbehaves on request (see FakeReply). Every answer closes its connection, so each
-// request is a connection of its own.
+// request is a connection of its own. Trickled answers tick on the server's own timers (system ones unless
+// a test gives its own), so a test can move them apart from the client's.
 
+#include "core/utils/timer_source.h"
 #include "fake_reply.h"
 #include "seen_request.h"
 
@@ -15,6 +17,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
+#include <memory>
 
 namespace elmaro::test {
 
@@ -44,6 +47,10 @@ public:
     void holdAnswers() { holding_ = true; }
     void releaseAnswers();
     bool holdingAnswers() const { return holding_; }
+    // The timers of trickled answers.
+    void setTimers(std::shared_ptr<TimerSource> timers) { timers_ = std::move(timers); }
+    // Body bytes of made-up (streamed) answers and of trickled ones handed to the sockets so far.
+    qint64 bodyBytesSent() const { return bodyBytesSent_; }
 
     const QList<SeenRequest>& requests() const { return requests_; }
     QList<SeenRequest> requestsTo(const QString& path) const;
@@ -67,6 +74,8 @@ private:
     void readFrom(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const FakeReply& reply);
     FakeReply dispatch(const SeenRequest& request) const;
+    void stream(QTcpSocket* socket, const FakeReply& reply);
+    void trickle(QTcpSocket* socket, const FakeReply& reply);
 
     QTcpServer server_;
     QHash<QString, Handler> handlers_; // "METHOD path"
@@ -76,6 +85,8 @@ private:
     bool stallUploads_ = false;
     bool holding_ = false;
     QList<std::pair<QPointer<QTcpSocket>, FakeReply>> held_;
+    std::shared_ptr<TimerSource> timers_ = std::make_shared<SystemTimerSource>();
+    qint64 bodyBytesSent_ = 0;
 };
 
 } // namespace elmaro::test

@@ -85,6 +85,10 @@ int ManualTimers::activeCount() const {
                                           [](const QPointer<ManualTimer>& t) { return t && t->isActive(); }));
 }
 
+quint64 ManualTimers::starts() const {
+    return state_->starts;
+}
+
 bool ManualTimers::runs(milliseconds interval) const {
     return std::any_of(state_->timers.begin(), state_->timers.end(), [&](const QPointer<ManualTimer>& t) {
         return t && t->isActive() && t->interval() == interval;

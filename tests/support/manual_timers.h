@@ -20,6 +20,9 @@ public:
     // The timers running now; whether one of them counts this interval (a watchdog's phase shows so).
     int activeCount() const;
     bool runs(std::chrono::milliseconds interval) const;
+    // Starts (and periodic firings) so far: grows whenever a timer restarts, as a watchdog does on each
+    // byte that comes in, so a test can wait until traffic it caused has been seen.
+    quint64 starts() const;
 
     struct State;
 

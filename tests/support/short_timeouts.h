@@ -14,6 +14,8 @@ inline Timeouts shortTimeouts() {
     t.send = 500ms;
     t.syncReceive = 2500ms;
     t.syncSend = 2500ms;
+    t.overall = 10000ms;
+    t.syncOverall = 10000ms;
     t.preflightConnect = 500ms;
     t.preflightReceive = 500ms;
     return t;

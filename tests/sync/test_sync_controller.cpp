@@ -47,6 +47,7 @@ private slots:
     void nothingToInstallKeepsTheSnapshot();
     void failuresSetTheStatus_data();
     void failuresSetTheStatus();
+    void tricklingAnswerEndsAtTheDeadline();
     void unauthorizedCallsTheHook_data();
     void unauthorizedCallsTheHook();
     void timers();
@@ -434,6 +435,48 @@ void TestSyncController::failuresSetTheStatus() {
     QCOMPARE(c.controller->status().offline, offline);
     QVERIFY(!c.controller->status().running);
     QVERIFY(c.row(T, "t1")->dirty);
+}
+
+// An answer whose bytes keep trickling in never passes the limit between bytes; the run's overall deadline
+// ends it with the time-out message, and the next run goes ahead instead of being skipped as running.
+void TestSyncController::tricklingAnswerEndsAtTheDeadline() {
+    FakeServer server;
+    auto serverTimers = std::make_shared<ManualTimers>();
+    server.setTimers(serverTimers);
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    c.prefs.setBool(SyncController::autoKey, false);
+    c.save(T, "{'syncId':'t1'}");
+    const Timeouts& limits = c.account.config.timeouts;
+    const std::chrono::milliseconds step = std::chrono::seconds(30);
+    QVERIFY(step < limits.syncReceive && limits.syncOverall > limits.syncReceive);
+    server.reply("POST", "/v1/sync", answer(kQuiet).trickled(int(step.count())));
+
+    bool done = false;
+    std::optional<QString> result;
+    auto watch = [&](QCoro::Task<std::optional<QString>> run) -> QCoro::Task<> {
+        result = co_await run;
+        done = true;
+    };
+    auto running = watch(c.controller->syncNow());
+    QVERIFY(server.waitForRequests(1));
+    QVERIFY(QTest::qWaitFor([&] { return c.timers->runs(limits.syncReceive); }));
+    for (std::chrono::milliseconds at{0}; at < limits.syncOverall; at += step) {
+        QVERIFY2(!done && c.controller->status().running, QByteArray::number(qint64(at.count())));
+        const quint64 before = c.timers->starts();
+        serverTimers->advance(step);
+        QVERIFY(QTest::qWaitFor([&] { return c.timers->starts() > before; })); // the byte came in
+        c.timers->advance(step);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return done; }));
+    const QString timeout = "The server took too long to respond. Please try again.";
+    QCOMPARE(result, std::optional<QString>(timeout));
+    QVERIFY(!c.controller->status().running);
+    QCOMPARE(c.controller->status().lastError, std::optional<QString>(timeout));
+
+    server.reply("POST", "/v1/sync", answer(kQuiet));
+    QVERIFY(c.sync().has_value());
+    QCOMPARE(server.requestsTo("/v1/sync").size(), 2);
+    QVERIFY(!c.controller->status().lastError);
 }
 
 void TestSyncController::unauthorizedCallsTheHook_data() {

@@ -27,6 +27,11 @@ const ApiException& ApiException::unreachable() {
     return e;
 }
 
+const ApiException& ApiException::tooLarge() {
+    static const ApiException e(QStringLiteral("The server's answer is too large."));
+    return e;
+}
+
 std::optional<QString> ApiException::_serverMessage(const OrderedJson& body) {
     if (body.is_object()) {
         for (const char* key : {"message", "Message", "error", "Error", "title"}) {
@@ -68,6 +73,8 @@ ApiException ApiException::fromDio(const TransportError& error) {
         return cancelled();
     case TransportError::Kind::connectionFailure:
         return unreachable();
+    case TransportError::Kind::answerTooLarge:
+        return tooLarge();
     default:
         break;
     }

@@ -42,6 +42,7 @@ public:
     static const ApiException& timedOut();
     static const ApiException& cancelled();
     static const ApiException& unreachable();
+    static const ApiException& tooLarge();
 
 private:
     QString message_;

@@ -83,14 +83,4 @@ QStringList JsonRead::strings(std::string_view key) const {
     return out;
 }
 
-OrderedJson decodeJson(std::string_view text) {
-    OrderedJson v = OrderedJson::parse(text.begin(), text.end());
-    if (!v.is_object()) return OrderedJson::object();
-    return v;
-}
-
-OrderedJson decodeJson(const QByteArray& text) {
-    return decodeJson(std::string_view(text.constData(), static_cast<size_t>(text.size())));
-}
-
 } // namespace elmaro

@@ -41,6 +41,13 @@ private:
     const OrderedJson& map_;
 };
 
+// The deepest nesting of lists and objects a decoded text may have; every wire format here needs far less.
+inline constexpr int maxJsonDepth = 64;
+
+// Decodes any JSON value, keeping key order; a key given twice keeps its first place and its last value.
+// Text that is not JSON, or that nests deeper than maxJsonDepth, throws OrderedJson::parse_error.
+OrderedJson decodeJsonValue(std::string_view text);
+
 // Decodes text as JSON: an object as it is, anything else valid as an empty object.
 // Text that is not JSON throws OrderedJson::parse_error.
 OrderedJson decodeJson(std::string_view text);

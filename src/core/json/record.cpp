@@ -1,5 +1,7 @@
 #include "core/json/record.h"
 
+#include "core/json/json_number.h"
+
 #include "core/utils/dates.h"
 #include "core/utils/number_text.h"
 
@@ -58,21 +60,17 @@ JsonField readValue(simdjson::ondemand::value& v) {
         break;
     }
     case JT::number: {
-        simdjson::ondemand::number_type nt;
-        if (!v.get_number_type().get(nt) && nt == simdjson::ondemand::number_type::signed_integer) {
-            std::int64_t i = 0;
-            if (!v.get_int64().get(i)) {
-                f.type = JsonField::Type::Int;
-                f.integer = i;
-                f.number = static_cast<double>(i);
-                break;
-            }
-        }
-        double d = 0;
-        if (!v.get_double().get(d)) {
+        // From the number's own text: the on-demand reader misreads long fractions (0.5 followed by
+        // twenty zeros comes out as 0.131).
+        const std::optional<JsonNumber> n = readJsonNumber(v.raw_json_token());
+        if (!n) break;
+        if (const auto whole = n->asInt64()) {
+            f.type = JsonField::Type::Int;
+            f.integer = *whole;
+        } else {
             f.type = JsonField::Type::Double;
-            f.number = d;
         }
+        f.number = n->number;
         break;
     }
     case JT::string: {

@@ -1,5 +1,7 @@
 #include "core/network/http_client.h"
 
+#include "core/json/json_read.h"
+#include "core/network/request_deadline.h"
 #include "core/network/transfer_watchdog.h"
 #include "core/network/transport_error.h"
 
@@ -8,6 +10,8 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 
 namespace elmaro {
@@ -28,19 +32,34 @@ struct HttpClient::State {
 namespace {
 
 constexpr int maxRedirects = 5;
+// What Qt's network thread may hold of an answer before we take it: with a limit it reads on only as we
+// drain it, so the size cap holds however fast the bytes come.
+constexpr qint64 readAhead = 256 * 1024;
 
 struct DeleteLater {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 
-OrderedJson decodeBody(const QByteArray& bytes) {
+// Answers up to this size decode where they arrive; larger ones on a worker thread, off the interface's.
+constexpr qsizetype decodeInPlaceBytes = 64 * 1024;
+
+OrderedJson decodeBodyNow(const QByteArray& bytes) {
     if (bytes.isEmpty()) return nullptr;
     try {
-        return OrderedJson::parse(bytes.constBegin(), bytes.constEnd());
+        return decodeJsonValue(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     } catch (const OrderedJson::exception&) {
-        // Not JSON: the raw text, with malformed UTF-8 replaced.
+        // Not JSON (or nested beyond any wire format): the raw text, with malformed UTF-8 replaced.
         return QString::fromUtf8(bytes).toStdString();
     }
+}
+
+QCoro::Task<OrderedJson> decodeBody(QByteArray bytes) {
+    if (bytes.size() <= decodeInPlaceBytes) co_return decodeBodyNow(bytes);
+    // A shared pointer, so the tree is handed over, never copied, when the future gives its result.
+    QFuture<std::shared_ptr<OrderedJson>> decoding = QtConcurrent::run(
+        [bytes = std::move(bytes)] { return std::make_shared<OrderedJson>(decodeBodyNow(bytes)); });
+    const std::shared_ptr<OrderedJson> decoded = co_await decoding;
+    co_return std::move(*decoded);
 }
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
@@ -100,11 +119,18 @@ QUrl requestUrl(const QString& baseUrl, const HttpRequest& request) {
 }
 
 struct Limits {
-    std::chrono::milliseconds connect, send, receive;
+    std::chrono::milliseconds connect, send, receive, overall;
 };
 
-// One exchange without steps, following same-origin redirects of GET and HEAD.
-QCoro::Task<HttpResponse> transfer(std::shared_ptr<HttpClient::State> d, HttpRequest request, Limits limits) {
+// The last hop's status and bytes, not yet decoded.
+struct RawAnswer {
+    int status = 0;
+    QByteArray bytes;
+};
+
+// One exchange without steps, following same-origin redirects of GET and HEAD, within one deadline.
+QCoro::Task<RawAnswer> exchange(std::shared_ptr<HttpClient::State> d, HttpRequest request, Limits limits) {
+    RequestDeadline deadline(*d->config.timers, limits.overall);
     QUrl url = requestUrl(d->baseUrl, request);
     for (int hop = 0;; ++hop) {
         QNetworkRequest req(url);
@@ -121,16 +147,24 @@ QCoro::Task<HttpResponse> transfer(std::shared_ptr<HttpClient::State> d, HttpReq
             request.body ? d->manager().sendCustomRequest(req, request.method, *request.body)
                          : d->manager().sendCustomRequest(req, request.method));
         TransferWatchdog watchdog(reply.get(), *d->config.timers, request.body.has_value(), limits.connect,
-                                  limits.send, limits.receive);
+                                  limits.send, limits.receive, d->config.maxAnswerBytes);
+        deadline.watch(reply.get());
+        reply->setReadBufferSize(readAhead);
+        QByteArray bytes;
+        QObject::connect(reply.get(), &QNetworkReply::readyRead, &watchdog,
+                         [&bytes, r = reply.get()] { bytes.append(r->readAll()); });
         co_await reply.get();
 
         if (auto fired = watchdog.fired()) throw TransportError(*fired);
+        // An answer still coming in at the deadline ends as a late one does.
+        if (deadline.passed()) throw TransportError(TransportError::Kind::receiveTimeout);
         const QNetworkReply::NetworkError error = reply->error();
         const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!statusValue.isValid() || !isStatusError(error)) throw TransportError(kindOf(error));
 
         const int status = statusValue.toInt();
-        if (status >= 200 && status <= 299) co_return HttpResponse{status, decodeBody(reply->readAll())};
+        bytes.append(reply->readAll());
+        if (status >= 200 && status <= 299) co_return RawAnswer{status, std::move(bytes)};
 
         const bool redirect =
             status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -141,16 +175,27 @@ QCoro::Task<HttpResponse> transfer(std::shared_ptr<HttpClient::State> d, HttpReq
                 continue;
             }
         }
-        throw TransportError(TransportError::Kind::badResponse, status, decodeBody(reply->readAll()));
+        co_return RawAnswer{status, std::move(bytes)};
     }
+}
+
+// The exchange with its answer decoded; a status outside 200 to 299 raises it as a bad answer.
+QCoro::Task<HttpResponse> transfer(std::shared_ptr<HttpClient::State> d, HttpRequest request, Limits limits) {
+    auto exchanging = exchange(std::move(d), std::move(request), limits);
+    RawAnswer raw = co_await exchanging;
+    auto decoding = decodeBody(std::move(raw.bytes));
+    OrderedJson body = co_await decoding;
+    if (raw.status >= 200 && raw.status <= 299) co_return HttpResponse{raw.status, std::move(body)};
+    throw TransportError(TransportError::Kind::badResponse, raw.status, std::move(body));
 }
 
 QCoro::Task<std::optional<QString>> fetchCsrfToken(std::shared_ptr<HttpClient::State> plain) {
     HttpRequest request = HttpRequest::get(QStringLiteral("/v1/auth/csrf"));
     request.headers.append(std::pair<QByteArray, QByteArray>("Accept", "application/json"));
     const Timeouts& t = plain->config.timeouts;
-    const HttpResponse answer = co_await transfer(
-        plain, std::move(request), {t.preflightConnect, std::chrono::milliseconds(0), t.preflightReceive});
+    auto fetching = transfer(plain, std::move(request),
+                             {t.preflightConnect, std::chrono::milliseconds(0), t.preflightReceive, t.overall});
+    const HttpResponse answer = co_await fetching;
     if (!answer.body.is_object()) co_return std::nullopt;
     const auto data = answer.body.find("data");
     if (data == answer.body.end() || !data->is_object()) co_return std::nullopt;
@@ -208,10 +253,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) const {
     request.headers = std::move(headers);
 
     const Timeouts& t = d->config.timeouts;
-    const Limits limits{t.connect, request.sendTimeout.value_or(t.send),
-                        request.receiveTimeout.value_or(t.receive)};
+    const Limits limits{t.connect, request.sendTimeout.value_or(t.send), request.receiveTimeout.value_or(t.receive),
+                        request.deadline.value_or(t.overall)};
     try {
-        co_return co_await transfer(d, std::move(request), limits);
+        auto sending = transfer(d, std::move(request), limits);
+        co_return co_await sending;
     } catch (const TransportError& error) {
         if (error.status() == 401 && d->token && d->onUnauthorized) d->onUnauthorized();
         throw;

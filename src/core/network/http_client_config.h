@@ -12,9 +12,13 @@
 namespace elmaro {
 
 struct HttpClientConfig {
+    static constexpr qint64 defaultMaxAnswerBytes = 64LL * 1024 * 1024;
+
     DeviceIdentity device;
     Timeouts timeouts;
     std::shared_ptr<TimerSource> timers = std::make_shared<SystemTimerSource>();
+    // An answer longer than this is not read on: it fails as too large.
+    qint64 maxAnswerBytes = defaultMaxAnswerBytes;
 };
 
 } // namespace elmaro

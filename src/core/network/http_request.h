@@ -23,13 +23,16 @@ struct HttpRequest {
     // This request's own receive and send limits instead of the client's.
     std::optional<std::chrono::milliseconds> receiveTimeout;
     std::optional<std::chrono::milliseconds> sendTimeout;
+    // This request's own overall deadline instead of the client's.
+    std::optional<std::chrono::milliseconds> deadline;
 
-    static HttpRequest get(QString path) { return {"GET", std::move(path), {}, {}, {}, {}, {}}; }
+    static HttpRequest get(QString path) { return {"GET", std::move(path), {}, {}, {}, {}, {}, {}}; }
     static HttpRequest post(QString path, const OrderedJson& body) {
         return {"POST",
                 std::move(path),
                 {},
                 QByteArray::fromStdString(body.dump(-1, ' ', false, OrderedJson::error_handler_t::replace)),
+                {},
                 {},
                 {},
                 {}};

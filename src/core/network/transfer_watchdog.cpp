@@ -6,17 +6,18 @@ namespace elmaro {
 
 TransferWatchdog::TransferWatchdog(QNetworkReply* reply, TimerSource& timers, bool uploads,
                                    std::chrono::milliseconds connect, std::chrono::milliseconds send,
-                                   std::chrono::milliseconds receive)
-    : reply_(reply), uploads_(uploads), connect_(connect), send_(send), receive_(receive),
+                                   std::chrono::milliseconds receive, qint64 maxBytes)
+    : reply_(reply), uploads_(uploads), connect_(connect), send_(send), receive_(receive), maxBytes_(maxBytes),
       timer_(timers.create(this)) {
     timer_->setSingleShot(true);
     QObject::connect(timer_, &Timer::timeout, this, &TransferWatchdog::expire);
     QObject::connect(reply, &QNetworkReply::requestSent, this, &TransferWatchdog::connected);
     QObject::connect(reply, &QNetworkReply::encrypted, this, &TransferWatchdog::connected);
     QObject::connect(reply, &QNetworkReply::uploadProgress, this, &TransferWatchdog::uploaded);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, this, &TransferWatchdog::received);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, this, &TransferWatchdog::headers);
     QObject::connect(reply, &QNetworkReply::readyRead, this, &TransferWatchdog::received);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, this, &TransferWatchdog::received);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, this,
+                     [this](qint64 bytes, qint64) { progress(bytes); });
     enter(Phase::connecting);
 }
 
@@ -50,10 +51,28 @@ void TransferWatchdog::received() {
     enter(Phase::receiving);
 }
 
+void TransferWatchdog::headers() {
+    if (fired_) return;
+    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+    if (maxBytes_ > 0 && length.isValid() && length.toLongLong() > maxBytes_) return end(TransportError::Kind::answerTooLarge);
+    received();
+}
+
+void TransferWatchdog::progress(qint64 bytes) {
+    if (fired_) return;
+    if (maxBytes_ > 0 && bytes > maxBytes_) return end(TransportError::Kind::answerTooLarge);
+    received();
+}
+
 void TransferWatchdog::expire() {
-    fired_ = phase_ == Phase::connecting ? TransportError::Kind::connectionTimeout
-             : phase_ == Phase::sending  ? TransportError::Kind::sendTimeout
-                                         : TransportError::Kind::receiveTimeout;
+    end(phase_ == Phase::connecting ? TransportError::Kind::connectionTimeout
+        : phase_ == Phase::sending  ? TransportError::Kind::sendTimeout
+                                    : TransportError::Kind::receiveTimeout);
+}
+
+void TransferWatchdog::end(TransportError::Kind why) {
+    fired_ = why;
+    timer_->stop();
     QMetaObject::invokeMethod(reply_, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 

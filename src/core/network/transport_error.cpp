@@ -18,6 +18,8 @@ const char* TransportError::what() const noexcept {
         return "cancelled";
     case Kind::connectionFailure:
         return "connection failure";
+    case Kind::answerTooLarge:
+        return "answer too large";
     case Kind::other:
         break;
     }

@@ -18,6 +18,7 @@ public:
         badResponse, // an answer with a status outside 200 to 299
         cancelled,
         connectionFailure,
+        answerTooLarge, // longer than the client's cap; the rest was never read
         other,
     };
 

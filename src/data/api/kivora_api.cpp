@@ -26,10 +26,24 @@ std::optional<QString> textOf(const OrderedJson& map, const char* key) {
     return JsonRead::textOf(*it);
 }
 
-OrderedJson member(const OrderedJson& map, const char* key) {
+// The value under key, moved out of the decoded answer (null is left in its place): answers are never
+// copied on their way to the caller. Null when the map has no such key or is no map.
+OrderedJson take(OrderedJson& map, const char* key) {
     if (!map.is_object()) return nullptr;
     const auto it = map.find(key);
-    return it == map.end() ? OrderedJson(nullptr) : *it;
+    return it == map.end() ? OrderedJson(nullptr) : std::move(*it);
+}
+
+bool isTrue(const OrderedJson& map, const char* key) {
+    if (!map.is_object()) return false;
+    const auto it = map.find(key);
+    return it != map.end() && it->is_boolean() && it->get<bool>();
+}
+
+bool isFalse(const OrderedJson& map, const char* key) {
+    if (!map.is_object()) return false;
+    const auto it = map.find(key);
+    return it != map.end() && it->is_boolean() && !it->get<bool>();
 }
 
 HttpRequest withBody(QByteArray method, QString path, const OrderedJson& body) {
@@ -44,6 +58,10 @@ OrderedJson KivoraApi::_json(const OrderedJson& value) {
     return value.is_object() ? value : OrderedJson::object();
 }
 
+OrderedJson KivoraApi::_json(OrderedJson&& value) {
+    return value.is_object() ? std::move(value) : OrderedJson::object();
+}
+
 QCoro::Task<HttpResponse> KivoraApi::_direct(HttpClient client, HttpRequest request) {
     try {
         co_return co_await client.send(std::move(request));
@@ -53,27 +71,28 @@ QCoro::Task<HttpResponse> KivoraApi::_direct(HttpClient client, HttpRequest requ
 }
 
 QCoro::Task<OrderedJson> KivoraApi::_send(HttpRequest request) const {
-    const HttpResponse answer = co_await _direct(client, std::move(request));
-    if (!answer.body.is_object()) co_return answer.body;
-    const auto success = answer.body.find("success");
-    if (success != answer.body.end() && success->is_boolean() && !success->get<bool>())
+    auto sending = _direct(client, std::move(request));
+    HttpResponse answer = co_await sending;
+    if (!answer.body.is_object()) co_return std::move(answer.body);
+    if (isFalse(answer.body, "success"))
         throw ApiException(textOf(answer.body, "message").value_or(QStringLiteral("The request failed.")),
                            answer.status);
-    co_return member(answer.body, "data");
+    co_return take(answer.body, "data");
 }
 
 QCoro::Task<Me> KivoraApi::me() const {
     HttpRequest request = HttpRequest::get(QStringLiteral("/v1/auth/me"));
     request.query.append({QStringLiteral("refresh"), QStringLiteral("1")});
-    co_return Me::fromJson(_json(co_await _send(std::move(request))));
+    auto sending = _send(std::move(request));
+    co_return Me::fromJson(_json(co_await sending));
 }
 
 QCoro::Task<Me> KivoraApi::changePassword(QString currentPassword, QString newPassword) const {
     OrderedJson body = OrderedJson::object();
     body["currentPassword"] = utf8(currentPassword);
     body["newPassword"] = utf8(newPassword);
-    co_return Me::fromJson(
-        _json(co_await _send(HttpRequest::post(QStringLiteral("/v1/auth/change-password"), body))));
+    auto sending = _send(HttpRequest::post(QStringLiteral("/v1/auth/change-password"), body));
+    co_return Me::fromJson(_json(co_await sending));
 }
 
 QCoro::Task<OrderedJson> KivoraApi::deleteAccount(std::optional<QString> details,
@@ -82,11 +101,13 @@ QCoro::Task<OrderedJson> KivoraApi::deleteAccount(std::optional<QString> details
     body["reason"] = utf8(reason);
     body["details"] = textOrNull(details);
     body["password"] = textOrNull(password);
-    co_return _json(co_await _send(HttpRequest::post(QStringLiteral("/v1/auth/delete-account"), body)));
+    auto sending = _send(HttpRequest::post(QStringLiteral("/v1/auth/delete-account"), body));
+    co_return _json(co_await sending);
 }
 
 QCoro::Task<OrderedJson> KivoraApi::lookups() const {
-    co_return _json(co_await _send(HttpRequest::get(QStringLiteral("/v1/settings/lookups"))));
+    auto sending = _send(HttpRequest::get(QStringLiteral("/v1/settings/lookups")));
+    co_return _json(co_await sending);
 }
 
 QCoro::Task<OrderedJson> KivoraApi::sync(OrderedJson changes, std::optional<QString> since) const {
@@ -96,6 +117,7 @@ QCoro::Task<OrderedJson> KivoraApi::sync(OrderedJson changes, std::optional<QStr
     HttpRequest request = HttpRequest::post(QStringLiteral("/v1/sync"), body);
     request.receiveTimeout = client.timeouts().syncReceive;
     request.sendTimeout = client.timeouts().syncSend;
+    request.deadline = client.timeouts().syncOverall;
     auto sent = _send(std::move(request));
     OrderedJson data = co_await sent;
     // An answer that is no map (text that is not JSON among them) acknowledges nothing.
@@ -104,7 +126,8 @@ QCoro::Task<OrderedJson> KivoraApi::sync(OrderedJson changes, std::optional<QStr
 }
 
 QCoro::Task<OrderedJson> KivoraApi::adminStats() const {
-    co_return _json(co_await _send(HttpRequest::get(QStringLiteral("/v1/admin/stats"))));
+    auto sending = _send(HttpRequest::get(QStringLiteral("/v1/admin/stats")));
+    co_return _json(co_await sending);
 }
 
 QCoro::Task<OrderedJson> KivoraApi::adminUsers(std::optional<QString> search,
@@ -113,7 +136,8 @@ QCoro::Task<OrderedJson> KivoraApi::adminUsers(std::optional<QString> search,
     if (search) request.query.append({QStringLiteral("search"), *search});
     if (status) request.query.append({QStringLiteral("status"), *status});
     request.query.append({QStringLiteral("page"), QStringLiteral("1")});
-    co_return _json(co_await _send(std::move(request)));
+    auto sending = _send(std::move(request));
+    co_return _json(co_await sending);
 }
 
 QCoro::Task<> KivoraApi::adminUpdateUser(QString oid, std::optional<bool> isAdmin,
@@ -134,25 +158,25 @@ QCoro::Task<OrderedJson> KivoraApi::adminCreateUser(QString email, bool isAdmin,
     body["password"] = utf8(password);
     body["isAdmin"] = isAdmin;
     body["verified"] = true;
-    co_return _json(co_await _send(HttpRequest::post(QStringLiteral("/v1/admin/users"), body)));
+    auto sending = _send(HttpRequest::post(QStringLiteral("/v1/admin/users"), body));
+    co_return _json(co_await sending);
 }
 
 QCoro::Task<SessionPair> KivoraApi::_session(HttpClient client, QString path, OrderedJson body) {
     body["client"] = "mobile";
-    const HttpResponse answer = co_await _direct(std::move(client), HttpRequest::post(std::move(path), body));
-    const OrderedJson top = _json(answer.body);
-    OrderedJson data = _json(member(top, "data"));
+    auto posting = _direct(std::move(client), HttpRequest::post(std::move(path), body));
+    HttpResponse answer = co_await posting;
+    OrderedJson top = _json(std::move(answer.body));
+    OrderedJson data = _json(take(top, "data"));
 
-    const OrderedJson verification = member(data, "verificationRequired");
-    if (verification.is_boolean() && verification.get<bool>())
+    if (isTrue(data, "verificationRequired"))
         throw ApiException(textOf(top, "message").value_or(QStringLiteral("Check your email for a code.")),
                            202, false, false, QStringLiteral("email_unverified"), std::move(data));
 
     const JsonRead read(data);
     SessionPair pair{read.str("token"), Me::fromJson(read.obj("me"))};
     // A refusal inside a successful answer, or an answer without a token, never opens a session.
-    const OrderedJson success = member(top, "success");
-    if ((success.is_boolean() && !success.get<bool>()) || pair.token.isEmpty())
+    if (isFalse(top, "success") || pair.token.isEmpty())
         throw ApiException(textOf(top, "message").value_or(QStringLiteral("The request failed.")),
                            answer.status);
     co_return pair;
@@ -205,8 +229,9 @@ QCoro::Task<OrderedJson> KivoraApi::resendOtp(HttpClient client, QString email, 
     body["purpose"] = utf8(purpose);
     const QString path = purpose == QLatin1String("reset") ? QStringLiteral("/v1/auth/password/forgot")
                                                            : QStringLiteral("/v1/auth/otp/resend");
-    const HttpResponse answer = co_await _direct(std::move(client), HttpRequest::post(path, body));
-    co_return _json(member(_json(answer.body), "data"));
+    auto posting = _direct(std::move(client), HttpRequest::post(path, body));
+    HttpResponse answer = co_await posting;
+    co_return _json(take(answer.body, "data"));
 }
 
 QCoro::Task<SignInOptions> KivoraApi::options(HttpClient client) {
@@ -216,17 +241,17 @@ QCoro::Task<SignInOptions> KivoraApi::options(HttpClient client) {
     } catch (const TransportError&) {
         co_return SignInOptions{};
     }
-    const OrderedJson data = _json(member(_json(answer.body), "data"));
+    const OrderedJson data = _json(take(answer.body, "data"));
     SignInOptions options;
     if (auto id = textOf(data, "googleClientId"); id && !id->isEmpty()) options.googleClientId = id;
-    const OrderedJson signup = member(data, "signup");
-    options.signup = !(signup.is_boolean() && !signup.get<bool>());
+    options.signup = !isFalse(data, "signup");
     co_return options;
 }
 
-QCoro::Task<> KivoraApi::logout(HttpClient client) {
+QCoro::Task<> KivoraApi::logout(HttpClient client, std::optional<std::chrono::milliseconds> deadline) {
     HttpRequest request = HttpRequest::get(QStringLiteral("/v1/auth/logout"));
     request.method = "POST";
+    request.deadline = deadline;
     try {
         co_await client.send(std::move(request));
     } catch (const TransportError&) {
@@ -235,9 +260,9 @@ QCoro::Task<> KivoraApi::logout(HttpClient client) {
 }
 
 QCoro::Task<OrderedJson> KivoraApi::appInfo(HttpClient client) {
-    const HttpResponse answer =
-        co_await _direct(std::move(client), HttpRequest::get(QStringLiteral("/v1/app-info")));
-    co_return _json(member(_json(answer.body), "data"));
+    auto getting = _direct(std::move(client), HttpRequest::get(QStringLiteral("/v1/app-info")));
+    HttpResponse answer = co_await getting;
+    co_return _json(take(answer.body, "data"));
 }
 
 } // namespace elmaro

@@ -51,11 +51,14 @@ public:
     // Never raises for transport failures: they give the defaults.
     [[nodiscard]] static QCoro::Task<SignInOptions> options(HttpClient client);
     // Never raises for transport failures.
-    [[nodiscard]] static QCoro::Task<> logout(HttpClient client);
+    // `deadline`: the call's own overall limit instead of the client's.
+    [[nodiscard]] static QCoro::Task<> logout(HttpClient client,
+                                              std::optional<std::chrono::milliseconds> deadline = std::nullopt);
     [[nodiscard]] static QCoro::Task<OrderedJson> appInfo(HttpClient client);
 
-    // A copy of the value when it is a map, else an empty map.
+    // The value when it is a map (a copy, or moved from an rvalue), else an empty map.
     static OrderedJson _json(const OrderedJson& value);
+    static OrderedJson _json(OrderedJson&& value);
 
     // Sends through the envelope: a body whose "success" is the boolean false raises its message; the
     // rest gives the body's "data" (or the whole body when it is not a map). Transport errors become

@@ -3,7 +3,6 @@
 #include "core/auth/secure_store_error.h"
 #include "core/errors/api_exception.h"
 #include "core/utils/dates.h"
-#include "data/auth/deadline_timers.h"
 #include "data/auth/google_auth.h"
 #include "data/local/demo_seed.h"
 #include "core/json/json_read.h"
@@ -400,12 +399,10 @@ QCoro::Task<bool> AuthController::forgetStored() {
 }
 
 QCoro::Task<> AuthController::logout(QString token) {
-    HttpClientConfig config = clients_.config();
-    config.timers = std::make_shared<DeadlineTimers>(config.timers, logoutDeadline);
     // No expired-session hook: whatever the answer, it concerns a session that has already ended here.
-    HttpClient client = createDio(clients_.serverUrl(), config, std::move(token));
+    HttpClient client = createDio(clients_.serverUrl(), clients_.config(), std::move(token));
     try {
-        auto leaving = KivoraApi::logout(std::move(client));
+        auto leaving = KivoraApi::logout(std::move(client), logoutDeadline);
         co_await leaving;
     } catch (...) {
         // The server forgets the token on its own in time; this device has already let it go.
