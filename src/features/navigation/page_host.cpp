@@ -22,6 +22,17 @@ QCoro::Task<bool> PageHost::confirm(QString title, ConfirmOptions options) {
     co_return confirmAnswers_.take(request);
 }
 
+QCoro::Task<std::optional<QString>> PageHost::promptText(QString label, QString title, QString initial,
+                                                        Qt::InputMethodHints keyboard) {
+    const int request = nextRequest_++;
+    openPrompts_.insert(request);
+    emit promptRequested(request, label, title, initial, int(keyboard));
+    while (!promptAnswers_.contains(request)) co_await qCoro(this, &PageHost::promptFinished);
+    co_return promptAnswers_.take(request);
+}
+
+void PageHost::closeToFirstPage() { emit closeToFirstPageRequested(); }
+
 void PageHost::toast(const QString& text) { emit toastRequested(text); }
 
 QCoro::QmlTask PageHost::push(const QUrl& page, const QVariantMap& properties, bool fullscreen) {
@@ -44,6 +55,12 @@ void PageHost::finishConfirm(int request, const QVariant& answer) {
     if (!openConfirms_.remove(request)) return;
     confirmAnswers_.insert(request, answer.typeId() == QMetaType::Bool && answer.toBool());
     emit confirmFinished(request);
+}
+
+void PageHost::finishPrompt(int request, const QVariant& text) {
+    if (!openPrompts_.remove(request)) return;
+    promptAnswers_.insert(request, text.typeId() == QMetaType::QString ? std::optional(text.toString()) : std::nullopt);
+    emit promptFinished(request);
 }
 
 } // namespace elmaro
