@@ -3,6 +3,7 @@
 // difference, excluded from every report, in the account's adjustment category. `page` is the calling
 // page: once it is gone nothing more is shown.
 
+#include "data/models/category.h"
 #include "data/models/wallet.h"
 
 #include <QCoro/QCoroTask>
@@ -14,7 +15,6 @@ namespace elmaro {
 
 class AppServices;
 class DataSet;
-class Category;
 
 // The balance the adjustment starts from and compares with: as of today, so future-dated records
 // stay out of the correction.

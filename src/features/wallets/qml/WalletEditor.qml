@@ -17,6 +17,9 @@ Item {
         onClosed: page.done(undefined)
     }
 
+    // A new wallet starts in its name field, once the page stands in the window.
+    Component.onCompleted: if (vm.isNew) Qt.callLater(() => nameField.forceActiveFocus())
+
     WalletPageBar {
         id: bar
         anchors.left: parent.left
@@ -64,7 +67,6 @@ Item {
                     Layout.fillWidth: true
                     label: "Name (M-Pesa, Equity Bank, Cash\u2026)"
                     text: vm.name
-                    focus: vm.isNew
                     inputMethodHints: Qt.ImhNoPredictiveText
                     onTextEdited: vm.name = text
                     onAccepted: vm.save()
