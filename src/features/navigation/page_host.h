@@ -16,6 +16,16 @@
 
 namespace elmaro {
 
+// The end of one request, for the one task that awaits it: several requests may end in one go (closing
+// back to the first page), and each waiting task must hear only of its own.
+class RequestEnd : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    void ended();
+};
+
 struct ConfirmOptions {
     QString message;                            // shown under the title when not empty
     QString action = QStringLiteral("Delete"); // the label of the filled button
@@ -74,7 +84,12 @@ signals:
     void promptFinished(int request);
 
 private:
+    // Waits until the request has ended (its answer is in the map).
+    QCoro::Task<> ended(int request);
+    void end(int request);
+
     int nextRequest_ = 1;
+    QHash<int, RequestEnd*> ends_;
     QSet<int> openPages_, openConfirms_, openPrompts_;
     QHash<int, QVariant> pageResults_;
     QHash<int, bool> confirmAnswers_;

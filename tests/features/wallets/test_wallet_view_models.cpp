@@ -48,7 +48,8 @@ QString arrangeCategories(WalletFixture& f, Categories which) {
 
 QStringList keysOf(const Record& record) {
     QStringList out;
-    for (const auto& [key, value] : record.toJson().items()) out << QString::fromStdString(key);
+    const OrderedJson map = record.toJson();
+    for (const auto& [key, value] : map.items()) out << QString::fromStdString(key);
     return out;
 }
 } // namespace

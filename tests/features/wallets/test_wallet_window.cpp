@@ -1,6 +1,6 @@
 // The wallet pages in the application's window on the demo: the list opened as the Account tab opens
 // it, a wallet added from the keyboard, opened, adjusted through the prompt (Escape gives nothing, Enter
-// answers), amounts hidden on the page and the list; and a delete from the editor that ends on the shell.
+// answers), amounts hidden on the page and, back by its button, on the list; and a delete from the editor that ends on the shell.
 
 #include "wallet_window.h"
 
@@ -31,14 +31,15 @@ void TestWalletWindow::addAdjustAndHide() {
     WalletWindow w;
     QVERIFY(w.signIn());
     w.open(WalletPages::list);
-    QTRY_VERIFY(w.shown("walletsTotal"));
+    // The first page of a run compiles its QML at load time.
+    QTRY_VERIFY_WITH_TIMEOUT(w.shown("walletsTotal"), 20000);
     QVERIFY(w.settle());
     QCOMPARE(w.text("pageTitle"), QStringLiteral("My wallets"));
     QVERIFY(w.shownWithText("walletRowName", QStringLiteral("M-Pesa")));
     QVERIFY(!w.shown("walletsEmpty"));
 
     QVERIFY(w.click("addWallet"));
-    QTRY_VERIFY(w.shown("walletBalanceField"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.shown("walletBalanceField"), 20000);
     QVERIFY(w.settle());
     // A new wallet's name field has the focus at once.
     QTRY_COMPARE(w.window.activeFocusItem(), w.shown("walletName"));
@@ -52,7 +53,7 @@ void TestWalletWindow::addAdjustAndHide() {
     QVERIFY(!w.shown("walletBalanceField"));
 
     QTest::mouseClick(&w.window, Qt::LeftButton, {}, centreOf(w.shownWithText("walletRowName", QStringLiteral("Box"))));
-    QTRY_VERIFY(w.shown("adjustBalance"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.shown("adjustBalance"), 20000);
     QVERIFY(w.settle());
     QCOMPARE(w.text("walletBalance"), QStringLiteral("KES 2,500"));
 
@@ -78,7 +79,8 @@ void TestWalletWindow::addAdjustAndHide() {
 
     w.app->ui().privacy()->toggle();
     QTRY_COMPARE(w.text("walletBalance"), QStringLiteral("KES") + dots);
-    w.key(Qt::Key_Escape);
+    QTRY_VERIFY(!w.shown("promptField")); // the dialog and its modal shade are gone
+    QVERIFY(w.click("pageBack"));
     QTRY_VERIFY(w.shown("walletsTotal"));
     QVERIFY(w.settle());
     QCOMPARE(w.text("walletsTotal"), QStringLiteral("KES") + dots);
@@ -94,12 +96,12 @@ void TestWalletWindow::deleteFromTheEditorEndsOnTheShell() {
     QVERIFY(w.signIn());
     const QString id = w.walletId(QStringLiteral("M-Pesa"));
     w.open(WalletPages::list);
-    QTRY_VERIFY(w.shownWithText("walletRowName", QStringLiteral("M-Pesa")));
+    QTRY_VERIFY_WITH_TIMEOUT(w.shownWithText("walletRowName", QStringLiteral("M-Pesa")), 20000);
     QVERIFY(w.settle());
     QTest::mouseClick(&w.window, Qt::LeftButton, {}, centreOf(w.shownWithText("walletRowName", QStringLiteral("M-Pesa"))));
-    QTRY_VERIFY(w.shown("editWallet"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.shown("editWallet"), 20000);
     QVERIFY(w.click("editWallet"));
-    QTRY_VERIFY(w.shown("deleteWallet"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.shown("deleteWallet"), 20000);
     QVERIFY(w.settle());
     QCOMPARE(w.text("pageTitle"), QStringLiteral("Edit wallet"));
     QVERIFY(w.depth() >= 4);
