@@ -9,15 +9,15 @@ FieldDropdown {
     property var wallets: []
     property string selectedId: ""
     signal changed(string syncId)
-    readonly property int count: wallets.length
+    readonly property int walletCount: wallets.length
     leadingIcon: "account_balance_wallet"
     items: EditorFields.walletItems(wallets)
-    hint: EditorFields.hint(count)
+    hint: EditorFields.hint(walletCount)
 
     function sync() { currentIndex = EditorFields.indexOf(items, selectedId) }
     onSelectedIdChanged: sync()
     onLabelChanged: sync()
-    onCountChanged: sync()
+    onWalletCountChanged: sync()
     onItemsChanged: sync()
     Component.onCompleted: sync()
     onPicked: (value) => {
