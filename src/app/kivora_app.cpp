@@ -33,7 +33,7 @@ KivoraApp::KivoraApp(AppScopeParts parts, QObject* parent) : QObject(parent), pr
     connect(&auth, &AuthController::changed, router_.get(), &Router::refresh);
     services_ = std::make_unique<AppServices>(AppServiceParts{
         preferences_, clock, scope_->timers(), scope_->settings(), scope_->clients(), auth,
-        scope_->meProvider(), data, scope_->sync(), *sms_, *router_, *pages_, scope_->errorReporter()});
+        scope_->meProvider(), data, scope_->sync(), scope_->lookups(), *sms_, *router_, *pages_, scope_->errorReporter()});
 }
 
 KivoraApp::~KivoraApp() = default;

@@ -13,6 +13,7 @@
 #include "data/auth/me_provider.h"
 #include "data/sms/sms_scanner.h"
 #include "data/store/data_controller.h"
+#include "data/sync/lookups_controller.h"
 #include "data/sync/sync_controller.h"
 #include "features/navigation/page_host.h"
 #include "features/navigation/router.h"
@@ -45,6 +46,7 @@ struct AppServiceParts {
     MeProvider& me;
     DataController& data;
     SyncController& sync;
+    LookupsController& lookups;
     SmsScanner& sms;
     Router& router;
     PageHost& pages;
@@ -70,6 +72,7 @@ public:
     MeProvider& me() const { return parts_.me; }
     DataController& data() const { return parts_.data; }
     SyncController& sync() const { return parts_.sync; }
+    LookupsController& lookups() const { return parts_.lookups; }
     SmsScanner& sms() const { return parts_.sms; }
     Router& router() const { return parts_.router; }
     PageHost& pages() const { return parts_.pages; }

@@ -6,11 +6,26 @@ namespace elmaro {
 
 PageHost::PageHost(QObject* parent) : QObject(parent) {}
 
+QCoro::Task<> PageHost::ended(int request) {
+    auto* signal = new RequestEnd(this);
+    ends_.insert(request, signal);
+    co_await qCoro(signal, &RequestEnd::ended);
+    // Its own queued call is still being delivered.
+    signal->deleteLater();
+}
+
+void PageHost::end(int request) {
+    if (RequestEnd* signal = ends_.take(request)) emit signal->ended();
+}
+
 QCoro::Task<QVariant> PageHost::openPage(QUrl page, QVariantMap properties, bool fullscreen) {
     const int request = nextRequest_++;
     openPages_.insert(request);
     emit pageRequested(request, page, properties, fullscreen);
-    while (!pageResults_.contains(request)) co_await qCoro(this, &PageHost::pageFinished);
+    if (!pageResults_.contains(request)) {
+        auto ending = ended(request);
+        co_await ending;
+    }
     co_return pageResults_.take(request);
 }
 
@@ -18,9 +33,26 @@ QCoro::Task<bool> PageHost::confirm(QString title, ConfirmOptions options) {
     const int request = nextRequest_++;
     openConfirms_.insert(request);
     emit confirmRequested(request, title, options.message, options.action, options.destructive, options.cancel);
-    while (!confirmAnswers_.contains(request)) co_await qCoro(this, &PageHost::confirmFinished);
+    if (!confirmAnswers_.contains(request)) {
+        auto ending = ended(request);
+        co_await ending;
+    }
     co_return confirmAnswers_.take(request);
 }
+
+QCoro::Task<std::optional<QString>> PageHost::promptText(QString label, QString title, QString initial,
+                                                        Qt::InputMethodHints keyboard) {
+    const int request = nextRequest_++;
+    openPrompts_.insert(request);
+    emit promptRequested(request, label, title, initial, int(keyboard));
+    if (!promptAnswers_.contains(request)) {
+        auto ending = ended(request);
+        co_await ending;
+    }
+    co_return promptAnswers_.take(request);
+}
+
+void PageHost::closeToFirstPage() { emit closeToFirstPageRequested(); }
 
 void PageHost::toast(const QString& text) { emit toastRequested(text); }
 
@@ -37,13 +69,22 @@ void PageHost::finishPage(int request, const QVariant& result) {
     if (!openPages_.remove(request)) return;
     // A JavaScript undefined or null is "no result".
     pageResults_.insert(request, result.isNull() ? QVariant() : result);
+    end(request);
     emit pageFinished(request);
 }
 
 void PageHost::finishConfirm(int request, const QVariant& answer) {
     if (!openConfirms_.remove(request)) return;
     confirmAnswers_.insert(request, answer.typeId() == QMetaType::Bool && answer.toBool());
+    end(request);
     emit confirmFinished(request);
+}
+
+void PageHost::finishPrompt(int request, const QVariant& text) {
+    if (!openPrompts_.remove(request)) return;
+    promptAnswers_.insert(request, text.typeId() == QMetaType::QString ? std::optional(text.toString()) : std::nullopt);
+    end(request);
+    emit promptFinished(request);
 }
 
 } // namespace elmaro

@@ -1,8 +1,8 @@
 #pragma once
-// The three page helpers of every screen: open a page on the root stack and await its result, show a
-// two-second message at the bottom, and ask a yes/no question. C++ view models await them as tasks; the
-// QML host (RootHost.qml) listens to the requests, shows them and reports back through finishPage and
-// finishConfirm.
+// The page helpers of every screen: open a page on the root stack and await its result, show a
+// two-second message at the bottom, ask a yes/no question or for one line of text, and close every page
+// back to the tab shell. C++ view models await them as tasks; the QML host (RootHost.qml) listens to the
+// requests, shows them and reports back through finishPage, finishConfirm and finishPrompt.
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroQmlTask>
@@ -11,9 +11,20 @@
 #include <QSet>
 #include <QUrl>
 #include <QVariant>
+#include <optional>
 #include <QtQml/qqmlregistration.h>
 
 namespace elmaro {
+
+// The end of one request, for the one task that awaits it: several requests may end in one go (closing
+// back to the first page), and each waiting task must hear only of its own.
+class RequestEnd : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    void ended();
+};
 
 struct ConfirmOptions {
     QString message;                            // shown under the title when not empty
@@ -35,6 +46,13 @@ public:
     [[nodiscard]] QCoro::Task<QVariant> openPage(QUrl page, QVariantMap properties = {}, bool fullscreen = false);
     // Gives true only for the action button; "Cancel", a tap outside, Escape and the back key give false.
     [[nodiscard]] QCoro::Task<bool> confirm(QString title, ConfirmOptions options = {});
+    // A dialog with the title and one focused field labelled `label`, filled with `initial`; `keyboard`
+    // is the field's input hint. Gives the text exactly as typed on "OK" or Enter, none on "Cancel",
+    // Escape or a click outside.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> promptText(QString label, QString title, QString initial = {},
+                                                                 Qt::InputMethodHints keyboard = Qt::ImhNone);
+    // Closes every page above the first page of the root stack, leaving the tab shell.
+    Q_INVOKABLE void closeToFirstPage();
     // A second toast dismisses the first and takes its place.
     Q_INVOKABLE void toast(const QString& text);
 
@@ -50,20 +68,32 @@ public:
     // Called by the host when a page or a dialog closes; later calls for the same request are ignored.
     Q_INVOKABLE void finishPage(int request, const QVariant& result);
     Q_INVOKABLE void finishConfirm(int request, const QVariant& answer);
+    // A text is the answer; anything else (undefined, null) is none.
+    Q_INVOKABLE void finishPrompt(int request, const QVariant& text);
 
 signals:
     void pageRequested(int request, const QUrl& page, const QVariantMap& properties, bool fullscreen);
     void confirmRequested(int request, const QString& title, const QString& message, const QString& action,
                           bool destructive, const QString& cancel);
     void toastRequested(const QString& text);
+    void promptRequested(int request, const QString& label, const QString& title, const QString& initial,
+                         int keyboard);
+    void closeToFirstPageRequested();
     void pageFinished(int request);
     void confirmFinished(int request);
+    void promptFinished(int request);
 
 private:
+    // Waits until the request has ended (its answer is in the map).
+    QCoro::Task<> ended(int request);
+    void end(int request);
+
     int nextRequest_ = 1;
-    QSet<int> openPages_, openConfirms_;
+    QHash<int, RequestEnd*> ends_;
+    QSet<int> openPages_, openConfirms_, openPrompts_;
     QHash<int, QVariant> pageResults_;
     QHash<int, bool> confirmAnswers_;
+    QHash<int, std::optional<QString>> promptAnswers_;
 };
 
 } // namespace elmaro

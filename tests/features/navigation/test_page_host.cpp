@@ -1,5 +1,6 @@
 // The page helpers through the QML root host: a page opens and gives back its result, a second toast
-// replaces the first, a dismissed confirm answers no; and money texts redraw with the switch.
+// replaces the first, a dismissed confirm answers no, the text prompt answers with the text as typed or
+// none, closing back to the first page; and money texts redraw with the switch.
 
 #include "ui_fixture.h"
 
@@ -111,6 +112,67 @@ private slots:
         else QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(action));
         QCOMPARE(QCoro::waitFor(std::move(task)), expected);
         QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
+
+    void prompt_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QVariant>("expected"); // a text, or none
+        QTest::newRow("ok keeps the blanks") << "ok" << QVariant(QStringLiteral("  Amina "));
+        QTest::newRow("enter") << "enter" << QVariant(QStringLiteral("  Amina "));
+        QTest::newRow("cancel") << "cancel" << QVariant();
+        QTest::newRow("escape") << "escape" << QVariant();
+        QTest::newRow("tap outside") << "outside" << QVariant();
+    }
+    void prompt() {
+        QFETCH(QString, how);
+        QFETCH(QVariant, expected);
+        UiFixture ui;
+        QQuickItem* host = ui.load(rootHost);
+        QVERIFY(host);
+        QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
+        auto task = ui.pages.promptText(QStringLiteral("Name"), QStringLiteral("Add person"), QStringLiteral("  Ami"),
+                                        Qt::ImhFormattedNumbersOnly);
+        QObject* dialog = host->findChild<QObject*>(QStringLiteral("promptDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QQuickItem* field = ui.item("promptField");
+        QCOMPARE(ui.item("promptTitle")->property("text").toString(), QStringLiteral("Add person"));
+        QCOMPARE(field->property("label").toString(), QStringLiteral("Name"));
+        QCOMPARE(field->property("inputMethodHints").toInt(), int(Qt::ImhFormattedNumbersOnly));
+        // The field has the focus at once, with the start text selected.
+        QTRY_VERIFY(field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("  Ami"));
+        QTest::keyClick(&ui.window, Qt::Key_End);
+        for (const char c : {'n', 'a', ' '}) QTest::keyClick(&ui.window, c);
+        if (how == "ok") QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item("promptOk")));
+        else if (how == "enter") QTest::keyClick(&ui.window, Qt::Key_Return);
+        else if (how == "cancel") QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item("promptCancel")));
+        else if (how == "escape") QTest::keyClick(&ui.window, Qt::Key_Escape);
+        else QTest::mouseClick(&ui.window, Qt::LeftButton, {}, QPoint(4, 4));
+        const std::optional<QString> answer = QCoro::waitFor(std::move(task));
+        QCOMPARE(answer.has_value(), expected.isValid());
+        if (answer) QCOMPARE(*answer, expected.toString());
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
+
+    void closeToFirstPageLeavesOnlyTheFirst() {
+        UiFixture ui;
+        QQuickItem* host = ui.load(rootHost);
+        QVERIFY(host);
+        QObject* stack = host->property("stack").value<QObject*>();
+        auto first = ui.pages.openPage(resultPage, {{QStringLiteral("label"), QStringLiteral("first")}});
+        auto second = ui.pages.openPage(resultPage, {{QStringLiteral("label"), QStringLiteral("second")}});
+        auto third = ui.pages.openPage(resultPage, {{QStringLiteral("label"), QStringLiteral("third")}});
+        QTRY_COMPARE(stack->property("depth").toInt(), 3);
+        ui.pages.closeToFirstPage();
+        // Every page above the first closes without a result; the first stays open.
+        QVERIFY(!QCoro::waitFor(std::move(third)).isValid());
+        QVERIFY(!QCoro::waitFor(std::move(second)).isValid());
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QCOMPARE(ui.pages.openPageCount(), 1);
+        QTRY_COMPARE(ui.item("resultPage")->property("label").toString(), QStringLiteral("first"));
+        QVERIFY(QMetaObject::invokeMethod(ui.item("resultPage"), "finish", Q_ARG(QVariant, 1)));
+        QCOMPARE(QCoro::waitFor(std::move(first)).toInt(), 1);
     }
 
     // QML pages use the same helpers through tasks whose then() gets the answer.

@@ -3,8 +3,9 @@ import Elmaro
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
-// The root of the window: the backdrop, the root page stack, the toast and the confirm dialog, serving
-// the page helpers of Ui.pages. Pages pushed here cover everything below them, the tab shell included.
+// The root of the window: the backdrop, the root page stack, the toast and the dialogs, serving the page
+// helpers of Ui.pages (closing back to the first page among them). Pages pushed here cover everything
+// below them, the tab shell included.
 // Escape, Alt+Left, the back key and the mouse's back button go back; an open dialog or sheet takes
 // Escape first (a modal popup blocks the window's shortcuts), so it closes and the page stays.
 Item {
@@ -13,6 +14,7 @@ Item {
     property alias initialItem: stack.initialItem
     readonly property alias toast: toast
     readonly property alias confirmDialog: confirmDialog
+    readonly property alias promptDialog: promptDialog
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
@@ -114,6 +116,14 @@ Item {
         function onConfirmRequested(request, title, message, action, destructive, cancel) {
             confirmDialog.ask(request, title, message, action, destructive, cancel);
         }
+        function onPromptRequested(request, label, title, initial, keyboard) {
+            promptDialog.ask(request, label, title, initial, keyboard);
+        }
+        function onCloseToFirstPageRequested() {
+            if (stack.depth <= 1) return;
+            stack.kind = "page";
+            stack.pop(stack.get(0));
+        }
     }
 
     Toast {
@@ -134,5 +144,12 @@ Item {
         objectName: "confirmDialog"
         parent: Overlay.overlay
         onFinished: (request, yes) => Ui.pages.finishConfirm(request, yes)
+    }
+
+    PromptDialog {
+        id: promptDialog
+        objectName: "promptDialog"
+        parent: Overlay.overlay
+        onFinished: (request, text) => Ui.pages.finishPrompt(request, text)
     }
 }

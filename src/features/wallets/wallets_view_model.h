@@ -1,0 +1,55 @@
+#pragma once
+// The wallets list ("My wallets"): the converted total, the three groups of rows and the pages it opens.
+// Rebuilt from the data set, the lookups, the display currency and the hide-amounts switch on every change.
+
+#include "features/wallets/wallet_figures.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace elmaro {
+
+class AppServices;
+class UiServices;
+
+class WalletsViewModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
+    Q_PROPERTY(bool empty READ empty NOTIFY changed)
+    Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
+
+public:
+    explicit WalletsViewModel(QObject* parent = nullptr);
+    WalletsViewModel(AppServices& services, UiServices& ui, QObject* parent = nullptr);
+
+    const WalletListFigures& figures() const { return figures_; }
+    QString totalText() const { return figures_.totalText; }
+    bool empty() const { return figures_.empty; }
+    // Each group: title and rows (syncId, name, subtitle, emoji, color, balanceText, negative).
+    QVariantList groups() const { return groups_; }
+
+    Q_INVOKABLE void openWallet(const QString& syncId);
+    Q_INVOKABLE void addWallet();
+    Q_INVOKABLE void transfer();
+
+    void classBegin() override;
+    void componentComplete() override {}
+
+signals:
+    void changed();
+
+private:
+    void start();
+    void rebuild();
+
+    AppServices* services_ = nullptr;
+    UiServices* ui_ = nullptr;
+    WalletListFigures figures_;
+    QVariantList groups_;
+};
+
+} // namespace elmaro
