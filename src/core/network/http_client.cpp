@@ -21,11 +21,17 @@ struct HttpClient::State {
     HttpClientConfig config;
     std::optional<QString> token;
     std::function<void()> onUnauthorized;
-    std::unique_ptr<QNetworkAccessManager> network;
+    QNetworkAccessManager* network = nullptr;
 
     QNetworkAccessManager& manager() {
-        if (!network) network = std::make_unique<QNetworkAccessManager>();
+        if (!network) network = new QNetworkAccessManager;
         return *network;
+    }
+
+    // The last copy of a client often goes inside a reply's own signal (the request's coroutine resumes in
+    // "finished" and returns): the manager and the replies it owns are deleted once that signal is over.
+    ~State() {
+        if (network) network->deleteLater();
     }
 };
 
