@@ -26,16 +26,6 @@ using namespace elmaro;
 
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
-double msSince(Steady::time_point start) {
-    return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
-}
-
-class BenchClock final : public elmaro::Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2026, 11, 20), QTime(12, 0), Qt::LocalTime); }
-};
 
 class OpenAccount final : public AccountDatabase {
 public:
@@ -57,7 +47,7 @@ std::vector<StoredRecord> accountRows() {
 }
 
 const DataSet& account() {
-    static const DataSet::Ptr set = DataSet::fromRecords(accountRows(), std::make_shared<BenchClock>());
+    static const DataSet::Ptr set = DataSet::fromRecords(accountRows(), std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
     return *set;
 }
 
@@ -114,7 +104,7 @@ void BM_DeleteCategoryUsedBy10kTransactions(benchmark::State& state) {
     auto db = QCoro::waitFor(factory.open(QStringLiteral("bench")));
     QCoro::waitFor(db->putAll(accountRows()));
     OpenAccount accountDb(db);
-    DataController controller(accountDb, std::make_shared<BenchClock>());
+    DataController controller(accountDb, std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
     while (!controller.state()->loaded()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     double best = 1e300;
@@ -134,12 +124,12 @@ void BM_DeleteCategoryUsedBy10kTransactions(benchmark::State& state) {
         }
         QCoro::waitFor(controller.saveAll(std::move(seed)));
 
-        const auto start = Steady::now();
+        const auto start = bench::Steady::now();
         const DataSet::Ptr set = controller.state();
         const CategoryDeletion plan(*set, set->categoryById().constFind(QStringLiteral("doomed")).value());
         QCoro::waitFor(controller.saveAll(plan.moves(plan.targets().first().syncId())));
         auto deleting = controller.deleteAll(plan.removals()); // installs its snapshot before it writes
-        const double ms = msSince(start);
+        const double ms = bench::msSince(start);
         QCoro::waitFor(std::move(deleting));
         state.SetIterationTime(ms / 1000);
         best = std::min(best, ms);

@@ -14,10 +14,6 @@ using namespace elmaro;
 
 namespace {
 
-class BenchClock final : public Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2026, 11, 20), QTime(12, 0), Qt::LocalTime); }
-};
 
 const DataSet& account() {
     static const DataSet::Ptr set = [] {
@@ -26,7 +22,7 @@ const DataSet& account() {
         std::vector<StoredRecord> rows;
         for (auto& row : bench::generateAccount(shape))
             rows.push_back({row.kind, *Record::parse(row.json), row.updatedAt, row.deleted, row.dirty});
-        auto built = DataSet::fromRecords(std::move(rows), std::make_shared<BenchClock>());
+        auto built = DataSet::fromRecords(std::move(rows), std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
         // The lists are built once per snapshot, when a page first reads them.
         (void)built->transactions();
         (void)built->transfers();

@@ -30,12 +30,6 @@ using namespace elmaro;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 class OpenAccount final : public AccountDatabase {
 public:
     explicit OpenAccount(std::shared_ptr<LocalDb> db) : db_(std::move(db)) {}
@@ -46,10 +40,6 @@ private:
     std::shared_ptr<LocalDb> db_;
 };
 
-class FrozenClock final : public elmaro::Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::LocalTime); }
-};
 
 // One account file per size, written once for the whole run.
 struct Accounts {
@@ -77,7 +67,7 @@ double openFloorMs(const QString& path) {
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
     simdjson::dom::parser parser;
-    const auto start = Clock::now();
+    const auto start = bench::Steady::now();
     sqlite3_prepare_v2(db, "SELECT * FROM records", -1, &stmt, nullptr);
     size_t objects = 0, bytes = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -90,7 +80,7 @@ double openFloorMs(const QString& path) {
         bytes += static_cast<size_t>(sqlite3_column_int64(stmt, 4) + sqlite3_column_int64(stmt, 5));
     }
     sqlite3_finalize(stmt);
-    const double ms = msSince(start);
+    const double ms = bench::msSince(start);
     sqlite3_close_v2(db);
     benchmark::DoNotOptimize(objects);
     benchmark::DoNotOptimize(bytes);
@@ -106,15 +96,15 @@ double bestOf(int n, const std::function<double()>& run) {
 
 void BM_Open(benchmark::State& state) {
     auto db = accounts->get(static_cast<int>(state.range(0)));
-    auto clock = std::make_shared<FrozenClock>();
+    auto clock = std::make_shared<bench::StoppedClock>(QDate(2026, 12, 1));
     const double floor = bestOf(5, [&] { return openFloorMs(db->path()); });
     double best = 1e300;
     size_t rows = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        const auto start = bench::Steady::now();
         auto loading = db->loadAll();
         auto set = DataSet::fromRecords(QCoro::waitFor(loading), clock);
-        const double ms = msSince(start);
+        const double ms = bench::msSince(start);
         state.SetIterationTime(ms / 1000);
         best = std::min(best, ms);
         rows = set->allRecords().size();
@@ -150,7 +140,7 @@ double storedTextMiB(const QString& path) {
 // What the loaded snapshot holds while the account is open, as heap bytes in use after minus before.
 void BM_OpenMemory(benchmark::State& state) {
     auto db = accounts->get(static_cast<int>(state.range(0)));
-    auto clock = std::make_shared<FrozenClock>();
+    auto clock = std::make_shared<bench::StoppedClock>(QDate(2026, 12, 1));
     const double text = storedTextMiB(db->path());
     for (auto _ : state) {
         const size_t before = bench::heapBytes();
@@ -173,7 +163,7 @@ void BM_Save(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto db = accounts->get(n);
     OpenAccount account(db);
-    DataController controller(account, std::make_shared<FrozenClock>());
+    DataController controller(account, std::make_shared<bench::StoppedClock>(QDate(2026, 12, 1)));
     while (!controller.state()->loaded())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     (void)controller.state()->transactions().size();
@@ -189,12 +179,12 @@ void BM_Save(benchmark::State& state) {
                              .toStdString();
         edited["amount"] = -1.0 * static_cast<double>(rng() % 10000);
         const Record map = Record::fromJson(edited);
-        const auto start = Clock::now();
+        const auto start = bench::Steady::now();
         auto saving = controller.save(Kind::transactions, map);
         const auto& after = controller.state()->transactions();
         benchmark::DoNotOptimize(after.size());
         benchmark::DoNotOptimize(&after.first());
-        const double ms = msSince(start);
+        const double ms = bench::msSince(start);
         state.SetIterationTime(ms / 1000);
         if (saves == 0)
             first = ms;
@@ -236,7 +226,7 @@ std::vector<StoredRecord> batchOf(int rows, int round) {
 double putFloorMs(const QString& path, const std::vector<StoredRecord>& rows) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const auto start = Clock::now();
+    const auto start = bench::Steady::now();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db,
@@ -257,7 +247,7 @@ double putFloorMs(const QString& path, const std::vector<StoredRecord>& rows) {
     }
     sqlite3_finalize(stmt);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double ms = msSince(start);
+    const double ms = bench::msSince(start);
     sqlite3_close_v2(db);
     return ms;
 }
@@ -269,10 +259,10 @@ void BM_PutAll10k(benchmark::State& state) {
     double best = 1e300;
     for (auto _ : state) {
         auto rows = batchOf(10000, round++);
-        const auto start = Clock::now();
+        const auto start = bench::Steady::now();
         auto written = db->putAll(std::move(rows));
         QCoro::waitFor(written);
-        const double ms = msSince(start);
+        const double ms = bench::msSince(start);
         state.SetIterationTime(ms / 1000);
         best = std::min(best, ms);
     }

@@ -1,6 +1,10 @@
 #pragma once
 // Small helpers shared by the benchmark programs.
 
+#include "core/utils/clock.h"
+
+#include <QDateTime>
+#include <chrono>
 #include <cstddef>
 #include <malloc.h>
 
@@ -18,5 +22,22 @@ inline std::size_t heapBytes() {
 inline double mibBetween(std::size_t before, std::size_t after) {
     return (static_cast<double>(after) - static_cast<double>(before)) / (1024.0 * 1024.0);
 }
+
+using Steady = std::chrono::steady_clock;
+
+// Milliseconds of wall time since `start`.
+inline double msSince(Steady::time_point start) {
+    return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+}
+
+// A clock stopped at noon of one day, so the figures of a run never depend on its date.
+class StoppedClock final : public elmaro::Clock {
+public:
+    explicit StoppedClock(QDate day) : now_(day, QTime(12, 0), Qt::LocalTime) {}
+    QDateTime now() const override { return now_; }
+
+private:
+    QDateTime now_;
+};
 
 } // namespace elmaro::bench

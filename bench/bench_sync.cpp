@@ -12,6 +12,7 @@
 #include "data/sync/lookups_controller.h"
 #include "data/sync/sync_account.h"
 #include "data/sync/sync_controller.h"
+#include "bench_support.h"
 #include "generator/account_generator.h"
 
 #include <QCoreApplication>
@@ -26,16 +27,6 @@ using namespace elmaro;
 
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
-double msSince(Steady::time_point start) {
-    return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
-}
-
-class FrozenClock final : public elmaro::Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::LocalTime); }
-};
 
 // A loopback HTTP server that answers every request with one prepared body and keeps the last request body.
 class CannedServer {
@@ -102,7 +93,7 @@ void BM_SyncRun(benchmark::State& state) {
 
     CannedServer server;
     BenchAccount account(db, server.baseUrl());
-    auto clock = std::make_shared<FrozenClock>();
+    auto clock = std::make_shared<bench::StoppedClock>(QDate(2026, 12, 1));
     MemoryPreferences prefs;
     DataController data(account, clock);
     ErrorReporter reporter(account.clientConfig());
@@ -142,20 +133,20 @@ void BM_SyncRun(benchmark::State& state) {
                                   {"serverTime", "t" + std::to_string(round)}}}};
         server.answer = QByteArray::fromStdString(envelope.dump());
 
-        const auto start = Steady::now();
+        const auto start = bench::Steady::now();
         auto run = sync.syncNow();
         const std::optional<QString> text = QCoro::waitFor(run);
-        const double total = msSince(start);
+        const double total = bench::msSince(start);
         if (!text || !text->startsWith(QStringLiteral("Synced: 10000 sent, 10000 received."))) {
             state.SkipWithError("the run did not exchange what it should");
             break;
         }
 
-        HttpRequest request{"POST", QStringLiteral("/v1/sync"), {}, server.lastBody, {}, {}, {}};
-        const auto netStart = Steady::now();
+        HttpRequest request{"POST", QStringLiteral("/v1/sync"), {}, server.lastBody, {}, {}, {}, {}};
+        const auto netStart = bench::Steady::now();
         auto sent = floorClient.send(std::move(request));
         const HttpResponse response = QCoro::waitFor(sent);
-        const double network = msSince(netStart);
+        const double network = bench::msSince(netStart);
         benchmark::DoNotOptimize(response.body.size());
 
         state.SetIterationTime(total / 1000);

@@ -22,12 +22,6 @@ using namespace elmaro;
 
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
-class BenchClock final : public Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2026, 11, 20), QTime(12, 0), Qt::LocalTime); }
-};
 
 constexpr int kTransactions = 100000;
 
@@ -35,7 +29,7 @@ const DataSet& account() {
     static const DataSet::Ptr set = [] {
         bench::AccountShape shape;
         shape.transactions = kTransactions;
-        auto built = DataSet::fromRecords(bench::storedRows(bench::generateAccount(shape)), std::make_shared<BenchClock>());
+        auto built = DataSet::fromRecords(bench::storedRows(bench::generateAccount(shape)), std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
         (void)built->transactions();
         (void)built->transfers();
         (void)built->wallets();
@@ -63,11 +57,11 @@ double floorMs() {
     const DataSet& set = account();
     double best = 1e300;
     for (int i = 0; i < 20; ++i) {
-        const auto start = Steady::now();
+        const auto start = bench::Steady::now();
         double sum = 0;
         for (auto it = set.transactions().begin(); it != set.transactions().end(); ++it) sum += it.item().facts.amount;
         benchmark::DoNotOptimize(sum);
-        best = std::min(best, std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+        best = std::min(best, bench::msSince(start));
     }
     return best;
 }
@@ -94,9 +88,9 @@ void BM_WalletsListFigures(benchmark::State& state) {
     const Lookups lookups;
     double best = 1e300;
     for (auto _ : state) {
-        const auto start = Steady::now();
+        const auto start = bench::Steady::now();
         benchmark::DoNotOptimize(WalletListFigures::of(set, lookups, QStringLiteral("KES"), false));
-        best = std::min(best, std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+        best = std::min(best, bench::msSince(start));
     }
     report(state, best);
 }
@@ -107,9 +101,9 @@ void BM_WalletDetailFigures(benchmark::State& state) {
     const QString id = busiestWallet(set);
     double best = 1e300;
     for (auto _ : state) {
-        const auto start = Steady::now();
+        const auto start = bench::Steady::now();
         benchmark::DoNotOptimize(WalletDetailFigures::of(set, id, false));
-        best = std::min(best, std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+        best = std::min(best, bench::msSince(start));
     }
     report(state, best);
 }
@@ -139,7 +133,7 @@ void BM_DeleteBusiestWallet(benchmark::State& state) {
         shape.transactions = kTransactions;
         bench::writeAccount(*db, shape);
         OpenAccount open(db);
-        DataController controller(open, std::make_shared<BenchClock>());
+        DataController controller(open, std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
         while (!controller.state()->loaded()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         (void)controller.state()->transactions().size();
         (void)controller.state()->transfers().size();
@@ -147,13 +141,13 @@ void BM_DeleteBusiestWallet(benchmark::State& state) {
         const DataSet* before = controller.state().get();
         state.ResumeTiming();
 
-        const auto start = Steady::now();
+        const auto start = bench::Steady::now();
         WalletDeletion deletion = WalletDeletion::of(*controller.state(), id);
         removed = deletion.keys.size();
         auto deleting = controller.deleteAll(std::move(deletion.keys));
         // Installed before the write is awaited: the pages see the new snapshot here.
         benchmark::DoNotOptimize(controller.state()->transactions().size());
-        const double ms = std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+        const double ms = bench::msSince(start);
         state.SetIterationTime(ms / 1000);
         worst = std::max(worst, ms);
         if (controller.state().get() == before) state.SkipWithError("the snapshot was not replaced");

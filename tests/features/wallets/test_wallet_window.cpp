@@ -1,6 +1,6 @@
 // The wallet pages in the application's window on the demo: the list opened as the Account tab opens
 // it, a wallet added from the keyboard, opened, adjusted through the prompt (Escape gives nothing, Enter
-// answers), amounts hidden on the page and, back by its button, on the list; and a delete from the editor that ends on the shell.
+// answers), amounts hidden on the page and, back by Escape, on the list; and a delete from the editor that ends on the shell.
 
 #include "wallet_window.h"
 
@@ -80,7 +80,7 @@ void TestWalletWindow::addAdjustAndHide() {
     w.app->ui().privacy()->toggle();
     QTRY_COMPARE(w.text("walletBalance"), QStringLiteral("KES") + dots);
     QTRY_VERIFY(!w.shown("promptField")); // the dialog and its modal shade are gone
-    QVERIFY(w.click("pageBack"));
+    w.key(Qt::Key_Escape);
     QTRY_VERIFY(w.shown("walletsTotal"));
     QVERIFY(w.settle());
     QCOMPARE(w.text("walletsTotal"), QStringLiteral("KES") + dots);

@@ -21,6 +21,8 @@ TextField {
     color: Theme.surfaceInk
     placeholderTextColor: Qt.rgba(Theme.surfaceVariantInk.r, Theme.surfaceVariantInk.g, Theme.surfaceVariantInk.b, 0.7)
     selectByMouse: true
+    selectionColor: Theme.primary
+    selectedTextColor: Theme.primaryInk
     Accessible.name: label
 
     readonly property bool floating: activeFocus || text.length > 0
