@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# One fuzz test: every saved input once, then a few seconds of new inputs from the saved ones.
-# usage: run_fuzzer.sh <fuzzer> <corpus folder> <dictionary> <seconds>
+# One fuzz test: every saved input once, then a fixed number of new inputs grown from the saved ones with a
+# fixed seed, so a run finds the same inputs on any machine, however fast (a finding is never luck of timing).
+# usage: run_fuzzer.sh <fuzzer> <corpus folder> <dictionary> <runs>
 # New inputs go to a scratch folder, never into the committed corpus; a crashing input is kept under
 # ./artifacts/ (the fuzz build's fuzz/ folder when run by CTest) and named in the failure message.
 set -uo pipefail
-fuzzer=$1 corpus=$2 dict=$3 seconds=$4
+fuzzer=$1 corpus=$2 dict=$3 runs=$4
 name=$(basename "$fuzzer")
 mkdir -p artifacts
 scratch=$(mktemp -d)
@@ -34,9 +35,9 @@ fi
 "$fuzzer" "${common[@]}" "${seeds[@]}" >"$log" 2>&1 || fail "crashed on a saved input"
 echo "$name: ${#seeds[@]} saved inputs ran clean"
 
-# New inputs grown from the saved ones for a few seconds.
+# New inputs grown from the saved ones.
 mkdir -p "$scratch/new"
-"$fuzzer" "${common[@]}" -dict="$dict" -max_total_time="$seconds" "$scratch/new" "$corpus" \
+"$fuzzer" "${common[@]}" -dict="$dict" -seed=1 -runs="$runs" "$scratch/new" "$corpus" \
   >"$log" 2>&1 < /dev/null || fail "found a crash in new inputs"
 grep -E '^stat::number_of_executed_units' "$log" | sed "s/^/$name: /"
-echo "$name: ${seconds}s of new inputs ran clean"
+echo "$name: $runs new inputs ran clean"

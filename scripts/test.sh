@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds everything with the tests, and runs every test through CTest; then builds
-# the fuzz targets (clang) and runs each over its saved inputs and for a few seconds of new ones.
+# the fuzz targets (clang) and runs each over its saved inputs and over a fixed number of new ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
