@@ -42,11 +42,7 @@ const Range& month() {
 
 void BM_FloorPassOverTransactions(benchmark::State& state) {
     const DataSet& set = account();
-    for (auto _ : state) {
-        double sum = 0;
-        for (auto it = set.transactions().begin(); it != set.transactions().end(); ++it) sum += it.item().facts.amount;
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(bench::sumOfAmounts(set));
 }
 BENCHMARK(BM_FloorPassOverTransactions)->Unit(benchmark::kMillisecond);
 

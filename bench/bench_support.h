@@ -2,6 +2,7 @@
 // Small helpers shared by the benchmark programs.
 
 #include "core/utils/clock.h"
+#include "data/store/data_set.h"
 
 #include <QDateTime>
 #include <chrono>
@@ -21,6 +22,13 @@ inline std::size_t heapBytes() {
 // The difference of two heapBytes readings in MiB (negative when more was given back than taken).
 inline double mibBetween(std::size_t before, std::size_t after) {
     return (static_cast<double>(after) - static_cast<double>(before)) / (1024.0 * 1024.0);
+}
+
+// The floor of the figures over a snapshot: one bare pass over its transaction facts.
+inline double sumOfAmounts(const elmaro::DataSet& set) {
+    double sum = 0;
+    for (auto it = set.transactions().begin(); it != set.transactions().end(); ++it) sum += it.item().facts.amount;
+    return sum;
 }
 
 using Steady = std::chrono::steady_clock;
