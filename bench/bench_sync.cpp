@@ -142,7 +142,9 @@ void BM_SyncRun(benchmark::State& state) {
             break;
         }
 
-        HttpRequest request{"POST", QStringLiteral("/v1/sync"), {}, server.lastBody, {}, {}, {}, {}};
+        HttpRequest request = HttpRequest::get(QStringLiteral("/v1/sync"));
+        request.method = "POST";
+        request.body = server.lastBody;
         const auto netStart = bench::Steady::now();
         auto sent = floorClient.send(std::move(request));
         const HttpResponse response = QCoro::waitFor(sent);
