@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <memory>
+#include "wait_until.h"
 
 namespace elmaro::test {
 
@@ -45,7 +46,7 @@ struct AppWindow : AppFixture {
     // Switches the theme through the settings and waits until its colours have fully blended over.
     bool setDark(bool dark) {
         app->scope().settings().setThemeMode(dark ? ThemeMode::dark : ThemeMode::light);
-        return QTest::qWaitFor([&] { return evaluate(QStringLiteral("Theme.mix")).toDouble() == (dark ? 1.0 : 0.0); });
+        return elmaro::test::waitUntil([&] { return evaluate(QStringLiteral("Theme.mix")).toDouble() == (dark ? 1.0 : 0.0); });
     }
     // Opens the demo as its button on the sign-in page does.
     void openDemo() { app->services().detach(app->scope().auth().signInLocal()); }
@@ -72,7 +73,7 @@ struct AppWindow : AppFixture {
     // Waits until the root stack's transition (if any) has ended.
     bool settle() {
         QQuickItem* stack = root->property("stack").value<QQuickItem*>();
-        return QTest::qWaitFor([&] { return !stack->property("busy").toBool(); });
+        return elmaro::test::waitUntil([&] { return !stack->property("busy").toBool(); });
     }
     // Clicks the shown item of that name once the root stack is still; false when there is none.
     bool click(const char* objectName) {

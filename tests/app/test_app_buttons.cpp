@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -26,20 +27,20 @@ using Expectations = QList<Expected>;
 
 // Shows the page in the window and waits until it is still.
 bool open(AppWindow& w, const QString& page) {
-    if (page == QLatin1String("welcome")) return QTest::qWaitFor([&] { return w.router().location() == "/welcome"; });
+    if (page == QLatin1String("welcome")) return elmaro::test::waitUntil([&] { return w.router().location() == "/welcome"; });
     w.app->services().preferences().setBool(QStringLiteral("onboarding_seen"), true);
     w.router().go(QStringLiteral("/login"));
-    if (!QTest::qWaitFor([&] { return w.router().location() == "/login"; }) || !w.settle()) return false;
+    if (!elmaro::test::waitUntil([&] { return w.router().location() == "/login"; }) || !w.settle()) return false;
     if (page == QLatin1String("sign-up")) {
-        if (!QTest::qWaitFor([&] { return w.shown("modeSwitch"); }) || !w.click("modeSwitch")) return false;
-        if (!QTest::qWaitFor([&] { return w.shown("nameField"); })) return false;
+        if (!elmaro::test::waitUntil([&] { return w.shown("modeSwitch"); }) || !w.click("modeSwitch")) return false;
+        if (!elmaro::test::waitUntil([&] { return w.shown("nameField"); })) return false;
     } else if (page == QLatin1String("code")) {
         w.router().push(QStringLiteral("/verify?email=amina%40example.com"));
     } else if (page == QLatin1String("reset")) {
         w.router().push(QStringLiteral("/forgot"));
     } else if (page.startsWith(QLatin1String("shell"))) {
         w.openDemo();
-        if (!QTest::qWaitFor([&] { return w.shown("appShell"); })) return false;
+        if (!elmaro::test::waitUntil([&] { return w.shown("appShell"); })) return false;
         if (page == QLatin1String("shell wide")) w.resize({1100, 900});
     }
     return w.settle();

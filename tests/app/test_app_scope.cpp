@@ -14,6 +14,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;

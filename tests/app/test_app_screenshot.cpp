@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -22,13 +23,13 @@ namespace {
 QImage stillPicture(AppWindow& w) {
     QImage last = w.window.grabWindow();
     QImage now;
-    const bool still = QTest::qWaitFor([&] {
+    const bool still = elmaro::test::waitUntil([&] {
         QTest::qWait(100);
         now = w.window.grabWindow();
         const bool same = now == last;
         last = now;
         return same;
-    }, 20000);
+    });
     return still ? now : QImage();
 }
 
@@ -49,17 +50,17 @@ bool iconsFromTheIconFont(AppWindow& w, QString& wrong) {
 
 // Shows the page in the window and waits until the root stack is still.
 bool open(AppWindow& w, const QString& page) {
-    if (page == QLatin1String("welcome")) return QTest::qWaitFor([&] { return w.router().location() == "/welcome"; });
+    if (page == QLatin1String("welcome")) return elmaro::test::waitUntil([&] { return w.router().location() == "/welcome"; });
     w.app->services().preferences().setBool(QStringLiteral("onboarding_seen"), true);
     w.router().go(QStringLiteral("/login"));
-    if (!QTest::qWaitFor([&] { return w.router().location() == "/login"; }) || !w.settle()) return false;
+    if (!elmaro::test::waitUntil([&] { return w.router().location() == "/login"; }) || !w.settle()) return false;
     if (page == QLatin1String("code")) {
         w.router().push(QStringLiteral("/verify?email=amina%40example.com&devCode=123456"));
     } else if (page.startsWith(QLatin1String("shell"))) {
         w.openDemo();
-        if (!QTest::qWaitFor([&] { return w.shown("appShell"); })) return false;
+        if (!elmaro::test::waitUntil([&] { return w.shown("appShell"); })) return false;
         if (page == QLatin1String("shell_wide")) w.resize({1100, 760});
-        if (!QTest::qWaitFor([&] { return w.shown(page == QLatin1String("shell_wide") ? "navigationRail" : "bottomBar"); }))
+        if (!elmaro::test::waitUntil([&] { return w.shown(page == QLatin1String("shell_wide") ? "navigationRail" : "bottomBar"); }))
             return false;
     }
     return w.settle();

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 

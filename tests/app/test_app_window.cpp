@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -48,9 +49,9 @@ void seen(AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), tr
 
 // The demo's shell, settled.
 [[nodiscard]] bool openShell(AppWindow& w) {
-    if (!QTest::qWaitFor([&] { return w.router().location() == QLatin1String("/login"); })) return false;
+    if (!elmaro::test::waitUntil([&] { return w.router().location() == QLatin1String("/login"); })) return false;
     w.openDemo();
-    return QTest::qWaitFor([&] { return w.shown("appShell") != nullptr; }) && w.settle();
+    return elmaro::test::waitUntil([&] { return w.shown("appShell") != nullptr; }) && w.settle();
 }
 
 // Pushes a page in a shell branch as a screen of that branch does.
@@ -458,7 +459,7 @@ void TestAppWindow::tabWalksTheSignInForm() {
         for (int i = 1; i < order.size(); ++i) {
             QTest::keyClick(&w.window, key);
             walked << w.window.activeFocusItem()->objectName();
-            if (!QTest::qWaitFor([&] { return onScreen(w.window.activeFocusItem()); }))
+            if (!elmaro::test::waitUntil([&] { return onScreen(w.window.activeFocusItem()); }))
                 walked << QStringLiteral("(not on screen)");
         }
         return walked;

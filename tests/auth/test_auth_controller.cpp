@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
+#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -245,7 +246,7 @@ void TestAuthController::restoreWhileOtherSignInStands() {
     rig.server.releaseAnswers();
     // The answer is in the restored account's file once a read queued behind its write sees it; by then
     // the restore has gone on from that write.
-    QVERIFY(QTest::qWaitFor([&] { return waitTask(restored->meta(QStringLiteral("me"))).has_value(); }));
+    QVERIFY(elmaro::test::waitUntil([&] { return waitTask(restored->meta(QStringLiteral("me"))).has_value(); }));
     QVERIFY(rig.signedIn());
     QVERIFY(rig.signedIn()->session.local);
     QCOMPARE(rig.syncs, 0);
@@ -379,7 +380,7 @@ void TestAuthController::cachedUserWriteFails() {
     QVERIFY(rig.signedIn());
     QCOMPARE(rig.store.entries, aminaEntries);
     // Reported through the error reporter, with the store's reason and no stored value.
-    QVERIFY(QTest::qWaitFor([&] { return !rig.server.requestsTo("/v1/logs").isEmpty(); }));
+    QVERIFY(elmaro::test::waitUntil([&] { return !rig.server.requestsTo("/v1/logs").isEmpty(); }));
     const QByteArray report = rig.server.requestsTo("/v1/logs").first().body;
     QVERIFY(report.contains("StoreError"));
     QVERIFY(!report.contains("Amina Fresh"));

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include "wait_until.h"
 
 namespace elmaro::test {
 
@@ -38,12 +39,12 @@ struct AppFixture {
     // True once every request has ended on the application's side (each holds a running time-out until
     // then); meant for tests in which no other timer of the application runs.
     [[nodiscard]] bool requestsEnded() {
-        return QTest::qWaitFor([this] { return timers->activeCount() == 0; });
+        return elmaro::test::waitUntil([this] { return timers->activeCount() == 0; });
     }
 
     // True once the restore has ended.
     [[nodiscard]] bool restored() {
-        return QTest::qWaitFor([this] { return !std::holds_alternative<AuthRestoring>(app->scope().auth().state()); });
+        return elmaro::test::waitUntil([this] { return !std::holds_alternative<AuthRestoring>(app->scope().auth().state()); });
     }
 };
 

@@ -17,6 +17,7 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTest>
+#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -53,7 +54,7 @@ struct Watched {
     // The transfer's failure once the test has waited for the phase whose limit it then lets pass.
     Kind failureOnceIn(const HttpClient& client, HttpRequest request, std::chrono::milliseconds phase) {
         auto sending = client.send(std::move(request));
-        if (!QTest::qWaitFor([&] { return timers->runs(phase); })) return Kind::other;
+        if (!elmaro::test::waitUntil([&] { return timers->runs(phase); })) return Kind::other;
         timers->advance(phase);
         return failureOf(sending);
     }
@@ -103,7 +104,7 @@ struct Trickle {
     bool next() {
         const quint64 before = client.timers->starts();
         serverTimers->advance(step);
-        if (!QTest::qWaitFor([&] { return client.timers->starts() > before; })) return false;
+        if (!elmaro::test::waitUntil([&] { return client.timers->starts() > before; })) return false;
         client.timers->advance(step);
         return true;
     }
@@ -263,7 +264,7 @@ private slots:
         Watched w;
         const HttpClient client = createDio(server.baseUrl(), w.config);
         auto sending = client.send(HttpRequest::get(QStringLiteral("/v1/settings/lookups")));
-        QVERIFY(QTest::qWaitFor([&] { return w.timers->runs(w.limits().receive); }));
+        QVERIFY(elmaro::test::waitUntil([&] { return w.timers->runs(w.limits().receive); }));
         w.timers->advance(w.limits().connect);
         QVERIFY(server.waitForRequests(1));
         server.releaseAnswers();
@@ -279,7 +280,7 @@ private slots:
         QCOMPARE(w.failureOnceIn(client, request, w.limits().receive), Kind::receiveTimeout);
         request.receiveTimeout = 2 * w.limits().receive;
         auto sending = client.send(request);
-        QVERIFY(QTest::qWaitFor([&] { return w.timers->runs(*request.receiveTimeout); }));
+        QVERIFY(elmaro::test::waitUntil([&] { return w.timers->runs(*request.receiveTimeout); }));
         w.timers->advance(w.limits().receive);
         QVERIFY(server.waitForRequests(2));
         server.releaseAnswers();
@@ -513,13 +514,13 @@ private slots:
         if (requestDeadlineSecs) request.deadline = std::chrono::seconds(*requestDeadlineSecs);
         Running running(client.send(request));
         QVERIFY(server.waitForRequests(1));
-        QVERIFY(QTest::qWaitFor([&] { return trickle.client.timers->runs(trickle.client.limits().receive); }));
+        QVERIFY(elmaro::test::waitUntil([&] { return trickle.client.timers->runs(trickle.client.limits().receive); }));
         for (int i = 1; i < steps; ++i) {
             QVERIFY(trickle.next());
             QVERIFY2(!running.done, QByteArray::number(i));
         }
         QVERIFY(trickle.next());
-        QVERIFY(QTest::qWaitFor([&] { return running.done; }));
+        QVERIFY(elmaro::test::waitUntil([&] { return running.done; }));
         QCOMPARE(running.failure, std::optional<Kind>(Kind::receiveTimeout));
     }
 

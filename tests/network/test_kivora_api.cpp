@@ -13,6 +13,7 @@
 
 #include <QTest>
 #include <functional>
+#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -346,7 +347,7 @@ private slots:
         // A late answer: the receive limit passes once the request is out.
         if (answer.misbehaviour == FakeReply::Misbehaviour::hold ||
             answer.misbehaviour == FakeReply::Misbehaviour::stallAfterHeaders) {
-            QVERIFY(QTest::qWaitFor([&] { return timers->runs(config.timeouts.receive); }));
+            QVERIFY(elmaro::test::waitUntil([&] { return timers->runs(config.timeouts.receive); }));
             timers->advance(config.timeouts.receive);
         }
         const auto e = waitError<ApiException>(std::move(asking));
@@ -509,13 +510,13 @@ private slots:
         QVERIFY(limits.syncReceive > limits.receive && limits.syncSend > limits.send);
         const KivoraApi api(createDio(server.baseUrl(), config, QStringLiteral("tok")));
         auto syncing = api.sync(OrderedJson::object(), std::nullopt);
-        QVERIFY(QTest::qWaitFor([&] { return timers->runs(limits.syncReceive); }));
+        QVERIFY(elmaro::test::waitUntil([&] { return timers->runs(limits.syncReceive); }));
         timers->advance(limits.receive);
         QVERIFY(server.waitForRequests(1));
         server.releaseAnswers();
         QVERIFY(waitTask(std::move(syncing)).is_object());
         auto asking = api.lookups();
-        QVERIFY(QTest::qWaitFor([&] { return timers->runs(limits.receive); }));
+        QVERIFY(elmaro::test::waitUntil([&] { return timers->runs(limits.receive); }));
         timers->advance(limits.receive);
         QVERIFY(waitError<ApiException>(std::move(asking)).network());
     }

@@ -10,6 +10,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -459,15 +460,15 @@ void TestSyncController::tricklingAnswerEndsAtTheDeadline() {
     };
     auto running = watch(c.controller->syncNow());
     QVERIFY(server.waitForRequests(1));
-    QVERIFY(QTest::qWaitFor([&] { return c.timers->runs(limits.syncReceive); }));
+    QVERIFY(elmaro::test::waitUntil([&] { return c.timers->runs(limits.syncReceive); }));
     for (std::chrono::milliseconds at{0}; at < limits.syncOverall; at += step) {
         QVERIFY2(!done && c.controller->status().running, QByteArray::number(qint64(at.count())));
         const quint64 before = c.timers->starts();
         serverTimers->advance(step);
-        QVERIFY(QTest::qWaitFor([&] { return c.timers->starts() > before; })); // the byte came in
+        QVERIFY(elmaro::test::waitUntil([&] { return c.timers->starts() > before; })); // the byte came in
         c.timers->advance(step);
     }
-    QVERIFY(QTest::qWaitFor([&] { return done; }));
+    QVERIFY(elmaro::test::waitUntil([&] { return done; }));
     const QString timeout = "The server took too long to respond. Please try again.";
     QCOMPARE(result, std::optional<QString>(timeout));
     QVERIFY(!c.controller->status().running);

@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 

@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -34,7 +35,7 @@ void submitForm(LoginViewModel& vm, bool signUp, const QString& login, const QSt
 }
 
 // Waits for the view model's action to end.
-bool settle(LoginViewModel& vm) { return QTest::qWaitFor([&] { return !vm.busy(); }, 5000); }
+bool settle(LoginViewModel& vm) { return elmaro::test::waitUntil([&] { return !vm.busy(); }); }
 } // namespace
 
 class TestLoginViewModel : public QObject {

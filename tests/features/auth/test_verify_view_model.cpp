@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -30,7 +31,7 @@ std::unique_ptr<VerifyViewModel> page(AuthFixture& f, bool reset, const QString&
     return vm;
 }
 
-bool settle(VerifyViewModel& vm) { return QTest::qWaitFor([&] { return !vm.busy(); }, 5000); }
+bool settle(VerifyViewModel& vm) { return elmaro::test::waitUntil([&] { return !vm.busy(); }); }
 
 QString bodyText(const SeenRequest& request, const char* key) {
     return QString::fromStdString(request.json().value(key, std::string("<none>")));

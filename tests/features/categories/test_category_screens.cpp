@@ -9,6 +9,7 @@
 #include "wait_task.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -34,13 +35,13 @@ struct Window {
     bool open() {
         if (!f.restored()) return false;
         waitTask(f.app->scope().auth().signInLocal());
-        if (!QTest::qWaitFor([this] { return set().loaded() && !set().categories().isEmpty(); })) return false;
+        if (!elmaro::test::waitUntil([this] { return set().loaded() && !set().categories().isEmpty(); })) return false;
         return ui.load(rootHost, {480, 760}) && QTest::qWaitForWindowExposed(&ui.window);
     }
     // The pushed page has stopped drifting in.
     bool settled() {
         QObject* stack = ui.host->property("stack").value<QObject*>();
-        return QTest::qWaitFor([stack] {
+        return elmaro::test::waitUntil([stack] {
             auto* top = stack->property("currentItem").value<QQuickItem*>();
             return !stack->property("busy").toBool() && top && top->x() == 0 && top->opacity() == 1;
         });

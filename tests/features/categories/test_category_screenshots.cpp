@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -65,7 +66,7 @@ private slots:
                      : QVariantMap{{"income", false}, {"category", categoryResult(groceries)}, {"parentId", QVariant()}};
         auto opening = pages.openPage(url, properties);
         QObject* stack = ui.host->property("stack").value<QObject*>();
-        QTRY_VERIFY(QTest::qWaitFor([stack] {
+        QTRY_VERIFY(elmaro::test::waitUntil([stack] {
             auto* top = stack->property("currentItem").value<QQuickItem*>();
             return stack->property("depth").toInt() == 1 && !stack->property("busy").toBool() && top && top->x() == 0 &&
                    top->opacity() == 1;
@@ -85,7 +86,7 @@ private slots:
             QTRY_VERIFY(sheet->property("opened").toBool());
             // Resting at the bottom edge once its rise has ended.
             QQuickItem* line = ui.item("moveSheetLine");
-            QTRY_VERIFY(QTest::qWaitFor([&] {
+            QTRY_VERIFY(elmaro::test::waitUntil([&] {
                 return qAbs(sheet->property("y").toReal() + sheet->property("height").toReal() - 760) < 0.5;
             }));
             QVERIFY(line->isVisible());

@@ -17,6 +17,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "wait_until.h"
 
 using namespace elmaro;
 using elmaro::test::AppFixture;
@@ -33,7 +34,7 @@ struct Demo {
     bool open() {
         if (!f.restored()) return false;
         waitTask(f.app->scope().auth().signInLocal());
-        return QTest::qWaitFor([this] { return set().loaded() && !set().categories().isEmpty(); });
+        return elmaro::test::waitUntil([this] { return set().loaded() && !set().categories().isEmpty(); });
     }
     AppServices& services() { return f.app->services(); }
     DataController& data() { return services().data(); }
@@ -249,7 +250,9 @@ private slots:
         QVERIFY(!editor.busy());
 
         const QString salary = demoId("Salary");
-        for (const Category& c : d.set().categories())
+        // Each save installs a new snapshot: walk the one taken before the saves.
+        const auto before = d.data().state();
+        for (const Category& c : before->categories())
             if (c.isIncome() && c.syncId() != salary) {
                 OrderedJson m = c.data().toJson();
                 m["isArchived"] = true;

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 

@@ -7,6 +7,7 @@
 #include "ui_fixture.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -52,7 +53,7 @@ struct WelcomePage {
     }
     bool stepTo(int index) {
         click(next());
-        return QTest::qWaitFor([&] { return model->currentIndex() == index; });
+        return elmaro::test::waitUntil([&] { return model->currentIndex() == index; });
     }
 };
 } // namespace

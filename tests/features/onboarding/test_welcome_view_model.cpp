@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QSignalSpy>
+#include "wait_until.h"
 
 using namespace elmaro;
 using elmaro::test::AppFixture;

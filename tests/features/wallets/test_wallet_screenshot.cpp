@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -18,13 +19,13 @@ namespace {
 QImage stillPicture(WalletWindow& w) {
     QImage last = w.window.grabWindow();
     QImage now;
-    const bool still = QTest::qWaitFor([&] {
+    const bool still = elmaro::test::waitUntil([&] {
         QTest::qWait(100);
         now = w.window.grabWindow();
         const bool same = now == last;
         last = now;
         return same;
-    }, 20000);
+    });
     return still ? now : QImage();
 }
 
@@ -32,22 +33,22 @@ bool open(WalletWindow& w, const QString& page) {
     const QString mpesa = w.walletId(QStringLiteral("M-Pesa"));
     if (page == QLatin1String("list")) {
         w.open(WalletPages::list);
-        return QTest::qWaitFor([&] { return w.shown("walletsTotal"); }) && w.settle();
+        return elmaro::test::waitUntil([&] { return w.shown("walletsTotal"); }) && w.settle();
     }
     if (page == QLatin1String("editor_new")) {
         w.open(WalletPages::editor, {{QStringLiteral("wallet"), QVariant()}});
-        return QTest::qWaitFor([&] { return w.shown("walletSaveBar"); }) && w.settle();
+        return elmaro::test::waitUntil([&] { return w.shown("walletSaveBar"); }) && w.settle();
     }
     if (page == QLatin1String("editor_existing")) {
         const Wallet wallet = w.app->scope().data().state()->walletById().value(mpesa, Wallet(Record()));
         w.open(WalletPages::editor, {{QStringLiteral("wallet"), QVariant::fromValue(wallet.data())}});
-        return QTest::qWaitFor([&] { return w.shown("deleteWallet"); }) && w.settle();
+        return elmaro::test::waitUntil([&] { return w.shown("deleteWallet"); }) && w.settle();
     }
     w.open(WalletPages::detail, {{QStringLiteral("walletId"), mpesa}});
-    if (!QTest::qWaitFor([&] { return w.shown("adjustBalance"); }) || !w.settle()) return false;
+    if (!elmaro::test::waitUntil([&] { return w.shown("adjustBalance"); }) || !w.settle()) return false;
     if (page == QLatin1String("prompt")) {
         if (!w.click("adjustBalance")) return false;
-        return QTest::qWaitFor([&] { return w.shown("promptOk"); });
+        return elmaro::test::waitUntil([&] { return w.shown("promptOk"); });
     }
     return true;
 }

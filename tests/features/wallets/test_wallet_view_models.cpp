@@ -13,6 +13,7 @@
 #include "features/wallets/wallet_editor_view_model.h"
 #include "features/wallets/wallets_view_model.h"
 #include "wallet_fixture.h"
+#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;

@@ -5,6 +5,7 @@
 #include "wallet_window.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -32,14 +33,14 @@ void TestWalletWindow::addAdjustAndHide() {
     QVERIFY(w.signIn());
     w.open(WalletPages::list);
     // The first page of a run compiles its QML at load time.
-    QTRY_VERIFY_WITH_TIMEOUT(w.shown("walletsTotal"), 20000);
+    QTRY_VERIFY(w.shown("walletsTotal"));
     QVERIFY(w.settle());
     QCOMPARE(w.text("pageTitle"), QStringLiteral("My wallets"));
     QVERIFY(w.shownWithText("walletRowName", QStringLiteral("M-Pesa")));
     QVERIFY(!w.shown("walletsEmpty"));
 
     QVERIFY(w.click("addWallet"));
-    QTRY_VERIFY_WITH_TIMEOUT(w.shown("walletBalanceField"), 20000);
+    QTRY_VERIFY(w.shown("walletBalanceField"));
     QVERIFY(w.settle());
     // A new wallet's name field has the focus at once.
     QTRY_COMPARE(w.window.activeFocusItem(), w.shown("walletName"));
@@ -53,7 +54,7 @@ void TestWalletWindow::addAdjustAndHide() {
     QVERIFY(!w.shown("walletBalanceField"));
 
     QTest::mouseClick(&w.window, Qt::LeftButton, {}, centreOf(w.shownWithText("walletRowName", QStringLiteral("Box"))));
-    QTRY_VERIFY_WITH_TIMEOUT(w.shown("adjustBalance"), 20000);
+    QTRY_VERIFY(w.shown("adjustBalance"));
     QVERIFY(w.settle());
     QCOMPARE(w.text("walletBalance"), QStringLiteral("KES 2,500"));
 
@@ -96,12 +97,12 @@ void TestWalletWindow::deleteFromTheEditorEndsOnTheShell() {
     QVERIFY(w.signIn());
     const QString id = w.walletId(QStringLiteral("M-Pesa"));
     w.open(WalletPages::list);
-    QTRY_VERIFY_WITH_TIMEOUT(w.shownWithText("walletRowName", QStringLiteral("M-Pesa")), 20000);
+    QTRY_VERIFY(w.shownWithText("walletRowName", QStringLiteral("M-Pesa")));
     QVERIFY(w.settle());
     QTest::mouseClick(&w.window, Qt::LeftButton, {}, centreOf(w.shownWithText("walletRowName", QStringLiteral("M-Pesa"))));
-    QTRY_VERIFY_WITH_TIMEOUT(w.shown("editWallet"), 20000);
+    QTRY_VERIFY(w.shown("editWallet"));
     QVERIFY(w.click("editWallet"));
-    QTRY_VERIFY_WITH_TIMEOUT(w.shown("deleteWallet"), 20000);
+    QTRY_VERIFY(w.shown("deleteWallet"));
     QVERIFY(w.settle());
     QCOMPARE(w.text("pageTitle"), QStringLiteral("Edit wallet"));
     QVERIFY(w.depth() >= 4);

@@ -6,6 +6,7 @@
 #include "wait_task.h"
 
 #include <QSignalSpy>
+#include "wait_until.h"
 
 namespace elmaro::test {
 
@@ -38,7 +39,7 @@ struct WalletFixture : AppFixture {
         QObject::connect(&pages, &PageHost::toastRequested, &pages, [this](const QString& t) { toasts << t; });
         if (!restored()) qFatal("the restore did not end");
         waitTask(app->scope().auth().signInLocal());
-        if (!QTest::qWaitFor([this] { return data().state()->loaded(); })) qFatal("the demo did not load");
+        if (!elmaro::test::waitUntil([this] { return data().state()->loaded(); })) qFatal("the demo did not load");
     }
 
     AppServices& services() { return app->services(); }

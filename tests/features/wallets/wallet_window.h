@@ -6,6 +6,7 @@
 #include "features/theme/app_look.h"
 #include "features/wallets/wallet_pages.h"
 #include "wait_task.h"
+#include "wait_until.h"
 
 namespace elmaro::test {
 
@@ -16,7 +17,7 @@ struct WalletWindow : AppWindow {
     [[nodiscard]] bool signIn() {
         if (!root || !restored()) return false;
         waitTask(app->scope().auth().signInLocal());
-        return QTest::qWaitFor([this] { return app->scope().data().state()->loaded() && shown("appShell"); }) &&
+        return elmaro::test::waitUntil([this] { return app->scope().data().state()->loaded() && shown("appShell"); }) &&
                settle();
     }
     void open(const QUrl& page, const QVariantMap& properties = {}) {
