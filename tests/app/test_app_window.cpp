@@ -216,7 +216,7 @@ void TestAppWindow::branchesKeepTheirStacks() {
     QTRY_VERIFY(frame->property("page").value<QQuickItem*>());
     QQuickItem* editor = frame->property("page").value<QQuickItem*>();
     QCOMPARE(editor->property("kind").toString(), QStringLiteral("expense"));
-    QCOMPARE(editor->property("title").toString(), QStringLiteral("New expense"));
+    QCOMPARE(editor->property("title").toString(), QStringLiteral("Add transaction"));
 }
 
 void TestAppWindow::layoutFollowsTheWidth() {
@@ -388,7 +388,7 @@ void TestAppWindow::ctrlKeysDriveTheShell() {
     QTRY_VERIFY(frame->property("page").value<QQuickItem*>());
     QQuickItem* editor = frame->property("page").value<QQuickItem*>();
     QCOMPARE(editor->property("kind").toString(), QStringLiteral("expense"));
-    QCOMPARE(editor->property("title").toString(), QStringLiteral("New expense"));
+    QCOMPARE(editor->property("title").toString(), QStringLiteral("Add transaction"));
 
     // Above the shell its keys rest: no tab changes under the editor, no second editor.
     QVERIFY(w.settle());

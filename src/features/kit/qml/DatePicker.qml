@@ -5,12 +5,15 @@ import Elmaro
 
 // A month calendar: the month and year with previous/next buttons, the weekday row and the day grid.
 // The chosen day is a filled primary circle, today is ringed; a tap on a day sets `date` and emits picked.
+// Days before `firstDate` or after `lastDate` are dimmed and cannot be picked, and the months stop there.
 Item {
     id: picker
     property date date: new Date()
     property date today: new Date() // set by the page from its clock
     property int month: date.getMonth()
     property int year: date.getFullYear()
+    property date firstDate: new Date(2000, 0, 1)
+    property date lastDate: new Date(2100, 0, 1)
     signal picked(date date)
     implicitWidth: 328
     implicitHeight: column.implicitHeight
@@ -18,6 +21,10 @@ Item {
     function sameDay(a, b) {
         return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
     }
+    function dayKey(d) { return d.getFullYear() * 10000 + d.getMonth() * 100 + d.getDate() }
+    function inRange(d) { return dayKey(d) >= dayKey(firstDate) && dayKey(d) <= dayKey(lastDate) }
+    readonly property bool canGoBackward: year * 12 + month > firstDate.getFullYear() * 12 + firstDate.getMonth()
+    readonly property bool canGoForward: year * 12 + month < lastDate.getFullYear() * 12 + lastDate.getMonth()
     function step(months) {
         const m = month + months;
         year += Math.floor(m / 12);
@@ -41,8 +48,16 @@ Item {
                 font.weight: Font.DemiBold
                 color: Theme.surfaceInk
             }
-            IconButton { iconName: "chevron_left"; text: "Previous month"; onClicked: picker.step(-1) }
-            IconButton { iconName: "chevron_right"; text: "Next month"; onClicked: picker.step(1) }
+            IconButton {
+                iconName: "chevron_left"; text: "Previous month"
+                enabled: picker.canGoBackward
+                onClicked: picker.step(-1)
+            }
+            IconButton {
+                iconName: "chevron_right"; text: "Next month"
+                enabled: picker.canGoForward
+                onClicked: picker.step(1)
+            }
         }
         DayOfWeekRow {
             Layout.fillWidth: true
@@ -72,11 +87,13 @@ Item {
                 objectName: model.month === picker.month ? "day" + model.day : ""
                 implicitWidth: 40
                 implicitHeight: 40
-                opacity: model.month === picker.month ? 1 : 0.35
+                readonly property bool pickable: picker.inRange(model.date)
+                opacity: model.month === picker.month && pickable ? 1 : 0.35
                 Accessible.role: Accessible.Button
                 Accessible.name: model.date.toLocaleDateString(Qt.locale("en_GB"), Locale.LongFormat)
                 Accessible.checkable: true
                 Accessible.checked: chosen
+                Accessible.ignored: !pickable
                 Rectangle {
                     anchors.centerIn: parent
                     width: 36; height: 36; radius: 18
@@ -95,6 +112,7 @@ Item {
                 }
             }
             onClicked: day => {
+                if (!picker.inRange(day)) return;
                 picker.date = day;
                 picker.month = day.getMonth();
                 picker.year = day.getFullYear();

@@ -1,0 +1,108 @@
+// Pictures of the transaction editor on the OpenGL scene graph, under a virtual X server: a new expense
+// with the keypad, a transfer with the keypad put away, and a demo transaction with its details open,
+// each in the light and the dark theme. They land in ELMARO_SCREENSHOT_DIR for a person to look at.
+
+#include "wallets/wallet_window.h"
+
+#include <QDir>
+#include <QImage>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
+
+using namespace elmaro;
+using namespace elmaro::test;
+
+namespace {
+const QUrl editorPage{QStringLiteral("qrc:/qt/qml/Elmaro/TransactionEditor.qml")};
+
+// Pixels that differ between two pictures.
+qsizetype changedPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    qsizetype n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// Two pictures a few frames apart differ only where the endless animations draw (the caret's blink and
+// the swipe's chevrons, well under one pixel in a hundred): every transition and fade has ended.
+QImage stillPicture(WalletWindow& w) {
+    QImage last = w.window.grabWindow();
+    QImage now;
+    const bool still = QTest::qWaitFor([&] {
+        QTest::qWait(100);
+        now = w.window.grabWindow();
+        const bool same = changedPixels(now, last) * 100 < qsizetype(now.width()) * now.height();
+        last = now;
+        return same;
+    }, 20000);
+    return still ? now : QImage();
+}
+
+void typeKeys(WalletWindow& w, const QString& text) {
+    for (const QChar c : text) QTest::keyClick(&w.window, c.toLatin1());
+}
+
+bool open(WalletWindow& w, const QString& page) {
+    if (page == QLatin1String("new_expense")) {
+        w.app->services().detach(w.app->pages().openPage(editorPage, {{QStringLiteral("kind"), QStringLiteral("expense")}}, true));
+        if (!QTest::qWaitFor([&] { return w.shown("keypad"); }) || !w.settle()) return false;
+        if (!QTest::qWaitFor([&] { return w.shown("amountDisplay")->hasActiveFocus(); })) return false;
+        typeKeys(w, QStringLiteral("2500+350"));
+        return QTest::qWaitFor([&] { return !w.text("amountPreview").isEmpty(); });
+    }
+    if (page == QLatin1String("transfer")) {
+        w.app->services().detach(w.app->pages().openPage(editorPage, {{QStringLiteral("kind"), QStringLiteral("transfer")}}, true));
+        if (!QTest::qWaitFor([&] { return w.shown("keypad"); }) || !w.settle()) return false;
+        if (!QTest::qWaitFor([&] { return w.shown("amountDisplay")->hasActiveFocus(); })) return false;
+        typeKeys(w, QStringLiteral("1500"));
+        if (!w.click("padDone")) return false;
+        return QTest::qWaitFor([&] { return w.shown("editorSaveBar") && !w.shown("keypad"); });
+    }
+    const auto& txns = w.app->scope().data().state()->transactions();
+    for (const Txn& t : txns) {
+        if (t.amount() >= 0 || !t.categorySyncId() || !t.note()) continue;
+        w.open(editorPage, {{QStringLiteral("txn"), QVariant::fromValue(t.data())}, {QStringLiteral("kind"), QStringLiteral("expense")}});
+        if (!QTest::qWaitFor([&] { return w.shown("duplicateTransaction"); }) || !w.settle()) return false;
+        if (!w.shown("details") && !w.click("moreDetails")) return false;
+        return QTest::qWaitFor([&] { return w.shown("details") && w.shown("details")->opacity() == 1; });
+    }
+    return false;
+}
+} // namespace
+
+class TestTransactionEditorScreenshot : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(AppLook::install()); }
+    void pictures_data();
+    void pictures();
+};
+
+void TestTransactionEditorScreenshot::pictures_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("dark");
+    for (const char* page : {"new_expense", "transfer", "existing_details"}) {
+        QTest::addRow("%s light", page) << QString::fromLatin1(page) << false;
+        QTest::addRow("%s dark", page) << QString::fromLatin1(page) << true;
+    }
+}
+
+void TestTransactionEditorScreenshot::pictures() {
+    QFETCH(QString, page);
+    QFETCH(bool, dark);
+    WalletWindow w({420, 900});
+    QVERIFY(w.signIn());
+    QVERIFY(w.setDark(dark));
+    QVERIFY(open(w, page));
+    const QImage picture = stillPicture(w);
+    QVERIFY(!picture.isNull());
+    const QString dir = qEnvironmentVariable("ELMARO_SCREENSHOT_DIR", QDir::tempPath());
+    QDir().mkpath(dir);
+    const QString name = QStringLiteral("transaction_editor_%1_%2.png").arg(page, dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    QVERIFY(picture.save(dir + QLatin1Char('/') + name));
+}
+
+QTEST_MAIN(TestTransactionEditorScreenshot)
+#include "test_transaction_editor_screenshot.moc"
