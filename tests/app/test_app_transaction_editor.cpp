@@ -7,6 +7,7 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <cmath>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -31,7 +32,7 @@ Txn demoExpense(WalletWindow& w) {
 
 bool openEditorOf(WalletWindow& w, const Txn& t) {
     w.open(editorPage, {{QStringLiteral("txn"), QVariant::fromValue(t.data())}, {QStringLiteral("kind"), QStringLiteral("expense")}});
-    return QTest::qWaitFor([&] { return w.shown("duplicateTransaction"); }) && w.settle();
+    return elmaro::test::waitUntil([&] { return w.shown("duplicateTransaction"); }) && w.settle();
 }
 
 // Drags the swipe's thumb from its start to the far end of the track.

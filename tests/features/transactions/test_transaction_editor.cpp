@@ -10,6 +10,7 @@
 #include "transaction_editor_fixture.h"
 
 #include <QSignalSpy>
+#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -317,7 +318,7 @@ void TestTransactionEditor::transferFee() {
         QCOMPARE(f.count(QStringLiteral("transfers")), transfers);
         return;
     }
-    QVERIFY(QTest::qWaitFor([&] { return closed.count() == 1; }));
+    QVERIFY(elmaro::test::waitUntil([&] { return closed.count() == 1; }));
     QCOMPARE(closed.first().first(), QVariant(true));
     QCOMPARE(f.count(QStringLiteral("transfers")), transfers + 1);
     bool found = false;
@@ -351,7 +352,7 @@ void TestTransactionEditor::editKeepsKeysTheEditorDoesNotSet() {
     vm->setExclude(true);
     QSignalSpy closed(vm.get(), &TransactionEditorViewModel::closed);
     vm->_save();
-    QVERIFY(QTest::qWaitFor([&] { return closed.count() == 1; }));
+    QVERIFY(elmaro::test::waitUntil([&] { return closed.count() == 1; }));
     const auto saved = f.recordOf(QStringLiteral("transactions"), id);
     QVERIFY(saved);
     const Txn t(*saved);
@@ -403,7 +404,7 @@ void TestTransactionEditor::duplicateDropsCodesAndDatesNow() {
     QSignalSpy closed(vm.get(), &TransactionEditorViewModel::closed);
     vm->_duplicate();
     vm->_duplicate(); // one copy per page
-    QVERIFY(QTest::qWaitFor([&] { return closed.count() == 1; }));
+    QVERIFY(elmaro::test::waitUntil([&] { return closed.count() == 1; }));
     QCOMPARE(closed.first().first(), QVariant(true));
     QCOMPARE(f.toasts, QStringList{"Duplicated to today."});
     QCOMPARE(f.count(QStringLiteral("transactions")), before + 1);
@@ -433,7 +434,7 @@ void TestTransactionEditor::deleteAsksThenRemoves() {
     QSignalSpy closed(vm.get(), &TransactionEditorViewModel::closed);
 
     vm->_delete();
-    QVERIFY(QTest::qWaitFor([&] { return f.questions.size() == 1; }));
+    QVERIFY(elmaro::test::waitUntil([&] { return f.questions.size() == 1; }));
     QCOMPARE(f.questions[0].title, QStringLiteral("Delete this transaction?"));
     QCOMPARE(f.questions[0].message, QStringLiteral("Balances and reports update right away."));
     f.app->pages().finishConfirm(f.questions[0].request, false);
@@ -442,9 +443,9 @@ void TestTransactionEditor::deleteAsksThenRemoves() {
     QVERIFY(f.recordOf(QStringLiteral("transactions"), id));
 
     vm->_delete();
-    QVERIFY(QTest::qWaitFor([&] { return f.questions.size() == 2; }));
+    QVERIFY(elmaro::test::waitUntil([&] { return f.questions.size() == 2; }));
     f.app->pages().finishConfirm(f.questions[1].request, true);
-    QVERIFY(QTest::qWaitFor([&] { return closed.count() == 1; }));
+    QVERIFY(elmaro::test::waitUntil([&] { return closed.count() == 1; }));
     QCOMPARE(closed.first().first(), QVariant(true));
     QVERIFY(!f.recordOf(QStringLiteral("transactions"), id));
 }
@@ -462,7 +463,7 @@ void TestTransactionEditor::saveAndAddAnotherOnATransfer() {
     vm->pickYesterday();
     const QDateTime date = vm->date();
     vm->_save(true);
-    QVERIFY(QTest::qWaitFor([&] { return !f.toasts.isEmpty(); }));
+    QVERIFY(elmaro::test::waitUntil([&] { return !f.toasts.isEmpty(); }));
     QCOMPARE(f.toasts, QStringList{"Saved. Add the next one."});
     QVERIFY(!vm->saving());
     QCOMPARE(closed.count(), 0);
@@ -528,16 +529,16 @@ void TestTransactionEditor::suggestion() {
         QVERIFY(vm->suggested());
     } else if (start == QLatin1String("picked")) {
         vm->_pickCategory();
-        QVERIFY(QTest::qWaitFor([&] { return f.pagesAsked.size() == 1; }));
+        QVERIFY(elmaro::test::waitUntil([&] { return f.pagesAsked.size() == 1; }));
         f.app->pages().finishPage(f.pagesAsked[0].request, categoryResult(f.set().categoryById().value(other, Category(Record()))));
-        QVERIFY(QTest::qWaitFor([&] { return vm->selectedCategoryId() == other; }));
+        QVERIFY(elmaro::test::waitUntil([&] { return vm->selectedCategoryId() == other; }));
         QVERIFY(!vm->suggested());
     } else if (start == QLatin1String("kept")) {
         vm->_onNote(QStringLiteral("zzother"));
         f.advance(400);
         vm->setAmount(QStringLiteral("10"));
         vm->_save(true);
-        QVERIFY(QTest::qWaitFor([&] { return !vm->saving(); }));
+        QVERIFY(elmaro::test::waitUntil([&] { return !vm->saving(); }));
         QCOMPARE(vm->selectedCategoryId(), other);
         QVERIFY(!vm->suggested());
     }
@@ -557,7 +558,7 @@ void TestTransactionEditor::pickedCategorySetsTheKind() {
     auto vm = f.editor(Opening{std::nullopt, EntryKind::expense, s.a, std::nullopt});
     vm->_pickCategory();
     vm->_pickCategory(); // one picker at a time
-    QVERIFY(QTest::qWaitFor([&] { return f.pagesAsked.size() == 1; }));
+    QVERIFY(elmaro::test::waitUntil([&] { return f.pagesAsked.size() == 1; }));
     QTest::qWait(0);
     QCOMPARE(f.pagesAsked.size(), 1);
     QCOMPARE(f.pagesAsked[0].page.fileName(), QStringLiteral("CategoryPickerScreen.qml"));
@@ -565,12 +566,12 @@ void TestTransactionEditor::pickedCategorySetsTheKind() {
     QCOMPARE(f.pagesAsked[0].properties.value("showTypeToggle"), QVariant(true));
     f.app->pages().finishPage(f.pagesAsked[0].request,
                               categoryResult(f.set().categoryById().value(s.salary, Category(Record()))));
-    QVERIFY(QTest::qWaitFor([&] { return vm->entryKind() == QLatin1String("income"); }));
+    QVERIFY(elmaro::test::waitUntil([&] { return vm->entryKind() == QLatin1String("income"); }));
     QCOMPARE(vm->selectedCategoryId(), s.salary);
 
     // Leaving the picker without a choice changes nothing.
     vm->_pickCategory();
-    QVERIFY(QTest::qWaitFor([&] { return f.pagesAsked.size() == 2; }));
+    QVERIFY(elmaro::test::waitUntil([&] { return f.pagesAsked.size() == 2; }));
     QCOMPARE(f.pagesAsked[1].properties.value("income"), QVariant(true));
     QCOMPARE(f.pagesAsked[1].properties.value("selectedId"), QVariant(s.salary));
     f.app->pages().finishPage(f.pagesAsked[1].request, QVariant());
@@ -711,7 +712,7 @@ void TestTransactionEditor::enterHeldDuringASaveWritesOnce() {
     for (int i = 0; i < 5; ++i) QVERIFY(vm->_onAmountKey(Qt::Key_Return, QStringLiteral("\r")));
     vm->_save(true);
     QVERIFY(vm->saving());
-    QVERIFY(QTest::qWaitFor([&] { return closed.count() == 1; }));
+    QVERIFY(elmaro::test::waitUntil([&] { return closed.count() == 1; }));
     QTest::qWait(0);
     QCOMPARE(f.count(QStringLiteral("transactions")), before + 1);
     QCOMPARE(closed.count(), 1);
@@ -732,7 +733,7 @@ void TestTransactionEditor::failingStoreKeepsTheForm() {
     vm.setAmount(QStringLiteral("12.5"));
     vm._onNote(QStringLiteral("bread"));
     vm._save();
-    QVERIFY(QTest::qWaitFor([&] { return !toasts.isEmpty(); }));
+    QVERIFY(elmaro::test::waitUntil([&] { return !toasts.isEmpty(); }));
     QCOMPARE(toasts, QStringList{"Could not save: No account is open."});
     QVERIFY(!vm.saving());
     QCOMPARE(closed.count(), 0);

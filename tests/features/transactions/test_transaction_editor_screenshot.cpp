@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -30,7 +31,7 @@ qsizetype changedPixels(const QImage& a, const QImage& b) {
 QImage stillPicture(WalletWindow& w) {
     QImage last = w.window.grabWindow();
     QImage now;
-    const bool still = QTest::qWaitFor([&] {
+    const bool still = elmaro::test::waitUntil([&] {
         QTest::qWait(100);
         now = w.window.grabWindow();
         const bool same = changedPixels(now, last) * 100 < qsizetype(now.width()) * now.height();
@@ -47,26 +48,26 @@ void typeKeys(WalletWindow& w, const QString& text) {
 bool open(WalletWindow& w, const QString& page) {
     if (page == QLatin1String("new_expense")) {
         w.app->services().detach(w.app->pages().openPage(editorPage, {{QStringLiteral("kind"), QStringLiteral("expense")}}, true));
-        if (!QTest::qWaitFor([&] { return w.shown("keypad"); }) || !w.settle()) return false;
-        if (!QTest::qWaitFor([&] { return w.shown("amountDisplay")->hasActiveFocus(); })) return false;
+        if (!elmaro::test::waitUntil([&] { return w.shown("keypad"); }) || !w.settle()) return false;
+        if (!elmaro::test::waitUntil([&] { return w.shown("amountDisplay")->hasActiveFocus(); })) return false;
         typeKeys(w, QStringLiteral("2500+350"));
-        return QTest::qWaitFor([&] { return !w.text("amountPreview").isEmpty(); });
+        return elmaro::test::waitUntil([&] { return !w.text("amountPreview").isEmpty(); });
     }
     if (page == QLatin1String("transfer")) {
         w.app->services().detach(w.app->pages().openPage(editorPage, {{QStringLiteral("kind"), QStringLiteral("transfer")}}, true));
-        if (!QTest::qWaitFor([&] { return w.shown("keypad"); }) || !w.settle()) return false;
-        if (!QTest::qWaitFor([&] { return w.shown("amountDisplay")->hasActiveFocus(); })) return false;
+        if (!elmaro::test::waitUntil([&] { return w.shown("keypad"); }) || !w.settle()) return false;
+        if (!elmaro::test::waitUntil([&] { return w.shown("amountDisplay")->hasActiveFocus(); })) return false;
         typeKeys(w, QStringLiteral("1500"));
         if (!w.click("padDone")) return false;
-        return QTest::qWaitFor([&] { return w.shown("editorSaveBar") && !w.shown("keypad"); });
+        return elmaro::test::waitUntil([&] { return w.shown("editorSaveBar") && !w.shown("keypad"); });
     }
     const auto& txns = w.app->scope().data().state()->transactions();
     for (const Txn& t : txns) {
         if (t.amount() >= 0 || !t.categorySyncId() || !t.note()) continue;
         w.open(editorPage, {{QStringLiteral("txn"), QVariant::fromValue(t.data())}, {QStringLiteral("kind"), QStringLiteral("expense")}});
-        if (!QTest::qWaitFor([&] { return w.shown("duplicateTransaction"); }) || !w.settle()) return false;
+        if (!elmaro::test::waitUntil([&] { return w.shown("duplicateTransaction"); }) || !w.settle()) return false;
         if (!w.shown("details") && !w.click("moreDetails")) return false;
-        return QTest::qWaitFor([&] { return w.shown("details") && w.shown("details")->opacity() == 1; });
+        return elmaro::test::waitUntil([&] { return w.shown("details") && w.shown("details")->opacity() == 1; });
     }
     return false;
 }
