@@ -25,6 +25,7 @@ struct ListWindow : AppWindow {
         waitTask(app->scope().auth().signInLocal());
         return QTest::qWaitFor([this] { return app->scope().data().state()->loaded() && shown("appShell"); }) && settle();
     }
+    int depth() const { return root->property("stack").value<QObject*>()->property("depth").toInt(); }
     TransactionsScreenViewModel* vm() {
         QQuickItem* screen = shown("transactionsScreen");
         return screen ? screen->property("vm").value<TransactionsScreenViewModel*>() : nullptr;
@@ -46,7 +47,10 @@ QImage stillPicture(ListWindow& w) {
 }
 
 bool openTab(ListWindow& w) {
-    return w.click("barTab1") && QTest::qWaitFor([&] { return w.shown("txnRow"); }, 20000) && w.settle();
+    if (!w.click("barTab1") || !QTest::qWaitFor([&] { return w.shown("txnRow"); }, 20000) || !w.settle()) return false;
+    // The pointer leaves the tab so that its tooltip does not cover the list.
+    QTest::mouseMove(&w.window, QPoint(w.window.width() / 2, 140));
+    return true;
 }
 
 bool open(ListWindow& w, const QString& page) {
@@ -62,9 +66,9 @@ bool open(ListWindow& w, const QString& page) {
     if (!openTab(w)) return false;
     if (page == QLatin1String("search")) {
         if (!w.click("searchButton")) return false;
-        for (const char c : QByteArray("lunch")) QTest::keyClick(&w.window, c);
+        for (const char c : QByteArray("fare")) QTest::keyClick(&w.window, c);
         w.timers->advance(150ms);
-        return QTest::qWaitFor([&] { return w.vm() && w.vm()->state().query == QLatin1String("lunch"); });
+        return QTest::qWaitFor([&] { return w.vm() && w.vm()->state().query == QLatin1String("fare"); });
     }
     if (page == QLatin1String("by_category")) {
         if (!w.vm()) return false;

@@ -62,8 +62,7 @@ Item {
                 spacing: 2
                 Text {
                     objectName: "switchLabel"
-                    Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    Layout.maximumWidth: walletSwitch.width - 26
                     text: walletSwitch.text
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
