@@ -29,7 +29,11 @@ QString branchTitle(AppWindow& w, int index) {
     QQuickItem* branch = w.item(qPrintable(QStringLiteral("branch%1").arg(index)));
     if (!branch) return {};
     QQuickItem* top = branch->property("currentItem").value<QQuickItem*>();
-    return top ? top->property("title").toString() : QString();
+    if (!top) return {};
+    // The transactions list carries a title only when opened for something; as the tab it has none.
+    const QString title = top->property("title").toString();
+    if (title.isEmpty() && top->objectName() == QLatin1String("transactionsScreen")) return QStringLiteral("Transactions");
+    return title;
 }
 int branchDepth(AppWindow& w, int index) {
     QQuickItem* branch = w.item(qPrintable(QStringLiteral("branch%1").arg(index)));

@@ -1,6 +1,7 @@
 #include "data/store/txn_facts.h"
 #include "data/store/transfer_facts.h"
 
+#include <QString>
 #include <array>
 
 namespace elmaro {
@@ -28,14 +29,44 @@ std::shared_ptr<const std::array<std::string, 2>> readIds(const JsonField* ids, 
 
 } // namespace
 
+namespace {
+std::string lowered(const JsonField& field) {
+    if (field.isMissing()) return {};
+    std::string text = field.type == JsonField::Type::String ? field.text : field.textForm();
+    bool ascii = true;
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+        else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (ascii) return text;
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
+}
+
+std::size_t hashOf(const JsonField& field) {
+    if (field.isMissing()) return TxnFacts::idHash({});
+    if (field.type == JsonField::Type::String) return TxnFacts::idHash(field.text);
+    return TxnFacts::idHash(field.textForm());
+}
+} // namespace
+
 TxnFacts TxnFacts::of(const Record& record, std::int64_t now) {
-    static constexpr std::string_view keys[] = {"date", "amount", "walletSyncId", "categorySyncId", "excludeFromReport"};
-    JsonField f[5];
+    static constexpr std::string_view keys[] = {"date",           "amount", "walletSyncId", "categorySyncId",
+                                                "excludeFromReport", "note", "code",         "eventSyncId",
+                                                "personSyncId"};
+    JsonField f[9];
     record.fields(keys, f);
     TxnFacts facts;
     facts.dateKey = f[0].dateKeyOr(now);
     facts.amount = f[1].toDouble();
     facts.excludeFromReport = f[4].toFlag(false);
+    facts.search_ = lowered(f[5]);
+    facts.noteSize_ = static_cast<std::uint32_t>(facts.search_.size());
+    if (std::string code = lowered(f[6]); !code.empty()) {
+        facts.search_ += '\n';
+        facts.search_ += code;
+    }
+    facts.eventHash = hashOf(f[7]);
+    facts.personHash = hashOf(f[8]);
     FactId* targets[2] = {&facts.walletId, &facts.categoryId};
     facts.unescaped_ = readIds(f + 2, targets);
     return facts;

@@ -1,0 +1,158 @@
+// The transactions list on a 100k-transaction account, each step up to the listing the model takes
+// and the summary card, beside a floor of one bare pass over the snapshot's transaction facts: a switch of
+// month tab, one search keystroke over all time (a query that matches a few percent), and the new snapshot
+// after one save (the list derived from the previous one, then the current month and all time listed).
+
+#include "bench_support.h"
+#include "generator/account_generator.h"
+
+#include "data/models/kind.h"
+#include "features/transactions/by_category_groups.h"
+#include "features/transactions/transactions_screen_summary.h"
+
+#include <benchmark/benchmark.h>
+#include <algorithm>
+
+using namespace elmaro;
+
+namespace {
+
+constexpr int kTransactions = 100000;
+const QDate kToday(2026, 11, 20);
+
+const DataSet::Ptr& account() {
+    static const DataSet::Ptr set = [] {
+        bench::AccountShape shape;
+        shape.transactions = kTransactions;
+        auto built = DataSet::fromRecords(bench::storedRows(bench::generateAccount(shape)),
+                                          std::make_shared<bench::StoppedClock>(kToday));
+        (void)built->transactions();
+        (void)built->transfers();
+        (void)built->wallets();
+        (void)built->categories();
+        (void)built->debtPayments();
+        return built;
+    }();
+    return set;
+}
+
+const Lookups& rates() {
+    static const Lookups lookups;
+    return lookups;
+}
+
+double floorMs() {
+    const DataSet& set = *account();
+    double best = 1e300;
+    for (int i = 0; i < 20; ++i) {
+        const auto start = bench::Steady::now();
+        benchmark::DoNotOptimize(bench::sumOfAmounts(set));
+        best = std::min(best, bench::msSince(start));
+    }
+    return best;
+}
+
+void report(benchmark::State& state, double best, double rows) {
+    const double floor = floorMs();
+    state.counters["best_ms"] = best;
+    state.counters["floor_ms"] = floor;
+    state.counters["x_floor"] = best / floor;
+    state.counters["rows"] = rows;
+}
+
+// The listing and the summary, as the page computes them on every change.
+double list(const DataSet::Ptr& set, const TransactionsScreenState& s, size_t* rows = nullptr) {
+    TransactionsListing listing = TransactionsListing::of(set, s, {});
+    const TransactionsSummary summary = TransactionsSummary::of(listing, s, rates());
+    if (rows) *rows = listing.positions.size();
+    return summary.net + summary.closing;
+}
+
+void BM_FloorPassOverTransactions(benchmark::State& state) {
+    const DataSet& set = *account();
+    for (auto _ : state) benchmark::DoNotOptimize(bench::sumOfAmounts(set));
+}
+BENCHMARK(BM_FloorPassOverTransactions)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchMonthTab(benchmark::State& state) {
+    const DataSet::Ptr& set = account();
+    TransactionsScreenState s = TransactionsScreenState::start(kToday, std::nullopt, false);
+    double best = 1e300;
+    size_t rows = 0;
+    int tab = 0;
+    for (auto _ : state) {
+        s.index = 10 + (tab++ % 8);
+        const auto start = bench::Steady::now();
+        benchmark::DoNotOptimize(list(set, s, &rows));
+        best = std::min(best, bench::msSince(start));
+    }
+    report(state, best, double(rows));
+}
+BENCHMARK(BM_SwitchMonthTab)->Unit(benchmark::kMillisecond);
+
+void BM_SearchKeystrokeAllTime(benchmark::State& state) {
+    const DataSet::Ptr& set = account();
+    TransactionsScreenState s = TransactionsScreenState::start(kToday, std::nullopt, false);
+    s.searching = true;
+    double best = 1e300;
+    size_t rows = 0;
+    int stroke = 0;
+    for (auto _ : state) {
+        // The last keystroke of "category 17", typed and taken back in turn; the typed one is measured.
+        const bool typed = stroke++ % 2 == 0;
+        s.query = typed ? QStringLiteral("category 17") : QStringLiteral("category 1");
+        const auto start = bench::Steady::now();
+        benchmark::DoNotOptimize(list(set, s, typed ? &rows : nullptr));
+        if (typed) best = std::min(best, bench::msSince(start));
+    }
+    report(state, best, double(rows));
+}
+BENCHMARK(BM_SearchKeystrokeAllTime)->Unit(benchmark::kMillisecond);
+
+void BM_ViewByCategoryAllTime(benchmark::State& state) {
+    const DataSet::Ptr& set = account();
+    TransactionsScreenState s = TransactionsScreenState::start(kToday, std::nullopt, true);
+    s.byCategory = true;
+    double best = 1e300;
+    for (auto _ : state) {
+        const auto start = bench::Steady::now();
+        TransactionsListing listing = TransactionsListing::of(set, s, {});
+        benchmark::DoNotOptimize(CategoryGroup::of(listing).size());
+        benchmark::DoNotOptimize(TransactionsSummary::of(listing, s, rates()).closing);
+        best = std::min(best, bench::msSince(start));
+    }
+    report(state, best, kTransactions);
+}
+BENCHMARK(BM_ViewByCategoryAllTime)->Unit(benchmark::kMillisecond);
+
+// One save: a changed transaction of this month makes a new snapshot, whose list is derived from the
+// previous one on first use; then the page lists it.
+void newSnapshot(benchmark::State& state, bool allTime) {
+    const DataSet::Ptr& base = account();
+    const Txn edited = base->transactions().at(size_t(kTransactions / 3));
+    const TransactionsScreenState s = TransactionsScreenState::start(kToday, std::nullopt, allTime);
+    double best = 1e300;
+    size_t rows = 0;
+    int n = 0;
+    for (auto _ : state) {
+        OrderedJson m = edited.data().toJson();
+        m["amount"] = -1.0 - (n++ % 100);
+        m["date"] = "2026-11-19T10:00:00";
+        std::vector<StoredRecord> upserts{{Kind::transactions, Record::fromJson(m), QStringLiteral("2026-11-20T12:00:00"), false, true}};
+        const auto start = bench::Steady::now();
+        const DataSet::Ptr next = base->withRecords(std::move(upserts));
+        benchmark::DoNotOptimize(list(next, s, &rows));
+        best = std::min(best, bench::msSince(start));
+    }
+    report(state, best, double(rows));
+}
+
+void BM_NewSnapshotThisMonth(benchmark::State& state) { newSnapshot(state, false); }
+BENCHMARK(BM_NewSnapshotThisMonth)->Unit(benchmark::kMillisecond);
+
+void BM_NewSnapshotAllTime(benchmark::State& state) { newSnapshot(state, true); }
+BENCHMARK(BM_NewSnapshotAllTime)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,46 @@
+#pragma once
+// The listed transactions of the list page: positions into the snapshot's newest-first list, kept after
+// the range (a binary search on the date keys) and the filters, with the day runs they form and the
+// reportable money in and out. Nothing is copied per row: a row is read from the snapshot by position.
+
+#include "data/store/data_set.h"
+#include "features/transactions/transactions_screen_state.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace elmaro {
+
+// The filters a list is opened with.
+struct TransactionsFilter {
+    std::optional<QString> categoryId; // the category and everything below it
+    std::optional<QString> eventId;
+    std::optional<QString> personId;
+};
+
+// One day's run of rows: the local day, its first row and count, and the signed sum of the rows not
+// excluded from reports (transfers counted).
+struct DayGroup {
+    QDate day;
+    int first = 0;
+    int count = 0;
+    double total = 0;
+};
+
+struct TransactionsListing {
+    DataSet::Ptr set;
+    std::vector<std::uint32_t> positions; // into set->transactions()
+    std::vector<DayGroup> days;
+    double inflow = 0;  // reportable amounts above zero
+    double outflow = 0; // reportable amounts below zero, as a positive sum
+
+    static TransactionsListing of(DataSet::Ptr set, const TransactionsScreenState& state,
+                                  const TransactionsFilter& filter);
+    int size() const { return int(positions.size()); }
+    const DataSet::TxnList::Item& item(int row) const { return set->transactions().item(positions[size_t(row)]); }
+    // The day run holding the row.
+    const DayGroup* dayOf(int row) const;
+};
+
+} // namespace elmaro

@@ -1,0 +1,151 @@
+#pragma once
+// The transactions list page: the unfiltered "Transactions" tab, or a page for one category, event,
+// person or wallet. It holds the page's state, lists the snapshot's transactions for it (rebuilt on every
+// change of the data, the rates, the display currency and the hide-amounts switch), and opens the editor
+// and the lists by category. A typed query applies after a pause; the month tabs follow the date.
+
+#include "features/transactions/by_category_model.h"
+#include "features/transactions/transactions_list_model.h"
+#include "features/transactions/transactions_screen_state.h"
+#include "features/transactions/transactions_screen_summary.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <chrono>
+
+namespace elmaro {
+
+class AppServices;
+class UiServices;
+class Timer;
+
+struct TransactionsScreenArgs {
+    // Empty: not given.
+    QString categoryId = {}, eventId = {}, personId = {}, walletId = {}, title = {};
+};
+
+class TransactionsScreenViewModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString categoryId READ categoryId WRITE setCategoryId NOTIFY argsChanged)
+    Q_PROPERTY(QString eventId READ eventId WRITE setEventId NOTIFY argsChanged)
+    Q_PROPERTY(QString personId READ personId WRITE setPersonId NOTIFY argsChanged)
+    Q_PROPERTY(QString walletId READ walletId WRITE setWalletId NOTIFY argsChanged)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY argsChanged)
+
+    Q_PROPERTY(elmaro::TransactionsListModel* rows READ rows CONSTANT)
+    Q_PROPERTY(elmaro::ByCategoryModel* groups READ groups CONSTANT)
+    Q_PROPERTY(QVariantList summaryLines READ summaryLines NOTIFY changed)
+    Q_PROPERTY(bool empty READ empty NOTIFY changed)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
+    Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY changed)
+    Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY changed)
+    Q_PROPERTY(int index READ index NOTIFY changed)
+    Q_PROPERTY(bool future READ future NOTIFY changed)
+    Q_PROPERTY(bool allTime READ allTime NOTIFY changed)
+    Q_PROPERTY(bool byCategory READ byCategory NOTIFY changed)
+    Q_PROPERTY(bool searching READ searching NOTIFY changed)
+    Q_PROPERTY(bool tabsShown READ tabsShown NOTIFY changed)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(QString switchLabel READ switchLabel NOTIFY changed)
+    Q_PROPERTY(QVariantList walletMenu READ walletMenu NOTIFY changed)
+    Q_PROPERTY(QString viewMenuText READ viewMenuText NOTIFY changed)
+    Q_PROPERTY(QString timeMenuText READ timeMenuText NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+
+public:
+    static inline const QUrl listPage{QStringLiteral("qrc:/qt/qml/Elmaro/TransactionsScreen.qml")};
+    static inline const QUrl editorPage{QStringLiteral("qrc:/qt/qml/Elmaro/TransactionEditor.qml")};
+    static constexpr std::chrono::milliseconds searchPause{150};
+
+    explicit TransactionsScreenViewModel(QObject* parent = nullptr);
+    TransactionsScreenViewModel(AppServices& services, UiServices& ui, TransactionsScreenArgs args,
+                                QObject* parent = nullptr);
+
+    QString categoryId() const { return args_.categoryId; }
+    QString eventId() const { return args_.eventId; }
+    QString personId() const { return args_.personId; }
+    QString walletId() const { return args_.walletId; }
+    QString title() const { return args_.title; }
+    void setCategoryId(const QString& id);
+    void setEventId(const QString& id);
+    void setPersonId(const QString& id);
+    void setWalletId(const QString& id);
+    void setTitle(const QString& title);
+
+    TransactionsListModel* rows() { return &rows_; }
+    ByCategoryModel* groups() { return &groups_; }
+    const TransactionsScreenState& state() const { return state_; }
+    const TransactionsSummary& summary() const { return summary_; }
+    QVariantList summaryLines() const;
+    bool empty() const { return rows_.rowCount() == 0; }
+    QString emptyTitle() const;
+    QString emptyMessage() const;
+    QStringList tabLabels() const;
+    int index() const { return state_.index; }
+    bool future() const { return state_.future; }
+    bool allTime() const { return state_.allTime; }
+    bool byCategory() const { return state_.byCategory; }
+    bool searching() const { return state_.searching; }
+    bool tabsShown() const { return !state_.allTime && !state_.searching; }
+    QString query() const { return typed_; }
+    void setQuery(const QString& text);
+    QString switchLabel() const;
+    QVariantList walletMenu() const;
+    QString viewMenuText() const;
+    QString timeMenuText() const;
+    bool refreshing() const { return refreshing_; }
+
+    Q_INVOKABLE void selectMonth(int index);
+    Q_INVOKABLE void selectFuture();
+    Q_INVOKABLE void toggleSearch();
+    Q_INVOKABLE void toggleByCategory();
+    Q_INVOKABLE void toggleAllTime();
+    // An empty id is "All wallets".
+    Q_INVOKABLE void chooseWallet(const QString& walletId);
+    Q_INVOKABLE void openRow(int row);
+    Q_INVOKABLE void openGroup(int row);
+    Q_INVOKABLE void refresh();
+
+    // Checks the date now, as the timer at each local midnight does.
+    void followDate();
+
+    void classBegin() override;
+    void componentComplete() override;
+
+signals:
+    void argsChanged();
+    void changed();
+    void queryChanged();
+    void refreshingChanged();
+
+private:
+    void start();
+    void startState();
+    void argsSet();
+    void rebuild();
+    void applyQuery();
+    void armMidnight();
+    TransactionsFilter filter() const;
+    [[nodiscard]] QCoro::Task<> _refresh();
+
+    AppServices* services_ = nullptr;
+    UiServices* ui_ = nullptr;
+    TransactionsScreenArgs args_;
+    TransactionsScreenState state_;
+    QString typed_;
+    TransactionsListModel rows_;
+    ByCategoryModel groups_;
+    TransactionsSummary summary_;
+    Timer* searchTimer_ = nullptr;
+    Timer* midnightTimer_ = nullptr;
+    bool refreshing_ = false;
+    bool started_ = false;
+};
+
+} // namespace elmaro

@@ -1,0 +1,385 @@
+// The logic of the transactions list on small data sets with a pinned clock, run in Nairobi and in
+// London: the listed range of every mode, the summary's lines and balances (category and wallet lists, a
+// past month's cut-off, future-dated records, two currencies, the day before a range across a clock
+// change), the filters, the day runs and their names, the view by category, the tab labels and the tabs
+// following the date.
+
+#include "core/utils/dates.h"
+#include "data/models/kind.h"
+#include "features/transactions/by_category_model.h"
+#include "features/transactions/transactions_list_model.h"
+#include "features/transactions/transactions_screen_summary.h"
+#include "fixed_clock.h"
+#include "json_text.h"
+
+#include <QTest>
+
+using namespace elmaro;
+using namespace elmaro::test;
+
+namespace {
+QDateTime at(const char* text) { return *parseDate(QString::fromLatin1(text)); }
+
+struct Rows {
+    std::vector<StoredRecord> rows;
+    Rows& add(const QString& kind, const char* json) {
+        auto record = Record::parse(quoted(json));
+        if (!record) qFatal("bad fixture %s", json);
+        rows.push_back({kind, *record, QStringLiteral("2025-01-01T00:00:00"), false, false});
+        return *this;
+    }
+    Rows& wallet(const char* json) { return add(Kind::wallets, json); }
+    Rows& category(const char* json) { return add(Kind::categories, json); }
+    Rows& txn(const char* json) { return add(Kind::transactions, json); }
+    DataSet::Ptr set(const QDateTime& now) const {
+        return DataSet::fromRecords(rows, std::make_shared<FixedClock>(now));
+    }
+};
+
+// Two wallets (KES 1,000 and USD 10), food with a child lunch, a transfer category, and a spread of
+// transactions around March 2025.
+Rows account() {
+    Rows r;
+    r.wallet("{'syncId':'w1','name':'Cash','currency':'KES','initialBalance':1000}")
+        .wallet("{'syncId':'w2','name':'Dollar card','currency':'USD','initialBalance':10}")
+        .category("{'syncId':'food','name':'Food','type':'Expense'}")
+        .category("{'syncId':'lunch','name':'Lunch','type':'Expense','parentSyncId':'food'}")
+        .category("{'syncId':'fare','name':'Fare','type':'Expense'}")
+        .category("{'syncId':'move','name':'Moves','type':'Transfer'}")
+        .category("{'syncId':'pay','name':'Salary','type':'Income'}")
+        .txn("{'syncId':'t1','date':'2025-03-31T09:00:00','amount':-100,'walletSyncId':'w1','categorySyncId':'food','note':'Groceries'}")
+        .txn("{'syncId':'t2','date':'2025-03-30T23:30:00','amount':-20,'walletSyncId':'w1','categorySyncId':'lunch','note':'Pilau','code':'QX7ABC123'}")
+        .txn("{'syncId':'t3','date':'2025-03-30T00:30:00','amount':5000,'walletSyncId':'w1','categorySyncId':'pay'}")
+        .txn("{'syncId':'t4','date':'2025-03-29T12:00:00','amount':-300,'walletSyncId':'w1','categorySyncId':'move'}")
+        .txn("{'syncId':'t5','date':'2025-03-29T08:00:00','amount':-40,'walletSyncId':'w1','categorySyncId':'fare','excludeFromReport':true}")
+        .txn("{'syncId':'t6','date':'2025-02-28T23:59:59','amount':-7,'walletSyncId':'w1','categorySyncId':'fare'}")
+        .txn("{'syncId':'t7','date':'2025-05-02T10:00:00','amount':-9,'walletSyncId':'w1','categorySyncId':'fare'}")
+        .txn("{'syncId':'t8','date':'2025-03-15T10:00:00','amount':-1,'walletSyncId':'w2','categorySyncId':'fare'}");
+    return r;
+}
+
+Lookups rates() { return Lookups::fromJson(jsonOf("{'currencies':[{'code':'KES','rate':1,'base':true},{'code':'USD','rate':130}]}")); }
+
+QStringList idsOf(const TransactionsListing& l) {
+    QStringList out;
+    for (int i = 0; i < l.size(); ++i) out << l.item(i).view.syncId();
+    return out;
+}
+
+QStringList labelsOf(const TransactionsSummary& s) {
+    QStringList out;
+    for (const SummaryLine& line : s.lines) out << line.label;
+    return out;
+}
+
+const QDateTime& now() {
+    static const QDateTime n(QDate(2025, 3, 31), QTime(12, 0), Qt::LocalTime);
+    return n;
+}
+} // namespace
+
+class TestTransactionsScreen : public QObject {
+    Q_OBJECT
+private slots:
+    void range_data();
+    void range();
+    void summary_data();
+    void summary();
+    void dayBeforeARangeIsACalendarDay();
+    void filters_data();
+    void filters();
+    void dayGroupsAcrossTheClockChange();
+    void byCategory_data();
+    void byCategory();
+    void tabLabels_data();
+    void tabLabels();
+    void tabsFollowTheDate_data();
+    void tabsFollowTheDate();
+};
+
+void TestTransactionsScreen::range_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("future");
+    QTest::addColumn<bool>("allTime");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("end");
+    const QDateTime allStart = at("2000-01-01T00:00:00"), allEnd = at("2100-01-01T00:00:00");
+    QTest::newRow("this month") << 18 << false << false << "" << at("2025-03-01T00:00:00") << at("2025-03-31T23:59:59");
+    QTest::newRow("oldest tab") << 0 << false << false << "" << at("2023-09-01T00:00:00") << at("2023-09-30T23:59:59");
+    QTest::newRow("last month, February") << 17 << false << false << "" << at("2025-02-01T00:00:00") << at("2025-02-28T23:59:59");
+    QTest::newRow("future") << 18 << true << false << "" << at("2025-04-01T00:00:00") << allEnd;
+    QTest::newRow("all time") << 5 << false << true << "" << allStart << allEnd;
+    QTest::newRow("all time over future") << 18 << true << true << "" << allStart << allEnd;
+    QTest::newRow("a query") << 3 << false << false << "tea" << allStart << allEnd;
+    QTest::newRow("a query of blanks") << 3 << true << false << "  " << allStart << allEnd;
+}
+
+void TestTransactionsScreen::range() {
+    QFETCH(int, index);
+    QFETCH(bool, future);
+    QFETCH(bool, allTime);
+    QFETCH(QString, query);
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, end);
+    TransactionsScreenState s = TransactionsScreenState::start(now().date(), std::nullopt, false);
+    QCOMPARE(s.months.size(), 19);
+    QCOMPARE(s.months.first(), QDate(2023, 9, 1));
+    QCOMPARE(s.months.last(), QDate(2025, 3, 1));
+    s.index = index;
+    s.future = future;
+    s.allTime = allTime;
+    s.query = query;
+    const Range r = s.range(now().date());
+    QCOMPARE(r.start(), start);
+    QCOMPARE(r.end(), end);
+}
+
+void TestTransactionsScreen::summary_data() {
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("wallet");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("future");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<double>("opening");
+    QTest::addColumn<double>("closing");
+    QTest::addColumn<double>("inflow");
+    QTest::addColumn<double>("outflow");
+    const QStringList month{"Opening balance", "Ending balance", "", "Inflow", "Outflow", "", "Net"};
+    const QStringList all{"Balance", "", "Inflow", "Outflow", "", "Net"};
+    // Every wallet: KES 1,000 and USD 10 at 130; the records of March and later move only the KES one.
+    // A category list: all time, the food subtree only, and the balance of every record.
+    QTest::newRow("category list") << "food" << "" << 18 << false << all << 0.0
+                                   << 1000 + 1300 - 100 - 20 + 5000 - 300 - 40 - 7 - 9 - 130.0 << 0.0 << 120.0;
+    // A wallet list opens on this month; its balances are its own, unconverted.
+    QTest::newRow("wallet list") << "" << "w2" << 18 << false << month << 10.0 << 9.0 << 0.0 << 1.0;
+    // February: the record at 23:59:59 of its last day is in the ending balance, March's are not.
+    QTest::newRow("past month cut at 23:59:59") << "" << "w1" << 17 << false << month << 1000.0 << 993.0 << 0.0 << 7.0;
+    // This month's ending balance holds every record, the one dated May too.
+    QTest::newRow("this month with future-dated records")
+        << "" << "w1" << 18 << false << month << 993.0 << 993 - 100 - 20 + 5000 - 300 - 40 - 9.0 << 5000.0 << 120.0;
+    QTest::newRow("future") << "" << "w1" << 18 << true << month << 993 - 100 - 20 + 5000 - 300 - 40.0
+                            << 993 - 100 - 20 + 5000 - 300 - 40 - 9.0 << 0.0 << 9.0;
+    // No wallet chosen: the USD card counts at its rate, not as 10 shillings.
+    QTest::newRow("two currencies") << "" << "" << 17 << false << month << 1000 + 1300.0 << 993 + 1300.0 << 0.0 << 7.0;
+}
+
+void TestTransactionsScreen::summary() {
+    QFETCH(QString, category);
+    QFETCH(QString, wallet);
+    QFETCH(int, index);
+    QFETCH(bool, future);
+    QFETCH(QStringList, labels);
+    QFETCH(double, opening);
+    QFETCH(double, closing);
+    QFETCH(double, inflow);
+    QFETCH(double, outflow);
+    const auto set = account().set(now());
+    TransactionsScreenState s = TransactionsScreenState::start(
+        now().date(), wallet.isEmpty() ? std::nullopt : std::optional<QString>(wallet), !category.isEmpty());
+    s.index = index;
+    s.future = future;
+    TransactionsFilter filter;
+    if (!category.isEmpty()) filter.categoryId = category;
+    const TransactionsListing listing = TransactionsListing::of(set, s, filter);
+    const TransactionsSummary summary = TransactionsSummary::of(listing, s, rates());
+    QCOMPARE(labelsOf(summary), labels);
+    QCOMPARE(summary.opening.value_or(0), opening);
+    QCOMPARE(summary.closing, closing);
+    QCOMPARE(summary.inflow, inflow);
+    QCOMPARE(summary.outflow, outflow);
+    QCOMPARE(summary.net, inflow - outflow);
+    QCOMPARE(summary.lines.last().tone, QString(inflow >= outflow ? "brand" : "red"));
+}
+
+void TestTransactionsScreen::dayBeforeARangeIsACalendarDay() {
+    // In London the clocks went forward on 31 March 2024: April's opening balance is as of that whole day,
+    // where 24 hours before 1 April 00:00 is still 30 March.
+    Rows r;
+    r.wallet("{'syncId':'w1','name':'Cash','initialBalance':100}")
+        .txn("{'syncId':'t1','date':'2024-03-31T10:00:00','amount':-50,'walletSyncId':'w1'}");
+    const auto set = r.set(QDateTime(QDate(2024, 4, 15), QTime(12, 0), Qt::LocalTime));
+    const TransactionsScreenState s = TransactionsScreenState::start(QDate(2024, 4, 15), QStringLiteral("w1"), false);
+    const TransactionsSummary summary = TransactionsSummary::of(TransactionsListing::of(set, s, {}), s, rates());
+    QCOMPARE(summary.opening.value_or(-1), 50.0);
+}
+
+void TestTransactionsScreen::filters_data() {
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("wallet");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("ids");
+    // All time for a category; the search lists all time too.
+    QTest::newRow("subtree of food") << "food" << "" << "" << QStringList{"t1", "t2"};
+    QTest::newRow("a leaf") << "lunch" << "" << "" << QStringList{"t2"};
+    QTest::newRow("unknown category") << "nothing" << "" << "" << QStringList{};
+    QTest::newRow("by code, any case") << "" << "" << "qx7abc" << QStringList{"t2"};
+    QTest::newRow("by note, trimmed") << "" << "" << "  GROCER " << QStringList{"t1"};
+    QTest::newRow("by category name") << "" << "" << "salary" << QStringList{"t3"};
+    QTest::newRow("by wallet name") << "" << "" << "dollar" << QStringList{"t8"};
+    QTest::newRow("across note and category") << "" << "" << "pilau lunch" << QStringList{"t2"};
+    QTest::newRow("search within a wallet") << "" << "w1" << "fare" << QStringList{"t7", "t5", "t6"};
+    QTest::newRow("search within a category") << "food" << "" << "pilau" << QStringList{"t2"};
+    QTest::newRow("a query of blanks lists all") << "" << "" << "   "
+                                                  << QStringList{"t7", "t1", "t2", "t3", "t4", "t5", "t8", "t6"};
+    QTest::newRow("no match") << "" << "" << "zzz" << QStringList{};
+}
+
+void TestTransactionsScreen::filters() {
+    QFETCH(QString, category);
+    QFETCH(QString, wallet);
+    QFETCH(QString, query);
+    QFETCH(QStringList, ids);
+    const auto set = account().set(now());
+    TransactionsScreenState s = TransactionsScreenState::start(
+        now().date(), wallet.isEmpty() ? std::nullopt : std::optional<QString>(wallet), !category.isEmpty());
+    s.query = query;
+    s.searching = !query.isEmpty();
+    TransactionsFilter filter;
+    if (!category.isEmpty()) filter.categoryId = category;
+    QCOMPARE(idsOf(TransactionsListing::of(set, s, filter)), ids);
+}
+
+void TestTransactionsScreen::dayGroupsAcrossTheClockChange() {
+    // 31 March 2025 at 00:30: in London the 30th was 23 hours long, so 24 hours back is still the 29th.
+    const QDateTime early(QDate(2025, 3, 31), QTime(0, 30), Qt::LocalTime);
+    const auto set = account().set(early);
+    const TransactionsScreenState s = TransactionsScreenState::start(early.date(), std::nullopt, false);
+    TransactionsListModel model;
+    model.reset(TransactionsListing::of(set, s, {}), false, QStringLiteral("KES"), early.date());
+    const auto& days = model.listing().days;
+    QCOMPARE(days.size(), size_t(4));
+    struct Want {
+        QDate day;
+        int first, count;
+        double total;
+        const char *name, *number, *month;
+    };
+    // The 29th: the transfer counts, the excluded fare does not.
+    const Want want[] = {{QDate(2025, 3, 31), 0, 1, -100, "Today", "31", "March 2025"},
+                         {QDate(2025, 3, 30), 1, 2, 4980, "Yesterday", "30", "March 2025"},
+                         {QDate(2025, 3, 29), 3, 2, -300, "Saturday", "29", "March 2025"},
+                         {QDate(2025, 3, 15), 5, 1, -1, "Saturday", "15", "March 2025"}};
+    for (size_t i = 0; i < 4; ++i) {
+        QCOMPARE(days[i].day, want[i].day);
+        QCOMPARE(days[i].first, want[i].first);
+        QCOMPARE(days[i].count, want[i].count);
+        QCOMPARE(days[i].total, want[i].total);
+        const QModelIndex first = model.index(want[i].first);
+        const QVariantMap head = model.dayHeader(first.data(TransactionsListModel::DayRole).toString());
+        QCOMPARE(head.value("name").toString(), QString::fromLatin1(want[i].name));
+        QCOMPARE(head.value("day").toString(), QString::fromLatin1(want[i].number));
+        QCOMPARE(head.value("month").toString(), QString::fromLatin1(want[i].month));
+        QCOMPARE(head.value("index").toInt(), int(i));
+        QCOMPARE(model.index(want[i].first + want[i].count - 1).data(TransactionsListModel::LastInDayRole).toBool(), true);
+    }
+    QCOMPARE(dayName(QDate(2025, 3, 5), QDate(2025, 3, 31)), QStringLiteral("Wednesday"));
+    // The rows carry what the row shows: tags, the title and the second line.
+    const QModelIndex excluded = model.index(4);
+    QCOMPARE(excluded.data(TransactionsListModel::ExcludedRole).toBool(), true);
+    QCOMPARE(excluded.data(TransactionsListModel::SubtitleRole).toString(), QStringLiteral("Cash"));
+    QCOMPARE(model.index(1).data(TransactionsListModel::SubtitleRole).toString(), QStringLiteral("Pilau"));
+    QCOMPARE(model.index(1).data(TransactionsListModel::TitleRole).toString(), QStringLiteral("Lunch"));
+    QCOMPARE(model.index(1).data(TransactionsListModel::NotSyncedRole).toBool(), false);
+}
+
+void TestTransactionsScreen::byCategory_data() {
+    QTest::addColumn<QStringList>("amounts"); // category:amount
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QList<double>>("percents");
+    QTest::addColumn<QStringList>("counts");
+    QTest::newRow("spending first, income last")
+        << QStringList{"fare:-20", "food:-300", "pay:1000", "food:-200"} << QStringList{"Food", "Fare", "Salary"}
+        << QList<double>{50, 2, 100} << QStringList{"2\u00D7", "1\u00D7", "1\u00D7"};
+    QTest::newRow("no category and an unknown one")
+        << QStringList{":-10", "gone:-30", "pay:5"} << QStringList{"Uncategorised", "Uncategorised", "Salary"}
+        << QList<double>{100, 100.0 / 3, 50.0 / 3} << QStringList{"1\u00D7", "1\u00D7", "1\u00D7"};
+    QTest::newRow("a scale of at least 1") << QStringList{"fare:-0.5"} << QStringList{"Fare"} << QList<double>{50}
+                                           << QStringList{"1\u00D7"};
+}
+
+void TestTransactionsScreen::byCategory() {
+    QFETCH(QStringList, amounts);
+    QFETCH(QStringList, titles);
+    QFETCH(QList<double>, percents);
+    QFETCH(QStringList, counts);
+    Rows r = account();
+    r.rows.erase(std::remove_if(r.rows.begin(), r.rows.end(), [](const StoredRecord& row) { return row.kind == Kind::transactions; }),
+                 r.rows.end());
+    int n = 0;
+    for (const QString& a : amounts) {
+        const QStringList parts = a.split(':');
+        OrderedJson m = OrderedJson::object();
+        m["syncId"] = "x" + std::to_string(n++);
+        m["date"] = "2025-03-10T10:00:00";
+        m["amount"] = parts[1].toDouble();
+        if (!parts[0].isEmpty()) m["categorySyncId"] = parts[0].toStdString();
+        r.rows.push_back({Kind::transactions, Record::fromJson(m), QStringLiteral("2025-01-01T00:00:00"), false, false});
+    }
+    const auto set = r.set(now());
+    const TransactionsScreenState s = TransactionsScreenState::start(now().date(), std::nullopt, false);
+    ByCategoryModel model;
+    model.reset(CategoryGroup::of(TransactionsListing::of(set, s, {})), false, QStringLiteral("KES"));
+    QCOMPARE(model.rowCount(), titles.size());
+    for (int i = 0; i < titles.size(); ++i) {
+        const QModelIndex at = model.index(i);
+        QCOMPARE(at.data(ByCategoryModel::TitleRole).toString(), titles[i]);
+        QCOMPARE(at.data(ByCategoryModel::PercentRole).toDouble(), percents[i]);
+        QCOMPARE(at.data(ByCategoryModel::CountTextRole).toString(), counts[i]);
+        QCOMPARE(at.data(ByCategoryModel::TappableRole).toBool(), !at.data(ByCategoryModel::CategoryIdRole).toString().isEmpty());
+    }
+}
+
+void TestTransactionsScreen::tabLabels_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QStringList>("newestFive");
+    QTest::addColumn<QString>("oldest");
+    QTest::newRow("January") << QDate(2025, 1, 15)
+                             << QStringList{"THIS MONTH", "LAST MONTH", "11/2024", "10/2024", "09/2024"} << "07/2023";
+    QTest::newRow("December") << QDate(2025, 12, 31)
+                              << QStringList{"THIS MONTH", "LAST MONTH", "OCTOBER", "SEPTEMBER", "AUGUST"} << "06/2024";
+    QTest::newRow("March") << QDate(2025, 3, 1) << QStringList{"THIS MONTH", "LAST MONTH", "JANUARY", "12/2024", "11/2024"}
+                           << "09/2023";
+}
+
+void TestTransactionsScreen::tabLabels() {
+    QFETCH(QDate, today);
+    QFETCH(QStringList, newestFive);
+    QFETCH(QString, oldest);
+    const QList<QDate> months = TransactionsScreenState::monthsUpTo(today);
+    QStringList got;
+    for (int i = 18; i > 13; --i) got << tabLabel(months, i, today);
+    QCOMPARE(got, newestFive);
+    QCOMPARE(tabLabel(months, 0, today), oldest);
+}
+
+void TestTransactionsScreen::tabsFollowTheDate_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QDate>("later");
+    QTest::addColumn<int>("indexAfter");
+    QTest::addColumn<QDate>("selectedAfter");
+    QTest::newRow("this month moves on") << 18 << QDate(2025, 4, 1) << 18 << QDate(2025, 4, 1);
+    QTest::newRow("last month stays") << 17 << QDate(2025, 4, 1) << 16 << QDate(2025, 2, 1);
+    QTest::newRow("two months on") << 10 << QDate(2025, 5, 20) << 8 << QDate(2024, 7, 1);
+    QTest::newRow("the oldest falls off") << 0 << QDate(2025, 4, 1) << 18 << QDate(2025, 4, 1);
+    QTest::newRow("same month") << 5 << QDate(2025, 3, 31) << 5 << QDate(2024, 2, 1);
+}
+
+void TestTransactionsScreen::tabsFollowTheDate() {
+    QFETCH(int, index);
+    QFETCH(QDate, later);
+    QFETCH(int, indexAfter);
+    QFETCH(QDate, selectedAfter);
+    TransactionsScreenState s = TransactionsScreenState::start(QDate(2025, 3, 15), std::nullopt, false);
+    s.index = index;
+    s.future = index == 5;
+    const bool moved = s.followDate(later);
+    QCOMPARE(moved, later.month() != 3);
+    QCOMPARE(s.index, indexAfter);
+    QCOMPARE(s.months.value(s.index), selectedAfter);
+    QCOMPARE(s.months.last(), QDate(later.year(), later.month(), 1));
+    QCOMPARE(s.future, index == 5);
+}
+
+QTEST_GUILESS_MAIN(TestTransactionsScreen)
+#include "test_transactions_screen.moc"
