@@ -1,4 +1,4 @@
-// Pictures of the Account tab (a server account and the demo), the password change, the account
+// Pictures of the Account tab (a server account, its settings cards and the demo), the password change, the account
 // deletion and the support page, in the light and the dark theme, on the OpenGL scene graph under a
 // virtual X server. They land in ELMARO_SCREENSHOT_DIR for a person to look at.
 
@@ -32,6 +32,7 @@ bool open(ProfileWindow& w, const QString& page) {
     if (page == QLatin1String("tab_demo")) return w.signInDemo();
     if (!w.signInServer()) return false;
     if (page == QLatin1String("tab_server")) return true;
+    if (page == QLatin1String("tab_settings")) return w.reveal("syncCard") && w.settle();
     if (page == QLatin1String("password")) {
         w.router().push(QStringLiteral("/change-password"));
         return QTest::qWaitFor([&] { return w.shown("changePasswordButton"); }, 20000) && w.settle();
@@ -59,7 +60,7 @@ private slots:
 void TestProfileScreenshot::pictures_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("dark");
-    for (const char* page : {"tab_server", "tab_demo", "password", "delete", "support"}) {
+    for (const char* page : {"tab_server", "tab_settings", "tab_demo", "password", "delete", "support"}) {
         QTest::addRow("%s light", page) << QString::fromLatin1(page) << false;
         QTest::addRow("%s dark", page) << QString::fromLatin1(page) << true;
     }

@@ -8,6 +8,7 @@ import Elmaro
 // the view model; the page lays it out and opens the time picker and the two choice sheets it asks for.
 Item {
     id: page
+    readonly property string title: "Account"
     property bool canGoBack: false
     signal done(var result)
 
@@ -27,7 +28,7 @@ Item {
         x: 20
         height: 56
         verticalAlignment: Text.AlignVCenter
-        text: "Account"
+        text: page.title
         textFormat: Text.PlainText
         font.family: Theme.fontFamily
         font.pixelSize: Theme.titleBarTextSize
