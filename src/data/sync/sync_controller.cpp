@@ -58,7 +58,7 @@ SyncController::SyncController(SyncAccount& account, DataController& data, Looku
     // A change saved while a run is under way is not in that run's push: try again after the debounce
     // instead of leaving it to the periodic timer.
     connect(soonTimer_, &Timer::timeout, this, [this] {
-        if (status_.running) soonTimer_->start();
+        if (status_.running || held_) soonTimer_->start();
         else startQuietRun();
     });
     connect(autoTimer_, &Timer::timeout, this, &SyncController::startQuietRun);
@@ -140,6 +140,19 @@ QCoro::Task<> SyncController::setAuto(bool on) {
     co_return;
 }
 
+bool SyncController::hold() {
+    if (status_.running || held_) return false;
+    held_ = true;
+    emit statusChanged();
+    return true;
+}
+
+void SyncController::release() {
+    if (!held_) return;
+    held_ = false;
+    emit statusChanged();
+}
+
 QCoro::Task<std::optional<QString>> SyncController::resyncAll() {
     if (!serverAccount()) co_return std::nullopt;
     const std::shared_ptr<LocalDb> db = data_.db();
@@ -154,7 +167,7 @@ QCoro::Task<std::optional<QString>> SyncController::syncNow(bool quiet, bool for
     if (quiet && !force && !autoSync()) co_return std::nullopt;
     std::optional<KivoraApi> api = _api();
     if (!api) co_return std::nullopt;
-    if (status_.running) co_return std::nullopt;
+    if (status_.running || held_) co_return std::nullopt;
     std::shared_ptr<LocalDb> db;
     try {
         db = data_.db();

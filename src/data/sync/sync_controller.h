@@ -53,6 +53,13 @@ public:
     // Forgets the cursor and runs, so the server sends everything.
     [[nodiscard]] QCoro::Task<std::optional<QString>> resyncAll();
 
+    // Keeps every run from starting while the caller writes the database itself (the discard of a
+    // rejected change), so no run's result brings its rows back; false when a run is under way or the
+    // hold is taken already. A run asked for meanwhile does not start; the debounce tries again.
+    bool hold();
+    void release();
+    bool held() const { return held_; }
+
     const Timer& soonTimer() const { return *soonTimer_; }
     const Timer& autoTimer() const { return *autoTimer_; }
 
@@ -84,6 +91,7 @@ private:
     // Bumped whenever the account changes: a run started under an older value installs and reports nothing.
     quint64 generation_ = 0;
     SyncStatus status_;
+    bool held_ = false;
 };
 
 } // namespace elmaro

@@ -36,6 +36,19 @@ struct ShellHooks {
     std::function<void(int pendingMessages)> onAppPaused;           // the SMS reminder
 };
 
+// What the Account tab and the deletion page call in the app lock, the tour and the reminders, built
+// later; each does nothing unless set (the fingerprint row stays hidden, the lock reads off).
+struct AccountHooks {
+    std::function<QCoro::Task<bool>()> biometricsAvailable;
+    std::function<bool()> appLockEnabled;
+    std::function<QCoro::Task<std::optional<QString>>(bool on)> setAppLock; // a text to show, or none
+    std::function<void()> resetAppLock;                                       // unlocks without asking
+    std::function<QCoro::Task<>()> resetTour;                                 // clears the tour-done flags
+    std::function<void(bool force)> maybeShowTour;
+    std::function<QCoro::Task<>()> requestReminderPermission;
+    std::function<void()> cancelReminders;
+};
+
 struct AppServiceParts {
     Preferences& preferences;
     std::shared_ptr<const Clock> clock;
@@ -83,6 +96,7 @@ public:
         parts_.reporter.detach(std::move(task), started);
     }
     ShellHooks& hooks() { return hooks_; }
+    AccountHooks& accountHooks() { return accountHooks_; }
 
     // The stored session is being read: the splash covers everything and nothing takes focus.
     bool restoring() const;
@@ -110,6 +124,7 @@ private:
 
     AppServiceParts parts_;
     ShellHooks hooks_;
+    AccountHooks accountHooks_;
     bool dark_ = false;
 };
 

@@ -8,6 +8,8 @@ Button {
     id: control
     property string leadingIcon
     property string trailingIcon
+    property color ink: Theme.surfaceInk
+    property color edge: Theme.outlinedButtonBorder
     implicitWidth: Math.max(Theme.buttonMinWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(Theme.buttonHeight, implicitContentHeight + topPadding + bottomPadding)
     topInset: 0
@@ -27,7 +29,7 @@ Button {
     contentItem: ButtonLabel {
         text: control.text
         font: control.font
-        color: Theme.surfaceInk
+        color: control.ink
         leadingIcon: control.leadingIcon
         trailingIcon: control.trailingIcon
         opacity: control.enabled ? 1 : 0.5
@@ -36,7 +38,7 @@ Button {
         radius: height / 2
         color: control.down ? Qt.darker(Theme.glass, 1.1) : Theme.glass
         border.width: 1
-        border.color: Theme.outlinedButtonBorder
+        border.color: control.edge
         FocusRing {
             shown: control.visualFocus
             shapeRadius: parent.radius
