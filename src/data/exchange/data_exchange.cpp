@@ -461,7 +461,9 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
     CsvImport result;
     std::vector<QStringList> rows;
     {
-        std::vector<QStringList> all = _parseCsv(text, progress);
+        // Tokenising is the first half of the pass, the rows the second.
+        const ExchangeProgress tokenising{progress.cancel, [&progress](double share) { progress.at(share / 2); }};
+        std::vector<QStringList> all = _parseCsv(text, tokenising);
         rows.reserve(all.size());
         for (QStringList& r : all)
             if (std::any_of(r.cbegin(), r.cend(), [](const QString& c) { return !c.trimmed().isEmpty(); }))
@@ -507,7 +509,7 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
 
     result.saves.reserve(rows.size());
     for (size_t r = 1; r < rows.size(); ++r) {
-        if (r % 8192 == 0) progress.at(double(r) / double(rows.size()));
+        if (r % 8192 == 0) progress.at(0.5 + double(r) / double(rows.size()) / 2);
         const QStringList& row = rows[r];
         const auto amount = parseAmount(trimmedCell(row, amountCol));
         const auto day = _parseDay(trimmedCell(row, dateCol), result.monthFirst);

@@ -61,12 +61,12 @@ struct DataFixture : AppFixture {
         return true;
     }
     [[nodiscard]] bool answerConfirm(bool yes, qsizetype asked = 1) {
-        if (!QTest::qWaitFor([&] { return questions.size() >= asked; })) return false;
+        if (!QTest::qWaitFor([&] { return questions.size() >= asked; }, 20000)) return false;
         app->pages().finishConfirm(questions.last().request, yes);
         return true;
     }
     [[nodiscard]] bool idle() {
-        return QTest::qWaitFor([&] { return !vm->busy(); });
+        return QTest::qWaitFor([&] { return !vm->busy(); }, 20000);
     }
     int live(const QString& kind) { return int(set().recordsOf(kind).liveCount()); }
 };

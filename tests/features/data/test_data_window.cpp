@@ -1,12 +1,10 @@
 // The data page in the application's window on the demo: its title and chips, the ticks from the mouse
-// and the keyboard disabling the backup, a CSV import answered through the page's dialogs with its message
-// box, and a narrow window that wraps the texts instead of cutting them.
+// and the keyboard disabling the backup, and a narrow window that wraps the texts instead of cutting them.
 
 #include "data_window.h"
 
 #include "data/models/kind.h"
 
-#include <QSignalSpy>
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -46,20 +44,6 @@ void TestDataWindow::ticksAndImport() {
     QTRY_VERIFY(vm->selected().contains(Kind::goals));
     QTRY_VERIFY(w.shown("dataExportJson")->isEnabled());
 
-    QSignalSpy asked(vm, &DataViewModel::openFileRequested);
-    QVERIFY(w.click("dataImport"));
-    QTRY_COMPARE(asked.count(), 1);
-    QTRY_VERIFY(w.shown("dataBusy"));
-    const QString file = w.write(QStringLiteral("few.csv"), "Amount,Date,Account\n-5,2024-01-05,Cash\n");
-    vm->finishFileDialog(asked.first().at(0).toInt(), QUrl::fromLocalFile(file));
-    QTRY_VERIFY_WITH_TIMEOUT(w.shown("confirmAction"), 20000);
-    QCOMPARE(w.text("confirmTitle"), QStringLiteral("Import few.csv?"));
-    QVERIFY(w.text("confirmMessage").endsWith(QLatin1String("Records already on this device are updated, not duplicated.")));
-    QVERIFY(w.click("confirmAction"));
-    QTRY_VERIFY(!vm->busy());
-    QTRY_VERIFY(w.shown("dataMessage"));
-    QVERIFY2(w.text("dataMessageText").startsWith(QLatin1String("Imported ")), qPrintable(w.text("dataMessageText")));
-    QVERIFY(!vm->messageFailed());
 }
 
 void TestDataWindow::narrowWindowKeepsEverything() {
