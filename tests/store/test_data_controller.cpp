@@ -77,6 +77,9 @@ private slots:
     void writeWhileLoadingSurvivesTheLoad();
     void loadAfterSignOutInstallsNothing();
     void replaceInstallsTheSet();
+    void writeBatchIsOneSnapshotAndOneTransaction_data();
+    void writeBatchIsOneSnapshotAndOneTransaction();
+    void stampingChecksEveryIdFirst();
 };
 
 void TestDataController::noAccountRaisesAndShowsNothing() {
@@ -289,6 +292,54 @@ void TestDataController::replaceInstallsTheSet() {
     QCOMPARE(f.controller->replace(set), set);
     QCOMPARE(f.controller->state(), set);
     QCOMPARE(changed.count(), 1);
+}
+
+void TestDataController::writeBatchIsOneSnapshotAndOneTransaction_data() {
+    QTest::addColumn<bool>("demo");
+    QTest::newRow("server account") << false;
+    QTest::newRow("demo") << true;
+}
+
+void TestDataController::writeBatchIsOneSnapshotAndOneTransaction() {
+    QFETCH(bool, demo);
+    Fixture f(demo, {row(Kind::wallets, R"({"syncId":"w"})"), row(Kind::wallets, R"({"syncId":"both"})"),
+                     row(Kind::transactions, R"({"syncId":"t","amount":1})")});
+    const QString now = QStringLiteral("2026-03-05T09:30:00");
+    QSignalSpy snapshots(f.controller.get(), &DataController::changed);
+    wait(f.controller->writeBatch(
+        {{Kind::wallets, "w"}, {Kind::wallets, "both"}, {Kind::goals, "nowhere"}},
+        DataController::stampChanges({{Kind::transactions, recordOf(R"({"syncId":"t","amount":5})")},
+                                      {Kind::wallets, recordOf(R"({"syncId":"both","name":"Kept"})")},
+                                      {Kind::goals, recordOf(R"({"name":"Car","deleted":true})")}},
+                                     now, !demo)));
+    QCOMPARE(snapshots.count(), 1);
+    QVERIFY(!f.state().walletById().contains("w"));
+    QCOMPARE(f.state().walletById().value("both", Wallet(Record())).name(), QStringLiteral("Kept"));
+    QCOMPARE(f.state().transactions().first().amount(), 5.0);
+    QCOMPARE(f.state().goals().size(), 1);
+    QVERIFY(!f.state().goals().first().data().has("deleted"));
+    QCOMPARE(f.onDisk(demo ? "kind = 'wallets'" : "kind = 'wallets' AND deleted = 0"), 1);
+    QCOMPARE(f.onDisk("dirty = 1"), demo ? 0 : 4);
+
+    // One transaction: when the engine refuses the new goal, the deletion before it is not written
+    // either, and the snapshot shows the wallet again.
+    RawSqlite(f.db->path())
+        .exec(R"(CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.data LIKE '%"boom"%' )"
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY_THROWS_EXCEPTION(
+        StoreError, wait(f.controller->writeBatch(
+                        {{Kind::wallets, "both"}},
+                        DataController::stampChanges({{Kind::goals, recordOf(R"({"name":"boom"})")}}, now, !demo))));
+    QVERIFY(f.state().walletById().contains("both"));
+    QCOMPARE(f.state().goals().size(), 1);
+    QCOMPARE(f.onDisk("kind = 'wallets' AND deleted = 0"), 1);
+}
+
+void TestDataController::stampingChecksEveryIdFirst() {
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             DataController::stampChanges({{Kind::wallets, recordOf(R"({"syncId":"a"})")},
+                                                           {Kind::wallets, recordOf(R"({"syncId":7})")}},
+                                                          QStringLiteral("2026-03-05T09:30:00"), true));
 }
 
 QTEST_GUILESS_MAIN(TestDataController)

@@ -7,6 +7,7 @@
 #include "data/store/state_error.h"
 
 #include <QPointer>
+#include <QSet>
 #include <stdexcept>
 
 namespace elmaro {
@@ -166,16 +167,14 @@ QCoro::Task<QString> DataController::save(QString kind, Record map) {
     co_return syncId;
 }
 
-QCoro::Task<> DataController::saveAll(std::vector<RecordChange> changes) {
-    if (changes.empty()) co_return;
+std::vector<StoredRecord> DataController::stampChanges(std::vector<RecordChange> changes, const QString& now,
+                                                      bool dirty) {
     for (const RecordChange& c : changes) {
         const JsonField id = c.data.field("syncId");
         if (!id.isMissing() && id.type != JsonField::Type::String)
             throw std::invalid_argument("A record's syncId must be text.");
     }
-    const QString now = isoString(clock_->now());
     const std::string nowText = now.toStdString();
-    const bool dirty = !isDemo();
     std::vector<StoredRecord> rows;
     rows.reserve(changes.size());
     for (RecordChange& c : changes) {
@@ -185,7 +184,53 @@ QCoro::Task<> DataController::saveAll(std::vector<RecordChange> changes) {
         copy.erase("deleted");
         rows.push_back({std::move(c.kind), Record::fromJson(copy), now, false, dirty});
     }
+    return rows;
+}
+
+QCoro::Task<> DataController::saveAll(std::vector<RecordChange> changes) {
+    if (changes.empty()) co_return;
+    std::vector<StoredRecord> rows = stampChanges(std::move(changes), isoString(clock_->now()), !isDemo());
     auto written = upsertAndWrite(std::move(rows));
+    co_await written;
+}
+
+QCoro::Task<> DataController::writeBatch(std::vector<RecordKey> deletions, std::vector<StoredRecord> rows) {
+    QSet<QString> saved;
+    for (const StoredRecord& r : rows)
+        saved.insert(r.kind + u'/' + r.data.syncIdString());
+    std::erase_if(deletions, [&](const RecordKey& k) { return saved.contains(k.kind + u'/' + k.syncId); });
+    if (deletions.empty() && rows.empty()) co_return;
+    if (isDemo()) {
+        // The demo keeps no tombstones: the deleted rows go, in the same batch as the saves.
+        std::vector<RecordKey> keys;
+        keys.reserve(rows.size() + deletions.size());
+        for (const StoredRecord& r : rows)
+            keys.push_back(keyOf(r));
+        keys.insert(keys.end(), deletions.begin(), deletions.end());
+        std::vector<Prior> prior = priorOf(keys);
+        LocalDbBatch batch;
+        for (const RecordKey& key : deletions) {
+            auto group = std::find_if(batch.purge.begin(), batch.purge.end(),
+                                      [&](const auto& g) { return g.first == key.kind; });
+            if (group == batch.purge.end()) group = batch.purge.insert(batch.purge.end(), {key.kind, {}});
+            group->second.push_back(key.syncId);
+        }
+        apply(rows, deletions);
+        batch.put = std::move(rows);
+        auto committed = commit(std::move(batch), std::move(prior), false);
+        co_await committed;
+        co_return;
+    }
+    const QString now = isoString(clock_->now());
+    std::vector<StoredRecord> all;
+    all.reserve(deletions.size() + rows.size());
+    for (const RecordKey& key : deletions) {
+        const auto stored = state_->record(key.kind, key.syncId);
+        if (!stored || stored->deleted) continue;
+        all.push_back({key.kind, stored->data, now, true, true});
+    }
+    std::move(rows.begin(), rows.end(), std::back_inserter(all));
+    auto written = upsertAndWrite(std::move(all));
     co_await written;
 }
 

@@ -52,6 +52,15 @@ public:
     [[nodiscard]] QCoro::Task<> saveAll(std::vector<RecordChange> changes);
     [[nodiscard]] QCoro::Task<> deleteRecord(QString kind, QString syncId);
     [[nodiscard]] QCoro::Task<> deleteAll(std::vector<RecordKey> keys);
+    // The rows saveAll writes for the changes: a text "syncId" kept (else a new one), "updatedAt" now,
+    // "deleted" gone. Raises before stamping anything when a syncId is present but not text. Reads no
+    // member, so a worker thread may stamp a large import.
+    static std::vector<StoredRecord> stampChanges(std::vector<RecordChange> changes, const QString& now, bool dirty);
+    // Deletions, then rows stamped by stampChanges, as one batch: one snapshot, one store transaction. A key
+    // both deleted and saved ends saved.
+    [[nodiscard]] QCoro::Task<> writeBatch(std::vector<RecordKey> deletions, std::vector<StoredRecord> rows);
+    // Whether saved rows are dirty: every account but the demo.
+    bool savesDirty() const { return !isDemo(); }
     // Installs a snapshot built elsewhere (after its writer wrote the database) and returns it.
     DataSet::Ptr replace(DataSet::Ptr set);
 

@@ -194,7 +194,8 @@ DataSet::Ptr DataSet::withRecords(std::vector<StoredRecord> upserts, std::vector
             ids.insert(ids.end(), change.removed.begin(), change.removed.end());
             std::lock_guard lock(old->mutex);
             const size_t limit = 4096 + state->table.size() / 4;
-            if (old->list) {
+            // A large change (an import) builds its list afresh: deriving it row by row would cost more.
+            if (old->list && ids.size() <= limit) {
                 state->base = at->state;
                 state->touched = std::move(ids);
             } else if (old->base && old->touched.size() + ids.size() <= limit) {

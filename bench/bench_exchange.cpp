@@ -1,0 +1,249 @@
+// The data page's files on the 100k-transaction account, each figure beside a floor measured in the same
+// run, with the longest stretch the interface thread would spend on it:
+// - CSV import: a 100k-row transactions CSV from its bytes to the installed snapshot (decoding, tokenising,
+//   rows to records, stamping, DataController::writeBatch up to the install), against a bare tokenising
+//   pass over the same bytes;
+// - backup: the exchange file built and written, against a bare simdjson pass over its bytes plus a plain
+//   write of them;
+// - restore: that file read, stamped and written as one batch until the store has committed it, against a
+//   bare simdjson pass over it plus a bare SQLite insert of its rows in one transaction.
+// On the page everything but DataController::writeBatch runs on a worker thread: the stall is that call.
+
+#include "bench_support.h"
+#include "core/utils/dates.h"
+#include "core/utils/number_text.h"
+#include "data/exchange/data_exchange.h"
+#include "data/local/local_db_factory.h"
+#include "data/models/kind.h"
+#include "data/store/account_database.h"
+#include "data/store/data_controller.h"
+#include "generator/account_generator.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+#include <sqlite3.h>
+
+using namespace elmaro;
+
+namespace {
+
+constexpr int kTransactions = 100000;
+
+class OpenAccount final : public AccountDatabase {
+public:
+    explicit OpenAccount(std::shared_ptr<LocalDb> db) : db_(std::move(db)) {}
+    std::shared_ptr<LocalDb> database() const override { return db_; }
+    bool isDemo() const override { return false; }
+
+private:
+    std::shared_ptr<LocalDb> db_;
+};
+
+// A fresh copy of the generated account, open in a data controller, for each measured run.
+struct Opened {
+    std::shared_ptr<LocalDb> db;
+    std::unique_ptr<OpenAccount> account;
+    std::unique_ptr<DataController> data;
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    LocalDbFactory factory{dir.path()};
+    int opened = 0;
+
+    Opened open() {
+        Opened o;
+        o.db = QCoro::waitFor(factory.open(QStringLiteral("bench%1").arg(opened++)));
+        bench::AccountShape shape;
+        shape.transactions = kTransactions;
+        bench::writeAccount(*o.db, shape);
+        o.account = std::make_unique<OpenAccount>(o.db);
+        o.data = std::make_unique<DataController>(*o.account, std::make_shared<bench::StoppedClock>(QDate(2026, 12, 1)));
+        while (!o.data->state()->loaded())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        (void)o.data->state()->transactions().size();
+        return o;
+    }
+};
+
+Fixture* fixture = nullptr;
+
+// The account's transactions in another app's export columns, with names as the account has them.
+QByteArray moneyLoverCsv(const DataSet& set) {
+    QByteArray out = "Id,Date,Category,Amount,Currency,Account,Note,Event,Exclude Report\n";
+    int i = 0;
+    for (const Txn& t : set.transactions()) {
+        const Wallet w = set.walletById().value(t.walletSyncId().value_or(QString()), Wallet(Record()));
+        const Category c = set.categoryById().value(t.categorySyncId().value_or(QString()), Category(Record()));
+        const QDate d = t.date(set.clock()).date();
+        out += QByteArray::number(++i) + ',' + d.toString(QStringLiteral("dd/MM/yyyy")).toUtf8() + ',' +
+               DataExchange::csvCell(c.name()).toUtf8() + ',' + QByteArray::fromStdString(doubleText(t.amount())) +
+               ",KES," + DataExchange::csvCell(w.name()).toUtf8() + ',' +
+               DataExchange::csvCell(t.note().value_or(QString())).toUtf8() + ",,\n";
+    }
+    return out;
+}
+
+// The floor of the import: one pass over the bytes that finds every cell and row, as a tokeniser must.
+double tokenisingFloorMs(const QByteArray& bytes) {
+    const auto start = bench::Steady::now();
+    size_t cells = 0, rows = 0;
+    bool quoted = false;
+    for (const char c : bytes) {
+        if (c == '"') quoted = !quoted;
+        else if (!quoted && (c == ',' || c == ';' || c == '\t')) ++cells;
+        else if (!quoted && c == '\n') ++rows;
+    }
+    benchmark::DoNotOptimize(cells);
+    benchmark::DoNotOptimize(rows);
+    return bench::msSince(start);
+}
+
+double simdjsonFloorMs(const QByteArray& bytes) {
+    simdjson::dom::parser parser;
+    const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
+    const auto start = bench::Steady::now();
+    simdjson::dom::element root;
+    size_t items = 0;
+    simdjson::dom::object top;
+    if (!parser.parse(padded).get(root) && !root.get_object().get(top))
+        for (auto [key, value] : top)
+            if (simdjson::dom::array list; !value.get_array().get(list)) items += list.size();
+    benchmark::DoNotOptimize(items);
+    return bench::msSince(start);
+}
+
+double plainWriteMs(const QString& path, const QByteArray& bytes) {
+    const auto start = bench::Steady::now();
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    f.close();
+    return bench::msSince(start);
+}
+
+// The bare insert of the restored rows in one transaction, on a second connection.
+double insertFloorMs(const QString& path, const std::vector<StoredRecord>& rows) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const auto start = bench::Steady::now();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT OR REPLACE INTO records (kind, sync_id, data, updated_at, deleted, dirty) "
+                       "VALUES (?, ?, ?, ?, ?, ?)",
+                       -1, &stmt, nullptr);
+    for (const auto& r : rows) {
+        const QByteArray kind = r.kind.toUtf8();
+        const auto id = r.data.syncId();
+        const auto text = r.data.text();
+        sqlite3_bind_text(stmt, 1, kind.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 4, "2026-12-01T12:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 5, 0);
+        sqlite3_bind_int64(stmt, 6, 1);
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = bench::msSince(start);
+    sqlite3_close_v2(db);
+    return ms;
+}
+
+QSet<QString> everyKind() {
+    return QSet<QString>(Kind::all().cbegin(), Kind::all().cend());
+}
+
+void BM_CsvImport(benchmark::State& state) {
+    Opened o = fixture->open();
+    const QByteArray bytes = moneyLoverCsv(*o.data->state());
+    const double floor = tokenisingFloorMs(bytes);
+    double best = 1e300, stall = 0;
+    size_t records = 0;
+    for (auto _ : state) {
+        const auto start = bench::Steady::now();
+        const DecodedText text = DataExchange::decodeText(bytes);
+        CsvImport read = DataExchange::_fromMoneyLoverCsv(text.text, *o.data->state());
+        records = read.saves.size();
+        auto rows = DataController::stampChanges(std::move(read.saves), QStringLiteral("2026-12-01T12:00:00"), true);
+        const auto onUi = bench::Steady::now();
+        auto writing = o.data->writeBatch({}, std::move(rows));
+        benchmark::DoNotOptimize(o.data->state()->transactions().size());
+        stall = std::max(stall, bench::msSince(onUi));
+        const double ms = bench::msSince(start);
+        state.SetIterationTime(ms / 1000);
+        best = std::min(best, ms);
+        QCoro::waitFor(writing);
+    }
+    state.counters["bytes_MiB"] = double(bytes.size()) / (1024.0 * 1024.0);
+    state.counters["records"] = double(records);
+    state.counters["floor_ms"] = floor;
+    state.counters["best_ms"] = best;
+    state.counters["x_floor"] = best / floor;
+    state.counters["ui_stall_ms"] = stall;
+}
+BENCHMARK(BM_CsvImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BackupAndRestore(benchmark::State& state) {
+    Opened o = fixture->open();
+    const QString path = fixture->dir.filePath(QStringLiteral("backup.json"));
+    ExportedFile file;
+    double backupBest = 1e300, restoreBest = 1e300, restoreStall = 0, uiBackup = 0;
+    for (auto _ : state) {
+        auto start = bench::Steady::now();
+        const DataSet::Ptr set = o.data->state();
+        uiBackup = std::max(uiBackup, bench::msSince(start));
+        file = DataExchange::exchangeJson(*set, Lookups(), set->clock().now(), everyKind());
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly)) out.write(file.bytes);
+        out.close();
+        backupBest = std::min(backupBest, bench::msSince(start));
+
+        start = bench::Steady::now();
+        ExchangeContent read = DataExchange::_fromExchange(file.bytes, set->prefs().syncId());
+        auto rows = DataController::stampChanges(std::move(read.saves), QStringLiteral("2026-12-01T12:00:00"), true);
+        const auto onUi = bench::Steady::now();
+        auto writing = o.data->writeBatch(std::move(read.deletes), std::move(rows));
+        restoreStall = std::max(restoreStall, bench::msSince(onUi));
+        QCoro::waitFor(writing);
+        const double ms = bench::msSince(start);
+        state.SetIterationTime(ms / 1000);
+        restoreBest = std::min(restoreBest, ms);
+    }
+    const double parse = simdjsonFloorMs(file.bytes);
+    const double write = plainWriteMs(fixture->dir.filePath(QStringLiteral("plain.json")), file.bytes);
+    const ExchangeContent again = DataExchange::_fromExchange(file.bytes, QString());
+    std::vector<StoredRecord> rows;
+    for (const RecordChange& c : again.saves)
+        rows.push_back({c.kind, c.data, QString(), false, true});
+    const double insert = insertFloorMs(o.db->path(), rows);
+    state.counters["bytes_MiB"] = double(file.bytes.size()) / (1024.0 * 1024.0);
+    state.counters["records"] = double(file.count);
+    state.counters["backup_ms"] = backupBest;
+    state.counters["backup_floor_ms"] = parse + write;
+    state.counters["backup_x_floor"] = backupBest / (parse + write);
+    state.counters["backup_ui_stall_ms"] = uiBackup;
+    state.counters["restore_ms"] = restoreBest;
+    state.counters["restore_floor_ms"] = parse + insert;
+    state.counters["restore_x_floor"] = restoreBest / (parse + insert);
+    state.counters["restore_ui_stall_ms"] = restoreStall;
+}
+BENCHMARK(BM_BackupAndRestore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Fixture f;
+    fixture = &f;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fixture = nullptr;
+    return 0;
+}

@@ -1,0 +1,584 @@
+#include "data/exchange/data_exchange.h"
+
+#include "core/utils/dates.h"
+#include "core/utils/ids.h"
+#include "core/utils/number_text.h"
+#include "data/models/kind.h"
+
+#include <simdjson.h>
+
+#include <QHash>
+#include <QStringDecoder>
+#include <cmath>
+
+namespace elmaro {
+
+namespace {
+
+// 0x80 to 0x9F of Windows-1252; the rest of its bytes are Latin-1. Unassigned bytes stay as their C1 code.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromWindows1252(const QByteArray& bytes) {
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* dst = out.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *dst++ = QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
+    }
+    return out;
+}
+
+// Writes compact JSON text again with one blank of indent per level, each member and item on its own
+// line and a blank after each colon; every number and string is copied as it stands.
+class Indenter {
+public:
+    explicit Indenter(std::string& out) : out_(out) {}
+
+    void value(std::string_view json, int depth) {
+        const size_t n = json.size();
+        for (size_t i = 0; i < n; ++i) {
+            const char c = json[i];
+            switch (c) {
+            case '"': {
+                const size_t start = i++;
+                while (i < n && json[i] != '"') i += json[i] == '\\' ? 2 : 1;
+                out_.append(json.substr(start, i - start + 1));
+                break;
+            }
+            case '{':
+            case '[': {
+                size_t next = i + 1;
+                while (next < n && isBlank(json[next])) ++next;
+                if (next < n && (json[next] == '}' || json[next] == ']')) {
+                    out_.push_back(c);
+                    out_.push_back(json[next]);
+                    i = next;
+                    break;
+                }
+                out_.push_back(c);
+                newline(++depth);
+                break;
+            }
+            case '}':
+            case ']':
+                newline(--depth);
+                out_.push_back(c);
+                break;
+            case ',':
+                out_.push_back(',');
+                newline(depth);
+                break;
+            case ':':
+                out_.append(": ");
+                break;
+            case ' ':
+            case '\n':
+            case '\r':
+            case '\t':
+                break;
+            default:
+                out_.push_back(c);
+            }
+        }
+    }
+
+    void newline(int depth) {
+        out_.push_back('\n');
+        out_.append(size_t(std::max(depth, 0)), ' ');
+    }
+
+private:
+    static bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    std::string& out_;
+};
+
+void appendJsonString(std::string& out, const QString& text) {
+    out.append(OrderedJson(text.toStdString()).dump());
+}
+
+// The record's text without "id", as written into a backup.
+std::string withoutId(const Record& r) {
+    if (!r.has("id")) return std::string(r.text());
+    OrderedJson copy = r.toJson();
+    copy.erase("id");
+    return copy.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+QString trimmedCell(const QStringList& row, int column) {
+    if (column < 0 || column >= row.size()) return {};
+    return row[column].trimmed();
+}
+
+struct DayParts {
+    int first = 0, second = 0, year = 0;
+};
+
+// One or two digits, a separator, one or two digits, a separator and two to four digits; anything after.
+std::optional<DayParts> dayParts(const QString& text) {
+    const int n = int(text.size());
+    int i = 0;
+    auto number = [&](int minDigits, int maxDigits) -> std::optional<int> {
+        int value = 0, digits = 0;
+        while (i < n && digits < maxDigits && text[i].isDigit() && text[i].unicode() < 128) {
+            value = value * 10 + (text[i].unicode() - '0');
+            ++i;
+            ++digits;
+        }
+        if (digits < minDigits) return std::nullopt;
+        return value;
+    };
+    auto separator = [&] {
+        if (i < n && (text[i] == u'/' || text[i] == u'.' || text[i] == u'-')) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    const auto first = number(1, 2);
+    if (!first || !separator()) return std::nullopt;
+    const auto second = number(1, 2);
+    if (!second || !separator()) return std::nullopt;
+    const auto year = number(2, 4);
+    if (!year) return std::nullopt;
+    return DayParts{*first, *second, *year <= 99 ? *year + 2000 : *year};
+}
+
+std::optional<QDate> calendarDay(int year, int month, int day) {
+    if (year < 1800 || !QDate::isValid(year, month, day)) return std::nullopt;
+    return QDate(year, month, day);
+}
+
+} // namespace
+
+DecodedText DataExchange::decodeText(const QByteArray& bytes) {
+    const auto at = [&](int i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) {
+        QStringDecoder decoder(at(0) == 0xFF ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Default);
+        QString text = decoder.decode(bytes.sliced(2));
+        return {std::move(text), false};
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) return {fromWindows1252(bytes), true};
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    return {std::move(text), false};
+}
+
+QString DataExchange::stamp(const QDateTime& local) {
+    return dayString(local) + u'_' + local.time().toString(QStringLiteral("HHmm"));
+}
+
+QString DataExchange::backupFileName(const QDateTime& local) {
+    return QStringLiteral("elmaro-vendimo_") + stamp(local) + QStringLiteral(".json");
+}
+
+QString DataExchange::csvFileName(const QDateTime& local) {
+    return QStringLiteral("elmaro-vendimo_transactions_") + stamp(local) + QStringLiteral(".csv");
+}
+
+ExportedFile DataExchange::exchangeJson(const DataSet& set, const Lookups& lookups, const QDateTime& exportedAt,
+                                        const QSet<QString>& kinds, const ExchangeProgress& progress) {
+    std::string out;
+    Indenter indent(out);
+    out.append("{\n \"format\": ");
+    appendJsonString(out, exchangeTag);
+    out.append(",\n \"version\": 2,\n \"exportedAt\": ");
+    appendJsonString(out, isoString(exportedAt));
+    out.append(",\n \"baseCurrency\": ");
+    appendJsonString(out, set.prefs().baseCurrency());
+    out.append(",\n \"currencies\": ");
+    {
+        OrderedJson list = OrderedJson::array();
+        for (const CurrencyInfo& c : lookups.currencies())
+            list.push_back(c.toJson());
+        indent.value(list.dump(), 1);
+    }
+    size_t total = 0, done = 0;
+    for (const QString& kind : Kind::all())
+        if (kinds.contains(kind)) total += set.recordsOf(kind).liveCount();
+    int count = 0;
+    for (const QString& kind : Kind::all()) {
+        if (!kinds.contains(kind)) continue;
+        out.append(",\n ");
+        appendJsonString(out, kind);
+        out.append(": ");
+        if (kind == Kind::settings) {
+            const Prefs prefs = set.prefs();
+            if (set.recordsOf(kind).liveCount() == 0) {
+                out.append("null");
+            } else {
+                indent.value(withoutId(prefs.data()), 1);
+                ++count;
+            }
+            continue;
+        }
+        const RecordTable table = set.recordsOf(kind);
+        if (table.liveCount() == 0) {
+            out.append("[]");
+            continue;
+        }
+        out.append("[");
+        bool first = true;
+        table.forEach([&](const StoredRecord& row) {
+            if (row.deleted) return;
+            out.append(first ? "\n  " : ",\n  ");
+            first = false;
+            indent.value(withoutId(row.data), 2);
+            ++count;
+            if (++done % 4096 == 0) progress.at(double(done) / double(total));
+        });
+        out.append("\n ]");
+    }
+    out.append("\n}");
+    return {QByteArray::fromStdString(out), count};
+}
+
+ExchangeContent DataExchange::_fromExchange(const QString& text, const QString& settingsSyncId,
+                                            const ExchangeProgress& progress) {
+    return _fromExchange(text.toUtf8(), settingsSyncId, progress);
+}
+
+ExchangeContent DataExchange::_fromExchange(const QByteArray& utf8, const QString& settingsSyncId,
+                                            const ExchangeProgress& progress) {
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    const simdjson::padded_string padded(utf8.constData(), size_t(utf8.size()));
+    if (auto err = parser.parse(padded).get(root))
+        throw ExchangeFormatError(std::string("Not valid JSON: ") + simdjson::error_message(err));
+    simdjson::dom::object top;
+    std::string_view tag;
+    if (root.get_object().get(top) || top["format"].get_string().get(tag) || tag != "kivora-exchange")
+        throw ExchangeFormatError(notExchangeMessage.toStdString());
+
+    ExchangeContent out;
+    size_t total = 0, done = 0;
+    for (const QString& kind : Kind::all()) {
+        simdjson::dom::array items;
+        if (!top[kind.toStdString()].get_array().get(items)) total += items.size();
+    }
+    const std::string settingsId = settingsSyncId.toStdString();
+    for (const QString& kind : Kind::all()) {
+        simdjson::dom::element member;
+        if (top[kind.toStdString()].get(member)) continue;
+        std::vector<simdjson::dom::element> items;
+        if (kind == Kind::settings) {
+            if (member.is_object()) items.push_back(member);
+        } else if (simdjson::dom::array list; !member.get_array().get(list)) {
+            for (simdjson::dom::element item : list)
+                items.push_back(item);
+        }
+        for (const simdjson::dom::element& item : items) {
+            if (++done % 4096 == 0 && total > 0) progress.at(double(done) / double(total));
+            simdjson::dom::object object;
+            if (item.get_object().get(object)) continue;
+            bool deleted = false;
+            if (simdjson::dom::element flag; !object["deleted"].get(flag) && flag.is_bool())
+                deleted = flag.get_bool().value_unsafe();
+            // This account's settings record takes the backup's settings, whatever id they came with.
+            const bool ownSettings = kind == Kind::settings && !settingsId.empty();
+            simdjson::dom::element id;
+            const bool hasId = ownSettings || (!object["syncId"].get(id) && !id.is_null());
+            const bool textId = ownSettings || (hasId && id.is_string());
+            if (deleted) {
+                if (textId) {
+                    const std::string_view syncId =
+                        ownSettings ? std::string_view(settingsId) : id.get_string().value_unsafe();
+                    if (!syncId.empty())
+                        out.deletes.push_back({kind, QString::fromUtf8(syncId.data(), qsizetype(syncId.size()))});
+                }
+                continue;
+            }
+            if (hasId && !textId) throw ExchangeFormatError("A record's syncId must be text.");
+            std::optional<Record> record;
+            if (!object["id"].error() || ownSettings) {
+                OrderedJson copy = OrderedJson::parse(simdjson::minify(object));
+                copy.erase("id");
+                if (ownSettings) copy["syncId"] = settingsId;
+                record = Record::fromJson(copy);
+            } else {
+                record = Record::parse(simdjson::minify(object));
+            }
+            if (!record) continue;
+            out.saves.push_back({kind, std::move(*record)});
+        }
+    }
+    return out;
+}
+
+QString DataExchange::csvCell(const QString& text) {
+    bool quote = false;
+    for (const QChar c : text)
+        if (c == u'"' || c == u',' || c == u'\n' || c == u'\r') {
+            quote = true;
+            break;
+        }
+    if (!quote) return text;
+    QString out = text;
+    out.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + out + u'"';
+}
+
+ExportedFile DataExchange::_exportCsv(const DataSet& set, const ExchangeProgress& progress) {
+    const auto& txns = set.transactions();
+    const auto& wallets = set.walletById();
+    const auto& categories = set.categoryById();
+    const auto& events = set.eventById();
+    const auto& people = set.personById();
+    QString out = csvHeader;
+    out.reserve(qsizetype(txns.size()) * 96 + out.size());
+    int count = 0;
+    QStringList cells;
+    for (const Txn& t : txns) {
+        cells.clear();
+        cells << dayString(t.date(set.clock())) << doubleQText(t.amount());
+        const auto wallet = t.walletSyncId() ? wallets.constFind(*t.walletSyncId()) : wallets.constEnd();
+        const auto category = t.categorySyncId() ? categories.constFind(*t.categorySyncId()) : categories.constEnd();
+        cells << (wallet != wallets.constEnd() ? wallet->currency() : QString());
+        QString parent;
+        if (category != categories.constEnd()) {
+            cells << category->name();
+            if (const auto p = category->parentSyncId()) {
+                const auto pc = categories.constFind(*p);
+                if (pc != categories.constEnd()) parent = pc->name();
+            }
+        } else {
+            cells << QString();
+        }
+        cells << parent << (wallet != wallets.constEnd() ? wallet->name() : QString()) << t.note().value_or(QString());
+        QString event, person;
+        if (const auto e = t.eventSyncId()) {
+            const auto found = events.constFind(*e);
+            if (found != events.constEnd()) event = found->name();
+        }
+        if (const auto p = t.personSyncId()) {
+            const auto found = people.constFind(*p);
+            if (found != people.constEnd()) person = found->name();
+        }
+        cells << event << person << (t.excludeFromReport() ? QStringLiteral("yes") : QString())
+              << t.code().value_or(QString());
+        out.append(u'\n');
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i) out.append(u',');
+            out.append(csvCell(cells[i]));
+        }
+        if (++count % 4096 == 0) progress.at(double(count) / double(txns.size()));
+    }
+    return {out.toUtf8(), count};
+}
+
+std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const ExchangeProgress& progress) {
+    std::vector<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool inQuotes = false;
+    int line = 1, quoteLine = 0;
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (inQuotes) {
+            if (c == u'"') {
+                if (i + 1 < n && p[i + 1] == u'"') {
+                    cell.append(u'"');
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+                continue;
+            }
+            if (c == u'\n' || (c == u'\r' && !(i + 1 < n && p[i + 1] == u'\n'))) ++line;
+            cell.append(QChar(c));
+            continue;
+        }
+        switch (c) {
+        case u'"':
+            inQuotes = true;
+            quoteLine = line;
+            break;
+        case u',':
+        case u';':
+        case u'\t':
+            row.append(cell);
+            cell.clear();
+            break;
+        case u'\r':
+        case u'\n':
+            if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
+            row.append(cell);
+            cell.clear();
+            rows.push_back(std::move(row));
+            row = QStringList();
+            if (++line % 8192 == 0) progress.at(double(i) / double(n));
+            break;
+        default:
+            cell.append(QChar(c));
+        }
+    }
+    if (inQuotes)
+        throw ExchangeFormatError(
+            QStringLiteral("A quoted cell that opens on line %1 is never closed.").arg(quoteLine).toStdString());
+    if (!cell.isEmpty() || !row.isEmpty()) {
+        row.append(cell);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<QDateTime> DataExchange::_parseDay(const QString& text, bool monthFirst) {
+    if (auto iso = parseDate(text)) return iso;
+    const auto parts = dayParts(text);
+    if (!parts) return std::nullopt;
+    const int day = monthFirst ? parts->second : parts->first;
+    const int month = monthFirst ? parts->first : parts->second;
+    const auto date = calendarDay(parts->year, month, day);
+    if (!date) return std::nullopt;
+    return QDateTime(*date, QTime(12, 0), Qt::LocalTime);
+}
+
+std::optional<double> DataExchange::parseAmount(const QString& text) {
+    QString t = text.trimmed();
+    const qsizetype comma = t.indexOf(u',');
+    const qsizetype digitsAfter = t.size() - comma - 1;
+    const bool decimalComma = comma >= 0 && !t.contains(u'.') && t.indexOf(u',', comma + 1) < 0 &&
+                              (digitsAfter == 1 || digitsAfter == 2) &&
+                              std::all_of(t.cbegin() + comma + 1, t.cend(), [](QChar c) { return c.isDigit(); });
+    if (decimalComma) {
+        t[comma] = u'.';
+    } else {
+        t.remove(u',');
+    }
+    const QByteArray latin = t.toLatin1();
+    const auto value = parseDouble(std::string_view(latin.constData(), size_t(latin.size())));
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return value;
+}
+
+CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& set, const ExchangeProgress& progress) {
+    CsvImport result;
+    std::vector<QStringList> rows;
+    {
+        // Tokenising is the first half of the pass, the rows the second.
+        const ExchangeProgress tokenising{progress.cancel, [&progress](double share) { progress.at(share / 2); }};
+        std::vector<QStringList> all = _parseCsv(text, tokenising);
+        rows.reserve(all.size());
+        for (QStringList& r : all)
+            if (std::any_of(r.cbegin(), r.cend(), [](const QString& c) { return !c.trimmed().isEmpty(); }))
+                rows.push_back(std::move(r));
+    }
+    if (rows.empty()) return result;
+
+    const QStringList& header = rows.front();
+    auto column = [&](QLatin1StringView name) {
+        for (qsizetype i = 0; i < header.size(); ++i)
+            if (header[i].trimmed().toLower() == name) return int(i);
+        return -1;
+    };
+    const int amountCol = column(QLatin1StringView("amount")), dateCol = column(QLatin1StringView("date"));
+    if (amountCol < 0 || dateCol < 0) throw ExchangeFormatError(csvColumnsMessage.toStdString());
+    const int accountCol = column(QLatin1StringView("account")), categoryCol = column(QLatin1StringView("category")),
+              currencyCol = column(QLatin1StringView("currency")), eventCol = column(QLatin1StringView("event")),
+              noteCol = column(QLatin1StringView("note")), excludeCol = column(QLatin1StringView("exclude report")),
+              idCol = column(QLatin1StringView("id"));
+
+    // A column of D/M/Y days is read month first when some day is impossible day first and every one is a
+    // valid month-first date.
+    bool impossibleDayFirst = false, allMonthFirst = true;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const QString cell = trimmedCell(rows[r], dateCol);
+        if (parseDate(cell)) continue;
+        const auto parts = dayParts(cell);
+        if (!parts) continue;
+        if (!calendarDay(parts->year, parts->second, parts->first)) impossibleDayFirst = true;
+        if (!calendarDay(parts->year, parts->first, parts->second)) allMonthFirst = false;
+    }
+    result.monthFirst = impossibleDayFirst && allMonthFirst;
+
+    QHash<QString, QString> wallets, categories, events;
+    for (const Wallet& w : set.wallets())
+        wallets.insert(w.name().toLower(), w.syncId());
+    for (const Category& c : set.categories())
+        categories.insert(c.type() + u'|' + c.name().toLower(), c.syncId());
+    for (const MoneyEvent& e : set.events())
+        events.insert(e.name().toLower(), e.syncId());
+    const QString baseCurrency = set.prefs().baseCurrency();
+    QHash<QString, int> seeds;
+
+    result.saves.reserve(rows.size());
+    for (size_t r = 1; r < rows.size(); ++r) {
+        if (r % 8192 == 0) progress.at(0.5 + double(r) / double(rows.size()) / 2);
+        const QStringList& row = rows[r];
+        const auto amount = parseAmount(trimmedCell(row, amountCol));
+        const auto day = _parseDay(trimmedCell(row, dateCol), result.monthFirst);
+        if (!amount || !day || *amount == 0) {
+            ++result.skipped;
+            continue;
+        }
+        QString walletName = trimmedCell(row, accountCol);
+        if (walletName.isEmpty()) walletName = QStringLiteral("Imported");
+        QString walletId = wallets.value(walletName.toLower());
+        if (walletId.isEmpty()) {
+            walletId = newSyncId();
+            const QString currency = trimmedCell(row, currencyCol);
+            OrderedJson w = OrderedJson::object();
+            w["syncId"] = walletId.toStdString();
+            w["name"] = walletName.toStdString();
+            w["type"] = "Other";
+            w["currency"] = (currency.isEmpty() ? baseCurrency : currency).toStdString();
+            w["initialBalance"] = 0;
+            w["includeInTotal"] = true;
+            result.saves.push_back({Kind::wallets, Record::fromJson(w)});
+            wallets.insert(walletName.toLower(), walletId);
+        }
+        const QString type = *amount > 0 ? QStringLiteral("Income") : QStringLiteral("Expense");
+        QString categoryName = trimmedCell(row, categoryCol);
+        if (categoryName.isEmpty()) categoryName = QStringLiteral("Others");
+        const QString categoryKey = type + u'|' + categoryName.toLower();
+        QString categoryId = categories.value(categoryKey);
+        if (categoryId.isEmpty()) {
+            categoryId = newSyncId();
+            OrderedJson c = OrderedJson::object();
+            c["syncId"] = categoryId.toStdString();
+            c["name"] = categoryName.toStdString();
+            c["type"] = type.toStdString();
+            result.saves.push_back({Kind::categories, Record::fromJson(c)});
+            categories.insert(categoryKey, categoryId);
+        }
+        const QString eventName = trimmedCell(row, eventCol);
+        QString eventId;
+        if (!eventName.isEmpty()) {
+            eventId = events.value(eventName.toLower());
+            if (eventId.isEmpty()) {
+                eventId = newSyncId();
+                OrderedJson e = OrderedJson::object();
+                e["syncId"] = eventId.toStdString();
+                e["name"] = eventName.toStdString();
+                result.saves.push_back({Kind::events, Record::fromJson(e)});
+                events.insert(eventName.toLower(), eventId);
+            }
+        }
+        QString seed = QStringLiteral("moneylover:") + walletName + u':' + trimmedCell(row, idCol) + u':' +
+                       dayString(*day) + u':' + doubleQText(*amount);
+        // Rows that would share an id each keep one of their own: the second gets ":2", and so on.
+        const int seen = ++seeds[seed];
+        if (seen > 1) seed += u':' + QString::number(seen);
+        const QString note = trimmedCell(row, noteCol);
+        const QString exclude = trimmedCell(row, excludeCol).toLower();
+        OrderedJson t = OrderedJson::object();
+        t["syncId"] = stableUuid(seed).toStdString();
+        t["amount"] = *amount;
+        t["date"] = isoString(*day).toStdString();
+        t["walletSyncId"] = walletId.toStdString();
+        t["categorySyncId"] = categoryId.toStdString();
+        t["eventSyncId"] = eventId.isEmpty() ? OrderedJson(nullptr) : OrderedJson(eventId.toStdString());
+        t["note"] = note.isEmpty() ? OrderedJson(nullptr) : OrderedJson(note.toStdString());
+        t["excludeFromReport"] = exclude == u"yes" || exclude == u"true" || exclude == u"1" || exclude == u"x";
+        result.saves.push_back({Kind::transactions, Record::fromJson(t)});
+    }
+    return result;
+}
+
+} // namespace elmaro

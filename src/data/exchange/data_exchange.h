@@ -1,0 +1,116 @@
+#pragma once
+// The data page's file formats as pure functions: the exchange backup (written and read), the transactions
+// CSV export, and the import of another app's transactions CSV with its tokeniser, day and amount readers.
+// They touch no page and no store, so the page runs them on a worker thread and tests call them directly.
+
+#include "core/utils/clock.h"
+#include "data/models/lookups.h"
+#include "data/store/data_set.h"
+#include "data/store/record_change.h"
+#include "data/store/record_key.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace elmaro {
+
+// A file the import cannot read; its text is shown after "Failed: ".
+class ExchangeFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raised by a long pass when its cancel flag is set.
+struct ExchangeCancelled {};
+
+// What a long pass is told and tells: the flag it checks, and its share done from 0 to 1.
+struct ExchangeProgress {
+    const std::atomic<bool>* cancel = nullptr;
+    std::function<void(double)> report;
+    void check() const {
+        if (cancel && cancel->load(std::memory_order_relaxed)) throw ExchangeCancelled{};
+    }
+    void at(double share) const {
+        check();
+        if (report) report(share);
+    }
+};
+
+// A file's bytes as text: a UTF-8 or UTF-16 (either order) byte-order mark decides; bytes that are not valid
+// UTF-8 without one are Windows-1252. The first byte-order mark is gone from the text.
+struct DecodedText {
+    QString text;
+    bool windows1252 = false;
+};
+
+// What the exchange reader gives: records to save, records to delete.
+struct ExchangeContent {
+    std::vector<RecordChange> saves;
+    std::vector<RecordKey> deletes;
+};
+
+// What the CSV import gives: records to save, rows skipped, and whether the days were read month first.
+struct CsvImport {
+    std::vector<RecordChange> saves;
+    int skipped = 0;
+    bool monthFirst = false;
+};
+
+// An export's UTF-8 bytes and the number of records they hold.
+struct ExportedFile {
+    QByteArray bytes;
+    int count = 0;
+};
+
+class DataExchange {
+public:
+    static inline const QString exchangeTag = QStringLiteral("kivora-exchange");
+    static inline const QString notExchangeMessage =
+        QStringLiteral("This is not an Elmaro Vendimo export (kivora-exchange JSON).");
+    static inline const QString csvColumnsMessage = QStringLiteral("Expected a CSV with Amount and Date columns.");
+    static inline const QString csvHeader =
+        QStringLiteral("Date,Amount,Currency,Category,Parent category,Wallet,Note,Event,Person,Excluded,Code");
+
+    static DecodedText decodeText(const QByteArray& bytes);
+
+    // The stamp of the exported files' names: 2025-03-07_1405.
+    static QString stamp(const QDateTime& local);
+    static QString backupFileName(const QDateTime& local);
+    static QString csvFileName(const QDateTime& local);
+
+    // The exchange backup of the ticked kinds.
+    static ExportedFile exchangeJson(const DataSet& set, const Lookups& lookups, const QDateTime& exportedAt,
+                                  const QSet<QString>& kinds, const ExchangeProgress& progress = {});
+    // Reads a backup: every item checked before anything is returned. `settingsSyncId` is this account's
+    // settings record id (empty when none).
+    static ExchangeContent _fromExchange(const QString& text, const QString& settingsSyncId,
+                                         const ExchangeProgress& progress = {});
+    static ExchangeContent _fromExchange(const QByteArray& utf8, const QString& settingsSyncId,
+                                         const ExchangeProgress& progress = {});
+
+    // Every live transaction as one line of the CSV, newest first.
+    static ExportedFile _exportCsv(const DataSet& set, const ExchangeProgress& progress = {});
+    static QString csvCell(const QString& text);
+
+    // Rows of cells; a quote still open at the end raises ExchangeFormatError naming the line it opened on.
+    static std::vector<QStringList> _parseCsv(const QString& text, const ExchangeProgress& progress = {});
+    // An ISO-8601 date-time as parsed, or D/M/Y (M/D/Y when `monthFirst`) at local noon; none when neither
+    // or the date is impossible or before 1800.
+    static std::optional<QDateTime> _parseDay(const QString& text, bool monthFirst = false);
+    // An amount cell: "," dropped as grouping, or the decimal point when it is the only one and is followed by
+    // one or two final digits with no "."; none when unreadable or not finite.
+    static std::optional<double> parseAmount(const QString& text);
+    // The rows of another app's transactions CSV as records to save; `set` gives the wallets, categories
+    // and events already on the device.
+    static CsvImport _fromMoneyLoverCsv(const QString& text, const DataSet& set, const ExchangeProgress& progress = {});
+};
+
+} // namespace elmaro

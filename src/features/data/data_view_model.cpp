@@ -1,0 +1,421 @@
+#include "features/data/data_view_model.h"
+
+#include "core/utils/dates.h"
+#include "core/utils/fmt.h"
+#include "data/models/kind.h"
+#include "features/navigation/app_services.h"
+
+#include <QCoroFuture>
+#include <QCoroSignal>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace elmaro {
+
+namespace {
+
+const QHash<QString, QString>& labels() {
+    static const QHash<QString, QString> map{
+        {Kind::wallets, QStringLiteral("Wallets")},
+        {Kind::categories, QStringLiteral("Categories")},
+        {Kind::events, QStringLiteral("Events")},
+        {Kind::people, QStringLiteral("People")},
+        {Kind::messageSources, QStringLiteral("SMS senders")},
+        {Kind::contactRules, QStringLiteral("Contact rules")},
+        {Kind::transfers, QStringLiteral("Transfers")},
+        {Kind::recurring, QStringLiteral("Bills & recurring")},
+        {Kind::transactions, QStringLiteral("Transactions")},
+        {Kind::pendingMessages, QStringLiteral("SMS messages")},
+        {Kind::budgets, QStringLiteral("Budgets")},
+        {Kind::goals, QStringLiteral("Goals")},
+        {Kind::goalContributions, QStringLiteral("Goal deposits")},
+        {Kind::debts, QStringLiteral("Debts")},
+        {Kind::debtPayments, QStringLiteral("Debt payments")},
+        {Kind::settings, QStringLiteral("Settings")},
+    };
+    return map;
+}
+
+int countOf(const DataSet& set, const QString& kind) {
+    if (kind == Kind::settings) return set.prefs().syncId().isEmpty() ? 0 : 1;
+    return int(set.recordsOf(kind).liveCount());
+}
+
+QString skippedText(int skipped) {
+    return skipped > 0 ? QStringLiteral("%1 row(s) skipped.").arg(skipped) : QString();
+}
+
+// The file as a whole or not at all: a cancel or a failure before the commit leaves no file behind.
+void writeWhole(const QString& path, const QByteArray& bytes, const ExchangeProgress& progress) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(file.errorString().toStdString());
+    constexpr qsizetype step = 1 << 22;
+    for (qsizetype at = 0; at < bytes.size(); at += step) {
+        if (file.write(bytes.constData() + at, std::min(step, bytes.size() - at)) < 0) {
+            file.cancelWriting();
+            throw std::runtime_error(file.errorString().toStdString());
+        }
+        if (progress.cancel && progress.cancel->load()) {
+            file.cancelWriting();
+            throw ExchangeCancelled{};
+        }
+    }
+    if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
+}
+
+} // namespace
+
+struct DataViewModel::Job {
+    std::atomic<bool> cancel{false};
+    std::atomic<int> permille{-1};
+    QFuture<void> running;
+};
+
+QString DataViewModel::kindLabel(const QString& kind) {
+    return labels().value(kind, kind);
+}
+
+DataViewModel::DataViewModel(QObject* parent) : QObject(parent) {
+    for (const QString& k : Kind::all())
+        selected_.insert(k);
+}
+
+DataViewModel::DataViewModel(AppServices& services, QObject* parent) : DataViewModel(parent) {
+    services_ = &services;
+    start();
+}
+
+DataViewModel::~DataViewModel() {
+    // A worker still running reports to this object: stop it and let it end first.
+    if (job_) {
+        job_->cancel = true;
+        job_->running.waitForFinished();
+    }
+}
+
+void DataViewModel::classBegin() {
+    services_ = AppServices::of(this);
+    if (services_) start();
+}
+
+void DataViewModel::start() {
+    connect(&services_->data(), &DataController::changed, this, &DataViewModel::rebuild);
+    connect(&services_->sync(), &SyncController::statusChanged, this, &DataViewModel::rebuild);
+    rebuild();
+}
+
+void DataViewModel::rebuild() {
+    const DataSet& set = *services_->data().state();
+    chips_.clear();
+    for (const QString& kind : Kind::all()) {
+        const int count = countOf(set, kind);
+        chips_.append(QVariantMap{{QStringLiteral("kind"), kind},
+                                  {QStringLiteral("label"), kindLabel(kind) + QStringLiteral(" · ") + QString::number(count)},
+                                  {QStringLiteral("count"), count},
+                                  {QStringLiteral("selected"), selected_.contains(kind)}});
+    }
+    const int pending = set.pendingChanges();
+    synced_ = pending == 0;
+    if (synced_) {
+        const auto& last = services_->sync().status().lastSyncedAt;
+        statusText_ = last ? QStringLiteral("Synced ") + Fmt::dateTime(*last) : QStringLiteral("Not synced yet");
+    } else {
+        statusText_ = QString::number(pending) + QStringLiteral(" change(s) waiting to sync");
+    }
+    emit changed();
+}
+
+bool DataViewModel::allSelected() const {
+    return selected_.size() == Kind::all().size();
+}
+
+QString DataViewModel::selectLabel() const {
+    return allSelected() ? QStringLiteral("Select none") : QStringLiteral("Select all");
+}
+
+void DataViewModel::toggle(const QString& kind) {
+    if (busy_ || Kind::indexOf(kind) < 0) return;
+    if (!selected_.remove(kind)) selected_.insert(kind);
+    rebuild();
+}
+
+void DataViewModel::toggleAll() {
+    if (busy_) return;
+    if (allSelected()) {
+        selected_.clear();
+    } else {
+        for (const QString& k : Kind::all())
+            selected_.insert(k);
+    }
+    rebuild();
+}
+
+void DataViewModel::exportJson() {
+    if (busy_ || selected_.isEmpty()) return;
+    services_->detach(_run([this] { return _exportJson(); }));
+}
+
+void DataViewModel::exportCsv() {
+    if (busy_) return;
+    services_->detach(_run([this] { return _exportCsv(); }));
+}
+
+void DataViewModel::importFile() {
+    if (busy_) return;
+    services_->detach(_run([this] { return _import(); }));
+}
+
+void DataViewModel::cancel() {
+    if (job_ && cancellable_) job_->cancel = true;
+}
+
+void DataViewModel::setBusy(bool busy) {
+    if (busy_ == busy) return;
+    busy_ = busy;
+    emit busyChanged();
+}
+
+void DataViewModel::setMessage(std::optional<QString> message) {
+    if (message_ == message) return;
+    message_ = std::move(message);
+    emit messageChanged();
+}
+
+void DataViewModel::reportProgress(double share) {
+    share = std::clamp(share, 0.0, 1.0);
+    if (!busy_ || share == progress_) return;
+    progress_ = share;
+    emit progressChanged();
+}
+
+void DataViewModel::finishFileDialog(int request, const QUrl& file) {
+    if (!dialogAnswers_.contains(request)) return;
+    dialogAnswers_.insert(request, file.isEmpty() ? QUrl(QStringLiteral("about:none")) : file);
+    emit fileDialogFinished(request);
+}
+
+QCoro::Task<std::optional<QString>> DataViewModel::askForFile(bool save, QString proposedName, QStringList filters) {
+    QPointer<DataViewModel> guard(this);
+    const int request = nextRequest_++;
+    dialogAnswers_.insert(request, QUrl());
+    if (save) {
+        emit saveFileRequested(request, proposedName, filters);
+    } else {
+        emit openFileRequested(request, filters);
+    }
+    while (guard && dialogAnswers_.value(request).isEmpty()) {
+        auto finished = qCoro(this, &DataViewModel::fileDialogFinished);
+        co_await finished;
+    }
+    if (!guard) co_return std::nullopt;
+    const QUrl answer = dialogAnswers_.take(request);
+    if (!answer.isLocalFile()) co_return std::nullopt;
+    co_return answer.toLocalFile();
+}
+
+template <class T> QCoro::Task<T> DataViewModel::onWorker(std::function<T(const ExchangeProgress&)> work) {
+    struct Outcome {
+        std::optional<T> value;
+        std::exception_ptr error;
+    };
+    const std::shared_ptr<Job> job = job_;
+    const auto outcome = std::make_shared<Outcome>();
+    QFuture<void> future = QtConcurrent::run([this, job, outcome, work = std::move(work)] {
+        // The object outlives the worker (its destructor waits for it); a report queued after it is gone
+        // is dropped with it.
+        ExchangeProgress progress{&job->cancel, [this, job](double share) {
+                                      const int permille = int(share * 1000);
+                                      if (job->permille.exchange(permille) == permille) return;
+                                      QMetaObject::invokeMethod(
+                                          this, [this, share] { reportProgress(share); }, Qt::QueuedConnection);
+                                  }};
+        try {
+            outcome->value.emplace(work(progress));
+        } catch (...) {
+            outcome->error = std::current_exception();
+        }
+    });
+    job->running = future;
+    auto finished = qCoro(future).waitForFinished();
+    co_await finished;
+    if (outcome->error) std::rethrow_exception(outcome->error);
+    co_return std::move(*outcome->value);
+}
+
+QCoro::Task<> DataViewModel::_run(Action action) {
+    if (busy_) co_return;
+    QPointer<DataViewModel> guard(this);
+    job_ = std::make_shared<Job>();
+    cancellable_ = true;
+    progress_ = 0;
+    emit progressChanged();
+    setBusy(true);
+    setMessage(std::nullopt);
+    std::optional<QString> result;
+    try {
+        auto running = action();
+        result = co_await running;
+    } catch (const ExchangeCancelled&) {
+        result = std::nullopt;
+    } catch (const std::exception& e) {
+        result = QStringLiteral("Failed: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        result = QStringLiteral("Failed: ") + QStringLiteral("Something went wrong.");
+    }
+    if (!guard) co_return;
+    job_.reset();
+    setMessage(std::move(result));
+    setBusy(false);
+}
+
+QCoro::Task<std::optional<QString>> DataViewModel::_exportJson() {
+    QPointer<DataViewModel> guard(this);
+    const QDateTime now = services_->clock().now();
+    auto asking = askForFile(true, DataExchange::backupFileName(now), {QStringLiteral("JSON (*.json)")});
+    const std::optional<QString> path = co_await asking;
+    if (!guard || !path) co_return std::nullopt;
+    const DataSet::Ptr set = services_->data().state();
+    const Lookups lookups = services_->lookups().state();
+    const QSet<QString> kinds = selected_;
+    const QString file = *path;
+    auto writing = onWorker<int>([set, lookups, now, kinds, file](const ExchangeProgress& p) {
+        ExchangeProgress building{p.cancel, [&p](double s) { p.at(s * 0.9); }};
+        const ExportedFile out = DataExchange::exchangeJson(*set, lookups, now, kinds, building);
+        writeWhole(file, out.bytes, p);
+        p.at(1);
+        return out.count;
+    });
+    const int count = co_await writing;
+    co_return QStringLiteral("Exported %1 records.").arg(count);
+}
+
+QCoro::Task<std::optional<QString>> DataViewModel::_exportCsv() {
+    QPointer<DataViewModel> guard(this);
+    const QDateTime now = services_->clock().now();
+    auto asking = askForFile(true, DataExchange::csvFileName(now), {QStringLiteral("CSV (*.csv)")});
+    const std::optional<QString> path = co_await asking;
+    if (!guard || !path) co_return std::nullopt;
+    const DataSet::Ptr set = services_->data().state();
+    const QString file = *path;
+    auto writing = onWorker<int>([set, file](const ExchangeProgress& p) {
+        ExchangeProgress building{p.cancel, [&p](double s) { p.at(s * 0.9); }};
+        const ExportedFile out = DataExchange::_exportCsv(*set, building);
+        writeWhole(file, out.bytes, p);
+        p.at(1);
+        return out.count;
+    });
+    const int count = co_await writing;
+    co_return QStringLiteral("Exported %1 transactions.").arg(count);
+}
+
+namespace {
+struct ReadFile {
+    ExchangeContent content;
+    int skipped = 0;
+    bool monthFirst = false;
+    bool windows1252 = false;
+};
+} // namespace
+
+QCoro::Task<std::optional<QString>> DataViewModel::_import() {
+    QPointer<DataViewModel> guard(this);
+    auto asking = askForFile(false, {}, {QStringLiteral("Elmaro backup or CSV (*.json *.csv)")});
+    const std::optional<QString> path = co_await asking;
+    if (!guard || !path) co_return std::nullopt;
+    const QString name = QFileInfo(*path).fileName();
+    const bool csv = name.toLower().endsWith(QLatin1String(".csv"));
+    const DataSet::Ptr set = services_->data().state();
+    const QString file = *path;
+    auto reading = onWorker<ReadFile>([set, file, csv](const ExchangeProgress& p) {
+        if (QFileInfo(file).size() > maxImportBytes) throw std::runtime_error(tooLargeMessage.toStdString());
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(f.errorString().toStdString());
+        QByteArray bytes = f.readAll();
+        f.close();
+        p.at(0.1);
+        ReadFile out;
+        ExchangeProgress parsing{p.cancel, [&p](double s) { p.at(0.15 + s * 0.8); }};
+        const bool plainUtf8 = !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF");
+        DecodedText text = DataExchange::decodeText(bytes);
+        out.windows1252 = text.windows1252;
+        if (csv) {
+            bytes.clear();
+            CsvImport read = DataExchange::_fromMoneyLoverCsv(text.text, *set, parsing);
+            out.content.saves = std::move(read.saves);
+            out.skipped = read.skipped;
+            out.monthFirst = read.monthFirst;
+        } else if (plainUtf8 && !text.windows1252) {
+            // Valid UTF-8 is read as it is, without a second copy.
+            text.text.clear();
+            if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+            out.content = DataExchange::_fromExchange(bytes, set->prefs().syncId(), parsing);
+        } else {
+            out.content = DataExchange::_fromExchange(text.text, set->prefs().syncId(), parsing);
+        }
+        p.at(0.95);
+        return out;
+    });
+    ReadFile read = co_await reading;
+    if (!guard) co_return std::nullopt;
+    const QString skipped = skippedText(read.skipped);
+    if (read.content.saves.empty()) {
+        QString text = QStringLiteral("Nothing to import in ") + name + u'.';
+        if (!skipped.isEmpty()) text += u' ' + skipped;
+        co_return text;
+    }
+
+    QStringList order;
+    QHash<QString, int> counts;
+    for (const RecordChange& c : read.content.saves) {
+        if (!counts.contains(c.kind)) order << c.kind;
+        ++counts[c.kind];
+    }
+    QStringList parts;
+    for (const QString& kind : order)
+        parts << QString::number(counts.value(kind)) + u' ' +
+                     (labels().contains(kind) ? labels().value(kind).toLower() : kind);
+    QStringList lines{parts.join(QStringLiteral(", ")) + u'.'};
+    const DataSet::Ptr now = services_->data().state();
+    int deleting = 0;
+    for (const RecordKey& k : read.content.deletes)
+        if (const auto r = now->record(k.kind, k.syncId); r && !r->deleted) ++deleting;
+    if (deleting > 0) lines << QStringLiteral("%1 record(s) on this device are deleted.").arg(deleting);
+    if (read.monthFirst) lines << QStringLiteral("Dates read month first (MM/DD).");
+    if (!skipped.isEmpty()) lines << skipped;
+    if (read.windows1252) lines << windows1252Note;
+    lines << QStringLiteral("Records already on this device are updated, not duplicated.");
+
+    ConfirmOptions options;
+    options.message = lines.join(u'\n');
+    options.action = QStringLiteral("Import");
+    options.destructive = false;
+    auto asked = services_->pages().confirm(QStringLiteral("Import ") + name + u'?', options);
+    const bool yes = co_await asked;
+    if (!guard || !yes) co_return std::nullopt;
+
+    const int saving = int(read.content.saves.size());
+    const QString stampedAt = isoString(services_->clock().now());
+    const bool dirty = services_->data().savesDirty();
+    auto stamping = onWorker<std::vector<StoredRecord>>(
+        [saves = std::move(read.content.saves), stampedAt, dirty](const ExchangeProgress& p) mutable {
+            p.check();
+            return DataController::stampChanges(std::move(saves), stampedAt, dirty);
+        });
+    std::vector<StoredRecord> rows = co_await stamping;
+    if (!guard) co_return std::nullopt;
+    // From here the rows are being written: the action runs to its end.
+    cancellable_ = false;
+    emit busyChanged();
+    auto writing = services_->data().writeBatch(std::move(read.content.deletes), std::move(rows));
+    co_await writing;
+    if (!guard) co_return std::nullopt;
+    services_->sync().scheduleSoon();
+    QString text = QStringLiteral("Imported %1 records. They sync with your account automatically.").arg(saving);
+    if (!skipped.isEmpty()) text += u' ' + skipped;
+    co_return text;
+}
+
+} // namespace elmaro

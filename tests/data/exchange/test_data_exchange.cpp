@@ -1,0 +1,502 @@
+// The data page's file formats: the bytes of a small account's backup and CSV, the restore reader on good
+// and broken files, the CSV tokeniser, day and amount readers, text decoding and the CSV import.
+
+#include "data/exchange/data_exchange.h"
+
+#include "core/utils/ids.h"
+#include "data/models/kind.h"
+#include "fixed_clock.h"
+#include "json_text.h"
+
+#include <QTest>
+
+using namespace elmaro;
+using namespace elmaro::test;
+
+namespace {
+
+std::shared_ptr<const Clock> fixedClock() {
+    return std::make_shared<FixedClock>(2025, 3, 7, 14, 5);
+}
+
+StoredRecord row(const QString& kind, const char* json, bool deleted = false) {
+    return {kind, Record::fromJson(jsonOf(json)), QStringLiteral("2025-03-01T10:00:00"), deleted, false};
+}
+
+// Cash (KES) with one rent transaction; a tombstone and a stored "id" that never reach a backup.
+DataSet::Ptr smallAccount(bool withSettings = true) {
+    std::vector<StoredRecord> rows;
+    rows.push_back(row(Kind::wallets, "{'syncId':'w1','name':'Cash','currency':'KES','initialBalance':129.0,'id':7}"));
+    rows.push_back(row(Kind::wallets, "{'syncId':'w2','name':'Old'}", true));
+    rows.push_back(row(Kind::categories, "{'syncId':'c0','name':'Bills & Utilities','type':'Expense'}"));
+    rows.push_back(row(Kind::categories, "{'syncId':'c1','name':'Rent','type':'Expense','parentSyncId':'c0'}"));
+    rows.push_back(row(Kind::transactions,
+                       "{'syncId':'t1','amount':-1200.0,'date':'2025-01-05T09:30:00','walletSyncId':'w1',"
+                       "'categorySyncId':'c1','note':'rent, January','excludeFromReport':false,'tags':[]}"));
+    if (withSettings) rows.push_back(row(Kind::settings, "{'syncId':'s1','baseCurrency':'KES','updatedAt':'2025-03-01T10:00:00'}"));
+    return DataSet::fromRecords(std::move(rows), fixedClock());
+}
+
+Lookups lookups() {
+    CurrencyInfo kes{QStringLiteral("KES"), QStringLiteral("KSh"), QStringLiteral("Kenyan Shilling"), 1.0, true};
+    return Lookups({}, {}, {}, {}, {kes});
+}
+
+QString lines(std::initializer_list<const char*> parts) {
+    QStringList out;
+    for (const char* p : parts)
+        out << QString::fromStdString(quoted(p));
+    return out.join(u'\n');
+}
+
+QStringList kindsOf(const std::vector<RecordChange>& changes) {
+    QStringList out;
+    for (const RecordChange& c : changes)
+        out << c.kind;
+    return out;
+}
+
+} // namespace
+
+class TestDataExchange : public QObject {
+    Q_OBJECT
+private slots:
+    void backupBytes();
+    void backupOfSettingsOnly_data();
+    void backupOfSettingsOnly();
+    void backupRoundTrip();
+    void restoreRefuses_data();
+    void restoreRefuses();
+    void restoreReads_data();
+    void restoreReads();
+    void restoreChecksEveryIdFirst();
+    void restoreTakesThisAccountsSettingsId();
+    void csvBytes();
+    void csvCells_data();
+    void csvCells();
+    void tokeniser_data();
+    void tokeniser();
+    void unclosedQuote();
+    void days_data();
+    void days();
+    void amounts_data();
+    void amounts();
+    void decoding_data();
+    void decoding();
+    void importRows();
+    void importMonthFirstColumn();
+    void importSameSeed();
+    void importHeader_data();
+    void importHeader();
+    void fileNames();
+};
+
+void TestDataExchange::backupBytes() {
+    const auto set = smallAccount();
+    const ExportedFile out = DataExchange::exchangeJson(
+        *set, lookups(), QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9), Qt::LocalTime),
+        {Kind::wallets, Kind::transactions, Kind::settings, Kind::budgets});
+    const QString expected = lines({
+        "{",
+        " 'format': 'kivora-exchange',",
+        " 'version': 2,",
+        " 'exportedAt': '2025-03-07T14:05:09',",
+        " 'baseCurrency': 'KES',",
+        " 'currencies': [",
+        "  {",
+        "   'code': 'KES',",
+        "   'symbol': 'KSh',",
+        "   'name': 'Kenyan Shilling',",
+        "   'rate': 1.0,",
+        "   'base': true",
+        "  }",
+        " ],",
+        " 'wallets': [",
+        "  {",
+        "   'syncId': 'w1',",
+        "   'name': 'Cash',",
+        "   'currency': 'KES',",
+        "   'initialBalance': 129.0",
+        "  }",
+        " ],",
+        " 'transactions': [",
+        "  {",
+        "   'syncId': 't1',",
+        "   'amount': -1200.0,",
+        "   'date': '2025-01-05T09:30:00',",
+        "   'walletSyncId': 'w1',",
+        "   'categorySyncId': 'c1',",
+        "   'note': 'rent, January',",
+        "   'excludeFromReport': false,",
+        "   'tags': []",
+        "  }",
+        " ],",
+        " 'budgets': [],",
+        " 'settings': {",
+        "  'syncId': 's1',",
+        "  'baseCurrency': 'KES',",
+        "  'updatedAt': '2025-03-01T10:00:00'",
+        " }",
+        "}",
+    });
+    QCOMPARE(QString::fromUtf8(out.bytes), expected);
+    QCOMPARE(out.count, 3);
+}
+
+void TestDataExchange::backupOfSettingsOnly_data() {
+    QTest::addColumn<bool>("withSettings");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<int>("count");
+    QTest::newRow("a settings record") << true << QStringLiteral("{") << 1;
+    QTest::newRow("none") << false << QStringLiteral("null") << 0;
+}
+
+void TestDataExchange::backupOfSettingsOnly() {
+    QFETCH(bool, withSettings);
+    QFETCH(QString, settings);
+    QFETCH(int, count);
+    const ExportedFile out =
+        DataExchange::exchangeJson(*smallAccount(withSettings), lookups(), fixedClock()->now(), {Kind::settings});
+    const OrderedJson doc = OrderedJson::parse(out.bytes.toStdString());
+    QStringList keys;
+    for (const auto& [k, v] : doc.items())
+        keys << QString::fromStdString(k);
+    QCOMPARE(keys, QStringList({"format", "version", "exportedAt", "baseCurrency", "currencies", "settings"}));
+    QVERIFY(out.bytes.contains(QByteArray("\"settings\": ") + settings.toUtf8()));
+    QCOMPARE(out.count, count);
+}
+
+void TestDataExchange::backupRoundTrip() {
+    const auto set = smallAccount();
+    QSet<QString> all(Kind::all().cbegin(), Kind::all().cend());
+    const ExportedFile out = DataExchange::exchangeJson(*set, lookups(), fixedClock()->now(), all);
+    const ExchangeContent back = DataExchange::_fromExchange(out.bytes, QStringLiteral("s1"));
+    QCOMPARE(kindsOf(back.saves), QStringList({"wallets", "categories", "categories", "transactions", "settings"}));
+    QVERIFY(back.deletes.empty());
+    QVERIFY(!back.saves[0].data.has("id"));
+    QCOMPARE(back.saves[3].data, set->record(Kind::transactions, QStringLiteral("t1"))->data);
+}
+
+void TestDataExchange::restoreRefuses_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    const QString notOurs = DataExchange::notExchangeMessage;
+    QTest::newRow("another tag") << jsonText("{'format':'other','wallets':[]}") << notOurs;
+    QTest::newRow("an array") << jsonText("[{'format':'kivora-exchange'}]") << notOurs;
+    QTest::newRow("the tag as a number") << jsonText("{'format':7}") << notOurs;
+    QTest::newRow("not JSON") << QByteArray("Date,Amount\n") << QStringLiteral("Not valid JSON");
+    QTest::newRow("cut short") << jsonText("{'format':'kivora-exchange','wallets':[{'syncId':'a'") << QStringLiteral("Not valid JSON");
+}
+
+void TestDataExchange::restoreRefuses() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    try {
+        (void)DataExchange::_fromExchange(file, QString());
+        QFAIL("the file was read");
+    } catch (const ExchangeFormatError& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).startsWith(message), e.what());
+    }
+}
+
+void TestDataExchange::restoreReads_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("saved");
+    QTest::addColumn<QStringList>("deleted");
+    QTest::newRow("settings null, a kind as an object, items not objects")
+        << jsonText("{'format':'kivora-exchange','version':2,'settings':null,'wallets':{'syncId':'w'},"
+                    "'events':[1,'x',null,{'name':'Trip'}],'unknown':[{'syncId':'u'}]}")
+        << QStringList{"events"} << QStringList{};
+    QTest::newRow("settings as an array")
+        << jsonText("{'format':'kivora-exchange','settings':[{'syncId':'s'}]}") << QStringList{} << QStringList{};
+    QTest::newRow("deleted as text is a live record")
+        << jsonText("{'format':'kivora-exchange','people':[{'syncId':'p','deleted':'true'}]}")
+        << QStringList{"people"} << QStringList{};
+    QTest::newRow("deletions, one without a text id dropped")
+        << jsonText("{'format':'kivora-exchange','goals':[{'syncId':'g1','deleted':true},{'syncId':5,'deleted':true},"
+                    "{'deleted':true},{'syncId':'g2'}]}")
+        << QStringList{"goals"} << QStringList{"goals/g1"};
+    QTest::newRow("members but no items")
+        << jsonText("{'format':'kivora-exchange','wallets':[],'transactions':[]}") << QStringList{} << QStringList{};
+}
+
+void TestDataExchange::restoreReads() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, saved);
+    QFETCH(QStringList, deleted);
+    const ExchangeContent got = DataExchange::_fromExchange(file, QString());
+    QCOMPARE(kindsOf(got.saves), saved);
+    QStringList keys;
+    for (const RecordKey& k : got.deletes)
+        keys << k.kind + u'/' + k.syncId;
+    QCOMPARE(keys, deleted);
+    for (const RecordChange& c : got.saves)
+        QVERIFY(!c.data.has("id"));
+}
+
+void TestDataExchange::restoreChecksEveryIdFirst() {
+    // The bad id stands last: nothing of the file may be returned, so nothing before it is written.
+    const QByteArray file = jsonText("{'format':'kivora-exchange','wallets':[{'syncId':'w'}],"
+                                     "'goals':[{'syncId':'g','deleted':true}],'settings':{'syncId':12}}");
+    QVERIFY_THROWS_EXCEPTION(ExchangeFormatError, (void)DataExchange::_fromExchange(file, QString()));
+}
+
+void TestDataExchange::restoreTakesThisAccountsSettingsId() {
+    const QByteArray file =
+        jsonText("{'format':'kivora-exchange','settings':{'id':3,'syncId':'theirs','baseCurrency':'UGX'}}");
+    const ExchangeContent mine = DataExchange::_fromExchange(file, QStringLiteral("mine"));
+    QCOMPARE(mine.saves.size(), size_t(1));
+    QCOMPARE(mine.saves[0].data.syncIdString(), QStringLiteral("mine"));
+    QCOMPARE(QString::fromStdString(mine.saves[0].data.field("baseCurrency").text), QStringLiteral("UGX"));
+    QVERIFY(!mine.saves[0].data.has("id"));
+    const ExchangeContent none = DataExchange::_fromExchange(file, QString());
+    QCOMPARE(none.saves[0].data.syncIdString(), QStringLiteral("theirs"));
+}
+
+void TestDataExchange::csvBytes() {
+    const ExportedFile out = DataExchange::_exportCsv(*smallAccount());
+    QCOMPARE(QString::fromUtf8(out.bytes),
+             DataExchange::csvHeader + QStringLiteral("\n2025-01-05,-1200.0,KES,Rent,Bills & Utilities,Cash,"
+                                                      "\"rent, January\",,,,"));
+    QCOMPARE(out.count, 1);
+    const ExportedFile empty = DataExchange::_exportCsv(*DataSet::fromRecords({}, fixedClock()));
+    QCOMPARE(QString::fromUtf8(empty.bytes), DataExchange::csvHeader);
+    QCOMPARE(empty.count, 0);
+}
+
+void TestDataExchange::csvCells_data() {
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << "Rent" << "Rent";
+    QTest::newRow("a quote") << "5\" screen" << "\"5\"\" screen\"";
+    QTest::newRow("a comma") << "a,b" << "\"a,b\"";
+    QTest::newRow("a line feed") << "a\nb" << "\"a\nb\"";
+    QTest::newRow("a carriage return alone") << "\r" << "\"\r\"";
+    QTest::newRow("formula signs kept") << "=SUM(A1)" << "=SUM(A1)";
+    QTest::newRow("minus kept") << "-5" << "-5";
+}
+
+void TestDataExchange::csvCells() {
+    QFETCH(QString, cell);
+    QFETCH(QString, written);
+    QCOMPARE(DataExchange::csvCell(cell), written);
+}
+
+void TestDataExchange::tokeniser_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::newRow("a quoted cell with a comma") << "a,\"b,c\",d" << QList<QStringList>{{"a", "b,c", "d"}};
+    QTest::newRow("a doubled quote") << "\"say \"\"hi\"\"\"" << QList<QStringList>{{"say \"hi\""}};
+    QTest::newRow("a quote inside a cell") << "x\"y\"z" << QList<QStringList>{{"xyz"}};
+    QTest::newRow("semicolon and tab") << "a;b\tc" << QList<QStringList>{{"a", "b", "c"}};
+    QTest::newRow("a final comma") << "a," << QList<QStringList>{{"a", ""}};
+    QTest::newRow("line ends of three kinds, no final row")
+        << "a\r\nb\rc\nd\n" << QList<QStringList>{{"a"}, {"b"}, {"c"}, {"d"}};
+    QTest::newRow("a line break inside quotes") << "\"a\nb\",c\nd" << QList<QStringList>{{"a\nb", "c"}, {"d"}};
+    QTest::newRow("empty") << "" << QList<QStringList>{};
+}
+
+void TestDataExchange::tokeniser() {
+    QFETCH(QString, text);
+    QFETCH(QList<QStringList>, rows);
+    const auto got = DataExchange::_parseCsv(text);
+    QCOMPARE(QList<QStringList>(got.begin(), got.end()), rows);
+}
+
+void TestDataExchange::unclosedQuote() {
+    const QString text = QStringLiteral("Date,Amount\n2024-01-05,5\n2024-01-06,\"7\n2024-01-07,9\n");
+    try {
+        (void)DataExchange::_parseCsv(text);
+        QFAIL("the file was read");
+    } catch (const ExchangeFormatError& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("A quoted cell that opens on line 3 is never closed."));
+    }
+}
+
+void TestDataExchange::days_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("monthFirst");
+    QTest::addColumn<QDateTime>("day");
+    const auto at = [](int y, int m, int d, int h) { return QDateTime(QDate(y, m, d), QTime(h, 0), Qt::LocalTime); };
+    QTest::newRow("05/01/2024") << "05/01/2024" << false << at(2024, 1, 5, 12);
+    QTest::newRow("5.1.24") << "5.1.24" << false << at(2024, 1, 5, 12);
+    QTest::newRow("ISO date at midnight") << "2024-01-05" << false << at(2024, 1, 5, 0);
+    QTest::newRow("ISO with a time") << "2024-01-05T08:00:00" << false << at(2024, 1, 5, 8);
+    QTest::newRow("anything after") << "5/1/2024 10:15" << false << at(2024, 1, 5, 12);
+    QTest::newRow("2024/01/05 skipped") << "2024/01/05" << false << QDateTime();
+    QTest::newRow("31/02/2024 skipped, not rolled over") << "31/02/2024" << false << QDateTime();
+    QTest::newRow("year 124 skipped") << "5/1/124" << false << QDateTime();
+    QTest::newRow("month 13 skipped") << "1/13/2024" << false << QDateTime();
+    QTest::newRow("month first") << "1/13/2024" << true << at(2024, 1, 13, 12);
+    QTest::newRow("text") << "yesterday" << false << QDateTime();
+}
+
+void TestDataExchange::days() {
+    QFETCH(QString, text);
+    QFETCH(bool, monthFirst);
+    QFETCH(QDateTime, day);
+    const auto got = DataExchange::_parseDay(text, monthFirst);
+    QCOMPARE(got.value_or(QDateTime()), day);
+}
+
+void TestDataExchange::amounts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("grouping") << "1,200.50" << 1200.5 << true;
+    QTest::newRow("grouping alone") << "1,200" << 1200.0 << true;
+    QTest::newRow("decimal comma") << "-1200,50" << -1200.5 << true;
+    QTest::newRow("decimal comma, one digit") << "3,5" << 3.5 << true;
+    QTest::newRow("two commas") << "1,200,50" << 120050.0 << true;
+    QTest::newRow("blanks") << " 12.5 " << 12.5 << true;
+    QTest::newRow("empty") << "" << 0.0 << false;
+    QTest::newRow("abc") << "abc" << 0.0 << false;
+    QTest::newRow("NaN") << "NaN" << 0.0 << false;
+    QTest::newRow("Infinity") << "Infinity" << 0.0 << false;
+    QTest::newRow("overflow") << "1e400" << 0.0 << false;
+}
+
+void TestDataExchange::amounts() {
+    QFETCH(QString, text);
+    QFETCH(double, amount);
+    QFETCH(bool, read);
+    const auto got = DataExchange::parseAmount(text);
+    QCOMPARE(got.has_value(), read);
+    if (read) QCOMPARE(*got, amount);
+}
+
+void TestDataExchange::decoding_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("windows1252");
+    const QString cafe = QStringLiteral("Caf\u00e9 \u20ac5");
+    QTest::newRow("UTF-8") << cafe.toUtf8() << cafe << false;
+    QTest::newRow("UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF") + cafe.toUtf8() << cafe << false;
+    QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+    for (const QChar c : cafe) {
+        le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    QTest::newRow("UTF-16 LE") << le << cafe << false;
+    QTest::newRow("UTF-16 BE") << be << cafe << false;
+    QTest::newRow("Windows-1252") << QByteArray("Caf\xE9 \x80" "5") << cafe << true;
+}
+
+void TestDataExchange::decoding() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(bool, windows1252);
+    const DecodedText got = DataExchange::decodeText(bytes);
+    QCOMPARE(got.text, text);
+    QCOMPARE(got.windows1252, windows1252);
+}
+
+void TestDataExchange::importRows() {
+    const auto set = smallAccount();
+    const QString file = QStringLiteral(
+        "Id, Amount ,DATE,Account,Category,Currency,Event,Note,Exclude Report\n"
+        "1,-250,05/01/2024,cash,Food,,,lunch,x\n"
+        "2,\"1,200.50\",06/01/2024,,,,Trip,,no\n"
+        "3,abc,06/01/2024,Cash,Food,,,,\n"
+        "4,0,06/01/2024,Cash,Food,,,,\n"
+        "5,-70,31/02/2024,Cash,Food,,,,\n"
+        "6,-10,07/01/2024,,,UGX,trip,,TRUE\n"
+        ",,,,,,,,\n");
+    const CsvImport got = DataExchange::_fromMoneyLoverCsv(file, *set);
+    QCOMPARE(got.skipped, 3);
+    QVERIFY(!got.monthFirst);
+    QCOMPARE(kindsOf(got.saves), QStringList({"categories", "transactions", "wallets", "categories", "events",
+                                              "transactions", "categories", "transactions"}));
+    const Record lunch = got.saves[1].data;
+    QCOMPARE(lunch.syncIdString(), stableUuid(QStringLiteral("moneylover:cash:1:2024-01-05:-250.0")));
+    QCOMPARE(lunch.field("walletSyncId").text, std::string("w1"));
+    QCOMPARE(lunch.field("date").text, std::string("2024-01-05T12:00:00"));
+    QCOMPARE(lunch.field("note").text, std::string("lunch"));
+    QVERIFY(lunch.field("excludeFromReport").boolean);
+    QCOMPARE(got.saves[1].data.field("categorySyncId").text, got.saves[0].data.syncId());
+    // "Food" for an expense is a new Expense category, "Others" for income and expense are two.
+    QCOMPARE(got.saves[0].data.field("type").text, std::string("Expense"));
+    QCOMPARE(got.saves[3].data.field("name").text, std::string("Others"));
+    QCOMPARE(got.saves[3].data.field("type").text, std::string("Income"));
+    QCOMPARE(got.saves[6].data.field("type").text, std::string("Expense"));
+    const Record imported = got.saves[2].data;
+    QCOMPARE(imported.field("name").text, std::string("Imported"));
+    QCOMPARE(imported.field("currency").text, std::string("KES"));
+    QCOMPARE(got.saves[5].data.field("amount").number, 1200.5);
+    QVERIFY(got.saves[5].data.field("note").isMissing());
+    QCOMPARE(got.saves[5].data.field("eventSyncId").text, got.saves[4].data.syncId());
+    // The second row of "Imported" and of the event "trip" finds what the first one made.
+    QCOMPARE(got.saves[7].data.field("walletSyncId").text, imported.syncId());
+    QCOMPARE(got.saves[7].data.field("eventSyncId").text, got.saves[4].data.syncId());
+    QVERIFY(got.saves[7].data.field("excludeFromReport").boolean);
+}
+
+void TestDataExchange::importMonthFirstColumn() {
+    const auto set = smallAccount();
+    const QString file = QStringLiteral("Amount,Date\n-1,01/05/2024\n-2,01/13/2024\n-3,12/31/2023\n");
+    const CsvImport got = DataExchange::_fromMoneyLoverCsv(file, *set);
+    QVERIFY(got.monthFirst);
+    QCOMPARE(got.skipped, 0);
+    QStringList dates;
+    for (const RecordChange& c : got.saves)
+        if (c.kind == Kind::transactions) dates << QString::fromStdString(c.data.field("date").text).left(10);
+    QCOMPARE(dates, QStringList({"2024-01-05", "2024-01-13", "2023-12-31"}));
+    // One impossible date either way keeps the column day first.
+    const CsvImport mixed =
+        DataExchange::_fromMoneyLoverCsv(QStringLiteral("Amount,Date\n-1,01/13/2024\n-2,31/12/2024\n"), *set);
+    QVERIFY(!mixed.monthFirst);
+    QCOMPARE(mixed.skipped, 1);
+}
+
+void TestDataExchange::importSameSeed() {
+    const auto set = smallAccount();
+    const QString file = QStringLiteral("Amount,Date,Account\n-5,2024-01-05,Cash\n-5,2024-01-05,Cash\n"
+                                        "-5,2024-01-05,Cash\n");
+    const CsvImport got = DataExchange::_fromMoneyLoverCsv(file, *set);
+    QStringList ids;
+    for (const RecordChange& c : got.saves)
+        ids << c.data.syncIdString();
+    const QString seed = QStringLiteral("moneylover:Cash::2024-01-05:-5.0");
+    QCOMPARE(ids.mid(1), QStringList({stableUuid(seed), stableUuid(seed + ":2"), stableUuid(seed + ":3")}));
+    // The same file again gives the same ids.
+    const CsvImport again = DataExchange::_fromMoneyLoverCsv(file, *set);
+    QCOMPARE(again.saves[3].data.syncIdString(), ids[3]);
+}
+
+void TestDataExchange::importHeader_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("wallet");
+    QTest::newRow("Amount and DATE with blanks") << "Amount, DATE \n-5,2024-01-05" << true << "Imported";
+    QTest::newRow("Wallet is not the account column") << "Amount,Date,Wallet\n-5,2024-01-05,Cash" << true << "Imported";
+    QTest::newRow("no Date") << "Amount,When\n-5,2024-01-05" << false << "";
+    QTest::newRow("no Amount") << "Sum,Date\n-5,2024-01-05" << false << "";
+}
+
+void TestDataExchange::importHeader() {
+    QFETCH(QString, file);
+    QFETCH(bool, accepted);
+    QFETCH(QString, wallet);
+    const auto set = DataSet::fromRecords({}, fixedClock());
+    if (!accepted) {
+        try {
+            (void)DataExchange::_fromMoneyLoverCsv(file, *set);
+            QFAIL("the file was read");
+        } catch (const ExchangeFormatError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), DataExchange::csvColumnsMessage);
+        }
+        return;
+    }
+    const CsvImport got = DataExchange::_fromMoneyLoverCsv(file, *set);
+    QCOMPARE(got.saves[0].kind, Kind::wallets);
+    QCOMPARE(QString::fromStdString(got.saves[0].data.field("name").text), wallet);
+}
+
+void TestDataExchange::fileNames() {
+    const QDateTime at(QDate(2025, 3, 7), QTime(14, 5), Qt::LocalTime);
+    QCOMPARE(DataExchange::backupFileName(at), QStringLiteral("elmaro-vendimo_2025-03-07_1405.json"));
+    QCOMPARE(DataExchange::csvFileName(at), QStringLiteral("elmaro-vendimo_transactions_2025-03-07_1405.csv"));
+}
+
+QTEST_GUILESS_MAIN(TestDataExchange)
+#include "test_data_exchange.moc"

@@ -1,0 +1,277 @@
+// The data page's view model on the demo account, with its file dialogs and questions answered by the
+// test: the chips and ticks, the exports, the imports with their confirmation, the size cap, cancelling,
+// progress, and a restore whose deletions and saves land in one snapshot.
+
+#include "data_fixture.h"
+#include "json_text.h"
+
+#include "data/models/kind.h"
+
+#include <QSignalSpy>
+
+using namespace elmaro;
+using namespace elmaro::test;
+
+namespace {
+QString chipLabel(const DataViewModel& vm, const QString& kind) {
+    for (const QVariant& c : vm.chips())
+        if (c.toMap().value(QStringLiteral("kind")).toString() == kind) return c.toMap().value(QStringLiteral("label")).toString();
+    return {};
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestDataViewModel : public QObject {
+    Q_OBJECT
+private slots:
+    void chipsAndTicks();
+    void exports_data();
+    void exports();
+    void cancelledDialogLeavesNoMessage_data();
+    void cancelledDialogLeavesNoMessage();
+    void csvImportAndRepeat();
+    void importNothing_data();
+    void importNothing();
+    void declinedImportChangesNothing();
+    void tooLarge();
+    void cancelBeforeWriting();
+    void progressRises();
+    void restoreDeletesAndSavesInOneSnapshot();
+    void restoreWithABadIdChangesNothing();
+};
+
+void TestDataViewModel::chipsAndTicks() {
+    DataFixture f;
+    DataViewModel& vm = *f.vm;
+    QCOMPARE(vm.chips().size(), 16);
+    QCOMPARE(chipLabel(vm, Kind::wallets), QStringLiteral("Wallets · %1").arg(f.live(Kind::wallets)));
+    QCOMPARE(chipLabel(vm, Kind::recurring), QStringLiteral("Bills & recurring · %1").arg(f.live(Kind::recurring)));
+    QVERIFY(vm.allSelected());
+    QCOMPARE(vm.selectLabel(), QStringLiteral("Select none"));
+    vm.toggleAll();
+    QVERIFY(!vm.anySelected());
+    QCOMPARE(vm.selectLabel(), QStringLiteral("Select all"));
+    vm.exportJson(); // disabled: asks for nothing
+    QVERIFY(f.files.isEmpty());
+    vm.toggle(Kind::settings);
+    QCOMPARE(vm.selected(), QSet<QString>{Kind::settings});
+    vm.toggleAll();
+    QVERIFY(vm.allSelected());
+    QCOMPARE(vm.selectLabel(), QStringLiteral("Select none"));
+    // The demo keeps no changes waiting and has never synced.
+    QVERIFY(vm.synced());
+    QCOMPARE(vm.statusText(), QStringLiteral("Not synced yet"));
+}
+
+void TestDataViewModel::exports_data() {
+    QTest::addColumn<bool>("csv");
+    QTest::newRow("backup") << false;
+    QTest::newRow("transactions") << true;
+}
+
+void TestDataViewModel::exports() {
+    QFETCH(bool, csv);
+    DataFixture f;
+    if (csv) {
+        f.vm->exportCsv();
+    } else {
+        f.vm->exportJson();
+    }
+    QVERIFY(f.answerFile(f.path(QStringLiteral("out"))));
+    QCOMPARE(f.files.last().save, true);
+    QCOMPARE(f.files.last().proposedName, csv ? QStringLiteral("elmaro-vendimo_transactions_2026-12-15_1200.csv")
+                                              : QStringLiteral("elmaro-vendimo_2026-12-15_1200.json"));
+    QVERIFY(f.idle());
+    const QByteArray bytes = readAll(f.path(QStringLiteral("out")));
+    if (csv) {
+        const int n = f.live(Kind::transactions);
+        QCOMPARE(f.vm->message(), QStringLiteral("Exported %1 transactions.").arg(n));
+        QCOMPARE(bytes.count('\n'), n);
+    } else {
+        int n = 0;
+        for (const QString& k : Kind::all())
+            n += k == Kind::settings ? (f.set().prefs().syncId().isEmpty() ? 0 : 1) : f.live(k);
+        QCOMPARE(f.vm->message(), QStringLiteral("Exported %1 records.").arg(n));
+        QVERIFY(OrderedJson::parse(bytes.toStdString()).is_object());
+    }
+    QVERIFY(!f.vm->messageFailed());
+}
+
+void TestDataViewModel::cancelledDialogLeavesNoMessage_data() {
+    QTest::addColumn<int>("action");
+    QTest::newRow("backup") << 0;
+    QTest::newRow("csv") << 1;
+    QTest::newRow("import") << 2;
+}
+
+void TestDataViewModel::cancelledDialogLeavesNoMessage() {
+    QFETCH(int, action);
+    DataFixture f;
+    if (action == 0) f.vm->exportJson();
+    if (action == 1) f.vm->exportCsv();
+    if (action == 2) f.vm->importFile();
+    QVERIFY(f.vm->busy());
+    QVERIFY(f.answerFile(QString()));
+    QVERIFY(f.idle());
+    QCOMPARE(f.vm->message(), QString());
+}
+
+void TestDataViewModel::csvImportAndRepeat() {
+    DataFixture f;
+    const int txns = f.live(Kind::transactions), wallets = f.live(Kind::wallets);
+    const QString file = f.write(QStringLiteral("DATA.CSV"),
+                                 "Id,Amount,Date,Account,Category\n1,-250,05/01/2024,New bank,Food\n"
+                                 "2,-100,06/01/2024,New bank,Food\n3,abc,06/01/2024,,\n");
+    for (int round = 1; round <= 2; ++round) {
+        f.vm->importFile();
+        QVERIFY(f.answerFile(file, round));
+        QVERIFY(f.answerConfirm(true, round));
+        const AskedConfirm& q = f.questions.last();
+        QCOMPARE(q.title, QStringLiteral("Import DATA.CSV?"));
+        QCOMPARE(q.action, QStringLiteral("Import"));
+        QVERIFY(!q.destructive);
+        QCOMPARE(q.message, round == 1 ? QStringLiteral("1 wallets, 1 categories, 2 transactions.\n1 row(s) skipped.\n"
+                                                        "Records already on this device are updated, not duplicated.")
+                                       : QStringLiteral("2 transactions.\n1 row(s) skipped.\n"
+                                                        "Records already on this device are updated, not duplicated."));
+        QVERIFY(f.idle());
+        QCOMPARE(f.vm->message(), QStringLiteral("Imported %1 records. They sync with your account automatically. "
+                                                 "1 row(s) skipped.")
+                                      .arg(round == 1 ? 4 : 2));
+        QCOMPARE(f.live(Kind::transactions), txns + 2);
+        QCOMPARE(f.live(Kind::wallets), wallets + 1);
+    }
+}
+
+void TestDataViewModel::importNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an empty backup") << "backup.json" << jsonText("{'format':'kivora-exchange','wallets':[]}")
+                                     << "Nothing to import in backup.json.";
+    QTest::newRow("rows all skipped") << "x.csv" << QByteArray("Amount,Date\n0,2024-01-01\nabc,2024-01-01\n")
+                                      << "Nothing to import in x.csv. 2 row(s) skipped.";
+    QTest::newRow("a CSV read as a backup") << "x.txt" << QByteArray("Amount,Date\n")
+                                            << "Failed: Not valid JSON";
+    QTest::newRow("another tag") << "b.json" << jsonText("{'format':'x'}")
+                                 << "Failed: This is not an Elmaro Vendimo export (kivora-exchange JSON).";
+    QTest::newRow("no Date column") << "y.csv" << QByteArray("Amount\n5\n")
+                                    << "Failed: Expected a CSV with Amount and Date columns.";
+    QTest::newRow("an open quote") << "z.csv" << QByteArray("Amount,Date\n\"5,2024-01-01\n")
+                                   << "Failed: A quoted cell that opens on line 2 is never closed.";
+}
+
+void TestDataViewModel::importNothing() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    DataFixture f;
+    const auto revision = f.set().revision();
+    f.vm->importFile();
+    QVERIFY(f.answerFile(f.write(name, bytes)));
+    QVERIFY(f.idle());
+    QVERIFY2(f.vm->message().startsWith(message), qPrintable(f.vm->message()));
+    QCOMPARE(f.vm->messageFailed(), message.startsWith(QLatin1String("Failed")));
+    QVERIFY(f.questions.isEmpty());
+    QCOMPARE(f.set().revision(), revision);
+}
+
+void TestDataViewModel::declinedImportChangesNothing() {
+    DataFixture f;
+    const auto revision = f.set().revision();
+    f.vm->importFile();
+    QVERIFY(f.answerFile(f.write(QStringLiteral("a.csv"), "Amount,Date\n-5,2024-01-05\n")));
+    QVERIFY(f.answerConfirm(false));
+    QVERIFY(f.idle());
+    QCOMPARE(f.vm->message(), QString());
+    QCOMPARE(f.set().revision(), revision);
+}
+
+void TestDataViewModel::tooLarge() {
+    DataFixture f;
+    // A sparse file: its size is over the cap without 200 MB written to the disk.
+    QFile big(f.path(QStringLiteral("big.csv")));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(DataViewModel::maxImportBytes + 1));
+    big.close();
+    f.vm->importFile();
+    QVERIFY(f.answerFile(big.fileName()));
+    QVERIFY(f.idle());
+    QCOMPARE(f.vm->message(), QStringLiteral("Failed: The file is too large to import (over 200 MB)."));
+    QVERIFY(f.questions.isEmpty());
+}
+
+void TestDataViewModel::cancelBeforeWriting() {
+    DataFixture f;
+    const auto revision = f.set().revision();
+    f.vm->importFile();
+    QVERIFY(f.answerFile(f.write(QStringLiteral("a.csv"), "Amount,Date\n-5,2024-01-05\n")));
+    QVERIFY(QTest::qWaitFor([&] { return !f.questions.isEmpty(); }));
+    QVERIFY(f.vm->cancellable());
+    f.vm->cancel();
+    QVERIFY(f.answerConfirm(true));
+    QVERIFY(f.idle());
+    QCOMPARE(f.vm->message(), QString());
+    QCOMPARE(f.set().revision(), revision);
+}
+
+void TestDataViewModel::progressRises() {
+    DataFixture f;
+    QByteArray csv = "Id,Amount,Date\n";
+    for (int i = 0; i < 20000; ++i)
+        csv += QByteArray::number(i) + ",-" + QByteArray::number(i % 900 + 1) + ",2024-01-05\n";
+    QList<double> seen;
+    QObject::connect(f.vm.get(), &DataViewModel::progressChanged, f.vm.get(), [&] { seen << f.vm->progress(); });
+    f.vm->importFile();
+    QVERIFY(f.answerFile(f.write(QStringLiteral("many.csv"), csv)));
+    QVERIFY(f.answerConfirm(true));
+    QVERIFY(f.idle());
+    QVERIFY2(f.vm->message().startsWith(QLatin1String("Imported 2000")), qPrintable(f.vm->message()));
+    seen.removeAll(0.0);
+    QVERIFY2(seen.size() >= 3, qPrintable(QString::number(seen.size())));
+    QVERIFY(std::is_sorted(seen.cbegin(), seen.cend()));
+    QVERIFY(seen.last() <= 1.0);
+}
+
+void TestDataViewModel::restoreDeletesAndSavesInOneSnapshot() {
+    DataFixture f;
+    const Wallet first = f.set().wallets().first();
+    const int wallets = f.live(Kind::wallets), goals = f.live(Kind::goals);
+    const QByteArray file =
+        jsonText("{'format':'kivora-exchange','version':2,'goals':[{'syncId':'g-new','name':'Car'}],"
+                 "'wallets':[{'syncId':'") +
+        first.syncId().toUtf8() + jsonText("','deleted':true},{'syncId':'nowhere','deleted':true}]}");
+    f.vm->importFile();
+    QVERIFY(f.answerFile(f.write(QStringLiteral("backup.json"), file)));
+    QVERIFY(QTest::qWaitFor([&] { return !f.questions.isEmpty(); }));
+    QCOMPARE(f.questions.last().message, QStringLiteral("1 goals.\n1 record(s) on this device are deleted.\n"
+                                                        "Records already on this device are updated, not duplicated."));
+    QSignalSpy snapshots(&f.data(), &DataController::changed);
+    QVERIFY(f.answerConfirm(true));
+    QVERIFY(f.idle());
+    QCOMPARE(f.vm->message(), QStringLiteral("Imported 1 records. They sync with your account automatically."));
+    QCOMPARE(snapshots.count(), 1);
+    QCOMPARE(f.live(Kind::wallets), wallets - 1);
+    QCOMPARE(f.live(Kind::goals), goals + 1);
+}
+
+void TestDataViewModel::restoreWithABadIdChangesNothing() {
+    DataFixture f;
+    const Wallet first = f.set().wallets().first();
+    const auto revision = f.set().revision();
+    const QByteArray file = jsonText("{'format':'kivora-exchange','wallets':[{'syncId':'") + first.syncId().toUtf8() +
+                            jsonText("','deleted':true}],'goals':[{'syncId':'ok'},{'syncId':{'a':1}}]}");
+    f.vm->importFile();
+    QVERIFY(f.answerFile(f.write(QStringLiteral("backup.json"), file)));
+    QVERIFY(f.idle());
+    QCOMPARE(f.vm->message(), QStringLiteral("Failed: A record's syncId must be text."));
+    QCOMPARE(f.set().revision(), revision);
+    QVERIFY(f.set().walletById().contains(first.syncId()));
+}
+
+QTEST_MAIN(TestDataViewModel)
+#include "test_data_view_model.moc"
