@@ -79,6 +79,9 @@ private slots:
                                    << 0.0 << "none";
         QTest::newRow("same wallet") << jsonText("{'amount':-1000.0,'walletSyncId':'w-mpesa'}") << "w-mpesa" << 1000.0
                                      << 0.0 << "none";
+        QTest::newRow("merged already")
+            << jsonText("{'amount':-1000.0,'walletSyncId':'w-mpesa','toWalletSyncId':'w-bank','kind':'transfer'}")
+            << "w-bank" << 1000.0 << 0.0 << "none";
         QTest::newRow("first side walletless") << jsonText("{'amount':-1000.0}") << "w-bank" << 1000.0 << 0.0 << "none";
         QTest::newRow("second side walletless")
             << jsonText("{'amount':-1000.0,'walletSyncId':'w-mpesa'}") << "" << 1000.0 << 0.0 << "none";

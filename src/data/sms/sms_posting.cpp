@@ -34,6 +34,8 @@ QString messageSyncId(const ParsedSms& parsed, const QString& senderName, const 
 
 std::optional<OrderedJson> mergeSameReference(const PendingMessage& message, const std::optional<QString>& walletSyncId,
                                               double amount, double fee) {
+    // Both sides are in a transfer already: a further text of the reference is a repeat.
+    if (message.kind() == SmsKind::transfer) return std::nullopt;
     const std::optional<QString> existingWallet = message.walletSyncId();
     if (!existingWallet || !walletSyncId || *existingWallet == *walletSyncId) return std::nullopt;
     const double e = message.amount();

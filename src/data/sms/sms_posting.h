@@ -25,8 +25,8 @@ QString messageSyncId(const ParsedSms& parsed, const QString& senderName, const 
                       const std::optional<QString>& bodyWhenUndated = std::nullopt);
 
 // The keys to put over the stored side `message` when a second text of the same reference reports the
-// other direction in another wallet; none when it is no such second side. The fee is the one of the side
-// whose money left.
+// other direction in another wallet; none when it is no such second side (also when `message` is a merged
+// transfer already). The fee is the one of the side whose money left.
 std::optional<OrderedJson> mergeSameReference(const PendingMessage& message, const std::optional<QString>& walletSyncId,
                                               double amount, double fee);
 
