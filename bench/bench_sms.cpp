@@ -1,11 +1,24 @@
 // Reading a paste of 5,000 SMS texts: splitMessages of the whole block, then parseSms of every piece,
 // beside a floor of one pass of a trivial pattern over the same texts. The texts follow the forms of the
 // parser's fixture (every kind, notices that give none) with varied names, amounts, phones and codes.
+//
+// Ingesting the same 5,000 pasted texts into an account of about 20,000 records (senders, 200 contact
+// rules, people) until its one batch is written, beside a floor of the records it wrote put through
+// LocalDb::putAll into a copy of the same account.
 
+#include "bench_support.h"
+#include "core/config/preferences.h"
+#include "data/local/local_db_factory.h"
 #include "data/sms/sms_parser.h"
+#include "data/sms/sms_scanner.h"
+#include "data/store/account_database.h"
+#include "data/store/data_controller.h"
+#include "generator/account_generator.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +124,87 @@ void BM_SplitAndParse5000(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitAndParse5000)->Unit(benchmark::kMillisecond);
 
+class OpenAccount final : public AccountDatabase {
+public:
+    explicit OpenAccount(std::shared_ptr<LocalDb> db) : db_(std::move(db)) {}
+    std::shared_ptr<LocalDb> database() const override { return db_; }
+    bool isDemo() const override { return false; }
+
+private:
+    std::shared_ptr<LocalDb> db_;
+};
+
+bench::AccountShape ingestShape() {
+    bench::AccountShape shape;
+    shape.transactions = 17000;
+    shape.senders = true;
+    shape.contactRules = 200;
+    shape.people = 300;
+    return shape;
+}
+
+// A fresh account file holding the generated account.
+std::shared_ptr<LocalDb> freshAccount(LocalDbFactory& factory, int n) {
+    auto db = QCoro::waitFor(factory.open(QStringLiteral("ingest%1").arg(n)));
+    bench::writeAccount(*db, ingestShape());
+    return db;
+}
+
+void BM_Ingest5000(benchmark::State& state) {
+    QTemporaryDir dir;
+    LocalDbFactory factory(dir.path());
+    const Paste& p = paste();
+    const auto clock = std::make_shared<bench::StoppedClock>(QDate(2026, 12, 15));
+    QList<IncomingSms> texts;
+    for (const QString& t : p.texts) texts.append({t, clock->now(), IncomingSms::pasted, std::nullopt});
+    int files = 0;
+    double best = 1e300, floor = 1e300;
+    std::size_t records = 0, written = 0;
+    IngestResult result;
+    for (auto _ : state) {
+        auto db = freshAccount(factory, files++);
+        OpenAccount account(db);
+        DataController controller(account, clock);
+        while (!controller.state()->loaded()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        records = controller.state()->allRecords().size();
+        MemoryPreferences prefs;
+        SmsScanner scanner(SmsScannerParts{controller, [] { return std::optional<QString>(QStringLiteral("Alpha Beta")); },
+                                           prefs, clock});
+        const auto start = bench::Steady::now();
+        auto ingesting = scanner.ingest(texts);
+        result = QCoro::waitFor(ingesting);
+        const double ms = bench::msSince(start);
+        state.SetIterationTime(ms / 1000);
+        best = std::min(best, ms);
+
+        // The floor: the rows this ingest wrote, put into a copy of the account in one batch.
+        std::vector<StoredRecord> rows;
+        for (StoredRecord& r : controller.state()->allRecords())
+            if (r.dirty) rows.push_back(std::move(r));
+        written = rows.size();
+        auto copy = freshAccount(factory, files++);
+        const auto floorStart = bench::Steady::now();
+        auto putting = copy->putAll(std::move(rows));
+        QCoro::waitFor(putting);
+        floor = std::min(floor, bench::msSince(floorStart));
+    }
+    state.counters["records"] = double(records);
+    state.counters["written"] = double(written);
+    state.counters["added"] = result.added;
+    state.counters["merged"] = result.merged;
+    state.counters["posted"] = result.posted;
+    state.counters["best_ms"] = best;
+    state.counters["floor_ms"] = floor;
+    state.counters["x_floor"] = best / floor;
+}
+BENCHMARK(BM_Ingest5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

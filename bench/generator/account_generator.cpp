@@ -6,6 +6,7 @@
 #include "core/json/record.h"
 
 #include <QDateTime>
+#include <iterator>
 #include <random>
 
 namespace elmaro::bench {
@@ -146,6 +147,62 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
         m["status"] = p % 4 == 0 ? "Pending" : "Posted";
         m["updatedAt"] = stamp.toStdString();
         rows.push_back(row(Kind::pendingMessages, m, stamp));
+    }
+    static const char* senders[][2] = {{"M-PESA", "MPESA"},   {"Equity Bank", "EQUITY"}, {"KCB", "KCB"},
+                                       {"Co-op Bank", "COOP"}, {"NCBA", "NCBA"},          {"I&M Bank", "IMBANK"},
+                                       {"Absa", "ABSA"},       {"Stanbic", "STANBIC"},   {"Family Bank", "FAMILY"},
+                                       {"Airtel Money", "AIRTEL"}};
+    for (int s = 0; shape.senders && s < 10; ++s) {
+        OrderedJson m = OrderedJson::object();
+        stamp = stamps.next();
+        m["syncId"] = stableUuid(QStringLiteral("source:") + QLatin1String(senders[s][1])).toStdString();
+        m["name"] = senders[s][0];
+        m["senderMatch"] = senders[s][1];
+        m["walletSyncId"] = idOf("wallet", s % shape.wallets()).toStdString();
+        m["isEnabled"] = s < 3;
+        m["updatedAt"] = stamp.toStdString();
+        rows.push_back(row(Kind::messageSources, m, stamp));
+    }
+    static const char* surnames[] = {"ALPHA", "BETA", "GAMMA", "DELTA", "EPSILON", "ZETA", "ETA", "THETA", "IOTA",
+                                     "KAPPA", "LAMBDA", "MU", "NU", "XI", "OMICRON", "PI", "RHO", "SIGMA"};
+    constexpr int kSurnames = static_cast<int>(std::size(surnames));
+    for (int p = 0; p < shape.people; ++p) {
+        OrderedJson m = OrderedJson::object();
+        stamp = stamps.next();
+        m["syncId"] = idOf("person", p).toStdString();
+        m["name"] = std::string(surnames[p % kSurnames]) + " " + surnames[(p / kSurnames + 3) % kSurnames] + " " +
+                    std::to_string(p);
+        m["phone"] = "07" + std::to_string(10000000 + static_cast<int>(rng() % 89999999));
+        m["updatedAt"] = stamp.toStdString();
+        rows.push_back(row(Kind::people, m, stamp));
+    }
+    // Rules of every shape the matcher scores: by name, by phone, with amount and time windows, generic
+    // windows, some ignoring and some posting at once.
+    for (int r = 0; r < shape.contactRules; ++r) {
+        OrderedJson m = OrderedJson::object();
+        stamp = stamps.next();
+        m["syncId"] = idOf("rule", r).toStdString();
+        m["name"] = "Rule " + std::to_string(r + 1);
+        switch (r % 5) {
+        case 0: m["match"] = std::string(surnames[r % kSurnames]) + " " + surnames[(r + 1) % kSurnames]; break;
+        case 1: m["match"] = "07" + std::to_string(10000000 + static_cast<int>(rng() % 89999999)); break;
+        case 2: m["match"] = "shop " + std::to_string(r); break;
+        case 3: break; // generic
+        default: m["match"] = std::string(surnames[r % kSurnames]); break;
+        }
+        if (r % 3 == 0) m["minAmount"] = static_cast<double>(100 * (r % 7));
+        if (r % 4 == 0) m["maxAmount"] = static_cast<double>(5000 + 1000 * (r % 9));
+        if (r % 6 == 0) {
+            m["fromTime"] = "22:00";
+            m["toTime"] = "06:00";
+        }
+        m["expenseCategorySyncId"] = idOf("category", r % shape.categories()).toStdString();
+        if (r % 2 == 0) m["incomeCategorySyncId"] = idOf("category", 5).toStdString();
+        if (shape.people > 0) m["personSyncId"] = idOf("person", r % shape.people).toStdString();
+        m["isIgnored"] = r % 17 == 0;
+        m["autoApprove"] = r % 5 == 2;
+        m["updatedAt"] = stamp.toStdString();
+        rows.push_back(row(Kind::contactRules, m, stamp));
     }
     return rows;
 }

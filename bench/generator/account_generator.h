@@ -1,6 +1,7 @@
 #pragma once
 // Synthetic accounts for benchmarks: wallets, a category tree, N transactions spread over years, transfers,
-// budgets, recurring items and SMS messages, all deterministic for a given seed.
+// budgets, recurring items and SMS messages (with senders, contact rules and people when asked for), all
+// deterministic for a given seed.
 
 #include "data/local/local_db.h"
 #include "data/local/stored_record.h"
@@ -31,6 +32,11 @@ struct AccountShape {
     int budgets() const { return 10 + transactions / 2000; }
     int recurring() const { return 5 + transactions / 10000; }
     int messages() const { return transactions / 10; }
+    // The SMS import's records, none unless asked for: the ten default senders (each linked to a wallet),
+    // contact rules and people.
+    bool senders = false;
+    int contactRules = 0;
+    int people = 0;
 };
 
 // The rows of one account, kind by kind. Each row has its own update time, as rows saved one by one do.

@@ -24,7 +24,14 @@ KivoraApp::KivoraApp(AppScopeParts parts, QObject* parent) : QObject(parent), pr
     });
     connect(&data, &DataController::changed, currency_.get(), &CurrencyProvider::refresh);
     ui_ = std::make_unique<UiServices>(*pages_, *privacy_, *currency_);
-    sms_ = std::make_unique<SmsScanner>();
+    MeProvider& me = scope_->meProvider();
+    sms_ = std::make_unique<SmsScanner>(SmsScannerParts{
+        data,
+        [&me]() -> std::optional<QString> {
+            if (const auto& user = me.me()) return user->displayName;
+            return std::nullopt;
+        },
+        preferences_, clock});
     AuthController& auth = scope_->auth();
     Preferences& prefs = preferences_;
     router_ = std::make_unique<Router>([&auth, &prefs](const QString& location) {

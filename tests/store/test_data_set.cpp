@@ -55,6 +55,7 @@ private slots:
     void pendingMessagesCountOnlyWhileSynchronised();
     void derivedListsMatchAFreshBuild();
     void manyRemovalsKeepOrder();
+    void replacingTheOnlyDatedRecord();
 };
 
 // The dirty rows of a table follow every change (replace, clean, remove) across several blocks of rows.
@@ -336,6 +337,19 @@ void TestDataSet::manyRemovalsKeepOrder() {
     QCOMPARE(set->record(Kind::people, "p10")->data.text(), std::string_view(R"({"syncId":"p10","v":2})"));
     QVERIFY(!set->record(Kind::people, "p11"));
     QCOMPARE(set->personById().size(), 1000);
+}
+
+// The only row of a dated kind saved again: its list is emptied and refilled in one edit.
+void TestDataSet::replacingTheOnlyDatedRecord() {
+    auto set = DataSet::fromRecords({row(Kind::pendingMessages, R"({"syncId":"m","receivedAt":"2024-03-18T10:00:00"})")},
+                                    clockAt(2026, 3, 5));
+    QCOMPARE(set->messages().size(), std::size_t(1));
+    set = set->withRecords({row(Kind::pendingMessages, R"({"syncId":"m","receivedAt":"2024-03-18T12:00:00","v":2})")});
+    QCOMPARE(set->messages().size(), std::size_t(1));
+    QCOMPARE(set->messages().first().data().text(),
+             std::string_view(R"({"syncId":"m","receivedAt":"2024-03-18T12:00:00","v":2})"));
+    set = set->withRecords({row(Kind::pendingMessages, R"({"syncId":"n","receivedAt":"2024-03-19T12:00:00"})")});
+    QCOMPARE(idsOf(set->messages()), QStringList({"n", "m"}));
 }
 
 QTEST_GUILESS_MAIN(TestDataSet)

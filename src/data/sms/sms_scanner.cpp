@@ -1,10 +1,229 @@
 #include "data/sms/sms_scanner.h"
 
+#include "core/utils/dates.h"
+#include "core/utils/ids.h"
+#include "data/models/kind.h"
+#include "data/sms/ecma_regex.h"
+#include "data/sms/sms_parser.h"
+#include "data/sms/sms_posting.h"
+#include "data/store/data_controller.h"
+
+#include <QSet>
+#include <algorithm>
+
 namespace elmaro {
+
+namespace {
+
+OrderedJson textOrNull(const std::optional<QString>& text) {
+    if (!text) return nullptr;
+    return text->toStdString();
+}
+
+// One message of the batch being built.
+struct Entry {
+    QString id;
+    OrderedJson map;
+    bool isNew = false;
+    bool autoPost = false;
+};
+
+} // namespace
+
+const std::vector<DefaultSender>& defaultSenders() {
+    static const std::vector<DefaultSender> senders{
+        {QStringLiteral("M-PESA"), QStringLiteral("MPESA"), QStringLiteral("m-?pesa")},
+        {QStringLiteral("Equity Bank"), QStringLiteral("EQUITY"), QStringLiteral("equity")},
+        {QStringLiteral("KCB"), QStringLiteral("KCB"), QStringLiteral("kcb")},
+        {QStringLiteral("Co-op Bank"), QStringLiteral("COOP"), QStringLiteral("co-?op")},
+        {QStringLiteral("NCBA"), QStringLiteral("NCBA"), QStringLiteral("ncba|loop")},
+        {QStringLiteral("I&M Bank"), QStringLiteral("IMBANK"), QStringLiteral("i ?& ?m")},
+        {QStringLiteral("Absa"), QStringLiteral("ABSA"), QStringLiteral("absa")},
+        {QStringLiteral("Stanbic"), QStringLiteral("STANBIC"), QStringLiteral("stanbic")},
+        {QStringLiteral("Family Bank"), QStringLiteral("FAMILY"), QStringLiteral("family")},
+        {QStringLiteral("Airtel Money"), QStringLiteral("AIRTEL"), QStringLiteral("airtel")},
+    };
+    return senders;
+}
+
+struct SmsScanner::Prepared {
+    DataSet::Ptr set;
+    SuggestIndex index;
+    QHash<QString, PendingMessage> known;
+    QStringList storedNames; // distinct, in order of the stored messages
+    std::optional<QString> feeCategory;
+};
+
+SmsScanner::SmsScanner(SmsScannerParts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {
+    if (const auto text = parts_.preferences.getString(lastScanKey)) lastScan_ = parseDate(*text);
+}
+
+SmsScanner::~SmsScanner() = default;
 
 QCoro::Task<std::optional<QString>> SmsScanner::scan(bool ask) {
     if (!ask) co_return std::nullopt;
     co_return QStringLiteral("Reading SMS works on Android phones. Use \"Paste messages\" here.");
+}
+
+QCoro::Task<> SmsScanner::ensureSources() {
+    const DataSet::Ptr set = parts_.data.state();
+    if (!set->loaded() || parts_.preferences.getBool(seededKey).value_or(false)) co_return;
+    if (set->messageSources().isEmpty()) {
+        QList<Wallet> active;
+        for (const Wallet& w : set->wallets())
+            if (!w.isArchived()) active << w;
+        std::vector<RecordChange> changes;
+        for (const DefaultSender& d : defaultSenders()) {
+            const QRegularExpression pattern = ecmaRegex(d.walletPattern);
+            std::optional<QString> wallet;
+            for (const Wallet& w : active)
+                if (matches(pattern, w.name())) {
+                    wallet = w.syncId();
+                    break;
+                }
+            OrderedJson m = OrderedJson::object();
+            m["syncId"] = stableUuid(QStringLiteral("source:") + d.senderMatch).toStdString();
+            m["name"] = d.name.toStdString();
+            m["senderMatch"] = d.senderMatch.toStdString();
+            m["walletSyncId"] = textOrNull(wallet);
+            m["isEnabled"] = d.senderMatch == QLatin1String("MPESA") || wallet.has_value();
+            changes.push_back({Kind::messageSources, Record::fromJson(m)});
+        }
+        auto saving = parts_.data.saveAll(std::move(changes));
+        co_await saving;
+    }
+    // Only once the senders are stored: a failed save seeds again next time.
+    parts_.preferences.setBool(seededKey, true);
+}
+
+std::shared_ptr<const SmsScanner::Prepared> SmsScanner::prepared(const DataSet::Ptr& set) {
+    if (prepared_ && prepared_->set == set) return prepared_;
+    auto p = std::make_shared<Prepared>(
+        Prepared{set, SuggestIndex(set->categories(), set->people(), set->contactRules(), set->wallets()), {}, {}, {}});
+    QSet<QString> seen;
+    for (const PendingMessage& m : set->messages()) {
+        p->known.insert(m.syncId(), m);
+        if (const auto body = m.body())
+            for (const QString& name : addressedNames(*body))
+                if (!seen.contains(name)) {
+                    seen.insert(name);
+                    p->storedNames << name;
+                }
+    }
+    p->feeCategory = feeCategorySyncId(set->categories());
+    prepared_ = std::move(p);
+    return prepared_;
+}
+
+QCoro::Task<IngestResult> SmsScanner::ingest(QList<IncomingSms> messages) {
+    IngestResult result;
+    if (messages.isEmpty()) co_return result;
+    auto ensuring = ensureSources();
+    co_await ensuring;
+    const DataSet::Ptr set = parts_.data.state();
+    const std::shared_ptr<const Prepared> prep = prepared(set);
+    const std::optional<QString> displayName = parts_.displayName ? parts_.displayName() : std::nullopt;
+
+    QStringList names;
+    QSet<QString> seen;
+    const auto addName = [&](const QString& name) {
+        if (seen.contains(name)) return;
+        seen.insert(name);
+        names << name;
+    };
+    for (const IncomingSms& m : messages)
+        for (const QString& name : addressedNames(m.body)) addName(name);
+    for (const QString& name : prep->storedNames) addName(name);
+
+    std::stable_sort(messages.begin(), messages.end(),
+                     [](const IncomingSms& a, const IncomingSms& b) { return a.date < b.date; });
+    std::vector<Entry> batch;
+    QHash<QString, std::size_t> at;
+    const QList<MessageSource>& sources = set->messageSources();
+
+    for (const IncomingSms& in : messages) {
+        const std::optional<ParsedSms> parsed = parseSms(in.body, displayName, names);
+        if (!parsed) continue;
+        // A pasted text names no sender the phone knows: it is guessed from the text alone.
+        const bool pasted = in.sender == IncomingSms::pasted && !in.simSlot;
+        std::optional<MessageSource> source = pasted ? std::nullopt : sourceFor(sources, in.sender, in.simSlot);
+        if (!source) source = guessSource(in.body, sources);
+        const QString senderName = source ? source->name() : in.sender;
+        const QDateTime date = parsed->date.value_or(in.date);
+        const QString id = messageSyncId(*parsed, senderName, date, pasted ? std::optional(in.body) : std::nullopt);
+        const Suggestion s = suggest(*parsed, in.body, prep->index, pasted ? std::nullopt : std::optional(in.date),
+                                     source ? source->walletSyncId() : std::nullopt);
+
+        OrderedJson m = OrderedJson::object();
+        m["syncId"] = id.toStdString();
+        m["sender"] = senderName.toStdString();
+        m["receivedAt"] = isoString(date).toStdString();
+        m["body"] = in.body.toStdString();
+        m["reference"] = textOrNull(parsed->reference);
+        m["kind"] = parsed->kind.toStdString();
+        m["amount"] = parsed->amount;
+        m["fee"] = parsed->fee;
+        m["balance"] = parsed->balance.value_or(0.0);
+        m["counterparty"] = textOrNull(parsed->counterparty);
+        m["phone"] = textOrNull(parsed->phone);
+        m["walletSyncId"] = textOrNull(s.walletSyncId);
+        m["toWalletSyncId"] = textOrNull(s.toWalletSyncId);
+        m["categorySyncId"] = textOrNull(s.categorySyncId);
+        m["personSyncId"] = textOrNull(s.personSyncId);
+        m["note"] = nullptr;
+        m["status"] = s.ignored ? "Ignored" : "Pending";
+
+        Entry entry{id, {}, false, false};
+        const auto inBatch = at.constFind(id);
+        std::optional<PendingMessage> existing;
+        if (inBatch != at.constEnd())
+            existing = PendingMessage(Record::fromJson(batch[*inBatch].map));
+        else if (const auto known = prep->known.constFind(id); known != prep->known.constEnd())
+            existing = *known;
+        if (!existing) {
+            entry.map = std::move(m);
+            entry.isNew = true;
+        } else {
+            if (!existing->isPending() || existing->sender() == senderName) continue;
+            const auto merge = mergeSameReference(*existing, s.walletSyncId, parsed->amount, parsed->fee);
+            if (!merge) continue;
+            entry.map = existing->data().toJson();
+            for (auto it = merge->begin(); it != merge->end(); ++it) entry.map[it.key()] = it.value();
+            // A merged transfer waits in the inbox, however its first side came in.
+            entry.map.erase("autoPost");
+            entry.map["body"] = (existing->body().value_or(QString()) + QStringLiteral("\n\n") + in.body).toStdString();
+            entry.isNew = inBatch != at.constEnd() && batch[*inBatch].isNew;
+            ++result.merged;
+        }
+        if (s.autoPost && inBatch == at.constEnd() && entry.isNew &&
+            !missingForPost(PendingMessage(Record::fromJson(entry.map)), *set))
+            entry.autoPost = true;
+        if (inBatch != at.constEnd()) {
+            batch[*inBatch] = std::move(entry);
+        } else {
+            at.insert(id, batch.size());
+            batch.push_back(std::move(entry));
+        }
+    }
+
+    std::vector<RecordChange> changes;
+    changes.reserve(batch.size() + 8);
+    const QDateTime now = parts_.clock->now();
+    for (Entry& e : batch) {
+        if (e.isNew) ++(e.autoPost ? result.posted : result.added);
+        Record record = Record::fromJson(e.map);
+        if (e.autoPost) {
+            for (RecordChange& c : postingRecords(PendingMessage(record), prep->feeCategory, now))
+                changes.push_back(std::move(c));
+        } else {
+            changes.push_back({Kind::pendingMessages, std::move(record)});
+        }
+    }
+    if (!changes.empty()) {
+        auto saving = parts_.data.saveAll(std::move(changes));
+        co_await saving;
+    }
+    co_return result;
 }
 
 } // namespace elmaro

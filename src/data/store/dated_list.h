@@ -165,9 +165,13 @@ private:
         void insert(Item item) {
             auto& chunks = body_->chunks;
             if (chunks.empty()) {
+                // A list emptied by this edit (its only item replaced): the item is the first chunk, as
+                // the search below reads the oldest item of every chunk.
                 auto chunk = std::make_shared<Chunk>();
+                chunk->items.push_back(std::move(item));
                 owned_.push_back(chunk.get());
-                chunks.push_back(chunk);
+                chunks.push_back(std::move(chunk));
+                return;
             }
             size_t c = firstChunkNotNewerThan(item.facts.dateKey);
             if (c == chunks.size()) c = chunks.size() - 1;
