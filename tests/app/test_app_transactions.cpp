@@ -9,6 +9,7 @@
 #include "wait_task.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -31,11 +32,11 @@ void TestAppTransactions::theTab() {
                      [&](int, const QUrl& page, const QVariantMap& properties) { opened.append({page, properties}); });
     QVERIFY(w.restored());
     waitTask(w.app->scope().auth().signInLocal());
-    QTRY_VERIFY_WITH_TIMEOUT(w.shown("appShell"), 20000);
+    QTRY_VERIFY(w.shown("appShell"));
 
     QVERIFY(w.click("barTab1"));
     // The first page of a run compiles its QML at load time.
-    QTRY_VERIFY_WITH_TIMEOUT(w.shown("txnRow"), 20000);
+    QTRY_VERIFY(w.shown("txnRow"));
     QQuickItem* screen = w.shown("transactionsScreen");
     QVERIFY(screen);
     auto* vm = screen->property("vm").value<TransactionsScreenViewModel*>();

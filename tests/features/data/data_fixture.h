@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QUrl>
+#include "wait_until.h"
 
 namespace elmaro::test {
 
@@ -36,7 +37,7 @@ struct DataFixture : AppFixture {
                                 bool destructive) { questions.append({request, title, message, action, destructive}); });
         if (!restored()) qFatal("the restore did not end");
         waitTask(app->scope().auth().signInLocal());
-        if (!QTest::qWaitFor([this] { return data().state()->loaded(); })) qFatal("the demo did not load");
+        if (!elmaro::test::waitUntil([this] { return data().state()->loaded(); })) qFatal("the demo did not load");
         vm = std::make_unique<DataViewModel>(app->services());
         QObject::connect(vm.get(), &DataViewModel::openFileRequested, vm.get(),
                          [this](int request, const QStringList& filters) { files.append({request, false, {}, filters}); });
@@ -56,17 +57,17 @@ struct DataFixture : AppFixture {
     }
     // Answers the last file dialog with the file (or closes it without one) once it has been asked for.
     [[nodiscard]] bool answerFile(const QString& file, qsizetype asked = 1) {
-        if (!QTest::qWaitFor([&] { return files.size() >= asked; })) return false;
+        if (!elmaro::test::waitUntil([&] { return files.size() >= asked; })) return false;
         vm->finishFileDialog(files.last().request, file.isEmpty() ? QUrl() : QUrl::fromLocalFile(file));
         return true;
     }
     [[nodiscard]] bool answerConfirm(bool yes, qsizetype asked = 1) {
-        if (!QTest::qWaitFor([&] { return questions.size() >= asked; }, 20000)) return false;
+        if (!elmaro::test::waitUntil([&] { return questions.size() >= asked; })) return false;
         app->pages().finishConfirm(questions.last().request, yes);
         return true;
     }
     [[nodiscard]] bool idle() {
-        return QTest::qWaitFor([&] { return !vm->busy(); }, 20000);
+        return elmaro::test::waitUntil([&] { return !vm->busy(); });
     }
     int live(const QString& kind) { return int(set().recordsOf(kind).liveCount()); }
 };

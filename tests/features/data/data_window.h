@@ -8,6 +8,7 @@
 #include "wait_task.h"
 
 #include <QFile>
+#include "wait_until.h"
 
 namespace elmaro::test {
 
@@ -18,12 +19,12 @@ struct DataWindow : AppWindow {
     [[nodiscard]] bool signInAndOpen() {
         if (!root || !restored()) return false;
         waitTask(app->scope().auth().signInLocal());
-        if (!QTest::qWaitFor([this] { return app->scope().data().state()->loaded() && shown("appShell"); }) ||
+        if (!elmaro::test::waitUntil([this] { return app->scope().data().state()->loaded() && shown("appShell"); }) ||
             !settle())
             return false;
         app->services().detach(app->pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/DataScreen.qml"))));
         // The first page of a run compiles its QML at load time.
-        return QTest::qWaitFor([this] { return shown("dataImport"); }, 20000) && settle();
+        return elmaro::test::waitUntil([this] { return shown("dataImport"); }) && settle();
     }
     DataViewModel* vm() const {
         QQuickItem* page = shown("dataScreen");

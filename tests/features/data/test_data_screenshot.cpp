@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -19,19 +20,19 @@ namespace {
 QImage stillPicture(DataWindow& w) {
     QImage last = w.window.grabWindow();
     QImage now;
-    const bool still = QTest::qWaitFor([&] {
+    const bool still = elmaro::test::waitUntil([&] {
         QTest::qWait(100);
         now = w.window.grabWindow();
         const bool same = now == last;
         last = now;
         return same;
-    }, 20000);
+    });
     return still ? now : QImage();
 }
 
 // Answers the page's file dialog from the test and closes the dialog the page opened for it.
 bool answer(DataWindow& w, QSignalSpy& asked, const QString& file) {
-    if (!QTest::qWaitFor([&] { return asked.count() > 0; })) return false;
+    if (!elmaro::test::waitUntil([&] { return asked.count() > 0; })) return false;
     w.vm()->finishFileDialog(asked.last().at(0).toInt(), QUrl::fromLocalFile(file));
     QObject* dialog = w.shown("dataScreen")->findChild<QObject*>(QStringLiteral("dataFileDialog"));
     return dialog && QMetaObject::invokeMethod(dialog, "close");
@@ -68,12 +69,12 @@ void TestDataScreenshot::pictures() {
         // The import waits for its confirmation: busy, with its bar and "Cancel" under the question.
         vm->importFile();
         QVERIFY(answer(w, asked, w.write(QStringLiteral("few.csv"), "Amount,Date,Account\n-5,2024-01-05,Cash\n")));
-        QTRY_VERIFY_WITH_TIMEOUT(w.shown("confirmAction"), 20000);
+        QTRY_VERIFY(w.shown("confirmAction"));
         QVERIFY(w.shown("dataCancel"));
     } else if (state == QLatin1String("message")) {
         vm->importFile();
         QVERIFY(answer(w, asked, w.write(QStringLiteral("few.csv"), "Amount,Date,Account\n-5,2024-01-05,Cash\n0,x,\n")));
-        QTRY_VERIFY_WITH_TIMEOUT(w.shown("confirmAction"), 20000);
+        QTRY_VERIFY(w.shown("confirmAction"));
         QVERIFY(w.click("confirmAction"));
         QTRY_VERIFY(w.shown("dataMessage"));
     }

@@ -8,6 +8,7 @@
 #include "data/models/kind.h"
 
 #include <QSignalSpy>
+#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -210,7 +211,7 @@ void TestDataViewModel::cancelBeforeWriting() {
     const auto revision = f.set().revision();
     f.vm->importFile();
     QVERIFY(f.answerFile(f.write(QStringLiteral("a.csv"), "Amount,Date\n-5,2024-01-05\n")));
-    QVERIFY(QTest::qWaitFor([&] { return !f.questions.isEmpty(); }));
+    QVERIFY(elmaro::test::waitUntil([&] { return !f.questions.isEmpty(); }));
     QVERIFY(f.vm->cancellable());
     f.vm->cancel();
     QVERIFY(f.answerConfirm(true));
@@ -247,7 +248,7 @@ void TestDataViewModel::restoreDeletesAndSavesInOneSnapshot() {
         first.syncId().toUtf8() + jsonText("','deleted':true},{'syncId':'nowhere','deleted':true}]}");
     f.vm->importFile();
     QVERIFY(f.answerFile(f.write(QStringLiteral("backup.json"), file)));
-    QVERIFY(QTest::qWaitFor([&] { return !f.questions.isEmpty(); }));
+    QVERIFY(elmaro::test::waitUntil([&] { return !f.questions.isEmpty(); }));
     QCOMPARE(f.questions.last().message, QStringLiteral("1 goals.\n1 record(s) on this device are deleted.\n"
                                                         "Records already on this device are updated, not duplicated."));
     QSignalSpy snapshots(&f.data(), &DataController::changed);

@@ -4,6 +4,7 @@
 #include "data_window.h"
 
 #include "data/models/kind.h"
+#include "wait_until.h"
 
 
 #include <QtQml/qqmlextensionplugin.h>

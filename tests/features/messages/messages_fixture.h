@@ -7,6 +7,7 @@
 #include "data/models/kind.h"
 #include "json_text.h"
 #include "wait_task.h"
+#include "wait_until.h"
 
 namespace elmaro::test {
 
@@ -20,7 +21,7 @@ struct MessagesFixture : AppFixture {
         if (!restored()) qFatal("the restore did not end");
         if (!signIn) return;
         waitTask(app->scope().auth().signInLocal());
-        if (!QTest::qWaitFor([this] { return data().state()->loaded(); })) qFatal("the demo did not load");
+        if (!elmaro::test::waitUntil([this] { return data().state()->loaded(); })) qFatal("the demo did not load");
     }
 
     AppServices& services() { return app->services(); }

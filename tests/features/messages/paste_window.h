@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include "wait_until.h"
 
 namespace elmaro::test {
 
@@ -24,15 +25,15 @@ struct PasteWindow : AppWindow {
     [[nodiscard]] bool signIn() {
         if (!root || !restored()) return false;
         waitTask(app->scope().auth().signInLocal());
-        return QTest::qWaitFor([this] { return app->scope().data().state()->loaded() && shown("appShell"); }) &&
+        return elmaro::test::waitUntil([this] { return app->scope().data().state()->loaded() && shown("appShell"); }) &&
                settle();
     }
     // Pushes the host page; true once the sheet has risen.
     [[nodiscard]] bool openSheet() {
         app->services().detach(
             app->pages().openPage(QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/PasteHost.qml"))));
-        if (!QTest::qWaitFor([this] { return shown("addButton"); }, 20000) || !settle()) return false;
-        return QTest::qWaitFor([this] { return sheet() && sheet()->property("opened").toBool(); });
+        if (!elmaro::test::waitUntil([this] { return shown("addButton"); }) || !settle()) return false;
+        return elmaro::test::waitUntil([this] { return sheet() && sheet()->property("opened").toBool(); });
     }
     QObject* sheet() const {
         QQuickItem* host = shown("pasteHost");

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -22,7 +23,7 @@ const QString threePieces = received() + QStringLiteral("\n\n") + failureNotice(
 
 // Waits until the count of the current text is shown.
 bool counted(PasteSheetViewModel& vm) {
-    return QTest::qWaitFor([&vm] { return !vm.counting(); });
+    return elmaro::test::waitUntil([&vm] { return !vm.counting(); });
 }
 
 } // namespace

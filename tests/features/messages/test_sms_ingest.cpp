@@ -6,6 +6,7 @@
 #include "messages_fixture.h"
 
 #include <QTest>
+#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -69,7 +70,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::exception, waitTask(f.sms().ensureSources()));
         QVERIFY(!f.prefs.getBool(SmsScanner::seededKey));
         waitTask(f.app->scope().auth().signInLocal());
-        QVERIFY(QTest::qWaitFor([&f] { return f.set().loaded() && f.set().wallets().size() > 0; }));
+        QVERIFY(elmaro::test::waitUntil([&f] { return f.set().loaded() && f.set().wallets().size() > 0; }));
         waitTask(f.sms().ensureSources());
         QCOMPARE(f.set().messageSources().size(), 10);
     }

@@ -7,6 +7,7 @@
 #include "json_text.h"
 #include "sync_server_store.h"
 #include "wait_task.h"
+#include "wait_until.h"
 
 namespace elmaro::test {
 
@@ -79,13 +80,13 @@ struct ProfileFixture : AppFixture {
         data["me"] = std::move(me);
         server.reply("POST", QStringLiteral("/v1/auth/login"), FakeReply::envelope(data));
         waitTask(auth().signIn(QStringLiteral("amina"), QStringLiteral("pw")));
-        return QTest::qWaitFor([&] { return this->data().state()->loaded(); }) &&
-               QTest::qWaitFor([&] { return !server.requestsTo(QStringLiteral("/v1/sync")).isEmpty(); }) &&
-               QTest::qWaitFor([&] { return !sync().status().running; });
+        return elmaro::test::waitUntil([&] { return this->data().state()->loaded(); }) &&
+               elmaro::test::waitUntil([&] { return !server.requestsTo(QStringLiteral("/v1/sync")).isEmpty(); }) &&
+               elmaro::test::waitUntil([&] { return !sync().status().running; });
     }
     [[nodiscard]] bool signInDemo() {
         waitTask(auth().signInLocal());
-        return QTest::qWaitFor([&] { return data().state()->loaded(); });
+        return elmaro::test::waitUntil([&] { return data().state()->loaded(); });
     }
 
     // Answers the oldest open question.

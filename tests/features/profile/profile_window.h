@@ -9,6 +9,7 @@
 #include "wait_task.h"
 
 #include <algorithm>
+#include "wait_until.h"
 
 namespace elmaro::test {
 
@@ -30,15 +31,15 @@ struct ProfileWindow : AppWindow {
         data["me"] = FakeServer::sampleMe();
         server.reply("POST", QStringLiteral("/v1/auth/login"), FakeReply::envelope(data));
         waitTask(app->scope().auth().signIn(QStringLiteral("amina"), QStringLiteral("pw")));
-        return QTest::qWaitFor([this] { return !server.requestsTo(QStringLiteral("/v1/sync")).isEmpty(); }) &&
-               QTest::qWaitFor([this] { return !app->scope().sync().status().running; }) && openTab();
+        return elmaro::test::waitUntil([this] { return !server.requestsTo(QStringLiteral("/v1/sync")).isEmpty(); }) &&
+               elmaro::test::waitUntil([this] { return !app->scope().sync().status().running; }) && openTab();
     }
     // The Account tab, drawn and still; the first page of a run compiles its QML at load time.
     [[nodiscard]] bool openTab() {
-        if (!QTest::qWaitFor([this] { return app->scope().data().state()->loaded() && shown("appShell"); }, 20000))
+        if (!elmaro::test::waitUntil([this] { return app->scope().data().state()->loaded() && shown("appShell"); }))
             return false;
         router().go(QStringLiteral("/account"));
-        return QTest::qWaitFor([this] { return shown("signOutButton"); }, 20000) && settle();
+        return elmaro::test::waitUntil([this] { return shown("signOutButton"); }) && settle();
     }
     // Scrolls the tab until the item is in view.
     bool reveal(const char* objectName, const char* scrollerName = "profileScroller") {

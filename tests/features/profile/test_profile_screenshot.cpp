@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -18,13 +19,13 @@ namespace {
 QImage stillPicture(ProfileWindow& w) {
     QImage last = w.window.grabWindow();
     QImage now;
-    const bool still = QTest::qWaitFor([&] {
+    const bool still = elmaro::test::waitUntil([&] {
         QTest::qWait(100);
         now = w.window.grabWindow();
         const bool same = now == last;
         last = now;
         return same;
-    }, 20000);
+    });
     return still ? now : QImage();
 }
 
@@ -35,17 +36,17 @@ bool open(ProfileWindow& w, const QString& page) {
     if (page == QLatin1String("tab_settings")) return w.reveal("syncCard") && w.settle();
     if (page == QLatin1String("password")) {
         w.router().push(QStringLiteral("/change-password"));
-        return QTest::qWaitFor([&] { return w.shown("changePasswordButton"); }, 20000) && w.settle();
+        return elmaro::test::waitUntil([&] { return w.shown("changePasswordButton"); }) && w.settle();
     }
     if (page == QLatin1String("delete")) {
         w.app->services().detach(w.app->pages().openPage(ProfilePages::deleteAccount));
-        return QTest::qWaitFor([&] { return w.shown("deleteAccountButton"); }, 20000) && w.settle();
+        return elmaro::test::waitUntil([&] { return w.shown("deleteAccountButton"); }) && w.settle();
     }
     w.server.reply("GET", QStringLiteral("/v1/app-info"),
                    FakeReply::envelope(jsonOf("{'paypalUrl':'https://paypal.example/elmaro',"
                                               "'paypalEmail':'pay@elmaro.example','supportEmail':'help@elmaro.example'}")));
     w.app->services().detach(w.app->pages().openPage(ProfilePages::coffee));
-    return QTest::qWaitFor([&] { return w.shown("contactSupport"); }, 20000) && w.settle();
+    return elmaro::test::waitUntil([&] { return w.shown("contactSupport"); }) && w.settle();
 }
 } // namespace
 

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QUrlQuery>
+#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;

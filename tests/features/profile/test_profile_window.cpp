@@ -5,6 +5,7 @@
 #include "profile_window.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -49,7 +50,7 @@ void TestProfileWindow::serverAccountTab() {
     QVERIFY(w.shown("syncChip"));
     QVERIFY(w.revealAndClick("changePasswordRow"));
     QTRY_COMPARE(w.router().location(), QStringLiteral("/change-password"));
-    QTRY_VERIFY_WITH_TIMEOUT(w.shown("currentPassword"), 20000);
+    QTRY_VERIFY(w.shown("currentPassword"));
     QVERIFY(w.settle());
     // Enter on the last field checks the form.
     QVERIFY(w.type("repeatPassword", QStringLiteral("abc")));
@@ -100,7 +101,7 @@ void TestProfileWindow::menuPageAndBack() {
     ProfileWindow w;
     QVERIFY(w.signInDemo());
     QVERIFY(w.revealAndClick("menuRow"));
-    QTRY_VERIFY_WITH_TIMEOUT(w.shown("walletsTotal"), 20000);
+    QTRY_VERIFY(w.shown("walletsTotal"));
     QVERIFY(w.settle());
     QCOMPARE(w.depth(), 2);
     QTest::keyClick(&w.window, Qt::Key_Escape);
@@ -113,7 +114,7 @@ void TestProfileWindow::deletePage() {
     ProfileWindow w;
     QVERIFY(w.signInServer());
     QVERIFY(w.revealAndClick("deleteAccountRow"));
-    QTRY_VERIFY_WITH_TIMEOUT(w.shown("deleteAccountButton"), 20000);
+    QTRY_VERIFY(w.shown("deleteAccountButton"));
     QVERIFY(w.settle());
     QCOMPARE(w.text("pageTitle"), QStringLiteral("Delete account"));
     QVERIFY(w.revealAndClick("deleteAccountButton", "deleteScroller"));

@@ -37,7 +37,7 @@ QImage stillPicture(WalletWindow& w) {
         const bool same = changedPixels(now, last) * 100 < qsizetype(now.width()) * now.height();
         last = now;
         return same;
-    }, 20000);
+    });
     return still ? now : QImage();
 }
 

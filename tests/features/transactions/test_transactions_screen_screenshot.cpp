@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -23,7 +24,7 @@ struct ListWindow : AppWindow {
     [[nodiscard]] bool signIn() {
         if (!root || !restored()) return false;
         waitTask(app->scope().auth().signInLocal());
-        return QTest::qWaitFor([this] { return app->scope().data().state()->loaded() && shown("appShell"); }) && settle();
+        return elmaro::test::waitUntil([this] { return app->scope().data().state()->loaded() && shown("appShell"); }) && settle();
     }
     int depth() const { return root->property("stack").value<QObject*>()->property("depth").toInt(); }
     TransactionsScreenViewModel* vm() {
@@ -36,18 +37,18 @@ struct ListWindow : AppWindow {
 QImage stillPicture(ListWindow& w) {
     QImage last = w.window.grabWindow();
     QImage now;
-    const bool still = QTest::qWaitFor([&] {
+    const bool still = elmaro::test::waitUntil([&] {
         QTest::qWait(100);
         now = w.window.grabWindow();
         const bool same = now == last;
         last = now;
         return same;
-    }, 20000);
+    });
     return still ? now : QImage();
 }
 
 bool openTab(ListWindow& w) {
-    if (!w.click("barTab1") || !QTest::qWaitFor([&] { return w.shown("txnRow"); }, 20000) || !w.settle()) return false;
+    if (!w.click("barTab1") || !elmaro::test::waitUntil([&] { return w.shown("txnRow"); }) || !w.settle()) return false;
     // The pointer leaves the tab so that its tooltip does not cover the list.
     QTest::mouseMove(&w.window, QPoint(w.window.width() / 2, 140));
     return true;
@@ -61,19 +62,19 @@ bool open(ListWindow& w, const QString& page) {
         if (food.isEmpty()) food = w.app->scope().data().state()->categories().first().syncId();
         w.app->services().detach(w.app->pages().openPage(TransactionsScreenViewModel::listPage,
                                                          {{QStringLiteral("categoryId"), food}, {QStringLiteral("title"), QStringLiteral("Food")}}));
-        return QTest::qWaitFor([&] { return w.depth() > 1 && w.shown("txnRow"); }, 20000) && w.settle();
+        return elmaro::test::waitUntil([&] { return w.depth() > 1 && w.shown("txnRow"); }) && w.settle();
     }
     if (!openTab(w)) return false;
     if (page == QLatin1String("search")) {
         if (!w.click("searchButton")) return false;
         for (const char c : QByteArray("fare")) QTest::keyClick(&w.window, c);
         w.timers->advance(150ms);
-        return QTest::qWaitFor([&] { return w.vm() && w.vm()->state().query == QLatin1String("fare"); });
+        return elmaro::test::waitUntil([&] { return w.vm() && w.vm()->state().query == QLatin1String("fare"); });
     }
     if (page == QLatin1String("by_category")) {
         if (!w.vm()) return false;
         w.vm()->toggleByCategory();
-        return QTest::qWaitFor([&] { return w.shown("categoryGroup"); });
+        return elmaro::test::waitUntil([&] { return w.shown("categoryGroup"); });
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -23,7 +24,7 @@ struct ListWindow : AppWindow {
     [[nodiscard]] bool signIn() {
         if (!root || !restored()) return false;
         waitTask(app->scope().auth().signInLocal());
-        return QTest::qWaitFor([this] { return app->scope().data().state()->loaded() && shown("appShell"); }) && settle();
+        return elmaro::test::waitUntil([this] { return app->scope().data().state()->loaded() && shown("appShell"); }) && settle();
     }
     TransactionsScreenViewModel* vm() {
         QQuickItem* screen = shown("transactionsScreen");
@@ -32,7 +33,7 @@ struct ListWindow : AppWindow {
 };
 
 bool openTab(ListWindow& w) {
-    return w.click("barTab1") && QTest::qWaitFor([&] { return w.shown("txnRow"); }, 20000) && w.settle();
+    return w.click("barTab1") && elmaro::test::waitUntil([&] { return w.shown("txnRow"); }) && w.settle();
 }
 
 // A large account beside the demo's wallets and categories: `count` transactions over three years.
@@ -92,7 +93,7 @@ void TestTransactionsScreenScroll::scrollEveryRow() {
     clock.start();
     w.window.update();
     // The content height of a list is an estimate until the rows are seen; follow it to the end.
-    QVERIFY(QTest::qWaitFor([&] {
+    QVERIFY(elmaro::test::waitUntil([&] {
         return list->property("atYEnd").toBool() || list->property("contentY").toReal() >= last;
     }, 280000));
     QObject::disconnect(&w.window, &QQuickWindow::frameSwapped, list, nullptr);

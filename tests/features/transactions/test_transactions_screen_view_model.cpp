@@ -9,6 +9,7 @@
 #include "wait_task.h"
 
 #include <QSignalSpy>
+#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -23,7 +24,7 @@ struct ListFixture : AppFixture {
                          [this](int, const QUrl& page, const QVariantMap& properties) { opened.append({page, properties}); });
         if (!restored()) qFatal("the restore did not end");
         waitTask(app->scope().auth().signInLocal());
-        if (!QTest::qWaitFor([this] { return data().state()->loaded(); })) qFatal("the demo did not load");
+        if (!elmaro::test::waitUntil([this] { return data().state()->loaded(); })) qFatal("the demo did not load");
     }
     DataController& data() { return app->scope().data(); }
     std::unique_ptr<TransactionsScreenViewModel> list(TransactionsScreenArgs args = {}) {
