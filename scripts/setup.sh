@@ -11,7 +11,7 @@ PACKAGES=(
   qml6-module-qtquick-dialogs qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   qml6-module-qtqml-workerscript qml6-module-qtcore qml6-module-qtqml qml6-module-qtqml-models
-  qml6-module-qt-labs-platform
+  qml6-module-qt-labs-platform qml6-module-qt-labs-folderlistmodel
   qcoro-qt6-dev qtkeychain-qt6-dev
   libsqlite3-dev libsimdjson-dev nlohmann-json3-dev
   libbenchmark-dev
