@@ -192,7 +192,9 @@ void DataViewModel::reportProgress(double share) {
 }
 
 void DataViewModel::finishFileDialog(int request, const QUrl& file) {
-    if (!dialogAnswers_.contains(request)) return;
+    // Only the first answer to a request counts: a dialog closed after its answer (its "rejected" after
+    // "accepted") neither replaces the answer nor wakes the waiting action a second time.
+    if (!dialogAnswers_.contains(request) || !dialogAnswers_.value(request).isEmpty()) return;
     dialogAnswers_.insert(request, file.isEmpty() ? QUrl(QStringLiteral("about:none")) : file);
     emit fileDialogFinished(request);
 }

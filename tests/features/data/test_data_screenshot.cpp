@@ -50,7 +50,7 @@ private slots:
 void TestDataScreenshot::pictures_data() {
     QTest::addColumn<QString>("state");
     QTest::addColumn<bool>("dark");
-    for (const char* state : {"idle"}) {
+    for (const char* state : {"idle", "busy", "message"}) {
         QTest::addRow("%s light", state) << QString::fromLatin1(state) << false;
         QTest::addRow("%s dark", state) << QString::fromLatin1(state) << true;
     }

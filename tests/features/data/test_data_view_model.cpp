@@ -35,6 +35,7 @@ private slots:
     void cancelledDialogLeavesNoMessage_data();
     void cancelledDialogLeavesNoMessage();
     void csvImportAndRepeat();
+    void dialogClosedAfterItsAnswer();
     void importNothing_data();
     void importNothing();
     void declinedImportChangesNothing();
@@ -146,6 +147,20 @@ void TestDataViewModel::csvImportAndRepeat() {
         QCOMPARE(f.live(Kind::transactions), txns + 2);
         QCOMPARE(f.live(Kind::wallets), wallets + 1);
     }
+}
+
+// The page's dialog reports "rejected" when it closes after "accepted": the first answer stands and the
+// waiting import wakes once (a second wake-up resumed a finished wait and crashed).
+void TestDataViewModel::dialogClosedAfterItsAnswer() {
+    DataFixture f;
+    const int txns = f.live(Kind::transactions);
+    const QString file = f.write(QStringLiteral("few.csv"), "Amount,Date,Account\n-5,2024-01-05,Cash\n");
+    f.vm->importFile();
+    QVERIFY(f.answerFile(file));
+    f.vm->finishFileDialog(f.files.last().request, QUrl());
+    QVERIFY(f.answerConfirm(true));
+    QVERIFY(f.idle());
+    QCOMPARE(f.live(Kind::transactions), txns + 1);
 }
 
 void TestDataViewModel::importNothing_data() {
