@@ -10,7 +10,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
-#include "wait_until.h"
+#include "still_picture.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -18,21 +18,6 @@ using namespace elmaro;
 using namespace elmaro::test;
 
 namespace {
-// Waits until two pictures of the window taken a few frames apart are the same: every entry fade,
-// emblem and theme blend has ended. A null picture when the window never holds still.
-QImage stillPicture(AppWindow& w) {
-    QImage last = w.window.grabWindow();
-    QImage now;
-    const bool still = elmaro::test::waitUntil([&] {
-        QTest::qWait(100);
-        now = w.window.grabWindow();
-        const bool same = now == last;
-        last = now;
-        return same;
-    });
-    return still ? now : QImage();
-}
-
 // Every icon shown in the window uses one of the icon font's two families.
 bool iconsFromTheIconFont(AppWindow& w, QString& wrong) {
     QList<QQuickItem*> glyphs;
@@ -91,16 +76,14 @@ void TestAppScreenshot::pictures() {
     QVERIFY(w.root);
     QVERIFY(w.setDark(dark));
     QVERIFY(open(w, page));
-    const QImage picture = stillPicture(w);
+    const QImage picture = stillPicture(w.window);
     QVERIFY(!picture.isNull());
     QVERIFY(picture.pixel(5, 5) != picture.pixel(picture.width() / 2, picture.height() / 2) ||
             picture.pixel(5, 5) != picture.pixel(picture.width() / 3, picture.height() - 40));
     QString wrong;
     QVERIFY2(iconsFromTheIconFont(w, wrong), qPrintable(wrong));
-    const QString dir = qEnvironmentVariable("ELMARO_SCREENSHOT_DIR", QDir::tempPath());
-    QDir().mkpath(dir);
     const QString name = QStringLiteral("app_%1_%2.png").arg(page, dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    QVERIFY(picture.save(dir + QLatin1Char('/') + name));
+    QVERIFY(savePicture(picture, name));
 }
 
 QTEST_MAIN(TestAppScreenshot)

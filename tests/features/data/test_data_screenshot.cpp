@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
-#include "wait_until.h"
+#include "still_picture.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -16,20 +16,6 @@ using namespace elmaro;
 using namespace elmaro::test;
 
 namespace {
-// Two pictures a few frames apart are the same: every transition and fade has ended.
-QImage stillPicture(DataWindow& w) {
-    QImage last = w.window.grabWindow();
-    QImage now;
-    const bool still = elmaro::test::waitUntil([&] {
-        QTest::qWait(100);
-        now = w.window.grabWindow();
-        const bool same = now == last;
-        last = now;
-        return same;
-    });
-    return still ? now : QImage();
-}
-
 // Answers the page's file dialog from the test and closes the dialog the page opened for it.
 bool answer(DataWindow& w, QSignalSpy& asked, const QString& file) {
     if (!elmaro::test::waitUntil([&] { return asked.count() > 0; })) return false;
@@ -79,7 +65,7 @@ void TestDataScreenshot::pictures() {
         QTRY_VERIFY(w.shown("dataMessage"));
     }
     QVERIFY(w.settle());
-    const QImage picture = stillPicture(w);
+    const QImage picture = stillPicture(w.window);
     if (state == QLatin1String("busy")) {
         vm->cancel();
         QVERIFY(w.click("confirmAction"));
@@ -87,10 +73,8 @@ void TestDataScreenshot::pictures() {
         QCOMPARE(vm->message(), QString());
     }
     QVERIFY(!picture.isNull());
-    const QString dir = qEnvironmentVariable("ELMARO_SCREENSHOT_DIR", QDir::tempPath());
-    QDir().mkpath(dir);
     const QString name = QStringLiteral("data_%1_%2.png").arg(state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    QVERIFY(picture.save(dir + QLatin1Char('/') + name));
+    QVERIFY(savePicture(picture, name));
 }
 
 QTEST_MAIN(TestDataScreenshot)

@@ -8,28 +8,12 @@
 #include <QDir>
 #include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
-#include "wait_until.h"
+#include "still_picture.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
 using namespace elmaro;
 using namespace elmaro::test;
-
-namespace {
-// Two pictures a few frames apart are the same: every transition and fade has ended.
-QImage stillPicture(PasteWindow& w) {
-    QImage last = w.window.grabWindow();
-    QImage now;
-    const bool still = elmaro::test::waitUntil([&] {
-        QTest::qWait(100);
-        now = w.window.grabWindow();
-        const bool same = now == last;
-        last = now;
-        return same;
-    });
-    return still ? now : QImage();
-}
-} // namespace
 
 class TestPasteSheetScreenshot : public QObject {
     Q_OBJECT
@@ -60,14 +44,12 @@ private slots:
             // The focus ring shows on the button the keyboard reached.
             QTest::keyClick(&w.window, Qt::Key_Tab);
         }
-        const QImage picture = stillPicture(w);
+        const QImage picture = stillPicture(w.window);
         QVERIFY(!picture.isNull());
-        const QString dir = qEnvironmentVariable("ELMARO_SCREENSHOT_DIR", QDir::tempPath());
-        QDir().mkpath(dir);
         const QString name = QStringLiteral("paste_sheet_%1_%2.png")
                                  .arg(filled ? QStringLiteral("filled") : QStringLiteral("empty"),
                                       dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        QVERIFY(picture.save(dir + QLatin1Char('/') + name));
+        QVERIFY(savePicture(picture, name));
     }
 };
 

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
-#include "wait_until.h"
+#include "still_picture.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -16,19 +16,6 @@ using namespace elmaro;
 using namespace elmaro::test;
 
 namespace {
-QImage stillPicture(ProfileWindow& w) {
-    QImage last = w.window.grabWindow();
-    QImage now;
-    const bool still = elmaro::test::waitUntil([&] {
-        QTest::qWait(100);
-        now = w.window.grabWindow();
-        const bool same = now == last;
-        last = now;
-        return same;
-    });
-    return still ? now : QImage();
-}
-
 bool open(ProfileWindow& w, const QString& page) {
     if (page == QLatin1String("tab_demo")) return w.signInDemo();
     if (!w.signInServer()) return false;
@@ -73,12 +60,10 @@ void TestProfileScreenshot::pictures() {
     ProfileWindow w({420, 760});
     QVERIFY(w.setDark(dark));
     QVERIFY(open(w, page));
-    const QImage picture = stillPicture(w);
+    const QImage picture = stillPicture(w.window);
     QVERIFY(!picture.isNull());
-    const QString dir = qEnvironmentVariable("ELMARO_SCREENSHOT_DIR", QDir::tempPath());
-    QDir().mkpath(dir);
     const QString name = QStringLiteral("profile_%1_%2.png").arg(page, dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    QVERIFY(picture.save(dir + QLatin1Char('/') + name));
+    QVERIFY(savePicture(picture, name));
 }
 
 QTEST_MAIN(TestProfileScreenshot)

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
-#include "wait_until.h"
+#include "still_picture.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -16,30 +16,6 @@ using namespace elmaro::test;
 
 namespace {
 const QUrl editorPage{QStringLiteral("qrc:/qt/qml/Elmaro/TransactionEditor.qml")};
-
-// Pixels that differ between two pictures.
-qsizetype changedPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return a.width() * a.height();
-    qsizetype n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
-
-// Two pictures a few frames apart differ only where the endless animations draw (the caret's blink and
-// the swipe's chevrons, well under one pixel in a hundred): every transition and fade has ended.
-QImage stillPicture(WalletWindow& w) {
-    QImage last = w.window.grabWindow();
-    QImage now;
-    const bool still = elmaro::test::waitUntil([&] {
-        QTest::qWait(100);
-        now = w.window.grabWindow();
-        const bool same = changedPixels(now, last) * 100 < qsizetype(now.width()) * now.height();
-        last = now;
-        return same;
-    });
-    return still ? now : QImage();
-}
 
 void typeKeys(WalletWindow& w, const QString& text) {
     for (const QChar c : text) QTest::keyClick(&w.window, c.toLatin1());
@@ -97,12 +73,10 @@ void TestTransactionEditorScreenshot::pictures() {
     QVERIFY(w.signIn());
     QVERIFY(w.setDark(dark));
     QVERIFY(open(w, page));
-    const QImage picture = stillPicture(w);
+    const QImage picture = stillPicture(w.window, 0.01);
     QVERIFY(!picture.isNull());
-    const QString dir = qEnvironmentVariable("ELMARO_SCREENSHOT_DIR", QDir::tempPath());
-    QDir().mkpath(dir);
     const QString name = QStringLiteral("transaction_editor_%1_%2.png").arg(page, dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    QVERIFY(picture.save(dir + QLatin1Char('/') + name));
+    QVERIFY(savePicture(picture, name));
 }
 
 QTEST_MAIN(TestTransactionEditorScreenshot)

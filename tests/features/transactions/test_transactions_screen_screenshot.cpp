@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
-#include "wait_until.h"
+#include "still_picture.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -32,20 +32,6 @@ struct ListWindow : AppWindow {
         return screen ? screen->property("vm").value<TransactionsScreenViewModel*>() : nullptr;
     }
 };
-
-// Two pictures a few frames apart are the same: every transition and fade has ended.
-QImage stillPicture(ListWindow& w) {
-    QImage last = w.window.grabWindow();
-    QImage now;
-    const bool still = elmaro::test::waitUntil([&] {
-        QTest::qWait(100);
-        now = w.window.grabWindow();
-        const bool same = now == last;
-        last = now;
-        return same;
-    });
-    return still ? now : QImage();
-}
 
 bool openTab(ListWindow& w) {
     if (!w.click("barTab1") || !elmaro::test::waitUntil([&] { return w.shown("txnRow"); }) || !w.settle()) return false;
@@ -105,12 +91,10 @@ void TestTransactionsScreenScreenshot::pictures() {
     QVERIFY(w.signIn());
     QVERIFY(w.setDark(dark));
     QVERIFY(open(w, page));
-    const QImage picture = stillPicture(w);
+    const QImage picture = stillPicture(w.window);
     QVERIFY(!picture.isNull());
-    const QString dir = qEnvironmentVariable("ELMARO_SCREENSHOT_DIR", QDir::tempPath());
-    QDir().mkpath(dir);
     const QString name = QStringLiteral("transactions_%1_%2.png").arg(page, dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    QVERIFY(picture.save(dir + QLatin1Char('/') + name));
+    QVERIFY(savePicture(picture, name));
 }
 
 QTEST_MAIN(TestTransactionsScreenScreenshot)

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
-#include "wait_until.h"
+#include "still_picture.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -15,20 +15,6 @@ using namespace elmaro;
 using namespace elmaro::test;
 
 namespace {
-// Two pictures a few frames apart are the same: every transition and fade has ended.
-QImage stillPicture(WalletWindow& w) {
-    QImage last = w.window.grabWindow();
-    QImage now;
-    const bool still = elmaro::test::waitUntil([&] {
-        QTest::qWait(100);
-        now = w.window.grabWindow();
-        const bool same = now == last;
-        last = now;
-        return same;
-    });
-    return still ? now : QImage();
-}
-
 bool open(WalletWindow& w, const QString& page) {
     const QString mpesa = w.walletId(QStringLiteral("M-Pesa"));
     if (page == QLatin1String("list")) {
@@ -78,12 +64,10 @@ void TestWalletScreenshot::pictures() {
     QVERIFY(w.signIn());
     QVERIFY(w.setDark(dark));
     QVERIFY(open(w, page));
-    const QImage picture = stillPicture(w);
+    const QImage picture = stillPicture(w.window);
     QVERIFY(!picture.isNull());
-    const QString dir = qEnvironmentVariable("ELMARO_SCREENSHOT_DIR", QDir::tempPath());
-    QDir().mkpath(dir);
     const QString name = QStringLiteral("wallets_%1_%2.png").arg(page, dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    QVERIFY(picture.save(dir + QLatin1Char('/') + name));
+    QVERIFY(savePicture(picture, name));
 }
 
 QTEST_MAIN(TestWalletScreenshot)
