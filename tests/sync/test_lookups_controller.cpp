@@ -11,6 +11,7 @@
 #include "json_text.h"
 #include "short_timeouts.h"
 #include "wait_task.h"
+#include "wait_until.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,8 +93,11 @@ void TestLookupsController::cachedCopyIsReadOnOpen() {
     FakeAccountDatabase account;
     LookupsController lookups(account, std::make_shared<FixedClock>(2026, 3, 5), reporter);
     account.set(db);
-    // The account's file answers in order: once this read is back, the cached copy has been read.
-    waitTask(db->meta("sync_cursor"));
+    // The controller reads the cached copy once it sees the file, on a later turn of the event loop: wait for
+    // what that read gives rather than for a read of our own.
+    QVERIFY(waitUntil([&] {
+        return lookups.state().walletTypes() == walletTypes && reporter.sentCount() == (reported ? 1 : 0);
+    }));
     QCOMPARE(lookups.state().walletTypes(), walletTypes);
     QCOMPARE(reporter.sentCount(), reported ? 1 : 0);
     if (!reported) return;
