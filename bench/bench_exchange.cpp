@@ -159,6 +159,18 @@ QSet<QString> everyKind() {
     return QSet<QString>(Kind::all().cbegin(), Kind::all().cend());
 }
 
+// Runs the interface thread's events until `done`, and returns the longest time one turn of the loop held
+// it: what a window would have frozen for.
+template <class Done> double longestTurnUntil(Done done) {
+    double longest = 0;
+    while (!done()) {
+        const auto turn = bench::Steady::now();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, bench::msSince(turn));
+    }
+    return longest;
+}
+
 void BM_CsvImport(benchmark::State& state) {
     Opened o = fixture->open();
     const QByteArray bytes = moneyLoverCsv(*o.data->state());
@@ -171,10 +183,15 @@ void BM_CsvImport(benchmark::State& state) {
         CsvImport read = DataExchange::_fromMoneyLoverCsv(text.text, *o.data->state());
         records = read.saves.size();
         auto rows = DataController::stampChanges(std::move(read.saves), QStringLiteral("2026-12-01T12:00:00"), true);
+        // Up to the installed snapshot with its transactions listed; the rows are written after.
+        const DataSet::Ptr before = o.data->state();
         const auto onUi = bench::Steady::now();
         auto writing = o.data->writeBatch({}, std::move(rows));
+        double longest = bench::msSince(onUi);
+        longest = std::max(longest, longestTurnUntil([&] { return o.data->state() != before; }));
+        const auto listing = bench::Steady::now();
         benchmark::DoNotOptimize(o.data->state()->transactions().size());
-        stall = std::max(stall, bench::msSince(onUi));
+        stall = std::max(stall, std::max(longest, bench::msSince(listing)));
         const double ms = bench::msSince(start);
         state.SetIterationTime(ms / 1000);
         best = std::min(best, ms);
@@ -209,7 +226,9 @@ void BM_BackupAndRestore(benchmark::State& state) {
         auto rows = DataController::stampChanges(std::move(read.saves), QStringLiteral("2026-12-01T12:00:00"), true);
         const auto onUi = bench::Steady::now();
         auto writing = o.data->writeBatch(std::move(read.deletes), std::move(rows));
-        restoreStall = std::max(restoreStall, bench::msSince(onUi));
+        double longest = bench::msSince(onUi);
+        longest = std::max(longest, longestTurnUntil([&] { return writing.isReady(); }));
+        restoreStall = std::max(restoreStall, longest);
         QCoro::waitFor(writing);
         const double ms = bench::msSince(start);
         state.SetIterationTime(ms / 1000);

@@ -80,6 +80,8 @@ private slots:
     void writeBatchIsOneSnapshotAndOneTransaction_data();
     void writeBatchIsOneSnapshotAndOneTransaction();
     void stampingChecksEveryIdFirst();
+    void largeBatchIsBuiltAsideAndKeepsALaterSave_data();
+    void largeBatchIsBuiltAsideAndKeepsALaterSave();
 };
 
 void TestDataController::noAccountRaisesAndShowsNothing() {
@@ -117,14 +119,19 @@ void TestDataController::saveAllStampsOnceAndStoresLive() {
     Fixture f;
     wait(f.controller->saveAll(
         {{Kind::transactions, recordOf(R"({"syncId":"a","deleted":true,"updatedAt":"old"})")},
-         {Kind::transactions, recordOf(R"({"syncId":"b"})")}}));
+         {Kind::transactions, recordOf(R"({"syncId":"b"})")},
+         {Kind::transactions, recordOf(R"({ "n":1.50, "syncId":"c" } )")}}));
     const auto a = f.state().record(Kind::transactions, "a");
     const auto b = f.state().record(Kind::transactions, "b");
     QCOMPARE(a->data.text(), std::string_view(R"({"syncId":"a","updatedAt":"2026-03-05T09:30:00"})"));
+    // Without a stamp or a deletion mark, the record keeps its text as written, the stamp added last.
+    QCOMPARE(b->data.text(), std::string_view(R"({"syncId":"b","updatedAt":"2026-03-05T09:30:00"})"));
+    QCOMPARE(f.state().record(Kind::transactions, "c")->data.text(),
+             std::string_view(R"({ "n":1.50, "syncId":"c" ,"updatedAt":"2026-03-05T09:30:00"})"));
     QCOMPARE(a->updatedAt, b->updatedAt);
     QVERIFY(!a->deleted);
-    QCOMPARE(f.onDisk("deleted = 0"), 2);
-    QCOMPARE(f.state().transactions().size(), size_t(2));
+    QCOMPARE(f.onDisk("deleted = 0"), 3);
+    QCOMPARE(f.state().transactions().size(), size_t(3));
 }
 
 void TestDataController::serverAccountRowsAreDirty_data() {
@@ -340,6 +347,36 @@ void TestDataController::stampingChecksEveryIdFirst() {
                              DataController::stampChanges({{Kind::wallets, recordOf(R"({"syncId":"a"})")},
                                                            {Kind::wallets, recordOf(R"({"syncId":7})")}},
                                                           QStringLiteral("2026-03-05T09:30:00"), true));
+}
+
+void TestDataController::largeBatchIsBuiltAsideAndKeepsALaterSave_data() {
+    QTest::addColumn<bool>("demo");
+    QTest::newRow("server account") << false;
+    QTest::newRow("demo") << true;
+}
+
+void TestDataController::largeBatchIsBuiltAsideAndKeepsALaterSave() {
+    // An import's snapshot is built off the interface thread; a save made while it is built is not lost
+    // when it arrives, and neither are the imported rows.
+    QFETCH(bool, demo);
+    Fixture f(demo, {row(Kind::transactions, R"({"syncId":"old","amount":1})")});
+    std::vector<RecordChange> changes;
+    for (int i = 0; i < 5000; ++i) {
+        OrderedJson t = OrderedJson::object();
+        t["syncId"] = "t" + std::to_string(i);
+        t["amount"] = -1.0 - i;
+        changes.push_back({Kind::transactions, Record::fromJson(t)});
+    }
+    auto writing = f.controller->writeBatch(
+        {{Kind::transactions, "old"}}, DataController::stampChanges(std::move(changes), QStringLiteral("2026-03-05T09:30:00"), !demo));
+    QCOMPARE(f.state().transactions().size(), size_t(1));
+    wait(f.controller->save(Kind::wallets, recordOf(R"({"syncId":"late","name":"Late"})")));
+    wait(std::move(writing));
+    QCOMPARE(f.state().transactions().size(), size_t(5000));
+    QVERIFY(!f.state().record(Kind::transactions, "old") || f.state().record(Kind::transactions, "old")->deleted);
+    QVERIFY(f.state().walletById().contains("late"));
+    QCOMPARE(f.onDisk("kind = 'transactions' AND deleted = 0"), 5000);
+    QCOMPARE(f.onDisk("kind = 'wallets'"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestDataController)

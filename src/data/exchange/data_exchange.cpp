@@ -507,12 +507,30 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
     const QString baseCurrency = set.prefs().baseCurrency();
     QHash<QString, int> seeds;
 
+    // Days repeat from row to row: each distinct cell is read once.
+    struct ParsedDay {
+        QString day;         // "yyyy-MM-dd"
+        std::string isoJson; // the stored date as a JSON string
+    };
+    QHash<QString, std::optional<ParsedDay>> days;
+    auto dayOf = [&](const QString& cell) -> const ParsedDay* {
+        auto it = days.find(cell);
+        if (it == days.end()) {
+            if (days.size() > 16384) days.clear();
+            std::optional<ParsedDay> parsed;
+            if (const auto at = _parseDay(cell, result.monthFirst))
+                parsed = ParsedDay{dayString(*at), OrderedJson(isoString(*at).toStdString()).dump()};
+            it = days.insert(cell, std::move(parsed));
+        }
+        return it->has_value() ? &**it : nullptr;
+    };
+
     result.saves.reserve(rows.size());
     for (size_t r = 1; r < rows.size(); ++r) {
         if (r % 8192 == 0) progress.at(0.5 + double(r) / double(rows.size()) / 2);
         const QStringList& row = rows[r];
         const auto amount = parseAmount(trimmedCell(row, amountCol));
-        const auto day = _parseDay(trimmedCell(row, dateCol), result.monthFirst);
+        const ParsedDay* day = dayOf(trimmedCell(row, dateCol));
         if (!amount || !day || *amount == 0) {
             ++result.skipped;
             continue;
@@ -561,22 +579,35 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
             }
         }
         QString seed = QStringLiteral("moneylover:") + walletName + u':' + trimmedCell(row, idCol) + u':' +
-                       dayString(*day) + u':' + doubleQText(*amount);
+                       day->day + u':' + doubleQText(*amount);
         // Rows that would share an id each keep one of their own: the second gets ":2", and so on.
         const int seen = ++seeds[seed];
         if (seen > 1) seed += u':' + QString::number(seen);
         const QString note = trimmedCell(row, noteCol);
         const QString exclude = trimmedCell(row, excludeCol).toLower();
-        OrderedJson t = OrderedJson::object();
-        t["syncId"] = stableUuid(seed).toStdString();
-        t["amount"] = *amount;
-        t["date"] = isoString(*day).toStdString();
-        t["walletSyncId"] = walletId.toStdString();
-        t["categorySyncId"] = categoryId.toStdString();
-        t["eventSyncId"] = eventId.isEmpty() ? OrderedJson(nullptr) : OrderedJson(eventId.toStdString());
-        t["note"] = note.isEmpty() ? OrderedJson(nullptr) : OrderedJson(note.toStdString());
-        t["excludeFromReport"] = exclude == u"yes" || exclude == u"true" || exclude == u"1" || exclude == u"x";
-        result.saves.push_back({Kind::transactions, Record::fromJson(t)});
+        // Written as text in the member order an edited copy keeps; one row is one record.
+        std::string t;
+        t.reserve(320);
+        t += "{\"syncId\":";
+        appendJsonString(t, stableUuid(seed));
+        t += ",\"amount\":";
+        t += OrderedJson(*amount).dump();
+        t += ",\"date\":";
+        t += day->isoJson;
+        t += ",\"walletSyncId\":";
+        appendJsonString(t, walletId);
+        t += ",\"categorySyncId\":";
+        appendJsonString(t, categoryId);
+        t += ",\"eventSyncId\":";
+        if (eventId.isEmpty()) t += "null";
+        else appendJsonString(t, eventId);
+        t += ",\"note\":";
+        if (note.isEmpty()) t += "null";
+        else appendJsonString(t, note);
+        t += ",\"excludeFromReport\":";
+        t += exclude == u"yes" || exclude == u"true" || exclude == u"1" || exclude == u"x" ? "true" : "false";
+        t += '}';
+        result.saves.push_back({Kind::transactions, Record::parse(t).value()});
     }
     return result;
 }

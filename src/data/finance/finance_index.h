@@ -6,8 +6,8 @@
 #include "data/finance/range.h"
 #include "data/store/data_set.h"
 
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,17 +47,24 @@ inline std::string_view viewOf(const QString& text, QByteArray& storage) {
     return std::string_view(storage.constData(), static_cast<size_t>(storage.size()));
 }
 
-// Values by record id, looked up by the id's hash (small tables of string keys otherwise compare every key).
+// Values by record id, looked up by the id's hash in an open-addressed table (small tables of string keys
+// otherwise compare every key; a node-based map chases a pointer per lookup, and these run once per row).
 template <class T>
 class IdMap {
 public:
-    void reserve(size_t n) { index_.reserve(n); entries_.reserve(n); }
+    void reserve(size_t n) {
+        entries_.reserve(n);
+        hashes_.reserve(n);
+        if (n * 2 > slots_.size()) rehash(n * 2);
+    }
     // Inserts when the id is new; returns the value either way.
     T& emplace(std::string_view id, T value) {
         const std::size_t h = std::hash<std::string_view>()(id);
         if (T* found = findHashed(id, h)) return *found;
-        index_.emplace(h, entries_.size());
+        if ((entries_.size() + 1) * 2 > slots_.size()) rehash((entries_.size() + 1) * 2);
+        place(h, static_cast<std::uint32_t>(entries_.size()));
         entries_.push_back({id, std::move(value)});
+        hashes_.push_back(h);
         return entries_.back().second;
     }
     T* find(std::string_view id) { return findHashed(id, std::hash<std::string_view>()(id)); }
@@ -68,14 +75,31 @@ public:
     const std::vector<std::pair<std::string_view, T>>& entries() const { return entries_; }
 
 private:
+    static constexpr std::uint32_t kEmpty = 0xffffffffu;
     T* findHashed(std::string_view id, std::size_t h) {
-        auto [first, last] = index_.equal_range(h);
-        for (auto it = first; it != last; ++it)
-            if (entries_[it->second].first == id) return &entries_[it->second].second;
-        return nullptr;
+        if (slots_.empty()) return nullptr;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            const std::uint32_t at = slots_[i];
+            if (at == kEmpty) return nullptr;
+            if (hashes_[at] == h && entries_[at].first == id) return &entries_[at].second;
+        }
     }
-    std::unordered_multimap<std::size_t, size_t> index_;
+    void place(std::size_t h, std::uint32_t at) {
+        const size_t mask = slots_.size() - 1;
+        size_t i = h & mask;
+        while (slots_[i] != kEmpty) i = (i + 1) & mask;
+        slots_[i] = at;
+    }
+    void rehash(size_t atLeast) {
+        size_t n = 16;
+        while (n < atLeast) n *= 2;
+        slots_.assign(n, kEmpty);
+        for (size_t e = 0; e < hashes_.size(); ++e) place(hashes_[e], static_cast<std::uint32_t>(e));
+    }
+    std::vector<std::uint32_t> slots_; // entry positions, kEmpty where free; a power of two, at most half full
     std::vector<std::pair<std::string_view, T>> entries_;
+    std::vector<std::size_t> hashes_; // of each entry's id
 };
 
 // A category's "parentSyncId" as text: a view into the record when plain, else its text form kept in
@@ -88,34 +112,41 @@ inline std::string_view parentIdOf(const Category& category, std::string& storag
     return storage;
 }
 
-// The live categories by id.
+// The live categories by id, each with whether it is of type "Transfer" (read once here: a category's
+// fields are parsed from its record on every read, and the reportable test runs once per transaction).
 class CategoryIndex {
 public:
     explicit CategoryIndex(const DataSet& set) {
         const auto& categories = set.categories();
         byId_.reserve(static_cast<size_t>(categories.size()));
-        for (const Category& c : categories) byId_.emplace(c.data().syncId(), &c);
+        for (const Category& c : categories) byId_.emplace(c.data().syncId(), Entry{&c, c.isTransfer()});
     }
     const Category* find(std::string_view id) const {
         if (id.empty()) return nullptr;
-        const Category* const* c = byId_.find(id);
-        return c ? *c : nullptr;
+        const Entry* e = byId_.find(id);
+        return e ? e->category : nullptr;
     }
     // The transaction's category, when it names a live one.
     const Category* of(const TxnItem& t) const {
-        if (t.facts.categoryId.empty()) return nullptr;
-        const Category* const* c = byId_.find(t.facts.categoryId);
-        return c ? *c : nullptr;
+        const Entry* e = entryOf(t);
+        return e ? e->category : nullptr;
     }
     // Not excluded and not in a category of type "Transfer".
     bool reportable(const TxnItem& t) const {
         if (t.facts.excludeFromReport) return false;
-        const Category* c = of(t);
-        return !c || c->isTransfer() == false;
+        const Entry* e = entryOf(t);
+        return !e || !e->transfer;
     }
 
 private:
-    IdMap<const Category*> byId_;
+    struct Entry {
+        const Category* category = nullptr;
+        bool transfer = false;
+    };
+    const Entry* entryOf(const TxnItem& t) const {
+        return t.facts.categoryId.empty() ? nullptr : byId_.find(t.facts.categoryId);
+    }
+    IdMap<Entry> byId_;
 };
 
 } // namespace elmaro::finance

@@ -6,8 +6,11 @@
 #include "data/store/account_database.h"
 #include "data/store/state_error.h"
 
+#include <QCoroFuture>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QSet>
+#include <array>
 #include <stdexcept>
 
 namespace elmaro {
@@ -118,11 +121,55 @@ void DataController::apply(std::vector<StoredRecord> upserts, std::vector<Record
 }
 
 std::vector<DataController::Prior> DataController::priorOf(const std::vector<RecordKey>& keys) const {
+    return priorIn(*state_, keys);
+}
+
+std::vector<DataController::Prior> DataController::priorIn(const DataSet& set, const std::vector<RecordKey>& keys) {
     std::vector<Prior> out;
     out.reserve(keys.size());
     for (const RecordKey& key : keys)
-        out.push_back({key, state_->record(key.kind, key.syncId)});
+        out.push_back({key, set.record(key.kind, key.syncId)});
     return out;
+}
+
+QCoro::Task<DataController::Applied> DataController::applyBatch(std::vector<StoredRecord> rows,
+                                                               std::vector<RecordKey> removed,
+                                                               std::vector<RecordKey> keys) {
+    // Below this many records a snapshot is built faster than a worker starts.
+    constexpr size_t kLargeBatch = 4096;
+    if (!loading_ && rows.size() + removed.size() >= kLargeBatch) {
+        QPointer<DataController> guard(this);
+        const std::uint64_t generation = generation_;
+        const DataSet::Ptr base = state_;
+        struct Built {
+            Applied applied;
+            DataSet::Ptr next;
+        };
+        QFuture<Built> building =
+            QtConcurrent::run([base, rows = std::move(rows), removed = std::move(removed), keys]() mutable {
+                Built b;
+                b.applied.prior = priorIn(*base, keys);
+                b.next = base->withRecords(rows, removed);
+                (void)b.next->transactions();
+                b.applied.rows = std::move(rows);
+                b.applied.removed = std::move(removed);
+                return b;
+            });
+        Built built = co_await building;
+        if (!guard || generation != generation_) throw StateError(kNoAccount);
+        if (state_ == base && !loading_) {
+            install(std::move(built.next));
+            co_return std::move(built.applied);
+        }
+        rows = std::move(built.applied.rows);
+        removed = std::move(built.applied.removed);
+    }
+    Applied out;
+    out.prior = priorOf(keys);
+    apply(rows, removed);
+    out.rows = std::move(rows);
+    out.removed = std::move(removed);
+    co_return out;
 }
 
 void DataController::restore(const std::vector<Prior>& prior, const std::vector<StoredRecord>& written) {
@@ -169,20 +216,44 @@ QCoro::Task<QString> DataController::save(QString kind, Record map) {
 
 std::vector<StoredRecord> DataController::stampChanges(std::vector<RecordChange> changes, const QString& now,
                                                       bool dirty) {
-    for (const RecordChange& c : changes) {
-        const JsonField id = c.data.field("syncId");
+    static constexpr std::array<std::string_view, 3> keys{"syncId", "updatedAt", "deleted"};
+    std::vector<std::array<JsonField, 3>> fields(changes.size());
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i].data.fields(keys, fields[i]);
+        const JsonField& id = fields[i][0];
         if (!id.isMissing() && id.type != JsonField::Type::String)
             throw std::invalid_argument("A record's syncId must be text.");
     }
     const std::string nowText = now.toStdString();
+    const std::string stampMember = ",\"updatedAt\":" + OrderedJson(nowText).dump() + '}';
     std::vector<StoredRecord> rows;
     rows.reserve(changes.size());
-    for (RecordChange& c : changes) {
-        OrderedJson copy = c.data.toJson();
-        if (!isTextId(c.data.field("syncId"))) copy["syncId"] = newSyncId().toStdString();
-        copy["updatedAt"] = nowText;
-        copy.erase("deleted");
-        rows.push_back({std::move(c.kind), Record::fromJson(copy), now, false, dirty});
+    for (size_t i = 0; i < changes.size(); ++i) {
+        RecordChange& c = changes[i];
+        const auto& [id, updatedAt, deleted] = fields[i];
+        std::optional<Record> stamped;
+        if (isTextId(id) && updatedAt.type == JsonField::Type::Absent && deleted.type == JsonField::Type::Absent &&
+            !c.data.isEmpty()) {
+            // The common case, a record with its id and no stamp: the stamp is appended to its text, as an
+            // edited copy would place it, without decoding the record.
+            const std::string_view text = c.data.text();
+            const size_t close = text.find_last_of('}');
+            if (close != std::string_view::npos) {
+                std::string out;
+                out.reserve(close + stampMember.size());
+                out.append(text.substr(0, close));
+                out.append(stampMember);
+                stamped = Record::parse(out);
+            }
+        }
+        if (!stamped) {
+            OrderedJson copy = c.data.toJson();
+            if (!isTextId(id)) copy["syncId"] = newSyncId().toStdString();
+            copy["updatedAt"] = nowText;
+            copy.erase("deleted");
+            stamped = Record::fromJson(copy);
+        }
+        rows.push_back({std::move(c.kind), std::move(*stamped), now, false, dirty});
     }
     return rows;
 }
@@ -207,17 +278,17 @@ QCoro::Task<> DataController::writeBatch(std::vector<RecordKey> deletions, std::
         for (const StoredRecord& r : rows)
             keys.push_back(keyOf(r));
         keys.insert(keys.end(), deletions.begin(), deletions.end());
-        std::vector<Prior> prior = priorOf(keys);
+        auto applying = applyBatch(std::move(rows), std::move(deletions), std::move(keys));
+        Applied applied = co_await applying;
         LocalDbBatch batch;
-        for (const RecordKey& key : deletions) {
+        for (const RecordKey& key : applied.removed) {
             auto group = std::find_if(batch.purge.begin(), batch.purge.end(),
                                       [&](const auto& g) { return g.first == key.kind; });
             if (group == batch.purge.end()) group = batch.purge.insert(batch.purge.end(), {key.kind, {}});
             group->second.push_back(key.syncId);
         }
-        apply(rows, deletions);
-        batch.put = std::move(rows);
-        auto committed = commit(std::move(batch), std::move(prior), false);
+        batch.put = std::move(applied.rows);
+        auto committed = commit(std::move(batch), std::move(applied.prior), false);
         co_await committed;
         co_return;
     }
@@ -230,8 +301,16 @@ QCoro::Task<> DataController::writeBatch(std::vector<RecordKey> deletions, std::
         all.push_back({key.kind, stored->data, now, true, true});
     }
     std::move(rows.begin(), rows.end(), std::back_inserter(all));
-    auto written = upsertAndWrite(std::move(all));
-    co_await written;
+    std::vector<RecordKey> keys;
+    keys.reserve(all.size());
+    for (const StoredRecord& r : all)
+        keys.push_back(keyOf(r));
+    auto applying = applyBatch(std::move(all), {}, std::move(keys));
+    Applied applied = co_await applying;
+    LocalDbBatch batch;
+    batch.put = std::move(applied.rows);
+    auto committed = commit(std::move(batch), std::move(applied.prior), true);
+    co_await committed;
 }
 
 QCoro::Task<> DataController::deleteRecord(QString kind, QString syncId) {

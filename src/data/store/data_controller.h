@@ -87,6 +87,18 @@ private:
     // for the loaded snapshot.
     void apply(std::vector<StoredRecord> upserts, std::vector<RecordKey> removed);
     std::vector<Prior> priorOf(const std::vector<RecordKey>& keys) const;
+    static std::vector<Prior> priorIn(const DataSet& set, const std::vector<RecordKey>& keys);
+    // A batch's rows, removals and the rows its keys held before, once its snapshot is installed.
+    struct Applied {
+        std::vector<StoredRecord> rows;
+        std::vector<RecordKey> removed;
+        std::vector<Prior> prior;
+    };
+    // Installs the batch applied to the current snapshot, as apply does. A large one is built off the
+    // interface thread (its transactions listed there too) and installed when ready, unless another
+    // snapshot was installed meanwhile: then it is applied to that one here. Raises when the account closed.
+    QCoro::Task<Applied> applyBatch(std::vector<StoredRecord> rows, std::vector<RecordKey> removed,
+                                    std::vector<RecordKey> keys);
     // Installs the rows at once (before any wait), then writes them in one batch.
     QCoro::Task<> upsertAndWrite(std::vector<StoredRecord> rows);
     // Writes the batch (its rows were installed already); when it fails, restores and raises.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace elmaro {
 
@@ -25,32 +27,80 @@ struct WantedId {
 };
 
 // The search: the note, the category's and the wallet's names and the code, blank-separated, lower-cased,
-// holding the trimmed and lower-cased query. The names are lower-cased once per listing.
+// holding the trimmed and lower-cased query. The names are lower-cased once per listing. The joined text is
+// never built per row: a match lies in the note, in the code, in the middle " category wallet " (known once
+// per pair of names), or across the middle's first or last blank, which only a query with a blank can do.
 class Search {
 public:
     Search(const DataSet& set, const QString& query) : query_(lowerUtf8(query.trimmed())) {
         if (query_.empty()) return;
         for (const Category& c : set.categories()) categories_.emplace(c.data().syncId(), lowerUtf8(c.name()));
         for (const Wallet& w : set.wallets()) wallets_.emplace(w.data().syncId(), lowerUtf8(w.name()));
+        for (size_t i = 0; i < query_.size(); ++i)
+            if (query_[i] == ' ') blanks_.push_back(i);
     }
     bool active() const { return !query_.empty(); }
     bool matches(const TxnFacts& f) {
-        text_.assign(f.noteText());
-        text_ += ' ';
-        if (!f.categoryId.empty())
-            if (const std::string* name = categories_.find(f.categoryId)) text_ += *name;
-        text_ += ' ';
-        if (!f.walletId.empty())
-            if (const std::string* name = wallets_.find(f.walletId)) text_ += *name;
-        text_ += ' ';
-        text_ += f.codeText();
-        return text_.find(query_) != std::string::npos;
+        const std::string_view q = query_, note = f.noteText(), code = f.codeText();
+        if (note.find(q) != std::string_view::npos || code.find(q) != std::string_view::npos) return true;
+        const Middle& m = middleOf(f);
+        if (m.holds) return true;
+        for (const size_t k : blanks_) {
+            // Begins in the note (q[k] is the middle's first blank) and runs on into the middle and the code.
+            if (k > 0 && note.ends_with(q.substr(0, k)) && followsFrom(m.text, code, q.substr(k))) return true;
+            // Ends in the code (q[k] is the middle's last blank), begun in the middle or the note before it.
+            if (k + 1 < q.size() && code.starts_with(q.substr(k + 1)) && leadsInto(note, m.text, q.substr(0, k + 1)))
+                return true;
+        }
+        return false;
     }
 
 private:
+    struct Middle {
+        std::string text; // " category wallet "
+        bool holds = false;
+    };
+    // `rest` is a prefix of middle + code.
+    static bool followsFrom(std::string_view middle, std::string_view code, std::string_view rest) {
+        if (rest.size() <= middle.size()) return middle.starts_with(rest);
+        return rest.starts_with(middle) && code.starts_with(rest.substr(middle.size()));
+    }
+    // `head` is a suffix of note + middle.
+    static bool leadsInto(std::string_view note, std::string_view middle, std::string_view head) {
+        if (head.size() <= middle.size()) return middle.ends_with(head);
+        return head.ends_with(middle) && note.ends_with(head.substr(0, head.size() - middle.size()));
+    }
+    const Middle& middleOf(const TxnFacts& f) {
+        const std::string* category = f.categoryId.empty() ? nullptr : categories_.find(f.categoryId);
+        const std::string* wallet = f.walletId.empty() ? nullptr : wallets_.find(f.walletId);
+        const auto key = std::make_pair(category, wallet);
+        if (last_ && lastKey_ == key) return *last_;
+        auto [it, fresh] = middles_.try_emplace(key);
+        if (fresh) {
+            Middle& m = it->second;
+            m.text = ' ';
+            if (category) m.text += *category;
+            m.text += ' ';
+            if (wallet) m.text += *wallet;
+            m.text += ' ';
+            m.holds = m.text.find(query_) != std::string::npos;
+        }
+        lastKey_ = key;
+        last_ = &it->second;
+        return *last_;
+    }
+    struct PairHash {
+        size_t operator()(const std::pair<const std::string*, const std::string*>& p) const {
+            return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+        }
+    };
+
     std::string query_;
+    std::vector<size_t> blanks_; // positions of the query's blanks
     IdMap<std::string> categories_, wallets_;
-    std::string text_;
+    std::unordered_map<std::pair<const std::string*, const std::string*>, Middle, PairHash> middles_;
+    std::pair<const std::string*, const std::string*> lastKey_{};
+    const Middle* last_ = nullptr;
 };
 } // namespace
 

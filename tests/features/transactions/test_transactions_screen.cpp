@@ -218,6 +218,13 @@ void TestTransactionsScreen::filters_data() {
     QTest::newRow("by category name") << "" << "" << "salary" << QStringList{"t3"};
     QTest::newRow("by wallet name") << "" << "" << "dollar" << QStringList{"t8"};
     QTest::newRow("across note and category") << "" << "" << "pilau lunch" << QStringList{"t2"};
+    // The searched text of t2 is "pilau lunch cash qx7abc123": matches across each blank, and all of it.
+    QTest::newRow("across category and wallet") << "" << "" << "fare cash" << QStringList{"t7", "t5", "t6"};
+    QTest::newRow("across wallet and code") << "" << "" << "h qx7" << QStringList{"t2"};
+    QTest::newRow("from the note into the code") << "" << "" << "lau lunch cash qx" << QStringList{"t2"};
+    QTest::newRow("the whole text") << "" << "" << "pilau lunch cash qx7abc123" << QStringList{"t2"};
+    QTest::newRow("longer than the whole text") << "" << "" << "pilau lunch cash qx7abc1234" << QStringList{};
+    QTest::newRow("no note: the leading blank") << "" << "" << "salary cash" << QStringList{"t3"};
     QTest::newRow("search within a wallet") << "" << "w1" << "fare" << QStringList{"t7", "t5", "t6"};
     QTest::newRow("search within a category") << "food" << "" << "pilau" << QStringList{"t2"};
     QTest::newRow("a query of blanks lists all") << "" << "" << "   "
