@@ -7,7 +7,9 @@
 //   write of them;
 // - restore: that file read, stamped and written as one batch until the store has committed it, against a
 //   bare simdjson pass over it plus a bare SQLite insert of its rows in one transaction.
-// On the page everything but DataController::writeBatch runs on a worker thread: the stall is that call.
+// On the page everything but DataController::writeBatch runs on a worker thread, and writeBatch builds a
+// large batch's snapshot on one too: the stall is the longest turn of the interface thread's event loop
+// (the call, then the install).
 
 #include "bench_support.h"
 #include "core/utils/dates.h"
