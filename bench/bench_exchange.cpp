@@ -26,7 +26,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
-#include <sqlite3.h>
 
 using namespace elmaro;
 
@@ -126,37 +125,6 @@ double plainWriteMs(const QString& path, const QByteArray& bytes) {
     return bench::msSince(start);
 }
 
-// The bare insert of the restored rows in one transaction, on a second connection.
-double insertFloorMs(const QString& path, const std::vector<StoredRecord>& rows) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const auto start = bench::Steady::now();
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT OR REPLACE INTO records (kind, sync_id, data, updated_at, deleted, dirty) "
-                       "VALUES (?, ?, ?, ?, ?, ?)",
-                       -1, &stmt, nullptr);
-    for (const auto& r : rows) {
-        const QByteArray kind = r.kind.toUtf8();
-        const auto id = r.data.syncId();
-        const auto text = r.data.text();
-        sqlite3_bind_text(stmt, 1, kind.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
-        sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        sqlite3_bind_text(stmt, 4, "2026-12-01T12:00:00", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(stmt, 5, 0);
-        sqlite3_bind_int64(stmt, 6, 1);
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double ms = bench::msSince(start);
-    sqlite3_close_v2(db);
-    return ms;
-}
-
 QSet<QString> everyKind() {
     return QSet<QString>(Kind::all().cbegin(), Kind::all().cend());
 }
@@ -242,7 +210,7 @@ void BM_BackupAndRestore(benchmark::State& state) {
     std::vector<StoredRecord> rows;
     for (const RecordChange& c : again.saves)
         rows.push_back({c.kind, c.data, QString(), false, true});
-    const double insert = insertFloorMs(o.db->path(), rows);
+    const double insert = bench::bareInsertMs(o.db->path(), rows, "2026-12-01T12:00:00");
     state.counters["bytes_MiB"] = double(file.bytes.size()) / (1024.0 * 1024.0);
     state.counters["records"] = double(file.count);
     state.counters["backup_ms"] = backupBest;

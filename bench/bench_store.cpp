@@ -222,40 +222,11 @@ std::vector<StoredRecord> batchOf(int rows, int round) {
     return out;
 }
 
-// The floor of a batch: the same rows inserted with the bare C API in one transaction on a second connection.
-double putFloorMs(const QString& path, const std::vector<StoredRecord>& rows) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const auto start = bench::Steady::now();
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT OR REPLACE INTO records (kind, sync_id, data, updated_at, deleted, dirty) "
-                       "VALUES (?, ?, ?, ?, ?, ?)",
-                       -1, &stmt, nullptr);
-    for (const auto& r : rows) {
-        const auto id = r.data.syncId();
-        const auto text = r.data.text();
-        sqlite3_bind_text(stmt, 1, "transactions", -1, SQLITE_STATIC);
-        sqlite3_bind_text(stmt, 2, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
-        sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        sqlite3_bind_text(stmt, 4, "2026-11-30T10:00:00", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(stmt, 5, 0);
-        sqlite3_bind_int64(stmt, 6, 1);
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double ms = bench::msSince(start);
-    sqlite3_close_v2(db);
-    return ms;
-}
-
 void BM_PutAll10k(benchmark::State& state) {
     auto db = accounts->get(static_cast<int>(state.range(0)));
     int round = 0;
-    const double floor = bestOf(3, [&] { return putFloorMs(db->path(), batchOf(10000, 1000 + round++)); });
+    const double floor = bestOf(
+        3, [&] { return bench::bareInsertMs(db->path(), batchOf(10000, 1000 + round++), "2026-11-30T10:00:00"); });
     double best = 1e300;
     for (auto _ : state) {
         auto rows = batchOf(10000, round++);

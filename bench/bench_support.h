@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <chrono>
+#include <sqlite3.h>
+#include <vector>
 #include <cstddef>
 #include <malloc.h>
 
@@ -47,5 +49,37 @@ public:
 private:
     QDateTime now_;
 };
+
+// The floor of a store write: the rows put into the records table of the file at `path` by bare SQLite
+// calls, in one transaction, each under its own kind and `updatedAt`.
+inline double bareInsertMs(const QString& path, const std::vector<elmaro::StoredRecord>& rows, const char* updatedAt) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const auto start = Steady::now();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT OR REPLACE INTO records (kind, sync_id, data, updated_at, deleted, dirty) "
+                       "VALUES (?, ?, ?, ?, ?, ?)",
+                       -1, &stmt, nullptr);
+    for (const auto& r : rows) {
+        const QByteArray kind = r.kind.toUtf8();
+        const auto id = r.data.syncId();
+        const auto text = r.data.text();
+        sqlite3_bind_text(stmt, 1, kind.constData(), static_cast<int>(kind.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 4, updatedAt, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 5, 0);
+        sqlite3_bind_int64(stmt, 6, 1);
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = msSince(start);
+    sqlite3_close_v2(db);
+    return ms;
+}
 
 } // namespace elmaro::bench
