@@ -9,57 +9,28 @@
 
 namespace elmaro {
 
-ChangePasswordViewModel::ChangePasswordViewModel(QObject* parent) : QObject(parent) {}
+ChangePasswordViewModel::ChangePasswordViewModel(QObject* parent) : AccountForm(nullptr, parent) {}
 
 ChangePasswordViewModel::ChangePasswordViewModel(AppServices& services, QObject* parent)
-    : QObject(parent), services_(&services) {}
+    : AccountForm(&services, parent) {}
 
 ChangePasswordViewModel::~ChangePasswordViewModel() { clearFields(); }
 
-void ChangePasswordViewModel::classBegin() { services_ = AppServices::of(this); }
+void ChangePasswordViewModel::setCurrent(const QString& v) { setField(current_, v); }
 
-void ChangePasswordViewModel::setCurrent(const QString& v) {
-    if (v == current_) return;
-    current_ = v;
-    emit fieldsChanged();
-}
+void ChangePasswordViewModel::setFresh(const QString& v) { setField(fresh_, v); }
 
-void ChangePasswordViewModel::setFresh(const QString& v) {
-    if (v == fresh_) return;
-    fresh_ = v;
-    emit fieldsChanged();
-}
-
-void ChangePasswordViewModel::setRepeat(const QString& v) {
-    if (v == repeat_) return;
-    repeat_ = v;
-    emit fieldsChanged();
-}
+void ChangePasswordViewModel::setRepeat(const QString& v) { setField(repeat_, v); }
 
 void ChangePasswordViewModel::clearFields() {
-    current_.fill(QChar(0));
-    fresh_.fill(QChar(0));
-    repeat_.fill(QChar(0));
-    current_.clear();
-    fresh_.clear();
-    repeat_.clear();
+    wipe(current_);
+    wipe(fresh_);
+    wipe(repeat_);
     emit fieldsChanged();
-}
-
-void ChangePasswordViewModel::setBusy(bool on) {
-    if (on == busy_) return;
-    busy_ = on;
-    emit busyChanged();
-}
-
-void ChangePasswordViewModel::setErrorText(const QString& text) {
-    if (text == errorText_) return;
-    errorText_ = text;
-    emit errorTextChanged();
 }
 
 void ChangePasswordViewModel::submit() {
-    if (busy_ || !services_) return;
+    if (busy() || !services_) return;
     services_->detach(_submit());
 }
 

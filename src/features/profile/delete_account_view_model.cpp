@@ -7,14 +7,12 @@
 
 namespace elmaro {
 
-DeleteAccountViewModel::DeleteAccountViewModel(QObject* parent) : QObject(parent) {}
+DeleteAccountViewModel::DeleteAccountViewModel(QObject* parent) : AccountForm(nullptr, parent) {}
 
 DeleteAccountViewModel::DeleteAccountViewModel(AppServices& services, QObject* parent)
-    : QObject(parent), services_(&services) {}
+    : AccountForm(&services, parent) {}
 
 DeleteAccountViewModel::~DeleteAccountViewModel() { clearFields(); }
-
-void DeleteAccountViewModel::classBegin() { services_ = AppServices::of(this); }
 
 const QStringList& DeleteAccountViewModel::reasonTexts() {
     static const QStringList texts{
@@ -31,39 +29,18 @@ void DeleteAccountViewModel::setReason(const QString& v) {
     emit fieldsChanged();
 }
 
-void DeleteAccountViewModel::setDetails(const QString& v) {
-    if (v == details_) return;
-    details_ = v;
-    emit fieldsChanged();
-}
+void DeleteAccountViewModel::setDetails(const QString& v) { setField(details_, v); }
 
-void DeleteAccountViewModel::setPassword(const QString& v) {
-    if (v == password_) return;
-    password_ = v;
-    emit fieldsChanged();
-}
+void DeleteAccountViewModel::setPassword(const QString& v) { setField(password_, v); }
 
 void DeleteAccountViewModel::clearFields() {
-    password_.fill(QChar(0));
-    password_.clear();
+    wipe(password_);
     details_.clear();
     emit fieldsChanged();
 }
 
-void DeleteAccountViewModel::setBusy(bool on) {
-    if (on == busy_) return;
-    busy_ = on;
-    emit busyChanged();
-}
-
-void DeleteAccountViewModel::setErrorText(const QString& text) {
-    if (text == errorText_) return;
-    errorText_ = text;
-    emit errorTextChanged();
-}
-
 void DeleteAccountViewModel::remove() {
-    if (busy_ || !services_) return;
+    if (busy() || !services_) return;
     services_->detach(_delete());
 }
 

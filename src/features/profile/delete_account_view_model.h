@@ -3,8 +3,8 @@
 // request through the authentication controller, then the lock's reset and the pages closed back to the
 // first, since the sign-in page takes their place. The password lives only as long as the page.
 
-#include <QObject>
-#include <QQmlParserStatus>
+#include "features/profile/account_form.h"
+
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -12,18 +12,13 @@
 
 namespace elmaro {
 
-class AppServices;
-
-class DeleteAccountViewModel : public QObject, public QQmlParserStatus {
+class DeleteAccountViewModel : public AccountForm {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QStringList reasons READ reasons CONSTANT)
     Q_PROPERTY(QString reason READ reason WRITE setReason NOTIFY fieldsChanged)
     Q_PROPERTY(QString details READ details WRITE setDetails NOTIFY fieldsChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY fieldsChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
 public:
     static inline const QString noReasonMessage = QStringLiteral("Choose a reason.");
@@ -38,8 +33,6 @@ public:
     QString reason() const { return reason_; }
     QString details() const { return details_; }
     QString password() const { return password_; }
-    bool busy() const { return busy_; }
-    QString errorText() const { return errorText_; }
     void setReason(const QString& v);
     void setDetails(const QString& v);
     void setPassword(const QString& v);
@@ -48,22 +41,8 @@ public:
     Q_INVOKABLE void clearFields();
     [[nodiscard]] QCoro::Task<> _delete();
 
-    void classBegin() override;
-    void componentComplete() override {}
-
-signals:
-    void fieldsChanged();
-    void busyChanged();
-    void errorTextChanged();
-
 private:
-    void setBusy(bool on);
-    void setErrorText(const QString& text);
-
-    AppServices* services_ = nullptr;
     QString reason_, details_, password_;
-    bool busy_ = false;
-    QString errorText_;
 };
 
 } // namespace elmaro
