@@ -17,6 +17,7 @@ namespace {
 struct InboxWindow : PasteWindow {
     [[nodiscard]] bool openInbox() {
         if (!signIn()) return false;
+        waitTask(app->services().sms().ensureSources()); // the page's own seeding then writes nothing
         std::vector<RecordKey> keys;
         for (const PendingMessage& m : app->scope().data().state()->messages())
             keys.push_back({Kind::pendingMessages, m.syncId()});

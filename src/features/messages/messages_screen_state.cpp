@@ -11,7 +11,11 @@ const QStringList MessagesScreenState::dateKeys{QStringLiteral("all"), QStringLi
                                                 QStringLiteral("30d"), QStringLiteral("month"), QStringLiteral("custom")};
 
 namespace {
-std::int64_t startOf(const QDate& day) { return dateSortKey(QDateTime(day, QTime(0, 0), Qt::LocalTime)); }
+// Read from the day's text, so a zone whose midnight is skipped by a clock change still has a start.
+std::int64_t startOf(const QDate& day) {
+    const QByteArray text = (dayString(day) + QStringLiteral("T00:00:00")).toLatin1();
+    return dateSortKey(std::string_view(text.constData(), size_t(text.size()))).value_or(0);
+}
 // The day's last second on the wall clock; the key counts wall-clock seconds, so no zone change moves it.
 std::int64_t endOf(const QDate& day) { return startOf(day) + 86399; }
 } // namespace

@@ -39,6 +39,7 @@ struct InboxPictures : PasteWindow {
     }
     [[nodiscard]] bool openInbox() {
         if (!signIn()) return false;
+        waitTask(app->services().sms().ensureSources()); // the page's own seeding then writes nothing
         std::vector<RecordKey> keys;
         for (const PendingMessage& m : app->scope().data().state()->messages())
             keys.push_back({Kind::pendingMessages, m.syncId()});

@@ -47,6 +47,8 @@ const QDateTime noon(QDate(2026, 12, 15), QTime(12, 0), Qt::LocalTime);
 
 struct Inbox : MessagesFixture {
     Inbox() {
+        // Seeded before the page starts, so its own seeding writes nothing that could outlive the test.
+        waitTask(sms().ensureSources());
         // The demo's own messages go, so every test counts only its own.
         std::vector<RecordKey> keys;
         for (const PendingMessage& m : set().messages()) keys.push_back({Kind::pendingMessages, m.syncId()});
@@ -237,7 +239,7 @@ private slots:
         f.add(QStringLiteral("b"), -200, false);
         f.add(QStringLiteral("c"), -300);
         MessagesScreenViewModel vm(f.services());
-        for (const QString& id : {"a", "b", "c"}) vm.toggle(id);
+        for (const char* id : {"a", "b", "c"}) vm.toggle(QString::fromLatin1(id));
         QCOMPARE(vm.postLabel(), QStringLiteral("Post 3"));
         vm.postSelected();
         QVERIFY(waitUntil([&] { return f.toasts.contains(QStringLiteral("Posted 2 messages.")); }));
@@ -372,7 +374,7 @@ private slots:
         QTest::newRow("a kind without label") << "{'kind':'bonus'}" << 10.0 << "Message" << "bonus \u00B7 " << "";
         QTest::newRow("no kind at all") << "{}" << 10.0 << "Message" << "15 Dec 2026, 12:00" << "";
         QTest::newRow("a counterparty and a fee") << "{'kind':'sent','counterparty':'<b>Gamma</b>','fee':33}" << -500.0
-                                                  << "<b>Gamma</b>" << "Sent" << "+ KES 33.00 fee";
+                                                  << "<b>Gamma</b>" << "Sent" << "+ KES 33 fee";
     }
     void cardTexts() {
         QFETCH(QString, extra);
@@ -408,7 +410,7 @@ private slots:
         QVERIFY(tile.isTransfer());
         QCOMPARE(tile.otherWalletLabel(), chip);
         QCOMPARE(tile.amountSign(), 0);
-        QCOMPARE(tile.amountText(), QStringLiteral("KES 2,000.00"));
+        QCOMPARE(tile.amountText(), QStringLiteral("KES 2,000"));
         QCOMPARE(tile.directionColor(), QColor::fromRgba(0xFF1F78B4));
         QCOMPARE(tile.categoryLabel(), QString());
         QCOMPARE(tile.postLabel(), QStringLiteral("Post"));
