@@ -15,6 +15,8 @@ using namespace elmaro::test;
 namespace {
 
 struct InboxWindow : PasteWindow {
+    // Tall enough for the paste card and three cards.
+    InboxWindow() : PasteWindow({420, 1200}) {}
     [[nodiscard]] bool openInbox() {
         if (!signIn()) return false;
         waitTask(app->services().sms().ensureSources()); // the page's own seeding then writes nothing
@@ -26,9 +28,16 @@ struct InboxWindow : PasteWindow {
         return waitUntil([this] { return shown("pasteCard"); }) && settle();
     }
     // Pastes the texts through the sheet that `opener` raises; true once the ingest's toast is shown.
+    // The inbox page's sheet: a popup, so no item of the window's tree, but a child of the page.
+    QObject* pasteSheet() {
+        for (QQuickItem* at = shown("pasteCard"); at; at = at->parentItem())
+            if (QObject* sheet = at->findChild<QObject*>(QStringLiteral("pasteSheet"))) return sheet;
+        return nullptr;
+    }
     [[nodiscard]] bool pasteThrough(const char* opener, const QString& texts, const QString& toast) {
         if (!click(opener)) return false;
-        if (!waitUntil([this] { return shown("addButton"); })) return false;
+        QObject* sheet = pasteSheet();
+        if (!sheet || !waitUntil([sheet] { return sheet->property("opened").toBool(); })) return false;
         QGuiApplication::clipboard()->setText(texts);
         if (!click("pasteButton")) return false;
         if (!waitUntil([this] { QQuickItem* add = shown("addButton"); return add && add->isEnabled(); })) return false;

@@ -12,7 +12,6 @@ ItemDelegate {
     property string tab: "Pending"
     property bool selected: false
     property bool expanded: false
-    readonly property alias vm: vm
     signal toggle()
     signal post()
     signal ignore()

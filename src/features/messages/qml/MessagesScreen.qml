@@ -227,7 +227,7 @@ Item {
                     transform: Translate { id: rise; y: 0.04 * card.height }
                     SequentialAnimation {
                         running: true
-                        PauseAnimation { duration: 20 * Math.min(entry.index, 12) }
+                        PauseAnimation { duration: 20 * Math.max(0, Math.min(entry.index, 12)) }
                         ParallelAnimation {
                             NumberAnimation { target: card; property: "opacity"; to: 1; duration: 220; easing.type: Easing.OutCubic }
                             NumberAnimation { target: rise; property: "y"; to: 0; duration: 220; easing.type: Easing.OutCubic }
