@@ -151,13 +151,13 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
                                     "TOTAL ENERGIES", "RHO SIGMA"};
     static const char* statuses[] = {"Pending", "Posted", "Posted", "Ignored", "Pending"};
     std::uniform_int_distribution<qint64> recent(0, 365 * 86400);
-    std::uniform_int_distribution<int> cents(1000, 2500000);
+    std::uniform_int_distribution<int> messageCents(1000, 2500000);
     for (int p = 0; p < shape.messages(); ++p) {
         OrderedJson m = OrderedJson::object();
         stamp = stamps.next();
         const MessageShape& ms = messageShapes[p % std::size(messageShapes)];
         const char* party = parties[(p / 3) % std::size(parties)];
-        const double amount = cents(rng) / 100.0;
+        const double amount = messageCents(rng) / 100.0;
         const std::string ref = "Q" + std::string(1, char('A' + p % 26)) + "T" + std::to_string(100000 + p);
         const std::string phone = "07" + std::to_string(10000000 + (p * 7919) % 89999999);
         const QDateTime at = end.addSecs(-recent(rng));
