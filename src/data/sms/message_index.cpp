@@ -9,19 +9,37 @@
 namespace elmaro {
 
 namespace {
-constexpr std::array<std::string_view, 6> searchKeys{"counterparty", "phone", "reference", "sender", "body", "amount"};
+// The six parts of the search text, then "status": one pass over the record for all of them.
+constexpr std::array<std::string_view, 7> indexKeys{"counterparty", "phone",  "reference", "sender",
+                                                    "body",         "amount", "status"};
+constexpr size_t amountAt = 5, statusAt = 6;
+
+void appendText(QString& to, const JsonField& f) {
+    if (f.isMissing()) return;
+    if (f.type == JsonField::Type::String) {
+        const std::string_view text = f.plain.empty() ? std::string_view(f.text) : f.plain;
+        to += QString::fromUtf8(text.data(), qsizetype(text.size()));
+    } else {
+        to += QString::fromStdString(f.textForm());
+    }
+}
+
+QString searchTextOf(const std::array<JsonField, indexKeys.size()>& fields) {
+    QString text;
+    text.reserve(256);
+    for (size_t i = 0; i < amountAt; ++i) {
+        appendText(text, fields[i]);
+        text += u' ';
+    }
+    text += QString::number(std::llround(std::abs(fields[amountAt].toDouble())));
+    return text.toLower();
+}
 } // namespace
 
 QString messageSearchText(const Record& message) {
-    std::array<JsonField, searchKeys.size()> fields;
-    message.fields(searchKeys, fields);
-    QString text;
-    for (size_t i = 0; i + 1 < fields.size(); ++i) {
-        if (!fields[i].isMissing()) text += QString::fromStdString(fields[i].textForm());
-        text += u' ';
-    }
-    text += QString::number(std::llround(std::abs(fields.back().toDouble())));
-    return text.toLower();
+    std::array<JsonField, indexKeys.size()> fields;
+    message.fields(indexKeys, fields);
+    return searchTextOf(fields);
 }
 
 MessageIndex::Ptr MessageIndex::of(const DataSet& set, const MessageIndex* previous) {
@@ -42,7 +60,13 @@ MessageIndex::Ptr MessageIndex::of(const DataSet& set, const MessageIndex* previ
             copy.dateKey = it.item().facts.dateKey;
             index->items_.push_back(std::move(copy));
         } else {
-            index->items_.push_back({m, it.item().facts.dateKey, m.status(), messageSearchText(m.data())});
+            std::array<JsonField, indexKeys.size()> fields;
+            m.data().fields(indexKeys, fields);
+            // A status that is absent, null or empty reads as "Pending", as PendingMessage::status does.
+            QString status;
+            appendText(status, fields[statusAt]);
+            if (status.isEmpty()) status = QStringLiteral("Pending");
+            index->items_.push_back({m, it.item().facts.dateKey, std::move(status), searchTextOf(fields)});
         }
         if (index->items_.back().status == QLatin1String("Pending")) ++index->pending_;
     }

@@ -11,6 +11,20 @@ bool sameRecord(const Record& a, const Record& b) { return a.text().data() == b.
 void MessageListModel::update(std::vector<Row> rows, const QSet<QString>& selection) {
     const int before = count();
     const QSet<QString> oldSelection = std::exchange(selection_, selection);
+    if (rows_.empty() || rows.empty()) {
+        // All new or all gone: one insertion or one removal.
+        if (!rows_.empty()) {
+            beginRemoveRows({}, 0, count() - 1);
+            rows_.clear();
+            endRemoveRows();
+        } else if (!rows.empty()) {
+            beginInsertRows({}, 0, int(rows.size()) - 1);
+            rows_ = std::move(rows);
+            endInsertRows();
+        }
+        if (count() != before) emit countChanged();
+        return;
+    }
 
     QHash<QString, int> wanted; // syncId -> position in `rows`
     wanted.reserve(qsizetype(rows.size()));
