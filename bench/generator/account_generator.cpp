@@ -6,6 +6,7 @@
 #include "core/json/record.h"
 
 #include <QDateTime>
+#include <cstdio>
 #include <iterator>
 #include <random>
 
@@ -130,21 +131,53 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
         m["updatedAt"] = stamp.toStdString();
         rows.push_back(row(Kind::recurring, m, stamp));
     }
+    // Messages of every kind the inbox shows, from several senders and parties, over the last year, in
+    // every status, some with their wallet and category already filled.
+    struct MessageShape {
+        const char* kind;
+        const char* sender;
+        const char* verb;
+        double sign;
+    };
+    static const MessageShape messageShapes[] = {
+        {"sent", "MPESA", "sent to", -1},          {"received", "MPESA", "received from", 1},
+        {"paybill", "MPESA", "paid to", -1},       {"till", "MPESA", "paid to", -1},
+        {"airtime", "MPESA", "bought airtime for", -1}, {"withdraw", "MPESA", "withdrawn at", -1},
+        {"bank-out", "EQUITY", "debited to", -1},  {"bank-in", "KCB", "credited from", 1},
+        {"received", "AIRTEL", "received from", 1}, {"fuliza", "MPESA", "Fuliza for", -1},
+    };
+    static const char* parties[] = {"JOHN DOE",     "CORNER SHOP LTD", "KPLC PREPAID", "NAIVAS WESTLANDS",
+                                    "GAMMA DELTA",  "SAFARICOM",       "JAVA HOUSE",   "ZETA ETA",
+                                    "TOTAL ENERGIES", "RHO SIGMA"};
+    static const char* statuses[] = {"Pending", "Posted", "Posted", "Ignored", "Pending"};
+    std::uniform_int_distribution<qint64> recent(0, 365 * 86400);
+    std::uniform_int_distribution<int> messageCents(1000, 2500000);
     for (int p = 0; p < shape.messages(); ++p) {
         OrderedJson m = OrderedJson::object();
         stamp = stamps.next();
+        const MessageShape& ms = messageShapes[p % std::size(messageShapes)];
+        const char* party = parties[(p / 3) % std::size(parties)];
+        const double amount = messageCents(rng) / 100.0;
+        const std::string ref = "Q" + std::string(1, char('A' + p % 26)) + "T" + std::to_string(100000 + p);
+        const std::string phone = "07" + std::to_string(10000000 + (p * 7919) % 89999999);
+        const QDateTime at = end.addSecs(-recent(rng));
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.2f", amount);
         m["syncId"] = idOf("sms", p).toStdString();
-        m["sender"] = "MPESA";
-        m["receivedAt"] = isoString(end.addSecs(-when(rng))).toStdString();
-        m["body"] =
-            "QFT" + std::to_string(100000 + p) +
-            " Confirmed. Ksh1,250.00 sent to JOHN DOE 0712345678 on 7/3/25 at 2:05 PM. New M-PESA balance "
-            "is Ksh10,400.00. Transaction cost, Ksh13.00.";
-        m["reference"] = "QFT" + std::to_string(100000 + p);
-        m["kind"] = "sent";
-        m["amount"] = 1250.0;
-        m["fee"] = 13.0;
-        m["status"] = p % 4 == 0 ? "Pending" : "Posted";
+        m["sender"] = ms.sender;
+        m["receivedAt"] = isoString(at).toStdString();
+        m["body"] = ref + " Confirmed. Ksh" + figure + " " + ms.verb + " " + party + " " + phone + " on " +
+                    at.toString(QStringLiteral("d/M/yy")).toStdString() + " at " +
+                    at.toString(QStringLiteral("h:mm AP")).toStdString() + ". New balance is Ksh10,400.00.";
+        m["reference"] = ref;
+        m["kind"] = ms.kind;
+        m["counterparty"] = party;
+        m["phone"] = phone;
+        m["amount"] = ms.sign * amount;
+        m["fee"] = ms.sign < 0 ? 13.0 : 0.0;
+        m["status"] = statuses[p % std::size(statuses)];
+        if (p % 3 != 0) m["walletSyncId"] = idOf("wallet", p % shape.wallets()).toStdString();
+        if (p % 2 == 0) m["categorySyncId"] = idOf("category", p % shape.categories()).toStdString();
         m["updatedAt"] = stamp.toStdString();
         rows.push_back(row(Kind::pendingMessages, m, stamp));
     }

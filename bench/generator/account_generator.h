@@ -31,7 +31,8 @@ struct AccountShape {
     int transfers() const { return transactions / 20; }
     int budgets() const { return 10 + transactions / 2000; }
     int recurring() const { return 5 + transactions / 10000; }
-    int messages() const { return transactions / 10; }
+    int messageCount = 0; // 0: derived from the transactions
+    int messages() const { return messageCount > 0 ? messageCount : transactions / 10; }
     // The SMS import's records, none unless asked for: the ten default senders (each linked to a wallet),
     // contact rules and people.
     bool senders = false;

@@ -14,6 +14,9 @@ Item {
     property int year: date.getFullYear()
     property date firstDate: new Date(2000, 0, 1)
     property date lastDate: new Date(2100, 0, 1)
+    // A range to tint (the date-range picker's); invalid dates for none.
+    property date rangeStart: new Date(NaN)
+    property date rangeEnd: new Date(NaN)
     signal picked(date date)
     implicitWidth: 328
     implicitHeight: column.implicitHeight
@@ -23,6 +26,10 @@ Item {
     }
     function dayKey(d) { return d.getFullYear() * 10000 + d.getMonth() * 100 + d.getDate() }
     function inRange(d) { return dayKey(d) >= dayKey(firstDate) && dayKey(d) <= dayKey(lastDate) }
+    function inPickedRange(d) {
+        return !isNaN(rangeStart.getTime()) && !isNaN(rangeEnd.getTime())
+               && dayKey(d) >= dayKey(rangeStart) && dayKey(d) <= dayKey(rangeEnd)
+    }
     readonly property bool canGoBackward: year * 12 + month > firstDate.getFullYear() * 12 + firstDate.getMonth()
     readonly property bool canGoForward: year * 12 + month < lastDate.getFullYear() * 12 + lastDate.getMonth()
     function step(months) {
@@ -83,7 +90,8 @@ Item {
             delegate: Item {
                 id: cell
                 required property var model
-                readonly property bool chosen: picker.sameDay(model.date, picker.date)
+                readonly property bool chosen: picker.inPickedRange(model.date)
+                                               || isNaN(picker.rangeStart.getTime()) && picker.sameDay(model.date, picker.date)
                 objectName: model.month === picker.month ? "day" + model.day : ""
                 implicitWidth: 40
                 implicitHeight: 40

@@ -1,0 +1,147 @@
+// The SMS inbox in the application's window on the demo: pasting from the app bar and from the paste card,
+// choosing a category on a card's chip, choosing a wallet in the card's sheet, selecting and posting from
+// the bottom bar and from a card, and ignoring and restoring.
+
+#include "messages/messages_fixture.h"
+#include "messages/paste_window.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
+
+using namespace elmaro;
+using namespace elmaro::test;
+
+namespace {
+
+struct InboxWindow : PasteWindow {
+    // Tall enough for the paste card and three cards.
+    InboxWindow() : PasteWindow({420, 1200}) {}
+    [[nodiscard]] bool openInbox() {
+        if (!signIn()) return false;
+        waitTask(app->services().sms().ensureSources()); // the page's own seeding then writes nothing
+        std::vector<RecordKey> keys;
+        for (const PendingMessage& m : app->scope().data().state()->messages())
+            keys.push_back({Kind::pendingMessages, m.syncId()});
+        if (!keys.empty()) waitTask(app->scope().data().deleteAll(keys));
+        app->services().detach(app->pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/MessagesScreen.qml"))));
+        return waitUntil([this] { return shown("pasteCard"); }) && settle();
+    }
+    // Pastes the texts through the sheet that `opener` raises; true once the ingest's toast is shown.
+    // The inbox page's sheet: a popup, so no item of the window's tree, but a child of the page.
+    QObject* pasteSheet() {
+        for (QQuickItem* at = shown("pasteCard"); at; at = at->parentItem())
+            if (QObject* sheet = at->findChild<QObject*>(QStringLiteral("pasteSheet"))) return sheet;
+        return nullptr;
+    }
+    [[nodiscard]] bool pasteThrough(const char* opener, const QString& texts, const QString& toast) {
+        if (!click(opener)) return false;
+        QObject* sheet = pasteSheet();
+        if (!sheet || !waitUntil([sheet] { return sheet->property("opened").toBool(); })) return false;
+        QGuiApplication::clipboard()->setText(texts);
+        if (!click("pasteButton")) return false;
+        if (!waitUntil([this] { QQuickItem* add = shown("addButton"); return add && add->isEnabled(); })) return false;
+        if (!click("addButton")) return false;
+        return waitUntil([this, toast] { return toasts.contains(toast); });
+    }
+    // The shown child of the card named `card`, by its object name.
+    QQuickItem* inCard(const char* card, const char* name) {
+        QQuickItem* c = shown(card);
+        if (!c) return nullptr;
+        QList<QQuickItem*> all;
+        collectItems(c, QLatin1String(name), all);
+        for (QQuickItem* i : all)
+            if (i->isVisible()) return i;
+        return nullptr;
+    }
+    bool clickIn(const char* card, const char* name) {
+        if (!settle()) return false;
+        QQuickItem* target = inCard(card, name);
+        if (!target) return false;
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(target));
+        return true;
+    }
+    // A tap on the card's head row, where no chip or button is.
+    bool tapHead(const char* card) {
+        if (!settle()) return false;
+        QQuickItem* c = shown(card);
+        if (!c) return false;
+        QTest::mouseClick(&window, Qt::LeftButton, {}, c->mapToScene(QPointF(c->width() / 2, 24)).toPoint());
+        return true;
+    }
+    QString status(const QString& id) {
+        const auto row = app->scope().data().state()->record(Kind::pendingMessages, id);
+        return row ? PendingMessage(row->data).status() : QString();
+    }
+    QStringList statuses() {
+        QStringList out;
+        for (const PendingMessage& m : app->scope().data().state()->messages()) out << m.status();
+        return out;
+    }
+};
+
+} // namespace
+
+class TestAppInbox : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(AppLook::install()); }
+
+    void pasteFixPostIgnoreRestore() {
+        InboxWindow w;
+        QVERIFY(w.openInbox());
+        QVERIFY(w.shown("emptyView"));
+        QVERIFY(w.pasteThrough("pasteAction", received() + QStringLiteral("\n\n") +
+                                                  shopPayment(QStringLiteral("QAB1CD2EF6"), QStringLiteral("0.00")),
+                               QStringLiteral("2 messages added for review.")));
+        QVERIFY(waitUntil([&] { return w.shown("messageCard1"); }));
+        QVERIFY(w.pasteThrough("pasteCardButton", shopPayment(QStringLiteral("QAB1CD2EF8"), QStringLiteral("7.00")),
+                               QStringLiteral("1 message added for review.")));
+        QVERIFY(waitUntil([&] { return w.shown("messageCard2"); }));
+
+        // Each card gets its wallet in the sheet and its category through the chip and the picker.
+        for (const char* card : {"messageCard0", "messageCard1", "messageCard2"}) {
+            QVERIFY(w.clickIn(card, "walletChip"));
+            QVERIFY(waitUntil([&] { return w.shown("walletRow"); }));
+            QVERIFY(w.click("walletRow"));
+            QVERIFY(waitUntil([&] { return !w.shown("walletRow"); }));
+            QVERIFY(waitUntil([&] { return w.inCard(card, "walletChip")->property("text") != QStringLiteral("Wallet?"); }));
+            QVERIFY(w.inCard(card, "postButton"));
+            if (w.inCard(card, "postButton")->isEnabled()) continue;
+            QVERIFY(w.clickIn(card, "categoryChip"));
+            QVERIFY(waitUntil([&] { return w.shown("pickerRow0"); }));
+            QVERIFY(w.click("pickerRow0"));
+            QVERIFY(waitUntil([&] { return w.shown("pasteCard") && w.inCard(card, "postButton")->isEnabled(); }));
+        }
+
+        // Select two cards with a tap on their heads, post from the bar.
+        QVERIFY(w.tapHead("messageCard0"));
+        QVERIFY(w.tapHead("messageCard1"));
+        QVERIFY(waitUntil([&] { return w.shown("bottomBar"); }));
+        QCOMPARE(w.shown("selectedLabel")->property("text").toString(), QStringLiteral("2 selected"));
+        QVERIFY(w.click("barPost"));
+        QVERIFY(waitUntil([&] { return w.toasts.contains(QStringLiteral("Posted 2 messages.")); }));
+        QVERIFY(waitUntil([&] { return !w.shown("bottomBar") && !w.shown("messageCard1"); }));
+        // Ignore the last one from its card, restore it on the Ignored tab, post it from its card.
+        QVERIFY(w.clickIn("messageCard0", "ignoreButton"));
+        QVERIFY(waitUntil([&] { return w.toasts.contains(QStringLiteral("Ignored.")); }));
+        QVERIFY(waitUntil([&] { return w.shown("emptyView"); }));
+        QVERIFY(w.statuses().contains(QStringLiteral("Ignored")));
+        QQuickItem* tabs = w.shown("tabs");
+        QVERIFY(tabs);
+        QTest::mouseClick(&w.window, Qt::LeftButton, {},
+                          tabs->mapToScene(QPointF(tabs->width() * 5 / 6, tabs->height() / 2)).toPoint());
+        QVERIFY(waitUntil([&] { return w.shown("messageCard0"); }));
+        QVERIFY(w.clickIn("messageCard0", "restoreButton"));
+        QVERIFY(waitUntil([&] { return w.toasts.contains(QStringLiteral("Back in the inbox.")); }));
+        QTest::mouseClick(&w.window, Qt::LeftButton, {},
+                          tabs->mapToScene(QPointF(tabs->width() / 6, tabs->height() / 2)).toPoint());
+        QVERIFY(waitUntil([&] { return w.shown("messageCard0"); }));
+        QVERIFY(w.clickIn("messageCard0", "postButton"));
+        QVERIFY(waitUntil([&] { return w.toasts.contains(QStringLiteral("Posted 1 message.")); }));
+        QCOMPARE(w.statuses(), QStringList(3, QStringLiteral("Posted")));
+    }
+};
+
+QTEST_MAIN(TestAppInbox)
+#include "test_app_inbox.moc"
