@@ -12,12 +12,17 @@ BottomSheet {
     readonly property real maxHeight: parent ? parent.height * 0.8 : 0
     height: Math.min(implicitHeight, maxHeight)
 
-    function showNotices() { open() }
+    // Opened from the keyboard, the focus ring shows from the start; after a click only once a key is used.
+    property bool byKeyboard: false
+    function showNotices(keyboard) {
+        byKeyboard = keyboard === true
+        open()
+    }
 
     // The keyboard starts on the first notice, else on the sheet itself (Escape closes it).
     onOpened: {
         const first = list.count > 0 ? list.itemAtIndex(0) : null
-        if (first) first.forceActiveFocus(Qt.TabFocusReason)
+        if (first) first.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason)
         else sheetBody.forceActiveFocus()
     }
 
@@ -117,6 +122,7 @@ BottomSheet {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             keyNavigationEnabled: true
+            Keys.onPressed: (event) => { sheet.byKeyboard = true; event.accepted = false }
             model: notices
             ScrollBar.vertical: ScrollBar {}
             section.property: "section"
@@ -168,7 +174,7 @@ BottomSheet {
                         opacity: entry.down ? 0.10 : entry.hovered ? 0.05 : 0
                     }
                     FocusRing {
-                        shown: entry.activeFocus
+                        shown: entry.activeFocus && (sheet.byKeyboard || entry.visualFocus)
                         shapeRadius: parent.radius
                     }
                 }

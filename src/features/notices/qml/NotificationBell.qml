@@ -14,9 +14,9 @@ IconButton {
     ToolTip.visible: hovered || visualFocus
     ToolTip.text: bellModel.tooltip
     ToolTip.delay: 500
-    onClicked: sheet.showNotices()
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    onClicked: sheet.showNotices(visualFocus)
+    Keys.onReturnPressed: sheet.showNotices(true)
+    Keys.onEnterPressed: sheet.showNotices(true)
 
 
     NotificationBellModel { id: bellModel }
