@@ -17,6 +17,7 @@ PACKAGES=(
   libbenchmark-dev
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth
+  dunst
   fonts-noto-color-emoji
   python3-fonttools python3-brotli
 )

@@ -14,6 +14,7 @@
 #include "core/errors/error_reporter.h"
 #include "core/network/http_client_factory.h"
 #include "core/network/timeouts.h"
+#include "core/notifications/reminders.h"
 #include "core/utils/clock.h"
 #include "core/utils/timer_source.h"
 #include "data/auth/auth_controller.h"
@@ -41,6 +42,8 @@ struct AppScopeParts {
     Timeouts timeouts = {};
     // Every timer of the run's services: QTimers unless a test gives its own.
     std::shared_ptr<TimerSource> timers = std::make_shared<SystemTimerSource>();
+    // The desktop's notifications for the reminders; none: the reminders are unavailable.
+    std::shared_ptr<NotificationService> notifications = nullptr;
 };
 
 class AppScope : public QObject {
@@ -61,6 +64,7 @@ public:
     DataController& data() { return *data_; }
     LookupsController& lookups() { return *lookups_; }
     SyncController& sync() { return *sync_; }
+    Reminders& reminders() { return *reminders_; }
 
     // What runs after a sign-in (force) or a restore, and after every change outside the demo: the sync
     // controller's quiet syncNow and scheduleSoon unless replaced.
@@ -96,6 +100,7 @@ private:
     std::unique_ptr<DataController> data_;
     std::unique_ptr<LookupsController> lookups_;
     std::unique_ptr<SyncController> sync_;
+    std::unique_ptr<Reminders> reminders_;
 };
 
 } // namespace elmaro

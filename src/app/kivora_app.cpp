@@ -41,6 +41,25 @@ KivoraApp::KivoraApp(AppScopeParts parts, QObject* parent) : QObject(parent), pr
     services_ = std::make_unique<AppServices>(AppServiceParts{
         preferences_, clock, scope_->timers(), scope_->settings(), scope_->clients(), auth,
         scope_->meProvider(), data, scope_->sync(), scope_->lookups(), *sms_, *router_, *pages_, scope_->errorReporter()});
+    notices_ = std::make_unique<NoticesCentre>([&data] { return data.state(); }, *currency_, *privacy_, preferences_);
+    connect(&data, &DataController::changed, &notices_->notices, &NoticesProvider::refresh);
+    services_->setNotices(notices_.get());
+    fillReminderHooks();
+}
+
+void KivoraApp::fillReminderHooks() {
+    Reminders& reminders = scope_->reminders();
+    Preferences& prefs = preferences_;
+    scope_->setCancelReminders([&reminders] { reminders.cancelAll(); });
+    ShellHooks& shell = services_->hooks();
+    shell.planReminders = [&reminders, &prefs](const QString& time) { reminders.onAppOpened(prefs, time); };
+    shell.onAppPaused = [&reminders, &prefs](int pending) { reminders.onAppPaused(pending, prefs); };
+    AccountHooks& account = services_->accountHooks();
+    account.requestReminderPermission = [&reminders]() -> QCoro::Task<> {
+        reminders.requestPermission();
+        co_return;
+    };
+    account.cancelReminders = [&reminders] { reminders.cancelAll(); };
 }
 
 KivoraApp::~KivoraApp() = default;

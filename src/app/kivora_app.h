@@ -8,6 +8,7 @@
 #include "app/app_scope.h"
 #include "features/navigation/app_services.h"
 #include "features/navigation/ui_services.h"
+#include "features/notices/notices_centre.h"
 
 #include <QObject>
 #include <memory>
@@ -30,6 +31,7 @@ public:
     UiServices& ui() { return *ui_; }
     Router& router() { return *router_; }
     PageHost& pages() { return *pages_; }
+    NoticesCentre& notices() { return *notices_; }
 
     // Attaches the Ui and App singletons to the engine (before it loads anything).
     void attachTo(QQmlEngine& engine);
@@ -37,6 +39,9 @@ public:
     std::unique_ptr<QQuickItem> createRoot(QQmlEngine& engine);
 
 private:
+    // The shell's, the sign-out's and the Account tab's calls into the reminders.
+    void fillReminderHooks();
+
     Preferences& preferences_;
     std::unique_ptr<AppScope> scope_;
     std::unique_ptr<PageHost> pages_;
@@ -46,6 +51,7 @@ private:
     std::unique_ptr<SmsScanner> sms_;
     std::unique_ptr<Router> router_;
     std::unique_ptr<AppServices> services_;
+    std::unique_ptr<NoticesCentre> notices_;
 };
 
 } // namespace elmaro

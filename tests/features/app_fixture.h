@@ -4,6 +4,7 @@
 // the shell's jobs, the server client's time-outs). The base of the page, view-model and window fixtures.
 
 #include "app/kivora_app.h"
+#include "fake_notifications.h"
 #include "fake_server.h"
 #include "fixed_clock.h"
 #include "manual_timers.h"
@@ -23,6 +24,7 @@ struct AppFixture {
     MemorySecureStore store;
     QTemporaryDir dir;
     std::shared_ptr<ManualTimers> timers = std::make_shared<ManualTimers>();
+    std::shared_ptr<FakeNotifications> notifications = std::make_shared<FakeNotifications>();
     std::unique_ptr<KivoraApp> app;
 
     // `prepare` may fill the preferences and the credential store before anything reads them. Without a
@@ -33,6 +35,7 @@ struct AppFixture {
                             documents ? dir.filePath(QStringLiteral("docs")) : QString(), server.baseUrl(),
                             DeviceIdentity(QStringLiteral("dev-1"))};
         parts.timers = timers;
+        parts.notifications = notifications;
         app = std::make_unique<KivoraApp>(std::move(parts));
     }
 

@@ -27,6 +27,8 @@ class QQmlEngine;
 
 namespace elmaro {
 
+struct NoticesCentre;
+
 // What the tab shell's start-up and lifecycle jobs call in parts built later; each does nothing unless set.
 struct ShellHooks {
     std::function<bool()> tourDone;                   // the app tour was done by the signed-in user
@@ -97,6 +99,9 @@ public:
     }
     ShellHooks& hooks() { return hooks_; }
     AccountHooks& accountHooks() { return accountHooks_; }
+    // The notices of the bell and its sheet; set by the application's root, null until then.
+    NoticesCentre* notices() const { return notices_; }
+    void setNotices(NoticesCentre* notices) { notices_ = notices; }
 
     // The stored session is being read: the splash covers everything and nothing takes focus.
     bool restoring() const;
@@ -125,6 +130,7 @@ private:
     AppServiceParts parts_;
     ShellHooks hooks_;
     AccountHooks accountHooks_;
+    NoticesCentre* notices_ = nullptr;
     bool dark_ = false;
 };
 
