@@ -75,11 +75,17 @@ struct AppWindow : AppFixture {
         QQuickItem* stack = root->property("stack").value<QQuickItem*>();
         return elmaro::test::waitUntil([&] { return !stack->property("busy").toBool(); });
     }
-    // Clicks the shown item of that name once the root stack is still; false when there is none.
+    // Clicks the shown item of that name once the root stack is still and the item's centre lies in the
+    // window (a sheet still rising holds its rows below it); false when there is none.
     bool click(const char* objectName) {
         if (!settle()) return false;
-        QQuickItem* target = shown(objectName);
-        if (!target) return false;
+        if (!shown(objectName)) return false;
+        QQuickItem* target = nullptr;
+        const bool inside = elmaro::test::waitUntil([&] {
+            target = shown(objectName);
+            return target && QRect(QPoint(0, 0), window.size()).contains(centreOf(target));
+        });
+        if (!inside || !target) return false;
         QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(target));
         return true;
     }
