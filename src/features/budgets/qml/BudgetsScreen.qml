@@ -10,6 +10,7 @@ Item {
     id: page
     objectName: "budgetsScreen"
     property bool canGoBack: false
+    readonly property string title: "Budgets"
     signal done(var result)
 
     readonly property alias vm: vm
@@ -26,7 +27,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.rightMargin: 12
-        implicitHeight: 56
+        height: 56
         spacing: 4
         IconButton {
             objectName: "pageBack"
@@ -38,7 +39,7 @@ Item {
         Text {
             Layout.fillWidth: true
             Layout.leftMargin: page.canGoBack ? 4 : 16
-            text: "Budgets"
+            text: page.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.family: Theme.fontFamily
