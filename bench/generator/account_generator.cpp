@@ -110,7 +110,7 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
         m["categorySyncId"] = idOf("category", b % shape.categories()).toStdString();
         m["amount"] = 15000.0;
         m["period"] = "Monthly";
-        m["year"] = 2026;
+        m["year"] = shape.budgetsYearBehind ? 2025 : 2026;
         m["month"] = 12;
         m["isRepeating"] = true;
         m["updatedAt"] = stamp.toStdString();

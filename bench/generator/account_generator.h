@@ -38,6 +38,9 @@ struct AccountShape {
     bool senders = false;
     int contactRules = 0;
     int people = 0;
+    // The monthly budgets are those of December 2025, a year before the account's last month, still
+    // repeating: the roll-forward has a year of periods to write.
+    bool budgetsYearBehind = false;
 };
 
 // The rows of one account, kind by kind. Each row has its own update time, as rows saved one by one do.

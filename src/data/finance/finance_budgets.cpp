@@ -7,6 +7,9 @@
 #include "data/models/kind.h"
 
 #include <QSet>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace elmaro {
@@ -95,18 +98,14 @@ double FinanceMath::categorySpent(const DataSet& set, const std::optional<QStrin
     return spentFor(set, CategoryIndex(set), categorySyncId, range, walletSyncId);
 }
 
-BudgetFigures FinanceMath::budgetFigures(const DataSet& set, const Budget& budget) {
-    const Clock& clock = set.clock();
-    const CategoryIndex categories(set);
-    const Range range = budgetRange(budget, clock);
+namespace {
+
+// The figures of a period once its spending (and, with roll-over, the previous period's) is known.
+BudgetFigures figuresOf(const Budget& budget, const Range& range, double spent, double previous, const Clock& clock) {
     BudgetFigures f{range};
-    f.spent = spentFor(set, categories, budget.categorySyncId(), range, budget.walletSyncId());
+    f.spent = spent;
     double limit = budget.amount();
-    if (budget.rollover()) {
-        const double previous = spentFor(set, categories, budget.categorySyncId(), previousRange(budget, clock),
-                                         budget.walletSyncId());
-        limit += std::max(budget.amount() - previous, 0.0);
-    }
+    if (budget.rollover()) limit += std::max(budget.amount() - previous, 0.0);
     f.limit = roundCents(limit);
     const QDate today = clock.today();
     const QDate first = range.start().date(), last = range.end().date();
@@ -116,6 +115,109 @@ BudgetFigures FinanceMath::budgetFigures(const DataSet& set, const Budget& budge
     f.projected = elapsed < 1 ? 0.0 : roundCents(f.spent / elapsed * days);
     f.current = range.contains(clock.now());
     return f;
+}
+
+// Spending of one period by (category, wallet), as dense indices into the id tables of the batch.
+struct PeriodSums {
+    std::vector<std::tuple<int, int, double>> sums;
+};
+
+} // namespace
+
+BudgetFigures FinanceMath::budgetFigures(const DataSet& set, const Budget& budget) {
+    const Clock& clock = set.clock();
+    const CategoryIndex categories(set);
+    const Range range = budgetRange(budget, clock);
+    const double spent = spentFor(set, categories, budget.categorySyncId(), range, budget.walletSyncId());
+    const double previous = budget.rollover() ? spentFor(set, categories, budget.categorySyncId(),
+                                                         previousRange(budget, clock), budget.walletSyncId())
+                                              : 0.0;
+    return figuresOf(budget, range, spent, previous, clock);
+}
+
+std::vector<BudgetFigures> FinanceMath::budgetFigures(const DataSet& set, const QList<Budget>& budgets) {
+    const Clock& clock = set.clock();
+    const CategoryIndex categories(set);
+    IdMap<std::vector<std::string_view>> children;
+    std::vector<std::string> owned;
+    owned.reserve(static_cast<size_t>(set.categories().size()));
+    for (const Category& c : set.categories()) {
+        owned.emplace_back();
+        const std::string_view parent = parentIdOf(c, owned.back());
+        if (!parent.empty()) children.emplace(parent, {}).push_back(c.data().syncId());
+    }
+    // Dense indices of the category and wallet ids met; 0 stands for none.
+    IdMap<int> categoryIds, walletIds;
+    categoryIds.emplace(std::string_view(), 0);
+    walletIds.emplace(std::string_view(), 0);
+    std::vector<QByteArray> texts; // ids of the budgets, for the views the tables keep
+    texts.reserve(static_cast<size_t>(budgets.size()) * 2);
+    auto indexOf = [](IdMap<int>& ids, std::string_view id) {
+        return ids.emplace(id, int(ids.entries().size()));
+    };
+
+    std::map<std::pair<std::int64_t, std::int64_t>, PeriodSums> periods;
+    auto sumsOf = [&](const Range& range) -> const PeriodSums& {
+        // Periods are whole days: their first and last days name them without a time-zone lookup.
+        const auto key = std::make_pair(range.start().date().toJulianDay(), range.end().date().toJulianDay());
+        auto [it, added] = periods.try_emplace(key);
+        if (!added) return it->second;
+        std::unordered_map<std::uint64_t, double> byPair;
+        forEachIn(set, range, [&](const TxnItem& t) {
+            if (t.facts.amount >= 0 || !categories.reportable(t)) return;
+            const int c = indexOf(categoryIds, t.facts.categoryId.view());
+            const int w = indexOf(walletIds, t.facts.walletId.view());
+            byPair[(std::uint64_t(std::uint32_t(c)) << 32) | std::uint32_t(w)] -= t.facts.amount;
+        });
+        for (const auto& [pair, sum] : byPair)
+            it->second.sums.emplace_back(int(pair >> 32), int(pair & 0xFFFFFFFFu), sum);
+        return it->second;
+    };
+
+    std::vector<BudgetFigures> out;
+    out.reserve(static_cast<size_t>(budgets.size()));
+    std::vector<char> within;
+    for (const Budget& b : budgets) {
+        const auto categoryId = b.categorySyncId();
+        const auto walletId = b.walletSyncId();
+        int wallet = -1; // every wallet
+        if (walletId) {
+            texts.push_back(walletId->toUtf8());
+            wallet = indexOf(walletIds, std::string_view(texts.back().constData(), size_t(texts.back().size())));
+        }
+        within.assign(categoryIds.entries().size() + 64, 0);
+        if (categoryId) {
+            texts.push_back(categoryId->toUtf8());
+            const std::string_view root(texts.back().constData(), size_t(texts.back().size()));
+            std::vector<std::string_view> stack{root};
+            std::unordered_set<std::string_view> seen;
+            while (!stack.empty()) {
+                const std::string_view id = stack.back();
+                stack.pop_back();
+                if (!seen.insert(id).second) continue;
+                const size_t n = size_t(indexOf(categoryIds, id));
+                if (n >= within.size()) within.resize(n + 64, 0);
+                within[n] = 1;
+                if (const auto* kids = children.find(id))
+                    for (auto child : *kids) stack.push_back(child);
+            }
+        }
+        auto spentIn = [&](const Range& range) {
+            const PeriodSums& p = sumsOf(range);
+            double sum = 0;
+            for (const auto& [c, w, v] : p.sums) {
+                if (wallet >= 0 && w != wallet) continue;
+                if (categoryId && (size_t(c) >= within.size() || !within[size_t(c)])) continue;
+                sum += v;
+            }
+            return roundCents(sum);
+        };
+        const Range range = budgetRange(b, clock);
+        const double spent = spentIn(range);
+        const double previous = b.rollover() ? spentIn(previousRange(b, clock)) : 0.0;
+        out.push_back(figuresOf(b, range, spent, previous, clock));
+    }
+    return out;
 }
 
 std::vector<RecordChange> FinanceMath::rollBudgets(const DataSet& set) {

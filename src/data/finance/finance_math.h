@@ -46,6 +46,9 @@ public:
 
     // Budgets
     static BudgetFigures budgetFigures(const DataSet& set, const Budget& budget);
+    // The same figures for many budgets at once, in their order: the transactions of each distinct period
+    // are read once and summed by category and wallet, so budgets that share a period share the pass.
+    static std::vector<BudgetFigures> budgetFigures(const DataSet& set, const QList<Budget>& budgets);
     static std::vector<RecordChange> rollBudgets(const DataSet& set);
 
     // Recurring items

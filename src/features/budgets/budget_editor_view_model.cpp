@@ -1,0 +1,281 @@
+#include "features/budgets/budget_editor_view_model.h"
+
+#include "core/utils/fmt.h"
+#include "data/finance/finance_math.h"
+#include "data/models/kind.h"
+#include "features/budgets/budget_display.h"
+#include "features/budgets/budget_result.h"
+#include "features/categories/category_result.h"
+#include "features/kit/money.h"
+#include "features/navigation/app_services.h"
+#include "features/navigation/ui_services.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace elmaro {
+
+namespace {
+const QUrl categoryPicker{QStringLiteral("qrc:/qt/qml/Elmaro/CategoryPickerScreen.qml")};
+const QString startPicker = QStringLiteral("start");
+const QString endPicker = QStringLiteral("end");
+} // namespace
+
+BudgetEditorViewModel::BudgetEditorViewModel(QObject* parent) : QObject(parent) {}
+
+BudgetEditorViewModel::BudgetEditorViewModel(AppServices& services, UiServices& ui, std::optional<Budget> budget,
+                                             QObject* parent)
+    : QObject(parent), services_(&services), ui_(&ui), budget_(std::move(budget)) {
+    start();
+}
+
+void BudgetEditorViewModel::classBegin() {
+    services_ = AppServices::of(this);
+    const QQmlEngine* engine = qmlEngine(this);
+    ui_ = engine ? UiServices::of(*engine) : nullptr;
+}
+
+void BudgetEditorViewModel::componentComplete() {
+    if (services_ && ui_) start();
+}
+
+QVariant BudgetEditorViewModel::budgetValue() const { return budget_ ? elmaro::budgetValue(*budget_) : QVariant(); }
+
+void BudgetEditorViewModel::setBudgetValue(const QVariant& value) {
+    if (!started_) budget_ = pickedBudget(value);
+}
+
+void BudgetEditorViewModel::start() {
+    if (started_) return;
+    started_ = true;
+    const Clock& clock = services_->clock();
+    state_ = budget_ ? BudgetEditorState::forBudget(*budget_, clock) : BudgetEditorState::forNew(clock);
+    auto redraw = [this] { emit changed(); };
+    connect(&services_->data(), &DataController::changed, this, redraw);
+    connect(&services_->lookups(), &LookupsController::changed, this, redraw);
+    connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, redraw);
+    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, redraw);
+    emit startedChanged();
+    emit changed();
+}
+
+void BudgetEditorViewModel::setAmount(const QString& text) {
+    if (text == state_._amount) return;
+    state_._amount = text;
+    emit changed();
+}
+
+QString BudgetEditorViewModel::amountPrefix() const {
+    return ui_ ? ui_->currency()->code() + QLatin1Char(' ') : QString();
+}
+
+void BudgetEditorViewModel::setName(const QString& text) {
+    if (text == state_._name) return;
+    state_._name = text;
+    emit changed();
+}
+
+std::optional<Category> BudgetEditorViewModel::category() const {
+    if (!services_ || !state_._category) return std::nullopt;
+    const auto& byId = services_->data().state()->categoryById();
+    const auto it = byId.constFind(*state_._category);
+    if (it == byId.constEnd()) return std::nullopt;
+    return *it;
+}
+
+bool BudgetEditorViewModel::categoryFound() const { return category().has_value(); }
+
+QString BudgetEditorViewModel::categoryEmoji() const {
+    const auto c = category();
+    return c && c->icon() ? *c->icon() : QStringLiteral("\U0001F9EE");
+}
+
+QString BudgetEditorViewModel::categoryColor() const {
+    const auto c = category();
+    return c ? c->color().value_or(QString()) : QString();
+}
+
+QString BudgetEditorViewModel::categoryLabel() const {
+    const auto c = category();
+    return c ? c->name() : QStringLiteral("All");
+}
+
+QString BudgetEditorViewModel::categoryTitle() const {
+    const auto c = category();
+    return c ? c->name() : QStringLiteral("All expenses");
+}
+
+QString BudgetEditorViewModel::categorySubtitle() const {
+    return categoryFound() ? QStringLiteral("Includes its subcategories") : QStringLiteral("Tap to limit to one category");
+}
+
+QVariantList BudgetEditorViewModel::periodItems() const {
+    QVariantList out;
+    if (!services_) return out;
+    for (const QString& p : services_->lookups().state().budgetPeriods())
+        out << QVariantMap{{QStringLiteral("value"), p}, {QStringLiteral("text"), p}};
+    return out;
+}
+
+int BudgetEditorViewModel::periodIndex() const {
+    return services_ ? int(services_->lookups().state().budgetPeriods().indexOf(state_._period)) : -1;
+}
+
+QString BudgetEditorViewModel::startText() const {
+    if (!services_) return {};
+    if (state_._period == QLatin1String("Weekly") || state_.isCustom())
+        return QStringLiteral("From ") + Fmt::date(QDateTime(state_._start, QTime(12, 0)));
+    return rangeLabel(FinanceMath::budgetRange(state_.preview(), services_->clock()));
+}
+
+QString BudgetEditorViewModel::endText() const {
+    if (!state_._end) return QStringLiteral("Until\u2026");
+    return QStringLiteral("To ") + Fmt::date(QDateTime(*state_._end, QTime(12, 0)));
+}
+
+QVariantList BudgetEditorViewModel::walletItems() const {
+    QVariantList out{QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("text"), QStringLiteral("All wallets")}}};
+    if (!services_) return out;
+    for (const Wallet& w : services_->data().state()->wallets())
+        if (!w.isArchived())
+            out << QVariantMap{{QStringLiteral("value"), w.syncId()},
+                               {QStringLiteral("text"), w.displayIcon() + QStringLiteral("  ") + w.name()}};
+    return out;
+}
+
+int BudgetEditorViewModel::walletIndex() const {
+    if (!state_._wallet || !services_) return 0;
+    const DataSet::Ptr set = services_->data().state();
+    const auto it = set->walletById().constFind(*state_._wallet);
+    if (it == set->walletById().constEnd()) return 0;
+    if (it->isArchived()) return -1;
+    int index = 1;
+    for (const Wallet& w : set->wallets()) {
+        if (w.isArchived()) continue;
+        if (w.syncId() == *state_._wallet) return index;
+        ++index;
+    }
+    return -1;
+}
+
+void BudgetEditorViewModel::setRepeat(bool on) {
+    if (on == state_._repeat) return;
+    state_._repeat = on;
+    emit changed();
+}
+
+void BudgetEditorViewModel::setRollover(bool on) {
+    if (on == state_._rollover) return;
+    state_._rollover = on;
+    emit changed();
+}
+
+QString BudgetEditorViewModel::previewText() const {
+    if (!services_ || !ui_) return {};
+    const DataSet::Ptr set = services_->data().state();
+    const BudgetFigures f = FinanceMath::budgetFigures(*set, state_.preview());
+    if (!(f.limit > 0)) return {};
+    auto written = [this](double v) { return money(*ui_->currency(), *ui_->privacy(), v); };
+    QString line = QStringLiteral("Already spent ") + written(f.spent) + QStringLiteral(" in ") + rangeLabel(f.range);
+    if (f.isCurrent() && f.perDayLeft() > 0)
+        line += QStringLiteral(" \u00B7 ") + written(f.perDayLeft()) + QStringLiteral(" a day left");
+    return line + QLatin1Char('.');
+}
+
+QDate BudgetEditorViewModel::todayDate() const { return services_ ? services_->clock().today() : QDate(); }
+
+void BudgetEditorViewModel::pickCategory() {
+    if (!services_ || picking_) return;
+    services_->detach(pickCategoryTask());
+}
+
+QCoro::Task<> BudgetEditorViewModel::pickCategoryTask() {
+    QPointer<BudgetEditorViewModel> self(this);
+    picking_ = true;
+    auto opening = services_->pages().openPage(
+        categoryPicker, {{QStringLiteral("income"), false},
+                         {QStringLiteral("selectedId"), state_._category ? QVariant(*state_._category) : QVariant()},
+                         {QStringLiteral("showTypeToggle"), false}});
+    const QVariant result = co_await opening;
+    if (!self) co_return;
+    picking_ = false;
+    const auto picked = pickedCategory(result);
+    if (!picked) co_return;
+    state_._category = picked->syncId();
+    emit changed();
+}
+
+void BudgetEditorViewModel::clearCategory() {
+    if (!state_._category) return;
+    state_._category.reset();
+    emit changed();
+}
+
+void BudgetEditorViewModel::_setPeriod(const QString& period) {
+    if (!services_ || period.isEmpty()) return;
+    const DataSet::Ptr set = services_->data().state();
+    state_._setPeriod(period, services_->clock().today(), set->prefs().firstDayOfWeek());
+    emit changed();
+}
+
+void BudgetEditorViewModel::_pickStart() { emit dateRequested(startPicker, state_._start, firstDate, lastDate); }
+
+void BudgetEditorViewModel::pickEnd() {
+    // An end before a start moved later opens on the start, the first day it may take.
+    const QDate initial = state_._end && *state_._end >= state_._start ? *state_._end : state_._start;
+    emit dateRequested(endPicker, initial, state_._start, lastDate);
+}
+
+void BudgetEditorViewModel::pickDay(const QString& which, const QDate& day) {
+    if (!day.isValid()) return;
+    if (which == startPicker) state_._pickStart(day);
+    else if (which == endPicker) state_.pickEnd(day);
+    else return;
+    emit changed();
+}
+
+void BudgetEditorViewModel::pickWallet(const QString& syncId) {
+    if (syncId.isEmpty()) state_._wallet.reset();
+    else state_._wallet = syncId;
+    emit changed();
+}
+
+void BudgetEditorViewModel::save() {
+    if (!services_) return;
+    services_->detach(_save());
+}
+
+void BudgetEditorViewModel::deleteBudget() {
+    if (!services_ || !budget_) return;
+    services_->detach(_delete());
+}
+
+QCoro::Task<> BudgetEditorViewModel::_save() {
+    QPointer<BudgetEditorViewModel> self(this);
+    const auto record = state_.saved(budget_ ? std::optional<Record>(budget_->data()) : std::nullopt);
+    if (const QString* message = std::get_if<QString>(&record)) {
+        services_->pages().toast(*message);
+        co_return;
+    }
+    auto saving = services_->data().save(Kind::budgets, std::get<Record>(record));
+    const QString id = co_await saving;
+    if (!self) co_return;
+    emit done(id);
+}
+
+QCoro::Task<> BudgetEditorViewModel::_delete() {
+    QPointer<BudgetEditorViewModel> self(this);
+    if (!budget_) co_return;
+    AppServices* services = services_;
+    const QString id = budget_->syncId();
+    auto asking = services->pages().confirm(QStringLiteral("Delete this budget?"),
+                                            ConfirmOptions{QStringLiteral("Transactions are not affected.")});
+    const bool yes = co_await asking;
+    if (!self || !yes) co_return;
+    auto deleting = services->data().deleteRecord(Kind::budgets, id);
+    co_await deleting;
+    // The detail page beneath goes too, and so does a budgets page pushed from the menu.
+    services->pages().closeToFirstPage();
+}
+
+} // namespace elmaro
