@@ -19,6 +19,7 @@ PACKAGES=(
   dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth
   fonts-noto-color-emoji
   python3-fonttools python3-brotli
+  libpam0g-dev libpam-wrapper
 )
 
 missing=()
