@@ -37,7 +37,7 @@ private slots:
 void TestAppLockScreenshot::pictures_data() {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<bool>("dark");
-    for (const char* picture : {"lock_error", "lock_prompt", "tour_step"}) {
+    for (const char* picture : {"tour_step", "lock_error", "lock_prompt"}) {
         QTest::newRow((QByteArray(picture) + "_light").constData()) << QString::fromLatin1(picture) << false;
         QTest::newRow((QByteArray(picture) + "_dark").constData()) << QString::fromLatin1(picture) << true;
     }
@@ -56,6 +56,9 @@ void TestAppLockScreenshot::pictures() {
         a.store.entries.insert(QStringLiteral("kivora_local"), QStringLiteral("1"));
         a.store.entries.insert(QStringLiteral("kivora_user"), QStringLiteral("demo"));
         a.prefs.setBool(QStringLiteral("biometric_lock"), true);
+        // The first check (the gate's own) fails, or ends in a silent cancel before the prompt's picture.
+        a.verifier->outcomes = {VerifyOutcome{picture == QLatin1String("lock_error") ? VerifyFailure::notRecognised
+                                                                                     : VerifyFailure::cancelled, {}, {}}};
     });
     QVERIFY(w.setDark(dark));
     if (tour) {
@@ -68,11 +71,14 @@ void TestAppLockScreenshot::pictures() {
         QVERIFY(w.click("tourNext")); // the transactions tab, in the bar at the bottom
         QTRY_COMPARE(w.shown("tourCounter")->property("text").toString(), QStringLiteral("2/3"));
     } else if (picture == QLatin1String("lock_error")) {
-        w.verifier->outcomes = {VerifyOutcome{VerifyFailure::notRecognised, {}, {}}};
         QTRY_VERIFY(w.shown("lockError"));
     } else {
+        QTRY_VERIFY(w.shown("lockScreen"));
+        QTRY_VERIFY(w.verifier->outcomes.empty() && !w.app->lock().asking());
         w.verifier->prompt = w.app->lock().prompt();
+        QVERIFY(w.click("unlockButton"));
         QTRY_VERIFY(w.shown("passwordCard"));
+        QTRY_VERIFY(w.shown("passwordField")->hasActiveFocus());
         for (const QChar c : QStringLiteral("secret")) QTest::keyClick(&w.window, c.toLatin1());
     }
     const QImage still = stillPicture(w.window, 0.002);
