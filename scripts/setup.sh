@@ -20,6 +20,7 @@ PACKAGES=(
   dunst
   fonts-noto-color-emoji
   python3-fonttools python3-brotli
+  libpam0g-dev libpam-wrapper
 )
 
 missing=()

@@ -12,7 +12,8 @@ namespace {
 const QString onboardingSeen = QStringLiteral("onboarding_seen");
 }
 
-KivoraApp::KivoraApp(AppScopeParts parts, QObject* parent) : QObject(parent), preferences_(parts.preferences) {
+KivoraApp::KivoraApp(AppScopeParts parts, SecurityParts security, QObject* parent)
+    : QObject(parent), preferences_(parts.preferences) {
     const std::shared_ptr<const Clock> clock = parts.clock;
     scope_ = std::make_unique<AppScope>(std::move(parts));
     pages_ = std::make_unique<PageHost>();
@@ -45,6 +46,13 @@ KivoraApp::KivoraApp(AppScopeParts parts, QObject* parent) : QObject(parent), pr
     connect(&data, &DataController::changed, &notices_->notices, &NoticesProvider::refresh);
     services_->setNotices(notices_.get());
     fillReminderHooks();
+    prompt_ = std::make_unique<PasswordPrompt>();
+    verifier_ = security.verifier ? security.verifier : platformVerifier(*prompt_);
+    lock_ = std::make_unique<AppLock>(*services_, *verifier_, *prompt_,
+                                      security.bootClock ? security.bootClock : std::make_shared<SystemBootClock>());
+    tour_ = std::make_unique<AppTour>(*services_);
+    lock_->fillHooks(services_->hooks(), services_->accountHooks());
+    tour_->fillHooks(services_->hooks(), services_->accountHooks());
 }
 
 void KivoraApp::fillReminderHooks() {
@@ -67,6 +75,8 @@ KivoraApp::~KivoraApp() = default;
 void KivoraApp::attachTo(QQmlEngine& engine) {
     ui_->attachTo(engine);
     services_->attachTo(engine);
+    lock_->attachTo(engine);
+    tour_->attachTo(engine);
 }
 
 std::unique_ptr<QQuickItem> KivoraApp::createRoot(QQmlEngine& engine) {

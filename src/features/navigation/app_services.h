@@ -15,6 +15,7 @@
 #include "data/store/data_controller.h"
 #include "data/sync/lookups_controller.h"
 #include "data/sync/sync_controller.h"
+#include "features/navigation/app_lifecycle.h"
 #include "features/navigation/page_host.h"
 #include "features/navigation/router.h"
 
@@ -97,6 +98,8 @@ public:
     void detach(QCoro::Task<T> task, std::source_location started = std::source_location::current()) const {
         parts_.reporter.detach(std::move(task), started);
     }
+    // Focus lost and found: the one source of "paused" and "resumed" for the shell and the app lock.
+    AppLifecycle& lifecycle() { return lifecycle_; }
     ShellHooks& hooks() { return hooks_; }
     AccountHooks& accountHooks() { return accountHooks_; }
     // The notices of the bell and its sheet; set by the application's root, null until then.
@@ -128,6 +131,7 @@ private:
     void followTheme();
 
     AppServiceParts parts_;
+    AppLifecycle lifecycle_;
     ShellHooks hooks_;
     AccountHooks accountHooks_;
     NoticesCentre* notices_ = nullptr;

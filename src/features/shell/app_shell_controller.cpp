@@ -1,7 +1,5 @@
 #include "features/shell/app_shell_controller.h"
 
-#include <QGuiApplication>
-
 namespace elmaro {
 
 AppShellController::AppShellController(QObject* parent) : QObject(parent) {}
@@ -23,8 +21,8 @@ void AppShellController::start() {
     connect(&services_->pages(), &PageHost::pageRequested, this, &AppShellController::updateCovered);
     connect(&services_->pages(), &PageHost::pageFinished, this, &AppShellController::updateCovered);
     covered_ = covered();
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::applicationStateChanged, this, &AppShellController::lifecycleChanged);
+    connect(&services_->lifecycle(), &AppLifecycle::resumed, this, &AppShellController::resumed);
+    connect(&services_->lifecycle(), &AppLifecycle::paused, this, &AppShellController::paused);
     // Both timers belong to the shell and go with it.
     services_->timers().singleShot(scanDelay, this, [this] { scanSms(); });
     services_->timers().singleShot(startDelay, this, [this] { services_->detach(startJob()); });
@@ -103,20 +101,6 @@ void AppShellController::paused() {
     const auto data = services_->data().state();
     if (data->pendingChanges() > 0) quietSync();
     if (services_->hooks().onAppPaused) services_->hooks().onAppPaused(data->pendingMessageCount());
-}
-
-void AppShellController::lifecycleChanged(Qt::ApplicationState state) {
-    // A desktop window is active while it has focus; leaving it counts as going to the background, and
-    // coming back as a resume (only after a pause: the first activation is the start itself).
-    if (state == Qt::ApplicationActive) {
-        if (!paused_) return;
-        paused_ = false;
-        resumed();
-    } else if (state == Qt::ApplicationInactive || state == Qt::ApplicationSuspended) {
-        if (paused_) return;
-        paused_ = true;
-        paused();
-    }
 }
 
 } // namespace elmaro

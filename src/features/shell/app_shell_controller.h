@@ -56,13 +56,11 @@ signals:
 
 private:
     void start();
-    void lifecycleChanged(Qt::ApplicationState state);
     void quietSync();
     QCoro::Task<> startJob();
     void updateCovered();
 
     AppServices* services_ = nullptr;
-    bool paused_ = false;
     bool covered_ = false;
 };
 

@@ -1,8 +1,123 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import Elmaro
 
-// The cover of the app lock over every page. The lock itself comes later: for now nothing is ever
-// locked and the gate lets everything through.
+// The app lock over the whole window: a modal cover in the window's overlay, above the sheets and
+// dialogs there, holding the lock screen (while signed in and locked) and the lock's password prompt.
+// While the lock screen shows, whatever else sits in the overlay is hidden (and shown again after), the
+// pages below are hidden by the root, and the keyboard focus is kept inside the cover.
 Item {
     id: gate
-    property bool locked: false
+    readonly property bool locked: AppLock.shown
+    readonly property bool asking: AppLock.prompt.open
+    readonly property bool covering: locked || asking
+    property var hiddenItems: []
+    // What had the keyboard before the lock; it gets it back after.
+    property Item focusBefore: null
+
+    Component.onCompleted: {
+        AppLock.setGateShown(true);
+        Qt.callLater(AppLock.ask);
+    }
+    Component.onDestruction: AppLock.setGateShown(false)
+
+    function inside(item, ancestor) {
+        for (let it = item; it; it = it.parent)
+            if (it === ancestor) return true;
+        return false;
+    }
+    function hideOthers() {
+        const own = cover.background.parent;
+        const focused = gate.Window.activeFocusItem;
+        if (focused && !inside(focused, own)) focusBefore = focused;
+        const overlay = Overlay.overlay;
+        if (!overlay) return;
+        const hidden = hiddenItems.slice();
+        for (let i = 0; i < overlay.children.length; ++i) {
+            const child = overlay.children[i];
+            if (child !== own && child.visible) {
+                child.visible = false;
+                hidden.push(child);
+            }
+        }
+        hiddenItems = hidden;
+    }
+    function showOthers() {
+        const overlay = Overlay.overlay;
+        for (const child of hiddenItems)
+            if (child && overlay && child.parent === overlay) child.visible = true;
+        hiddenItems = [];
+        if (focusBefore && focusBefore.visible) focusBefore.forceActiveFocus();
+        focusBefore = null;
+    }
+    function holdFocus() {
+        if (!gate.covering || !cover.opened) return;
+        // The prompt's card while it asks, else the lock screen's buttons.
+        const holder = gate.asking ? passwordCard : gate.locked ? lockScreen : null;
+        const focused = gate.Window.activeFocusItem;
+        if (!holder || (focused && inside(focused, holder))) return;
+        if (gate.asking) passwordCard.focusField();
+        else lockScreen.focusUnlock();
+    }
+
+    onLockedChanged: locked ? hideOthers() : showOthers()
+    onCoveringChanged: Qt.callLater(holdFocus)
+    onAskingChanged: Qt.callLater(holdFocus)
+
+    Connections {
+        target: gate.Window.window
+        function onActiveFocusItemChanged() { gate.holdFocus() }
+    }
+
+    Popup {
+        id: cover
+        objectName: "lockCover"
+        parent: Overlay.overlay
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        z: 1000
+        padding: 0
+        modal: true
+        dim: false
+        focus: true
+        closePolicy: Popup.NoAutoClose
+        visible: gate.covering
+        enter: null
+        exit: null
+        onOpened: gate.holdFocus()
+        background: Item {}
+        contentItem: Item {
+            LockScreen {
+                id: lockScreen
+                anchors.fill: parent
+                visible: gate.locked
+            }
+            // The prompt over a page that is not locked (switching the lock on) dims the page.
+            Rectangle {
+                anchors.fill: parent
+                visible: gate.asking && !gate.locked
+                color: Qt.rgba(0, 0, 0, 0.5)
+            }
+            // Presses that miss the card do nothing.
+            MouseArea {
+                anchors.fill: parent
+                visible: gate.asking
+                acceptedButtons: Qt.AllButtons
+            }
+            PasswordCard {
+                id: passwordCard
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 400)
+                visible: gate.asking
+            }
+        }
+    }
+
+    BiometricOffer {
+        id: offer
+        objectName: "biometricOffer"
+    }
 }

@@ -3,9 +3,10 @@ import QtQuick.Controls
 import Elmaro
 
 // The window's root: the backdrop and the root page stack (RootHost) following the router, under the
-// app-lock gate. A new base location (a sign-in, a sign-out, an expired session) replaces everything on
+// app tour's overlay and the app-lock gate. A new base location (a sign-in, a sign-out, an expired session) replaces everything on
 // the stack, the pages opened above it included; a branch of the shell only switches the shell's tab.
-// While the session is being restored or the gate is locked, nothing under the cover takes focus.
+// While the session is being restored, the tour shows or the lock covers the window, nothing under the
+// cover takes focus; under the lock screen the pages are hidden as well.
 Item {
     id: root
     readonly property alias host: host
@@ -17,8 +18,15 @@ Item {
     RootHost {
         id: host
         anchors.fill: parent
-        enabled: !App.restoring && !gate.locked
+        enabled: !App.restoring && !gate.covering && !AppTour.running
+        visible: !gate.locked
         focus: enabled
+    }
+
+    TourOverlay {
+        id: tour
+        anchors.fill: parent
+        enabled: !gate.covering
     }
 
     AppLockGate {

@@ -7,7 +7,8 @@ import Qt5Compat.GraphicalEffects
 import Elmaro
 
 // The frame of the signed-in application: four branches, each with its own page stack, a navigation
-// rail on windows 840 wide or more and a floating glass bar with the add button below that.
+// rail on windows 840 wide or more and a floating glass bar with the add button below that. In both
+// layouts the add button and the transactions and budgets tabs carry the app tour's keys.
 Item {
     id: shell
     objectName: "appShell"
@@ -22,6 +23,9 @@ Item {
         { label: "Budgets", icon: "pie_chart", page: "BudgetsScreen.qml" },
         { label: "Account", icon: "person", page: "ProfileScreen.qml" }
     ]
+
+    // The tour's keys of the tabs, by index.
+    readonly property var tourKeys: ["", "tour-transactions", "tour-budgets", ""]
 
     AppShellController {
         id: controller
@@ -74,6 +78,7 @@ Item {
             spacing: 0
             FloatingButton {
                 objectName: "railAdd"
+                TourKeys.key: "tour-add"
                 anchors.horizontalCenter: parent.horizontalCenter
                 iconName: "add"
                 text: "Add transaction"
@@ -85,6 +90,7 @@ Item {
                 delegate: T.TabButton {
                     id: railTab
                     objectName: "railTab" + index
+                    TourKeys.key: shell.tourKeys[index]
                     readonly property bool current: controller.currentIndex === index
                     width: railColumn.width
                     height: 72
@@ -191,6 +197,7 @@ Item {
             ShellTab {
                 required property int modelData
                 objectName: "barTab" + modelData
+                TourKeys.key: shell.tourKeys[modelData]
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 label: shell.tabs[modelData].label
@@ -223,6 +230,7 @@ Item {
                 AbstractButton {
                     id: addButton
                     objectName: "barAdd"
+                    TourKeys.key: "tour-add"
                     anchors.centerIn: parent
                     width: 54; height: 54
                     padding: 0

@@ -1,0 +1,52 @@
+#include "features/security/app_lock_controller.h"
+
+#include <QPointer>
+
+namespace elmaro {
+
+AppLockController::AppLockController(Preferences& preferences, Biometrics& biometrics,
+                                     std::shared_ptr<const BootClock> clock, QObject* parent)
+    : QObject(parent), preferences_(preferences), biometrics_(biometrics), clock_(std::move(clock)) {
+    const bool on = preferences_.getBool(enabledKey).value_or(false);
+    state_ = AppLockState{on, on, std::nullopt};
+}
+
+void AppLockController::set(AppLockState next) {
+    if (next == state_) return;
+    state_ = std::move(next);
+    emit changed();
+}
+
+QCoro::Task<> AppLockController::unlock() {
+    QPointer<AppLockController> self(this);
+    auto asking = biometrics_.authenticate(QStringLiteral("Unlock Elmaro"));
+    const std::optional<QString> failure = co_await asking;
+    if (!self) co_return;
+    if (!failure) set(AppLockState{state_.enabled, false, std::nullopt});
+    else if (!failure->isEmpty()) set(AppLockState{state_.enabled, true, *failure});
+}
+
+void AppLockController::paused() { pausedAt_ = clock_->sinceBoot(); }
+
+void AppLockController::resumed() {
+    const auto away = pausedAt_ ? clock_->sinceBoot() - *pausedAt_ : std::chrono::microseconds(0);
+    pausedAt_.reset();
+    if (state_.enabled && away > awayLimit) set(AppLockState{true, true, std::nullopt});
+}
+
+QCoro::Task<std::optional<QString>> AppLockController::setEnabled(bool enabled) {
+    QPointer<AppLockController> self(this);
+    if (enabled) {
+        auto asking = biometrics_.authenticate(QStringLiteral("Confirm to use your fingerprint for Elmaro"));
+        const std::optional<QString> failure = co_await asking;
+        if (failure) co_return failure->isEmpty() ? QStringLiteral("Cancelled.") : *failure;
+        if (!self) co_return std::nullopt;
+    }
+    preferences_.setBool(enabledKey, enabled);
+    set(AppLockState{enabled, false, std::nullopt});
+    co_return std::nullopt;
+}
+
+void AppLockController::reset() { set(AppLockState{state_.enabled, false, std::nullopt}); }
+
+} // namespace elmaro

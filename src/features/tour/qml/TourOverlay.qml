@@ -1,0 +1,148 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Elmaro
+
+// The tour over the whole window, above the root stack and below the lock: the window dimmed but for a
+// rounded hole around the target, a white ring on the target, and the step's card below an upper target
+// or above a lower one. It takes every press and the keyboard focus: a press outside the card, Enter or
+// the right arrow go on; Escape skips the tour.
+FocusScope {
+    id: overlay
+    objectName: "tourOverlay"
+    visible: AppTour.running
+    focus: visible
+    opacity: 0
+
+    onVisibleChanged: {
+        if (!visible) return;
+        opacity = 0;
+        fade.restart();
+        Qt.callLater(() => next.forceActiveFocus(Qt.TabFocusReason));
+    }
+    NumberAnimation { id: fade; target: overlay; property: "opacity"; from: 0; to: 1; duration: 260 }
+    onWidthChanged: AppTour.measure()
+    onHeightChanged: AppTour.measure()
+
+    Keys.onEscapePressed: AppTour.skip()
+    Keys.onRightPressed: AppTour.next()
+
+    HolePainter {
+        objectName: "tourDim"
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.62)
+        hasHole: AppTour.hasTarget
+        hole: AppTour.target
+    }
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onClicked: AppTour.next()
+        onWheel: wheel => wheel.accepted = true
+    }
+    Rectangle {
+        objectName: "tourRing"
+        visible: AppTour.hasTarget
+        x: AppTour.target.x
+        y: AppTour.target.y
+        width: AppTour.target.width
+        height: AppTour.target.height
+        radius: 26
+        color: "transparent"
+        border.color: "white"
+        border.width: 2
+    }
+
+    RectangularGlow {
+        anchors.fill: card
+        glowRadius: 12
+        spread: 0.1
+        cornerRadius: card.radius + glowRadius
+        color: Qt.rgba(0, 0, 0, 0.35)
+    }
+    Rectangle {
+        id: card
+        objectName: "tourCard"
+        x: 16
+        width: overlay.width - 32
+        // The target and the sizes are named so the place follows them.
+        y: {
+            AppTour.target;
+            return AppTour.cardY(overlay.height, height);
+        }
+        height: column.implicitHeight + 40
+        radius: 24
+        color: Theme.surface
+        // Presses on the card outside its buttons do nothing.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+        }
+        ColumnLayout {
+            id: column
+            anchors.fill: parent
+            anchors.margins: 20
+            spacing: 6
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                KitIcon {
+                    name: AppTour.icon
+                    size: 22
+                    color: Theme.primary
+                }
+                Text {
+                    objectName: "tourTitle"
+                    Layout.fillWidth: true
+                    text: AppTour.title
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.surfaceInk
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 17
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    objectName: "tourCounter"
+                    text: AppTour.counter
+                    textFormat: Text.PlainText
+                    color: Theme.surfaceVariantInk
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                }
+            }
+            Text {
+                objectName: "tourBody"
+                Layout.fillWidth: true
+                text: AppTour.body
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.surfaceVariantInk
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Theme.lineHeight(14, 1.4)
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                TextButton {
+                    objectName: "tourSkip"
+                    text: "Skip tour"
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: AppTour.skip()
+                }
+                Item { Layout.fillWidth: true }
+                FilledButton {
+                    id: next
+                    objectName: "tourNext"
+                    text: AppTour.last ? "Done" : "Next"
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: AppTour.next()
+                }
+            }
+        }
+    }
+}
