@@ -13,6 +13,13 @@
 
 namespace elmaro::bench {
 
+// As the application does at start: with TZ unset the C library re-reads /etc/localtime's status on every
+// local-time conversion, which would be measured as ours.
+inline const bool kZoneNamed = [] {
+    if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
+    return true;
+}();
+
 // Bytes the heap has handed out and not had back, over every thread's arena and the blocks mapped on
 // their own. Unlike the resident size it does not depend on what earlier runs left cached, so the
 // difference around an allocation is what that allocation holds.

@@ -17,6 +17,10 @@ Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
 int main(int argc, char** argv) {
     using namespace elmaro;
+    // With TZ unset, the C library looks at /etc/localtime again on every local-time conversion (a file
+    // system call each, thousands per list); naming the same file reads it once. A change of the system's
+    // zone then shows at the next start.
+    if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
     ReportingApplication<QGuiApplication> application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Elmaro"));
     QGuiApplication::setOrganizationName(QStringLiteral("Elmaro"));
