@@ -26,24 +26,11 @@ namespace {
 
 const QDate today(2026, 12, 1);
 
-class OpenAccount final : public AccountDatabase {
-public:
-    explicit OpenAccount(std::shared_ptr<LocalDb> db) : db_(std::move(db)) {}
-    std::shared_ptr<LocalDb> database() const override { return db_; }
-    bool isDemo() const override { return false; }
-
-private:
-    std::shared_ptr<LocalDb> db_;
-};
-
 std::vector<StoredRecord> accountRows() {
     bench::AccountShape shape;
     shape.transactions = 100000;
     shape.budgetsYearBehind = true;
-    std::vector<StoredRecord> rows;
-    for (auto& row : bench::generateAccount(shape))
-        rows.push_back({row.kind, *Record::parse(row.json), row.updatedAt, row.deleted, row.dirty});
-    return rows;
+    return bench::storedRows(bench::generateAccount(shape));
 }
 
 // The account with its roll-forward applied, as the page's first save leaves it.
@@ -122,7 +109,7 @@ void BM_RollForwardAYearBehind(benchmark::State& state) {
         LocalDbFactory factory(dir.path());
         auto db = QCoro::waitFor(factory.open(QStringLiteral("bench")));
         QCoro::waitFor(db->putAll(rows));
-        OpenAccount accountDb(db);
+        bench::OpenAccount accountDb(db);
         DataController controller(accountDb, std::make_shared<bench::StoppedClock>(today));
         while (!controller.state()->loaded()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 

@@ -26,24 +26,10 @@ using namespace elmaro;
 
 namespace {
 
-
-class OpenAccount final : public AccountDatabase {
-public:
-    explicit OpenAccount(std::shared_ptr<LocalDb> db) : db_(std::move(db)) {}
-    std::shared_ptr<LocalDb> database() const override { return db_; }
-    bool isDemo() const override { return false; }
-
-private:
-    std::shared_ptr<LocalDb> db_;
-};
-
 std::vector<StoredRecord> accountRows() {
     bench::AccountShape shape;
     shape.transactions = 100000;
-    std::vector<StoredRecord> rows;
-    for (auto& row : bench::generateAccount(shape))
-        rows.push_back({row.kind, *Record::parse(row.json), row.updatedAt, row.deleted, row.dirty});
-    return rows;
+    return bench::storedRows(bench::generateAccount(shape));
 }
 
 const DataSet& account() {
@@ -103,7 +89,7 @@ void BM_DeleteCategoryUsedBy10kTransactions(benchmark::State& state) {
     LocalDbFactory factory(dir.path());
     auto db = QCoro::waitFor(factory.open(QStringLiteral("bench")));
     QCoro::waitFor(db->putAll(accountRows()));
-    OpenAccount accountDb(db);
+    bench::OpenAccount accountDb(db);
     DataController controller(accountDb, std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
     while (!controller.state()->loaded()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 

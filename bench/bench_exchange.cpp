@@ -33,20 +33,10 @@ namespace {
 
 constexpr int kTransactions = 100000;
 
-class OpenAccount final : public AccountDatabase {
-public:
-    explicit OpenAccount(std::shared_ptr<LocalDb> db) : db_(std::move(db)) {}
-    std::shared_ptr<LocalDb> database() const override { return db_; }
-    bool isDemo() const override { return false; }
-
-private:
-    std::shared_ptr<LocalDb> db_;
-};
-
 // A fresh copy of the generated account, open in a data controller, for each measured run.
 struct Opened {
     std::shared_ptr<LocalDb> db;
-    std::unique_ptr<OpenAccount> account;
+    std::unique_ptr<bench::OpenAccount> account;
     std::unique_ptr<DataController> data;
 };
 
@@ -61,7 +51,7 @@ struct Fixture {
         bench::AccountShape shape;
         shape.transactions = kTransactions;
         bench::writeAccount(*o.db, shape);
-        o.account = std::make_unique<OpenAccount>(o.db);
+        o.account = std::make_unique<bench::OpenAccount>(o.db);
         o.data = std::make_unique<DataController>(*o.account, std::make_shared<bench::StoppedClock>(QDate(2026, 12, 1)));
         while (!o.data->state()->loaded())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

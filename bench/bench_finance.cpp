@@ -14,15 +14,12 @@ using namespace elmaro;
 
 namespace {
 
-
 const DataSet& account() {
     static const DataSet::Ptr set = [] {
         bench::AccountShape shape;
         shape.transactions = 100000;
-        std::vector<StoredRecord> rows;
-        for (auto& row : bench::generateAccount(shape))
-            rows.push_back({row.kind, *Record::parse(row.json), row.updatedAt, row.deleted, row.dirty});
-        auto built = DataSet::fromRecords(std::move(rows), std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
+        auto built = DataSet::fromRecords(bench::storedRows(bench::generateAccount(shape)),
+                                          std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
         // The lists are built once per snapshot, when a page first reads them.
         (void)built->transactions();
         (void)built->transfers();

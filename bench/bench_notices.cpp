@@ -19,10 +19,8 @@ const DataSet::Ptr& account() {
     static const DataSet::Ptr set = [] {
         bench::AccountShape shape;
         shape.transactions = 100000;
-        std::vector<StoredRecord> rows;
-        for (auto& row : bench::generateAccount(shape))
-            rows.push_back({row.kind, *Record::parse(row.json), row.updatedAt, row.deleted, row.dirty});
-        auto built = DataSet::fromRecords(std::move(rows), std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
+        auto built = DataSet::fromRecords(bench::storedRows(bench::generateAccount(shape)),
+                                          std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
         (void)built->transactions();
         (void)built->categories();
         (void)built->budgets();

@@ -124,16 +124,6 @@ void BM_SplitAndParse5000(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitAndParse5000)->Unit(benchmark::kMillisecond);
 
-class OpenAccount final : public AccountDatabase {
-public:
-    explicit OpenAccount(std::shared_ptr<LocalDb> db) : db_(std::move(db)) {}
-    std::shared_ptr<LocalDb> database() const override { return db_; }
-    bool isDemo() const override { return false; }
-
-private:
-    std::shared_ptr<LocalDb> db_;
-};
-
 bench::AccountShape ingestShape() {
     bench::AccountShape shape;
     shape.transactions = 17000;
@@ -163,7 +153,7 @@ void BM_Ingest5000(benchmark::State& state) {
     IngestResult result;
     for (auto _ : state) {
         auto db = freshAccount(factory, files++);
-        OpenAccount account(db);
+        bench::OpenAccount account(db);
         DataController controller(account, clock);
         while (!controller.state()->loaded()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         records = controller.state()->allRecords().size();

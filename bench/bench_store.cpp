@@ -30,17 +30,6 @@ using namespace elmaro;
 
 namespace {
 
-class OpenAccount final : public AccountDatabase {
-public:
-    explicit OpenAccount(std::shared_ptr<LocalDb> db) : db_(std::move(db)) {}
-    std::shared_ptr<LocalDb> database() const override { return db_; }
-    bool isDemo() const override { return false; }
-
-private:
-    std::shared_ptr<LocalDb> db_;
-};
-
-
 // One account file per size, written once for the whole run.
 struct Accounts {
     QTemporaryDir dir;
@@ -162,7 +151,7 @@ BENCHMARK(BM_OpenMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Uni
 void BM_Save(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto db = accounts->get(n);
-    OpenAccount account(db);
+    bench::OpenAccount account(db);
     DataController controller(account, std::make_shared<bench::StoppedClock>(QDate(2026, 12, 1)));
     while (!controller.state()->loaded())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -2,6 +2,8 @@
 // Small helpers shared by the benchmark programs.
 
 #include "core/utils/clock.h"
+#include "data/local/local_db.h"
+#include "data/store/account_database.h"
 #include "data/store/data_set.h"
 
 #include <QDateTime>
@@ -46,6 +48,17 @@ using Steady = std::chrono::steady_clock;
 inline double msSince(Steady::time_point start) {
     return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
 }
+
+// An account of a store file opened by the benchmark, never the demo.
+class OpenAccount final : public elmaro::AccountDatabase {
+public:
+    explicit OpenAccount(std::shared_ptr<elmaro::LocalDb> db) : db_(std::move(db)) {}
+    std::shared_ptr<elmaro::LocalDb> database() const override { return db_; }
+    bool isDemo() const override { return false; }
+
+private:
+    std::shared_ptr<elmaro::LocalDb> db_;
+};
 
 // A clock stopped at noon of one day, so the figures of a run never depend on its date.
 class StoppedClock final : public elmaro::Clock {

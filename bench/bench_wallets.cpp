@@ -22,7 +22,6 @@ using namespace elmaro;
 
 namespace {
 
-
 constexpr int kTransactions = 100000;
 
 const DataSet& account() {
@@ -105,16 +104,6 @@ void BM_WalletDetailFigures(benchmark::State& state) {
 }
 BENCHMARK(BM_WalletDetailFigures)->Unit(benchmark::kMillisecond);
 
-class OpenAccount final : public AccountDatabase {
-public:
-    explicit OpenAccount(std::shared_ptr<LocalDb> db) : db_(std::move(db)) {}
-    std::shared_ptr<LocalDb> database() const override { return db_; }
-    bool isDemo() const override { return false; }
-
-private:
-    std::shared_ptr<LocalDb> db_;
-};
-
 // Each round deletes from a freshly written account file; only the delete is timed.
 void BM_DeleteBusiestWallet(benchmark::State& state) {
     QTemporaryDir dir;
@@ -128,7 +117,7 @@ void BM_DeleteBusiestWallet(benchmark::State& state) {
         bench::AccountShape shape;
         shape.transactions = kTransactions;
         bench::writeAccount(*db, shape);
-        OpenAccount open(db);
+        bench::OpenAccount open(db);
         DataController controller(open, std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
         while (!controller.state()->loaded()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         (void)controller.state()->transactions().size();
