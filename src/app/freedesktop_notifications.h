@@ -1,5 +1,5 @@
 #pragma once
-// The desktop notifications of the freedesktop specification (org.freedesktop.Notifications on the
+// The desktop notification service (org.freedesktop.Notifications on the
 // session bus). A planned notification is an in-process timer: the application must run for it to show.
 // The timer checks the wall clock at least once a minute instead of trusting one long interval, so a
 // suspend or a change of the clock does not make a reminder late. The daemon gives each shown notification
