@@ -36,16 +36,8 @@ chmod 700 "$XDG_RUNTIME_DIR"
 printf '\n' | gnome-keyring-daemon --foreground --unlock --components=secrets >"$scratch/daemon.log" 2>&1 &
 daemon=$!
 
-has_owner() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true"
-}
-for _ in $(seq 1 100); do
-  has_owner && break
-  if ! kill -0 "$daemon" 2>/dev/null; then break; fi
-  sleep 0.1
-done
-if ! has_owner; then
+. "$(dirname "$0")/../support/bus_name.sh"
+if ! wait_for_bus_name org.freedesktop.secrets "$daemon"; then
   echo "keyring test: gnome-keyring-daemon did not start a Secret Service" >&2
   cat "$scratch/daemon.log" >&2
   exit 1

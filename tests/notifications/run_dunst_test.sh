@@ -46,16 +46,8 @@ RC
 dunst -config "$scratch/dunstrc" >"$scratch/daemon.log" 2>&1 &
 daemon=$!
 
-has_owner() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q "boolean true"
-}
-for _ in $(seq 1 100); do
-  has_owner && break
-  if ! kill -0 "$daemon" 2>/dev/null; then break; fi
-  sleep 0.1
-done
-if ! has_owner; then
+. "$(dirname "$0")/../support/bus_name.sh"
+if ! wait_for_bus_name org.freedesktop.Notifications "$daemon"; then
   echo "notification test: dunst did not take org.freedesktop.Notifications" >&2
   cat "$scratch/daemon.log" >&2
   exit 1
