@@ -1,6 +1,6 @@
 // A budget's page on the 100k-transaction account, on a new snapshot each round (as a save leaves it):
 // its figures, the counted selection and count, the 60 listed rows and the chart's geometry at 360 x 180
-// (points, curve, area, pace and limit lines, labels), for a monthly and a yearly budget over the busiest
+// (points, curve, area, pace and limit lines, labels), for a monthly (the last whole month) and a yearly budget over the busiest
 // top category with its children; beside a floor: one bare pass over the snapshot's transaction facts.
 
 #include "bench_support.h"
@@ -65,7 +65,7 @@ DataSet::Ptr withBudget(const DataSet& set, const QString& period) {
     map["amount"] = period == QLatin1String("Yearly") ? 400000 : 40000;
     map["period"] = period.toStdString();
     map["year"] = 2026;
-    map["month"] = period == QLatin1String("Yearly") ? 0 : 12;
+    map["month"] = period == QLatin1String("Yearly") ? 0 : 11; // the last whole month of the account
     return set.withRecords({{Kind::budgets, Record::fromJson(map), QStringLiteral("2026-12-20T12:00:00"), false, true}});
 }
 
