@@ -116,4 +116,3 @@ BENCHMARK(BM_YearlyBusiestCategory)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
