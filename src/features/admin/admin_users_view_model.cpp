@@ -9,6 +9,7 @@
 #include <QCoroSignal>
 #include <QPointer>
 #include <QVariantMap>
+#include <utility>
 
 namespace elmaro {
 
@@ -26,7 +27,10 @@ AdminUsersViewModel::AdminUsersViewModel(AppServices& services, QObject* parent)
     _load();
 }
 
-AdminUsersViewModel::~AdminUsersViewModel() { wipeSheet(); }
+AdminUsersViewModel::~AdminUsersViewModel() {
+    wipeSheet();
+    wipe(sentPassword_);
+}
 
 void AdminUsersViewModel::classBegin() { services_ = AppServices::of(this); }
 
@@ -208,6 +212,14 @@ void AdminUsersViewModel::finishCreateSheet(bool yes) {
     if (!sheetOpen_) return;
     sheetYes_ = yes;
     sheetOpen_ = false;
+    // The fields go as the sheet closes; only a yes hands their values on to the request.
+    if (yes) {
+        sentName_ = newName_.trimmed();
+        sentEmail_ = newEmail_.trimmed();
+        sentPassword_ = newPassword_;
+        sentAdmin_ = newAdmin_;
+    }
+    wipeSheet();
     emit sheetChanged();
     emit sheetClosed();
 }
@@ -222,18 +234,12 @@ QCoro::Task<> AdminUsersViewModel::_create() {
     emit sheetChanged();
     while (self && sheetOpen_) co_await qCoro(this, &AdminUsersViewModel::sheetClosed);
     if (!self) co_return;
-    const bool yes = sheetYes_;
-    const QString name = newName_.trimmed();
-    const QString email = newEmail_.trimmed();
-    QString password = newPassword_;
-    const bool isAdmin = newAdmin_;
-    // The typed values are not kept, whatever the answer.
-    wipeSheet();
-    emit sheetChanged();
-    if (!yes) {
-        wipe(password);
-        co_return;
-    }
+    if (!sheetYes_) co_return;
+    const QString name = std::exchange(sentName_, QString());
+    const QString email = std::exchange(sentEmail_, QString());
+    QString password = sentPassword_;
+    wipe(sentPassword_);
+    const bool isAdmin = sentAdmin_;
     const QStringList secrets{password, services.auth().token().value_or(QString())};
     setBusy(true);
     std::exception_ptr other;

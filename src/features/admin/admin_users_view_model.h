@@ -112,6 +112,9 @@ private:
     bool sheetYes_ = false;
     QString newName_, newEmail_, newPassword_;
     bool newAdmin_ = false;
+    // What a yes hands from the closing sheet to the waiting request.
+    QString sentName_, sentEmail_, sentPassword_;
+    bool sentAdmin_ = false;
 };
 
 } // namespace elmaro

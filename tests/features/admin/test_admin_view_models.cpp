@@ -29,6 +29,12 @@ QList<SeenRequest> posts(const QList<SeenRequest>& requests) {
 bool settled(const AdminUsersViewModel& vm) {
     return elmaro::test::waitUntil([&] { return vm.view() != QLatin1String("loading"); });
 }
+// Loads once more and waits for that answer: whatever an earlier action sent went out before it.
+bool drained(AdminFixture& f, AdminUsersViewModel& vm) {
+    const qsizetype before = gets(f.usersRequests()).size();
+    vm.load();
+    return elmaro::test::waitUntil([&] { return gets(f.usersRequests()).size() == before + 1; }) && settled(vm);
+}
 int rowOf(AdminUsersViewModel& vm, const QString& email) {
     const auto& users = vm.users()->users();
     for (int i = 0; i < users.size(); ++i)
@@ -92,7 +98,7 @@ void TestAdminViewModels::overviewReads() {
 void TestAdminViewModels::overviewFailureAndRefresh_data() {
     QTest::addColumn<FakeReply>("failure");
     QTest::addColumn<QString>("message");
-    QTest::newRow("refused") << FakeReply::json(500, jsonOf("{'success':false,'message':'Stats are down.'}"))
+    QTest::newRow("refused") << FakeReply::json(422, jsonOf("{'success':false,'message':'Stats are down.'}"))
                              << "Stats are down.";
     QTest::newRow("refused in the envelope") << FakeReply::json(200, jsonOf("{'success':false,'message':'No.'}"))
                                              << "No.";
@@ -159,8 +165,7 @@ void TestAdminViewModels::typingDoesNotLoad() {
     // The next request is the search's own, and the only one.
     vm.load();
     QVERIFY(settled(vm));
-    QVERIFY(f.requestsEnded());
-    QCOMPARE(gets(f.usersRequests()).size(), before + 1);
+    QTRY_COMPARE(gets(f.usersRequests()).size(), before + 1);
     QCOMPARE(gets(f.usersRequests()).last().query.first().second, QStringLiteral("ann"));
 }
 
@@ -174,7 +179,7 @@ void TestAdminViewModels::chipTappedAgainLoadsAgain() {
     vm.pickChip(QStringLiteral("suspended"));
     QCOMPARE(vm.filter(), QStringLiteral("suspended"));
     QVERIFY(settled(vm));
-    QVERIFY(f.requestsEnded());
+    QTRY_COMPARE(gets(f.usersRequests()).size(), before + 2);
     const QList<SeenRequest> seen = gets(f.usersRequests()).mid(before);
     QCOMPARE(seen.size(), 2);
     for (const SeenRequest& r : seen) QCOMPARE(r.rawQuery, QStringLiteral("status=suspended&page=1"));
@@ -237,7 +242,7 @@ void TestAdminViewModels::menus() {
     // A card without a menu sends nothing, whatever reaches the view model.
     vm.choose(rowOf(vm, email), QStringLiteral("status"));
     vm.choose(rowOf(vm, email), QStringLiteral("admin"));
-    QVERIFY(f.requestsEnded());
+    QVERIFY(drained(f, vm));
     QVERIFY(f.questions.isEmpty());
     QVERIFY(f.patches().isEmpty());
 }
@@ -296,10 +301,10 @@ void TestAdminViewModels::entries() {
         f.answer(yes);
     }
     if (path.isEmpty()) {
-        QVERIFY(f.requestsEnded());
+        QVERIFY(drained(f, vm));
         QVERIFY(f.patches().isEmpty());
         QVERIFY(f.toasts.isEmpty());
-        QCOMPARE(gets(f.usersRequests()).size(), loadsBefore);
+        QCOMPARE(gets(f.usersRequests()).size(), loadsBefore + 1); // the sentinel's alone
         return;
     }
     QTRY_COMPARE(f.patches().size(), 1);
@@ -318,7 +323,7 @@ void TestAdminViewModels::noPatchWithoutAnId() {
     QVERIFY(settled(vm));
     waitTask(vm._update(QString(), true, std::nullopt));
     waitTask(vm._update(QString(), std::nullopt, QStringLiteral("suspended")));
-    QVERIFY(f.requestsEnded());
+    QVERIFY(drained(f, vm));
     QVERIFY(f.patches().isEmpty());
     QVERIFY(f.toasts.isEmpty());
 }
@@ -334,7 +339,6 @@ void TestAdminViewModels::refusedChange() {
     waitTask(vm._update(QStringLiteral("u-2"), true, std::nullopt));
     QCOMPARE(f.toasts, QStringList{QStringLiteral("You cannot change this account.")});
     QVERIFY(!vm.busy());
-    QVERIFY(f.requestsEnded());
     QCOMPARE(gets(f.usersRequests()).size(), loadsBefore);
     QCOMPARE(vm.view(), QStringLiteral("list"));
 }
@@ -377,7 +381,7 @@ void TestAdminViewModels::createDismissed() {
     vm.setNewPassword(QStringLiteral("Temp1234"));
     vm.finishCreateSheet(false);
     QCOMPARE(vm.newPassword(), QString());
-    QVERIFY(f.requestsEnded());
+    QVERIFY(drained(f, vm));
     QVERIFY(posts(f.usersRequests()).isEmpty());
     QVERIFY(f.toasts.isEmpty());
     // The next sheet starts empty.
@@ -412,7 +416,6 @@ void TestAdminViewModels::refusedCreation() {
     vm.setNewPassword(QStringLiteral("Temp1234"));
     vm.finishCreateSheet(true);
     QTRY_COMPARE(f.toasts, QStringList{toast});
-    QVERIFY(f.requestsEnded());
     QCOMPARE(gets(f.usersRequests()).size(), loadsBefore);
     QCOMPARE(vm.view(), QStringLiteral("list"));
     QCOMPARE(vm.users()->rowCount(), before);

@@ -85,6 +85,7 @@ Item {
                         required property var modelData
                         objectName: "adminTile" + index
                         Layout.fillWidth: true
+                        Layout.fillHeight: true
                         Layout.preferredWidth: 1
                         icon: modelData.icon
                         tint: modelData.color

@@ -44,13 +44,14 @@ GlassCard {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 1
-            RowLayout {
+            // The name as wide as it is, short of the shield's room, with the shield right after it.
+            Item {
                 Layout.fillWidth: true
-                spacing: 4
+                implicitHeight: nameText.implicitHeight
                 Text {
+                    id: nameText
                     objectName: "userName"
-                    Layout.fillWidth: implicitWidth > parent.width - (shield.visible ? 22 : 0)
-                    Layout.maximumWidth: parent.width - (shield.visible ? 22 : 0)
+                    width: Math.min(implicitWidth, parent.width - (shield.visible ? shield.width + 4 : 0))
                     text: card.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -64,12 +65,13 @@ GlassCard {
                     id: shield
                     objectName: "adminShield"
                     visible: card.isAdmin
+                    x: nameText.width + 4
+                    anchors.verticalCenter: nameText.verticalCenter
                     name: "shield"
                     filled: true
                     size: 16
                     color: AppColors.blue
                 }
-                Item { Layout.fillWidth: true }
             }
             Text {
                 objectName: "userEmail"
