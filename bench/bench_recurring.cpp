@@ -160,11 +160,3 @@ void BM_AutoPostingThreeMonthsBehind(benchmark::State& state) {
 BENCHMARK(BM_AutoPostingThreeMonthsBehind)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
