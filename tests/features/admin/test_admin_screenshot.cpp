@@ -47,6 +47,13 @@ void TestAdminScreenshot::pictures() {
     }
     const QImage picture = stillPicture(w.window);
     QVERIFY(!picture.isNull());
+    if (page == QLatin1String("users_menu")) {
+        // The menu's panel follows the theme (a menu does not inherit it from the page by itself).
+        QQuickItem* entry = w.shown("menuStatus");
+        const QPointF corner = entry->mapToScene(QPointF(entry->width() - 6, 6)) * w.window.devicePixelRatio();
+        const int lightness = picture.pixelColor(corner.toPoint()).lightness();
+        QVERIFY2(dark ? lightness < 90 : lightness > 200, qPrintable(QString::number(lightness)));
+    }
     const QString name = QStringLiteral("admin_%1_%2.png").arg(page, dark ? QStringLiteral("dark") : QStringLiteral("light"));
     QVERIFY(savePicture(picture, name));
 }

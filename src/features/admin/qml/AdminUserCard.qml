@@ -104,7 +104,7 @@ GlassCard {
             iconColor: Theme.surfaceVariantInk
             text: "More for " + (card.name !== "" ? card.name : card.email)
             onClicked: menu.popup(more, 0, more.height)
-            Menu {
+            AppMenu {
                 id: menu
                 objectName: "userMenu"
                 MenuItem {

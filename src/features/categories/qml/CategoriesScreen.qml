@@ -94,7 +94,7 @@ Item {
                             iconColor: Theme.surfaceVariantInk
                             text: "More for " + entry.name
                             onClicked: menu.popup(more, 0, more.height)
-                            Menu {
+                            AppMenu {
                                 id: menu
                                 MenuItem {
                                     objectName: "menuEdit"

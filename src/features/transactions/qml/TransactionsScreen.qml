@@ -83,7 +83,7 @@ Item {
                     shapeRadius: 12
                 }
             }
-            Menu {
+            AppMenu {
                 id: walletMenu
                 objectName: "walletMenu"
                 Instantiator {
@@ -129,7 +129,7 @@ Item {
             iconName: "more_vert"
             text: "More"
             onClicked: listMenu.popup(more, 0, more.height)
-            Menu {
+            AppMenu {
                 id: listMenu
                 MenuItem {
                     objectName: "menuByCategory"
