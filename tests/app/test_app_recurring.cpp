@@ -1,6 +1,7 @@
 // The bills page and the events page in the application's window on the demo: the demo's Rent marked
 // paid and taken back from the window's snack bar after the page was closed; an event created with the
-// floating button, its card opening the transactions tagged with it and a right click opening its editor.
+// floating button, its card opening the transactions tagged with it and a right click opening its editor;
+// the recurring editor's switches at their rows' end.
 
 #include "app_window.h"
 #include "data/finance/txn_groups.h"
@@ -42,6 +43,7 @@ private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
     void rentPaidAndUndoneFromTheSnackBar();
     void eventCreatedAndItsCardOpensTheList();
+    void editorSwitchesAtTheRowsEnd();
 };
 
 void TestAppRecurring::rentPaidAndUndoneFromTheSnackBar() {
@@ -123,6 +125,27 @@ void TestAppRecurring::eventCreatedAndItsCardOpensTheList() {
     QQuickItem* title = findItem(w.shown("eventEditor"), QLatin1String("pageTitle"));
     QVERIFY(title);
     QCOMPARE(title->property("text").toString(), QStringLiteral("Edit event"));
+}
+
+// "Active" has no subtitle: its switch still ends where the others do.
+void TestAppRecurring::editorSwitchesAtTheRowsEnd() {
+    AppWindow w({420, 760}, [](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    QVERIFY(w.root);
+    QVERIFY(w.restored());
+    waitTask(w.app->scope().auth().signInLocal());
+    QTRY_VERIFY(w.app->scope().data().state()->loaded());
+    openPage(w, "RecurringScreen.qml");
+    QTRY_VERIFY(w.shown("recurringTile0"));
+    QVERIFY(w.click("recurringTile0"));
+    QTRY_VERIFY(w.shown("activeSwitch"));
+    QVERIFY(w.settle());
+    const auto rightEdge = [&](const char* name) {
+        QQuickItem* item = w.shown(name);
+        return item ? item->mapToScene(QPointF(item->width(), 0)).x() : -1.0;
+    };
+    QVERIFY(rightEdge("autoSwitch") > w.window.width() / 2);
+    QCOMPARE(rightEdge("activeSwitch"), rightEdge("autoSwitch"));
+    QCOMPARE(rightEdge("billSwitch"), rightEdge("autoSwitch"));
 }
 
 QTEST_MAIN(TestAppRecurring)
