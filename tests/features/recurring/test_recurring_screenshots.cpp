@@ -113,6 +113,10 @@ void TestRecurringScreenshots::pictures() {
     QVERIFY(w.signIn());
     QVERIFY(w.setDark(dark));
     QVERIFY(open(w, page));
+    // The dates and count lines stay whole at the usual width, a range of dates included.
+    QList<QQuickItem*> lines;
+    collectItems(w.window.contentItem(), QLatin1String("eventLine"), lines);
+    for (QQuickItem* line : lines) QVERIFY2(!line->property("truncated").toBool(), qPrintable(line->property("text").toString()));
     const QImage picture = stillPicture(w.window);
     QVERIFY(!picture.isNull());
     const QString name = QStringLiteral("recurring_%1_%2.png").arg(page, dark ? QStringLiteral("dark") : QStringLiteral("light"));

@@ -1,7 +1,7 @@
 // The bills page's, the recurring editor's and the event editor's view models in a whole application
 // over fakes, on the demo account (its clock stands on 15 December 2026): one automatic posting per
-// opening, the snack bar's Undo after the page was closed, the editor's title, recorded row and save,
-// and the event delete that untags before it deletes.
+// opening and none on a page opened while the account is read, the snack bar's Undo after the page was
+// closed, the editor's title, recorded row and save, and the event delete that untags before it deletes.
 
 #include "app_fixture.h"
 #include "data/finance/txn_groups.h"
@@ -73,6 +73,7 @@ class TestRecurringViewModels : public QObject {
     Q_OBJECT
 private slots:
     void oneAutomaticPostingPerOpening();
+    void noAutomaticPostingWhileLoading();
     void undoAfterThePageWasClosed();
     void editorTitleRecordedRowAndSave();
     void eventDeleteUntagsThenDeletes();
@@ -104,6 +105,42 @@ void TestRecurringViewModels::oneAutomaticPostingPerOpening() {
     auto again = std::make_unique<RecurringScreenViewModel>(f.app->services(), f.app->ui());
     f.drain();
     QCOMPARE(f.data().state()->revision(), before + 1);
+}
+
+void TestRecurringViewModels::noAutomaticPostingWhileLoading() {
+    RecurringFixture f;
+    OrderedJson gym = jsonOf("{'syncId':'gym','name':'Gym','amount':-3000,'frequency':'Monthly',"
+                             "'nextDueDate':'2026-09-15','autoCreate':true}");
+    gym["walletSyncId"] = f.walletId().toStdString();
+    gym["categorySyncId"] = f.categoryId(QStringLiteral("Rent")).toStdString();
+    waitTask(f.app->scope().auth().signOut());
+
+    // The demo opens again; on its loading snapshot, before a row is read, the page opens and a due
+    // automatic item is saved, so the snapshot the queued posting step meets holds it (and none of the
+    // transactions already recorded for it could be seen).
+    std::unique_ptr<RecurringScreenViewModel> vm;
+    QObject::connect(&f.data(), &DataController::changed, &f.data(), [&] {
+        if (vm || f.data().state()->loaded()) return;
+        vm = std::make_unique<RecurringScreenViewModel>(f.app->services(), f.app->ui());
+        f.app->services().detach(f.data().save(Kind::recurring, Record::fromJson(gym)));
+    });
+    waitTask(f.app->scope().auth().signInLocal());
+    QVERIFY(vm);
+    QVERIFY(elmaro::test::waitUntil([&] { return f.data().state()->loaded() && f.item("Gym"); }));
+    f.drain();
+    // That opening stays silent once the rows are in: nothing recorded, nothing moved, nothing shown.
+    const std::int64_t loaded = f.data().state()->revision();
+    QCOMPARE(f.recordedBy(QStringLiteral("gym")), 0);
+    QCOMPARE(f.item("Gym")->nextDueDate()->date(), QDate(2026, 9, 15));
+    QCOMPARE(f.toasts, QStringList());
+    QCOMPARE(vm->segments()[1].toMap().value("label").toString(), QStringLiteral("Recurring (1)"));
+
+    // The next opening, on the loaded account, records the four months in one batch.
+    auto again = std::make_unique<RecurringScreenViewModel>(f.app->services(), f.app->ui());
+    QVERIFY(elmaro::test::waitUntil([&] { return f.recordedBy(QStringLiteral("gym")) == 4; }));
+    f.drain();
+    QCOMPARE(f.data().state()->revision(), loaded + 1);
+    QCOMPARE(f.item("Gym")->nextDueDate()->date(), QDate(2027, 1, 15));
 }
 
 void TestRecurringViewModels::undoAfterThePageWasClosed() {

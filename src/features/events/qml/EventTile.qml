@@ -60,21 +60,36 @@ AbstractButton {
                 emoji: card.emoji
                 label: card.name
             }
+            // The amount sits on the name's line, so the dates and count line runs under both and keeps
+            // a range of dates whole at the usual width.
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text {
-                    objectName: "eventName"
+                RowLayout {
                     Layout.fillWidth: true
-                    text: card.name
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 15
-                    font.weight: Font.DemiBold
-                    font.strikeout: card.finished
-                    color: Theme.surfaceInk
+                    spacing: 12
+                    Text {
+                        objectName: "eventName"
+                        Layout.fillWidth: true
+                        text: card.name
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                        font.strikeout: card.finished
+                        color: Theme.surfaceInk
+                    }
+                    Text {
+                        objectName: "eventSpent"
+                        text: card.spentText
+                        textFormat: Text.PlainText
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                        color: AppColors.red
+                    }
                 }
                 Text {
                     objectName: "eventLine"
@@ -86,15 +101,6 @@ AbstractButton {
                     font.pixelSize: 12
                     color: Theme.surfaceVariantInk
                 }
-            }
-            Text {
-                objectName: "eventSpent"
-                text: card.spentText
-                textFormat: Text.PlainText
-                font.family: Theme.fontFamily
-                font.pixelSize: 15
-                font.weight: Font.DemiBold
-                color: AppColors.red
             }
             IconButton {
                 objectName: "editEvent"

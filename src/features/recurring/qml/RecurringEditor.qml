@@ -48,7 +48,10 @@ Item {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
+            // Without a subtitle the title fills the column, else nothing in it would let the row span the
+            // form and the switch would sit beside the title.
             Text {
+                Layout.fillWidth: switchRow.subtitle === ""
                 text: switchRow.title
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily

@@ -189,7 +189,7 @@ Item {
                 transform: Translate { x: tile.drift }
                 SequentialAnimation {
                     running: true
-                    PauseAnimation { duration: 25 * slot.index }
+                    PauseAnimation { duration: 25 * Math.max(0, slot.index) }
                     ParallelAnimation {
                         NumberAnimation { target: tile; property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.OutQuad }
                         NumberAnimation { target: tile; property: "drift"; from: 0.04 * tile.width; to: 0; duration: 220; easing.type: Easing.OutQuad }
