@@ -206,8 +206,11 @@ QCoro::Task<> ContactRuleEditorViewModel::pickCategoryTask(bool income) {
     if (!self) co_return;
     picking_ = false;
     const auto picked = pickedCategory(result);
-    if (!picked) co_return;
-    (income ? state_._income : state_._expense) = picked->syncId();
+    if (picked) chooseCategory(income, picked->syncId());
+}
+
+void ContactRuleEditorViewModel::chooseCategory(bool income, const QString& syncId) {
+    (income ? state_._income : state_._expense) = syncId;
     emit changed();
 }
 

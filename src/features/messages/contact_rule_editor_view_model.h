@@ -100,6 +100,8 @@ public:
     Q_INVOKABLE void clearTimes();
     Q_INVOKABLE void pickCategory(bool income);
     Q_INVOKABLE void clearCategory(bool income);
+    // What the category picker returned for one of the two rows.
+    void chooseCategory(bool income, const QString& syncId);
     Q_INVOKABLE void pickPerson(const QString& syncId);
     Q_INVOKABLE void pickWallet(const QString& syncId);
     Q_INVOKABLE void save();

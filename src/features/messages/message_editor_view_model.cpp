@@ -244,8 +244,11 @@ QCoro::Task<> MessageEditorViewModel::pickCategoryTask() {
     if (!self) co_return;
     picking_ = false;
     const auto picked = pickedCategory(result);
-    if (!picked) co_return;
-    state_._category = picked->syncId();
+    if (picked) chooseCategory(picked->syncId());
+}
+
+void MessageEditorViewModel::chooseCategory(const QString& syncId) {
+    state_._category = syncId;
     emit changed();
 }
 

@@ -5,6 +5,7 @@
 // record as it is stored at that moment, so a status or a posting that reached it meanwhile survives, and
 // a message posted meanwhile is not saved at all. It writes the message and the rule in one batch.
 
+#include "data/models/category.h"
 #include "data/models/pending_message.h"
 
 #include <QDateTime>
@@ -125,6 +126,8 @@ public:
     // An empty syncId is no person.
     Q_INVOKABLE void pickPerson(const QString& syncId);
     Q_INVOKABLE void pickCategory();
+    // What the category picker returned.
+    void chooseCategory(const QString& syncId);
     // The date button: asks the page for the date dialog (dateRequested).
     Q_INVOKABLE void _pickDate();
     // A day was chosen: asks for the time dialog (timeRequested) at the date's hour and minute.

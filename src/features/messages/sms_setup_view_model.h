@@ -6,6 +6,7 @@
 // SMS inbox: the catch-up reads nothing and the phone check only says so.
 
 #include "data/models/message_source.h"
+#include "data/models/wallet.h"
 #include "textwell/textwell.h"
 
 #include <QObject>

@@ -95,8 +95,8 @@ BottomSheet {
                 label: "Line (SIM)"
                 items: sheet.vm.slotItems
                 currentIndex: sheet.vm.slotIndex
-                onActivated: (index) => {
-                    sheet.vm.pickSlot(index);
+                onPicked: (value) => {
+                    sheet.vm.pickSlot(parseInt(value) + 1);
                     currentIndex = Qt.binding(() => sheet.vm.slotIndex);
                 }
             }
