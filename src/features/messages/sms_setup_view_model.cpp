@@ -248,7 +248,10 @@ QCoro::Task<> SmsSetupViewModel::askPermission() {
 }
 
 void SmsSetupViewModel::saveSender() {
-    if (!sheetOpen_ || !services_) return;
+    if (sheetOpen_ && services_ && checkSender()) services_->detach(storeSender());
+}
+
+bool SmsSetupViewModel::checkSender() {
     const QString key = reduced(match_);
     QString error;
     if (key.size() < 2) {
@@ -264,8 +267,7 @@ void SmsSetupViewModel::saveSender() {
     }
     error_ = error;
     emit sheetChanged();
-    if (!error.isEmpty()) return;
-    services_->detach(storeSender());
+    return error.isEmpty();
 }
 
 QCoro::Task<> SmsSetupViewModel::storeSender() {

@@ -89,7 +89,10 @@ public:
     Q_INVOKABLE void pickSenderWallet(const QString& syncId);
     // The line drop-down's entry: 0 "Any line", 1 and 2 the SIMs.
     Q_INVOKABLE void pickSlot(int index);
+    // "Save": the checks, then the sheet closes and the sender is stored.
     Q_INVOKABLE void saveSender();
+    // The two checks of "Save"; a failure leaves its text under the sender field.
+    bool checkSender();
     Q_INVOKABLE void deleteSender();
     // The sheet went (saved, deleted or dismissed).
     Q_INVOKABLE void senderSheetClosed();

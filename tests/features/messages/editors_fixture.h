@@ -35,7 +35,8 @@ struct EditorsFixture : MessagesFixture {
         m["amount"] = amount;
         m["fee"] = fee;
         m["walletSyncId"] = mpesa.toStdString();
-        for (auto& [key, value] : jsonOf(extra).items()) m[key] = value;
+        const OrderedJson more = jsonOf(extra);
+        for (const auto& [key, value] : more.items()) m[key] = value;
         return save(Kind::pendingMessages, m);
     }
     QString addPerson(const char* name) {

@@ -36,7 +36,8 @@ struct EditorsWindow : PasteWindow {
         m["amount"] = amount;
         m["fee"] = fee;
         m["walletSyncId"] = walletId(QStringLiteral("M-Pesa")).toStdString();
-        for (auto& [key, value] : jsonOf(extra).items()) m[key] = value;
+        const OrderedJson more = jsonOf(extra);
+        for (const auto& [key, value] : more.items()) m[key] = value;
         return waitTask(app->scope().data().save(Kind::pendingMessages, Record::fromJson(m)));
     }
     [[nodiscard]] bool openPage(const char* file, const QVariantMap& properties, const char* shownName) {

@@ -124,6 +124,10 @@ private slots:
         QVERIFY(w.click("timeOk"));
         QTRY_COMPARE(w.text("fromTimeButton"), QStringLiteral("From 06:00"));
         QVERIFY(w.shown("anyTime"));
+        // The dialog's fade ends before the page takes clicks again.
+        QObject* dialog = w.shown("contactRuleEditor")->findChild<QObject*>(QStringLiteral("timeDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
 
         QVERIFY(w.click("saveBarButton"));
         QTRY_VERIFY(!w.shown("contactRuleEditor"));
@@ -142,8 +146,9 @@ private slots:
         QCOMPARE(w.text("pageTitle"), QStringLiteral("Senders & rules"));
         QVERIFY(w.shown("noRules"));
         QVERIFY(w.shown("senderRow"));
-        QVERIFY(w.click("addSender"));
-        QTRY_VERIFY(w.item("senderSheet") || w.shown("senderSheetTitle"));
+        // Enter on the row the keyboard reached opens the sheet.
+        w.shown("addSender")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&w.window, Qt::Key_Return);
         QTRY_VERIFY(w.shown("saveSender"));
         QCOMPARE(w.text("senderSheetTitle"), QStringLiteral("Add a sender"));
         QVERIFY(!w.shown("deleteSender"));

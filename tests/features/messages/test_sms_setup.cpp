@@ -166,9 +166,8 @@ private slots:
         if (change == QLatin1String("number")) vm.setSenderNumber(QStringLiteral(" 0722 "));
         if (change == QLatin1String("match")) vm.setSenderMatch(QStringLiteral("MPESA2"));
         if (change == QLatin1String("line")) vm.pickSlot(1);
-        vm.saveSender();
-        QCOMPARE(vm.senderError(), QString());
-        QTRY_VERIFY(sourceNamed(f, QStringLiteral("M-PESA"))->data().has("simSlot"));
+        QVERIFY(vm.checkSender());
+        waitTask(vm.storeSender());
         const auto saved = sourceNamed(f, QStringLiteral("M-PESA"));
         QCOMPARE(saved->syncId(), mpesa->syncId());
         if (change == QLatin1String("number")) QCOMPARE(saved->lineNumber(), std::optional<QString>(QStringLiteral("0722")));

@@ -233,6 +233,7 @@ Item {
     SmsTimeDialog {
         id: timeDialog
         objectName: "timeDialog"
+        title: "Time"
         onChosen: (hour, minute) => vm.pickTime(hour, minute)
         onDismissed: vm.pickTime(-1, -1)
     }

@@ -34,7 +34,7 @@ Item {
     // One row of the senders card: an icon or badge, the title over a subtitle, and an optional switch.
     component SetupRow: AbstractButton {
         id: row
-        property string icon
+        property string symbol
         property bool badge: false
         property bool on: true
         property string subtitle
@@ -64,7 +64,7 @@ Item {
                 color: row.badge ? Qt.rgba(tone.r, tone.g, tone.b, 0.12) : "transparent"
                 KitIcon {
                     anchors.centerIn: parent
-                    name: row.icon
+                    name: row.symbol
                     size: 22
                     color: row.badge ? parent.tone : Theme.primary
                 }
@@ -153,7 +153,7 @@ Item {
                                 objectName: "senderRow"
                                 text: modelData.title
                                 subtitle: modelData.subtitle
-                                icon: "sms"
+                                symbol: "sms"
                                 badge: true
                                 on: modelData.enabled
                                 onClicked: vm.editSender(modelData.syncId)
@@ -173,21 +173,21 @@ Item {
                         SetupRow {
                             objectName: "addSender"
                             text: "Add a sender"
-                            icon: "add"
+                            symbol: "add"
                             onClicked: vm.editSender("")
                         }
                         SetupRow {
                             objectName: "checkPhone"
                             text: "Check what this phone can read"
                             subtitle: "Every SMS sender of the last 14 days, its money messages, and whether it is read."
-                            icon: "search"
+                            symbol: "search"
                             onClicked: vm.checkPhone()
                         }
                         SetupRow {
                             objectName: "catchUp"
                             text: "Re-read the last 90 days"
                             subtitle: "Picks up messages from senders added or switched on later. Messages already here are skipped."
-                            icon: "history"
+                            symbol: "history"
                             onClicked: vm.catchUpAll()
                         }
                     }
