@@ -129,11 +129,3 @@ void BM_RollForwardAYearBehind(benchmark::State& state) {
 BENCHMARK(BM_RollForwardAYearBehind)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

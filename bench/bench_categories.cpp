@@ -126,11 +126,3 @@ void BM_DeleteCategoryUsedBy10kTransactions(benchmark::State& state) {
 BENCHMARK(BM_DeleteCategoryUsedBy10kTransactions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

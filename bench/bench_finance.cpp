@@ -94,5 +94,3 @@ void BM_CategoryUsage90Days(benchmark::State& state) {
 BENCHMARK(BM_CategoryUsage90Days)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

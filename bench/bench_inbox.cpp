@@ -165,5 +165,3 @@ void BM_SaveOneCard(benchmark::State& state) {
 BENCHMARK(BM_SaveOneCard)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

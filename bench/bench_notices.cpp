@@ -72,5 +72,3 @@ void BM_HideSwitchRewritesBodies(benchmark::State& state) {
 BENCHMARK(BM_HideSwitchRewritesBodies)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -117,5 +117,3 @@ void BM_OrderedJsonMemory(benchmark::State& state) {
 BENCHMARK(BM_OrderedJsonMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

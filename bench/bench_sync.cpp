@@ -167,11 +167,3 @@ void BM_SyncRun(benchmark::State& state) {
 BENCHMARK(BM_SyncRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -154,5 +154,3 @@ void BM_NewSnapshotAllTime(benchmark::State& state) { newSnapshot(state, true); 
 BENCHMARK(BM_NewSnapshotAllTime)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -147,11 +147,3 @@ void BM_DeleteBusiestWallet(benchmark::State& state) {
 BENCHMARK(BM_DeleteBusiestWallet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

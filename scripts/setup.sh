@@ -15,7 +15,7 @@ PACKAGES=(
   qcoro-qt6-dev qtkeychain-qt6-dev
   libsqlite3-dev libsimdjson-dev nlohmann-json3-dev
   libbenchmark-dev
-  clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev lld
   dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth
   dunst
   fonts-noto-color-emoji

@@ -87,6 +87,9 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
             idOf("wallet", static_cast<int>(rng() % static_cast<unsigned>(shape.wallets()))).toStdString();
         m["note"] = notes[rng() % 10];
         m["excludeFromReport"] = false;
+        if (shape.events > 0 && t % 5 == 0) m["eventSyncId"] = idOf("event", (t / 5) % shape.events).toStdString();
+        if (shape.events > 0 && t % 50 == 1)
+            m["recurringSyncId"] = idOf("recurring", (t / 50) % shape.recurring()).toStdString();
         m["updatedAt"] = stamp.toStdString();
         rows.push_back(row(Kind::transactions, m, stamp));
     }
@@ -126,10 +129,24 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
         m["walletSyncId"] = idOf("wallet", 0).toStdString();
         m["frequency"] = "Monthly";
         m["interval"] = 1;
-        m["nextDueDate"] = "2026-12-20";
+        m["nextDueDate"] = shape.recurringAutoBehind ? "2026-09-01" : "2026-12-20";
         m["isBill"] = true;
+        if (shape.recurringAutoBehind) m["autoCreate"] = true;
         m["updatedAt"] = stamp.toStdString();
         rows.push_back(row(Kind::recurring, m, stamp));
+    }
+    for (int e = 0; e < shape.events; ++e) {
+        OrderedJson m = OrderedJson::object();
+        stamp = stamps.next();
+        m["syncId"] = idOf("event", e).toStdString();
+        m["name"] = "Event " + std::to_string(e + 1);
+        m["icon"] = "\xF0\x9F\x8E\x89";
+        m["startDate"] = dayString(end.addDays(-7 * e)).toStdString();
+        if (e % 2 == 0) m["endDate"] = dayString(end.addDays(-7 * e + 3)).toStdString();
+        m["budget"] = e % 3 == 0 ? 0.0 : 50000.0 * (e % 4 + 1);
+        m["isCompleted"] = e % 4 == 3;
+        m["updatedAt"] = stamp.toStdString();
+        rows.push_back(row(Kind::events, m, stamp));
     }
     // Messages of every kind the inbox shows, from several senders and parties, over the last year, in
     // every status, some with their wallet and category already filled.

@@ -41,6 +41,11 @@ struct AccountShape {
     // The monthly budgets are those of December 2025, a year before the account's last month, still
     // repeating: the roll-forward has a year of periods to write.
     bool budgetsYearBehind = false;
+    // Events, none unless asked for: every fifth transaction is tagged with one of them in turn, and
+    // one in fifty with a recurring item.
+    int events = 0;
+    // Every recurring item records itself, due three months before the account's last month.
+    bool recurringAutoBehind = false;
 };
 
 // The rows of one account, kind by kind. Each row has its own update time, as rows saved one by one do.

@@ -2,6 +2,7 @@
 
 #include "core/utils/ids.h"
 #include "core/utils/number_text.h"
+#include "data/finance/budget_selection.h"
 #include "data/finance/finance_index.h"
 #include "data/finance/finance_math.h"
 #include "data/models/kind.h"
@@ -42,15 +43,20 @@ std::vector<std::string_view> subtree(const DataSet& set, std::string_view root)
     return out;
 }
 
+// Whether a transaction of the range counts against a budget of that wallet and category set.
+bool countsAgainst(const TxnItem& t, const CategoryIndex& categories, const std::unordered_set<std::string_view>* within,
+                   std::string_view walletId) {
+    if (t.facts.amount >= 0) return false;
+    if (!walletId.empty() && t.facts.walletId != walletId) return false;
+    if (!categories.reportable(t)) return false;
+    return !within || within->count(t.facts.categoryId);
+}
+
 double spentIn(const DataSet& set, const CategoryIndex& categories, const std::unordered_set<std::string_view>* within,
                const Range& range, std::string_view walletId) {
     double sum = 0;
     forEachIn(set, range, [&](const TxnItem& t) {
-        if (t.facts.amount >= 0) return;
-        if (!walletId.empty() && t.facts.walletId != walletId) return;
-        if (!categories.reportable(t)) return;
-        if (within && !within->count(t.facts.categoryId)) return;
-        sum -= t.facts.amount;
+        if (countsAgainst(t, categories, within, walletId)) sum -= t.facts.amount;
     });
     return roundCents(sum);
 }
@@ -66,6 +72,32 @@ double spentFor(const DataSet& set, const CategoryIndex& categories, const std::
 }
 
 } // namespace
+
+BudgetSelection budgetSelection(const DataSet& set, const Budget& budget, const Range& range) {
+    const CategoryIndex categories(set);
+    QByteArray categoryBytes, walletBytes;
+    const auto walletId = budget.walletSyncId();
+    const std::string_view wallet = walletId ? viewOf(*walletId, walletBytes) : std::string_view();
+    std::vector<std::string_view> ids;
+    std::unordered_set<std::string_view> within;
+    const auto categoryId = budget.categorySyncId();
+    if (categoryId) {
+        ids = subtree(set, viewOf(*categoryId, categoryBytes));
+        within.insert(ids.begin(), ids.end());
+    }
+    BudgetSelection out;
+    double sum = 0;
+    const auto& list = set.transactions();
+    const TxnSpan span = spanOf(list, range);
+    for (size_t i = span.begin; i < span.end; ++i) {
+        const TxnItem& t = list.item(i);
+        if (!countsAgainst(t, categories, categoryId ? &within : nullptr, wallet)) continue;
+        out.positions.push_back(std::uint32_t(i));
+        sum -= t.facts.amount;
+    }
+    out.spent = roundCents(sum);
+    return out;
+}
 
 bool FinanceMath::reportable(const DataSet& set, const Txn& txn) {
     if (txn.excludeFromReport()) return false;

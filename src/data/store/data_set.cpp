@@ -20,6 +20,7 @@ struct DataSet::KindState {
     mutable std::shared_ptr<const KindState> base;
     mutable std::vector<QString> touched;
     mutable std::shared_ptr<const void> list, byId, extra;
+    mutable std::vector<std::pair<const void*, std::shared_ptr<const void>>> derived; // by tag
 
     std::shared_ptr<const void> builtList() const {
         std::lock_guard lock(mutex);
@@ -217,6 +218,18 @@ const DataSet::KindState* DataSet::stateOf(const QString& kind) const {
     for (const auto& slot : kinds_)
         if (slot.kind == kind) return slot.state.get();
     return nullptr;
+}
+
+std::shared_ptr<const void> DataSet::fromTransactions(const void* tag,
+                                                     const std::function<std::shared_ptr<const void>()>& build) const {
+    const KindState* s = stateOf(Kind::transactions);
+    if (!s) return build();
+    std::lock_guard lock(s->mutex);
+    for (const auto& [t, value] : s->derived)
+        if (t == tag) return value;
+    auto value = build();
+    s->derived.emplace_back(tag, value);
+    return value;
 }
 
 QStringList DataSet::kinds() const {

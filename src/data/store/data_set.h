@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -93,6 +94,11 @@ public:
     const QHash<QString, Person>& personById() const;
     const QHash<QString, Goal>& goalById() const;
     const QHash<QString, Debt>& debtById() const;
+
+    // A value computed from the live transactions alone, built on first use under `tag` and kept for every
+    // later snapshot whose transactions did not change, so the pages that share it share one pass.
+    std::shared_ptr<const void> fromTransactions(const void* tag,
+                                                 const std::function<std::shared_ptr<const void>()>& build) const;
 
     // Dirty rows of every kind, tombstones included; dirty messages count only while the settings
     // synchronise them.

@@ -52,8 +52,8 @@ std::size_t hashOf(const JsonField& field) {
 TxnFacts TxnFacts::of(const Record& record, std::int64_t now) {
     static constexpr std::string_view keys[] = {"date",           "amount", "walletSyncId", "categorySyncId",
                                                 "excludeFromReport", "note", "code",         "eventSyncId",
-                                                "personSyncId"};
-    JsonField f[9];
+                                                "personSyncId",   "recurringSyncId"};
+    JsonField f[10];
     record.fields(keys, f);
     TxnFacts facts;
     facts.dateKey = f[0].dateKeyOr(now);
@@ -67,6 +67,7 @@ TxnFacts TxnFacts::of(const Record& record, std::int64_t now) {
     }
     facts.eventHash = hashOf(f[7]);
     facts.personHash = hashOf(f[8]);
+    facts.recurringHash = hashOf(f[9]);
     FactId* targets[2] = {&facts.walletId, &facts.categoryId};
     facts.unescaped_ = readIds(f + 2, targets);
     return facts;

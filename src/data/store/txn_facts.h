@@ -3,7 +3,8 @@
 // list: the date's sort key, the amount, the wallet and category ids and the report flag. Ids are views into
 // the record's own text (kept alive by the list item's view); an id written with escapes is unescaped once
 // into storage shared by every copy of the facts. The list's search reads the note and "code" lower-cased
-// here, and its event and person filters compare hashes of those ids before they look at the record.
+// here, and its event and person filters compare hashes of those ids before they look at the record; the
+// grouped counts by event and by recurring item key on those hashes.
 
 #include "core/json/record.h"
 #include "data/store/fact_id.h"
@@ -26,6 +27,7 @@ struct TxnFacts {
     bool excludeFromReport = false;
     std::size_t eventHash = 0;  // of the "eventSyncId" text, empty when absent
     std::size_t personHash = 0; // of the "personSyncId" text
+    std::size_t recurringHash = 0; // of the "recurringSyncId" text
 
     // The note and the "code" lower-cased (empty when missing).
     std::string_view noteText() const { return std::string_view(search_).substr(0, noteSize_); }

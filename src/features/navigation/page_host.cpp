@@ -54,7 +54,32 @@ QCoro::Task<std::optional<QString>> PageHost::promptText(QString label, QString 
 
 void PageHost::closeToFirstPage() { emit closeToFirstPageRequested(); }
 
-void PageHost::toast(const QString& text) { emit toastRequested(text); }
+void PageHost::toast(const QString& text) {
+    hideSnackBar();
+    emit toastRequested(text);
+}
+
+void PageHost::showSnackBar(const QString& text, const QString& action, std::function<void()> onAction) {
+    snackText_ = text;
+    snackActionLabel_ = action;
+    snackRun_ = std::move(onAction);
+    snackShown_ = true;
+    emit snackChanged();
+}
+
+void PageHost::hideSnackBar() {
+    if (!snackShown_) return;
+    snackShown_ = false;
+    snackRun_ = nullptr;
+    emit snackChanged();
+}
+
+void PageHost::tapSnackAction() {
+    if (!snackShown_) return;
+    std::function<void()> run = std::move(snackRun_);
+    hideSnackBar();
+    if (run) run();
+}
 
 QCoro::QmlTask PageHost::push(const QUrl& page, const QVariantMap& properties, bool fullscreen) {
     return openPage(page, properties, fullscreen);

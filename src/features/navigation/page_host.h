@@ -1,8 +1,9 @@
 #pragma once
 // The page helpers of every screen: open a page on the root stack and await its result, show a
-// two-second message at the bottom, ask a yes/no question or for one line of text, and close every page
-// back to the tab shell. C++ view models await them as tasks; the QML host (RootHost.qml) listens to the
-// requests, shows them and reports back through finishPage, finishConfirm and finishPrompt.
+// two-second message at the bottom or a message with one action that stays (the snack bar), ask a yes/no
+// question or for one line of text, and close every page back to the tab shell. C++ view models await
+// them as tasks; the QML host (RootHost.qml) listens to the requests, shows them and reports back through
+// finishPage, finishConfirm and finishPrompt.
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroQmlTask>
@@ -11,6 +12,7 @@
 #include <QSet>
 #include <QUrl>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <QtQml/qqmlregistration.h>
 
@@ -36,6 +38,9 @@ struct ConfirmOptions {
 class PageHost : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
+    Q_PROPERTY(bool snackShown READ snackShown NOTIFY snackChanged)
+    Q_PROPERTY(QString snackText READ snackText NOTIFY snackChanged)
+    Q_PROPERTY(QString snackAction READ snackAction NOTIFY snackChanged)
 
 public:
     explicit PageHost(QObject* parent = nullptr);
@@ -53,8 +58,19 @@ public:
                                                                  Qt::InputMethodHints keyboard = Qt::ImhNone);
     // Closes every page above the first page of the root stack, leaving the tab shell.
     Q_INVOKABLE void closeToFirstPage();
-    // A second toast dismisses the first and takes its place.
+    // A second toast dismisses the first and takes its place; a toast also hides the snack bar.
     Q_INVOKABLE void toast(const QString& text);
+
+    // The snack bar: a message with one action that stays until the action is tapped, it is dismissed,
+    // or a toast or another snack bar replaces it. The host keeps `onAction`, so it outlives the page
+    // that showed the message.
+    void showSnackBar(const QString& text, const QString& action, std::function<void()> onAction);
+    Q_INVOKABLE void hideSnackBar();
+    // The action was tapped: the bar hides, then the action runs (once).
+    Q_INVOKABLE void tapSnackAction();
+    bool snackShown() const { return snackShown_; }
+    QString snackText() const { return snackText_; }
+    QString snackAction() const { return snackActionLabel_; }
 
     // The same helpers for QML callers: a task whose then() receives the result.
     Q_INVOKABLE QCoro::QmlTask push(const QUrl& page, const QVariantMap& properties = {}, bool fullscreen = false);
@@ -79,6 +95,7 @@ signals:
     void promptRequested(int request, const QString& label, const QString& title, const QString& initial,
                          int keyboard);
     void closeToFirstPageRequested();
+    void snackChanged();
     void pageFinished(int request);
     void confirmFinished(int request);
     void promptFinished(int request);
@@ -88,6 +105,9 @@ private:
     QCoro::Task<> ended(int request);
     void end(int request);
 
+    bool snackShown_ = false;
+    QString snackText_, snackActionLabel_;
+    std::function<void()> snackRun_;
     int nextRequest_ = 1;
     QHash<int, RequestEnd*> ends_;
     QSet<int> openPages_, openConfirms_, openPrompts_;

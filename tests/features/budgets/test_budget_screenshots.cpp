@@ -1,6 +1,7 @@
 // Pictures of the budgets page (its Running and Finished tabs) and the budget editor on the OpenGL scene
 // graph, under a virtual X server, on the demo with a budget of last month rolled forward and an
-// overspent one; each in the light and the dark theme, in ELMARO_SCREENSHOT_DIR for a person to look at.
+// overspent one, and the detail of a running and a finished budget; each in the light and the dark theme,
+// in ELMARO_SCREENSHOT_DIR for a person to look at.
 
 #include "app_window.h"
 #include "data/models/kind.h"
@@ -48,6 +49,17 @@ bool open(BudgetsWindow& w, const QString& page) {
         vm->choose(true);
         return elmaro::test::waitUntil([&] { return vm->cards()->rowCount() == 1; });
     }
+    if (page.startsWith(QLatin1String("detail"))) {
+        // The demo's Food budget runs this month; November's Groceries has finished.
+        const QString name = page == QLatin1String("detail") ? QStringLiteral("Food") : QStringLiteral("Groceries");
+        std::optional<Budget> shown;
+        for (const Budget& b : w.app->scope().data().state()->budgets())
+            if (b.name() == name && !b.isRepeating() == (page != QLatin1String("detail"))) shown = b;
+        if (!shown) return false;
+        w.app->services().detach(w.app->pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/BudgetDetailScreen.qml")),
+                                                         {{QStringLiteral("budgetId"), shown->syncId()}}));
+        return elmaro::test::waitUntil([&] { return w.depth() > 1 && w.shown("budgetChart"); }) && w.settle();
+    }
     if (page == QLatin1String("editor")) {
         std::optional<Budget> food;
         for (const Budget& b : w.app->scope().data().state()->budgets())
@@ -72,7 +84,7 @@ private slots:
 void TestBudgetScreenshots::pictures_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("dark");
-    for (const char* page : {"running", "finished", "editor"}) {
+    for (const char* page : {"running", "finished", "editor", "detail", "detailFinished"}) {
         QTest::addRow("%s light", page) << QString::fromLatin1(page) << false;
         QTest::addRow("%s dark", page) << QString::fromLatin1(page) << true;
     }

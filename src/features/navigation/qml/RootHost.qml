@@ -3,7 +3,7 @@ import Elmaro
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
-// The root of the window: the backdrop, the root page stack, the toast and the dialogs, serving the page
+// The root of the window: the backdrop, the root page stack, the toast, the snack bar and the dialogs, serving the page
 // helpers of Ui.pages (closing back to the first page among them). Pages pushed here cover everything
 // below them, the tab shell included.
 // Escape, Alt+Left, the back key and the mouse's back button go back; an open dialog or sheet takes
@@ -13,6 +13,7 @@ Item {
     property alias stack: stack
     property alias initialItem: stack.initialItem
     readonly property alias toast: toast
+    readonly property alias snackBar: snackBar
     readonly property alias confirmDialog: confirmDialog
     readonly property alias promptDialog: promptDialog
 
@@ -124,6 +125,12 @@ Item {
             stack.kind = "page";
             stack.pop(stack.get(0));
         }
+    }
+
+    SnackBar {
+        id: snackBar
+        objectName: "snackBar"
+        z: 10
     }
 
     Toast {

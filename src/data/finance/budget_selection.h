@@ -1,0 +1,22 @@
+#pragma once
+// The transactions a budget's period counts, as positions into the snapshot's newest-first list: the
+// range's span of the per-snapshot facts, walked with the same test that sums the budget's spent amount,
+// so a page that lists them shows exactly what the figures count.
+
+#include "data/finance/range.h"
+#include "data/models/budget.h"
+#include "data/store/data_set.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace elmaro {
+
+struct BudgetSelection {
+    std::vector<std::uint32_t> positions; // into DataSet::transactions(), newest first
+    double spent = 0;                     // their negated amounts, rounded to cents
+};
+
+BudgetSelection budgetSelection(const DataSet& set, const Budget& budget, const Range& range);
+
+} // namespace elmaro

@@ -1,0 +1,40 @@
+#include "data/finance/txn_groups.h"
+
+namespace elmaro {
+
+namespace {
+const char groupsTag = 0;
+
+void add(std::unordered_map<std::size_t, TxnGroup>& table, std::size_t hash, double amount, std::size_t at) {
+    TxnGroup& g = table[hash];
+    if (g.count++ == 0) g.newest = at;
+    if (amount < 0) g.spent -= amount;
+}
+} // namespace
+
+TxnGroups TxnGroups::build(const DataSet& set) {
+    TxnGroups out;
+    const std::size_t none = TxnFacts::idHash({});
+    std::size_t at = 0;
+    const auto& list = set.transactions();
+    for (auto it = list.begin(); it != list.end(); ++it, ++at) {
+        const TxnFacts& f = it.item().facts;
+        if (f.eventHash != none) add(out.events_, f.eventHash, f.amount, at);
+        if (f.recurringHash != none) add(out.recurring_, f.recurringHash, f.amount, at);
+    }
+    return out;
+}
+
+TxnGroups::Ptr TxnGroups::of(const DataSet& set) {
+    return std::static_pointer_cast<const TxnGroups>(
+        set.fromTransactions(&groupsTag, [&set] { return std::make_shared<const TxnGroups>(build(set)); }));
+}
+
+TxnGroup TxnGroups::find(const Table& table, const QString& id) {
+    if (id.isEmpty()) return {};
+    const QByteArray utf8 = id.toUtf8();
+    const auto it = table.find(TxnFacts::idHash(std::string_view(utf8.constData(), size_t(utf8.size()))));
+    return it == table.end() ? TxnGroup{} : it->second;
+}
+
+} // namespace elmaro

@@ -1,0 +1,42 @@
+#pragma once
+// The live transactions grouped by event and by recurring item in one pass over the snapshot's facts:
+// per id the count (any sign), the spending (the negated amounts below zero, unrounded) and the newest
+// transaction. Built once and kept with the snapshot's transactions, so every tile of a page reads its
+// figures from the same pass. Ids are matched by the hash that the facts keep of them.
+
+#include "data/store/data_set.h"
+
+#include <QString>
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+
+namespace elmaro {
+
+struct TxnGroup {
+    int count = 0;
+    double spent = 0;
+    // Position of the newest transaction in DataSet::transactions; meaningful when count > 0.
+    std::size_t newest = 0;
+};
+
+class TxnGroups {
+public:
+    using Ptr = std::shared_ptr<const TxnGroups>;
+
+    // The groups of the snapshot's transactions, built on first use.
+    static Ptr of(const DataSet& set);
+    // Built anew, for the benchmarks' floor and for tests.
+    static TxnGroups build(const DataSet& set);
+
+    TxnGroup byEvent(const QString& eventSyncId) const { return find(events_, eventSyncId); }
+    TxnGroup byRecurring(const QString& recurringSyncId) const { return find(recurring_, recurringSyncId); }
+
+private:
+    using Table = std::unordered_map<std::size_t, TxnGroup>;
+    static TxnGroup find(const Table& table, const QString& id);
+    Table events_;
+    Table recurring_;
+};
+
+} // namespace elmaro

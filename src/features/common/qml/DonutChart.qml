@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Shapes
+import Elmaro
+
+// A donut: one slice per value clockwise from 12 o'clock, each with its own thickness outside the hole
+// and `gap` pixels from its neighbours, an optional title inside. While a press, a drag or a hover goes
+// on, `touched` follows the slice under the pointer (-1 over none); ending the interaction keeps it.
+// Changes move linearly over `duration`.
+Item {
+    id: chart
+    property var values: []
+    property var colors: []
+    property var titles: [] // text inside each slice, "" for none
+    property var thickness: [] // px per slice
+    property real hole: 62
+    property real gap: 2
+    property int duration: 300
+    property int touched: -1
+    default property alias centre: centreHolder.data
+
+    property var shownValues: []
+    property var fromValues: []
+    property real progress: 1
+    readonly property var spec: ({ width: width, height: height, hole: hole, gap: gap, t: progress,
+                                   values: values, from: fromValues, thickness: thickness })
+    readonly property var geometry: Chart.donut(spec)
+
+    onValuesChanged: {
+        fromValues = shownValues.length ? shownValues : values;
+        shownValues = values;
+        progress = 0;
+        motion.restart();
+    }
+    Component.onCompleted: shownValues = values
+    NumberAnimation { id: motion; target: chart; property: "progress"; from: 0; to: 1; duration: chart.duration; easing.type: Easing.Linear }
+
+    Repeater {
+        model: chart.geometry.slices
+        Shape {
+            objectName: "chartSlice"
+            anchors.fill: parent
+            layer.enabled: true
+            layer.samples: 4
+            ShapePath {
+                strokeColor: "transparent"
+                fillColor: chart.colors[modelData.index] || Theme.primary
+                fillRule: ShapePath.OddEvenFill
+                PathSvg { path: modelData.path }
+            }
+        }
+    }
+    Repeater {
+        model: chart.geometry.slices
+        Text {
+            visible: (chart.titles[modelData.index] || "") !== ""
+            x: modelData.middle.x - width / 2
+            y: modelData.middle.y - height / 2
+            text: chart.titles[modelData.index] || ""
+            textFormat: Text.PlainText
+            font.family: Theme.fontFamily
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+            color: "white"
+        }
+    }
+    Item {
+        id: centreHolder
+        anchors.centerIn: parent
+        width: childrenRect.width
+        height: childrenRect.height
+    }
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        onPressed: mouse => chart.touched = Chart.hitSlice(chart.spec, mouse.x, mouse.y)
+        onPositionChanged: mouse => {
+            if (pressed || containsMouse) chart.touched = Chart.hitSlice(chart.spec, mouse.x, mouse.y);
+        }
+    }
+}

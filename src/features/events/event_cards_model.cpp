@@ -1,0 +1,39 @@
+#include "features/events/event_cards_model.h"
+
+namespace elmaro {
+
+void EventCardsModel::reset(std::vector<EventCardText> cards) {
+    const bool counted = cards.size() != cards_.size();
+    beginResetModel();
+    cards_ = std::move(cards);
+    endResetModel();
+    if (counted) emit countChanged();
+}
+
+QVariant EventCardsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || size_t(index.row()) >= cards_.size()) return {};
+    const EventCardText& c = cards_[size_t(index.row())];
+    switch (role) {
+    case SyncIdRole: return c.syncId;
+    case EmojiRole: return c.emoji;
+    case NameRole: return c.name;
+    case FinishedRole: return c.finished;
+    case LineRole: return c.line;
+    case SpentTextRole: return c.spentText;
+    case BudgetShownRole: return c.budgetShown;
+    case PercentRole: return c.percent;
+    case BarColorRole: return c.barColor;
+    case BudgetTextRole: return c.budgetText;
+    case HeadingBeforeRole: return c.headingBefore;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> EventCardsModel::roleNames() const {
+    return {{SyncIdRole, "syncId"},         {EmojiRole, "emoji"},           {NameRole, "name"},
+            {FinishedRole, "finished"},     {LineRole, "line"},             {SpentTextRole, "spentText"},
+            {BudgetShownRole, "budgetShown"}, {PercentRole, "percent"},     {BarColorRole, "barColor"},
+            {BudgetTextRole, "budgetText"}, {HeadingBeforeRole, "headingBefore"}};
+}
+
+} // namespace elmaro

@@ -1,0 +1,33 @@
+#pragma once
+// The event editor's fields with their starting values and the record its save writes (or the toast of
+// its one check). The budget opens in the editors' plain amount form, cents kept (1500.75), so a save
+// that leaves the field alone stores the budget unchanged.
+
+#include "core/json/record.h"
+#include "core/utils/clock.h"
+#include "data/models/money_event.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <variant>
+
+namespace elmaro {
+
+struct EventEditorState {
+    QString _icon = QStringLiteral("\U0001F389");
+    QString _name;
+    QDateTime _start;
+    std::optional<QDate> _end;
+    QString _budget;
+    QString _note;
+    bool _done = false;
+
+    static EventEditorState forNew(const Clock& clock);
+    static EventEditorState forEvent(const MoneyEvent& event, const Clock& clock);
+
+    std::variant<QString, Record> saved(const std::optional<Record>& existing) const;
+};
+
+} // namespace elmaro

@@ -1,0 +1,177 @@
+#include "features/events/event_editor_view_model.h"
+
+#include "core/utils/fmt.h"
+#include "data/models/kind.h"
+#include "data/store/data_set.h"
+#include "features/events/event_result.h"
+#include "features/navigation/app_services.h"
+#include "features/navigation/ui_services.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace elmaro {
+
+namespace {
+const QString startPicker = QStringLiteral("start");
+const QString endPicker = QStringLiteral("end");
+} // namespace
+
+EventEditorViewModel::EventEditorViewModel(QObject* parent) : QObject(parent) {}
+
+EventEditorViewModel::EventEditorViewModel(AppServices& services, UiServices& ui, std::optional<MoneyEvent> event,
+                                           QObject* parent)
+    : QObject(parent), services_(&services), ui_(&ui), event_(std::move(event)) {
+    start();
+}
+
+void EventEditorViewModel::classBegin() {
+    services_ = AppServices::of(this);
+    const QQmlEngine* engine = qmlEngine(this);
+    ui_ = engine ? UiServices::of(*engine) : nullptr;
+}
+
+void EventEditorViewModel::componentComplete() {
+    if (services_ && ui_) start();
+}
+
+QVariant EventEditorViewModel::eventValue() const { return event_ ? elmaro::eventValue(*event_) : QVariant(); }
+
+void EventEditorViewModel::setEventValue(const QVariant& value) {
+    if (!started_) event_ = pickedEvent(value);
+}
+
+void EventEditorViewModel::start() {
+    if (started_) return;
+    started_ = true;
+    const Clock& clock = services_->clock();
+    state_ = event_ ? EventEditorState::forEvent(*event_, clock) : EventEditorState::forNew(clock);
+    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, [this] { emit changed(); });
+    emit startedChanged();
+    emit changed();
+}
+
+void EventEditorViewModel::setIcon(const QString& emoji) {
+    if (emoji.isEmpty() || emoji == state_._icon) return;
+    state_._icon = emoji;
+    emit changed();
+}
+
+void EventEditorViewModel::setName(const QString& text) {
+    if (text == state_._name) return;
+    state_._name = text;
+    emit changed();
+}
+
+QString EventEditorViewModel::startText() const { return Fmt::date(state_._start); }
+
+QString EventEditorViewModel::endText() const {
+    return state_._end ? Fmt::date(QDateTime(*state_._end, QTime(12, 0))) : QStringLiteral("End (optional)");
+}
+
+void EventEditorViewModel::setBudget(const QString& text) {
+    if (text == state_._budget) return;
+    state_._budget = text;
+    emit changed();
+}
+
+QString EventEditorViewModel::budgetPrefix() const { return ui_ ? ui_->currency()->code() + QLatin1Char(' ') : QString(); }
+
+void EventEditorViewModel::setNote(const QString& text) {
+    if (text == state_._note) return;
+    state_._note = text;
+    emit changed();
+}
+
+void EventEditorViewModel::setFinished(bool on) {
+    if (on == state_._done) return;
+    state_._done = on;
+    emit changed();
+}
+
+QDate EventEditorViewModel::todayDate() const { return services_ ? services_->clock().today() : QDate(); }
+
+void EventEditorViewModel::pickStart() {
+    emit dateRequested(startPicker, state_._start.date(), firstDate, lastDate);
+}
+
+void EventEditorViewModel::pickEnd() {
+    emit dateRequested(endPicker, state_._end.value_or(state_._start.date()), firstDate, lastDate);
+}
+
+void EventEditorViewModel::pickDay(const QString& which, const QDate& day) {
+    if (which == startPicker) {
+        if (!day.isValid()) return;
+        state_._start = QDateTime(day, state_._start.time());
+    } else if (which == endPicker) {
+        if (day.isValid()) state_._end = day;
+        else state_._end.reset();
+    } else {
+        return;
+    }
+    emit changed();
+}
+
+void EventEditorViewModel::save() {
+    if (!services_) return;
+    services_->detach(_save());
+}
+
+void EventEditorViewModel::deleteEvent() {
+    if (!services_ || !event_) return;
+    services_->detach(_delete());
+}
+
+std::vector<Record> EventEditorViewModel::untagged(const DataSet& set, const QString& eventSyncId) {
+    std::vector<Record> out;
+    const QByteArray id = eventSyncId.toUtf8();
+    const std::string_view idView(id.constData(), size_t(id.size()));
+    const std::size_t hash = TxnFacts::idHash(idView);
+    const auto& list = set.transactions();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it.item().facts.eventHash != hash) continue;
+        const Txn& txn = *it;
+        if (txn.eventSyncId() != eventSyncId) continue;
+        OrderedJson map = txn.data().toJson();
+        map["eventSyncId"] = nullptr;
+        out.push_back(Record::fromJson(map));
+    }
+    return out;
+}
+
+QCoro::Task<> EventEditorViewModel::_save() {
+    QPointer<EventEditorViewModel> self(this);
+    const auto record = state_.saved(event_ ? std::optional<Record>(event_->data()) : std::nullopt);
+    if (const QString* message = std::get_if<QString>(&record)) {
+        services_->pages().toast(*message);
+        co_return;
+    }
+    auto saving = services_->data().save(Kind::events, std::get<Record>(record));
+    const QString id = co_await saving;
+    if (!self) co_return;
+    emit done(id);
+}
+
+QCoro::Task<> EventEditorViewModel::_delete() {
+    QPointer<EventEditorViewModel> self(this);
+    if (!event_) co_return;
+    AppServices* services = services_;
+    const QString id = event_->syncId();
+    auto asking = services->pages().confirm(QStringLiteral("Delete %1?").arg(event_->name()),
+                                            ConfirmOptions{QStringLiteral("Its transactions are kept, just untagged.")});
+    const bool yes = co_await asking;
+    if (!self || !yes) co_return;
+    DataController& data = services->data();
+    std::vector<RecordChange> changes;
+    for (Record& r : untagged(*data.state(), id)) changes.push_back({Kind::transactions, std::move(r)});
+    if (!changes.empty()) {
+        auto untagging = data.saveAll(std::move(changes));
+        co_await untagging;
+    }
+    auto deleting = data.deleteRecord(Kind::events, id);
+    co_await deleting;
+    if (!self) co_return;
+    emit done(QVariant());
+}
+
+} // namespace elmaro

@@ -1,0 +1,81 @@
+#include "features/events/events_screen_view_model.h"
+
+#include "features/events/event_result.h"
+#include "features/kit/money.h"
+#include "features/navigation/app_services.h"
+#include "features/navigation/ui_services.h"
+
+#include <QQmlEngine>
+
+namespace elmaro {
+
+namespace {
+const QUrl editorPage{QStringLiteral("qrc:/qt/qml/Elmaro/EventEditor.qml")};
+const QUrl transactionsPage{QStringLiteral("qrc:/qt/qml/Elmaro/TransactionsScreen.qml")};
+} // namespace
+
+EventsScreenViewModel::EventsScreenViewModel(QObject* parent) : QObject(parent) {
+    cards_ = new EventCardsModel(this);
+}
+
+EventsScreenViewModel::EventsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
+    : QObject(parent), services_(&services), ui_(&ui) {
+    cards_ = new EventCardsModel(this);
+    start();
+}
+
+void EventsScreenViewModel::classBegin() {
+    services_ = AppServices::of(this);
+    const QQmlEngine* engine = qmlEngine(this);
+    ui_ = engine ? UiServices::of(*engine) : nullptr;
+    if (services_ && ui_) start();
+}
+
+void EventsScreenViewModel::componentComplete() {}
+
+void EventsScreenViewModel::start() {
+    if (started_) return;
+    started_ = true;
+    connect(&services_->data(), &DataController::changed, this, &EventsScreenViewModel::rebuild);
+    connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &EventsScreenViewModel::rebuild);
+    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &EventsScreenViewModel::rebuild);
+    rebuild();
+}
+
+void EventsScreenViewModel::rebuild() {
+    const DataSet::Ptr set = services_->data().state();
+    const EventLists lists = EventLists::of(*set);
+    shown_ = lists.open + lists.finished;
+    auto written = [this](double v) { return money(*ui_->currency(), *ui_->privacy(), v); };
+    std::vector<EventCardText> cards;
+    cards.reserve(size_t(shown_.size()));
+    for (const MoneyEvent& e : shown_) cards.push_back(eventCard(*set, e, written));
+    if (!lists.finished.isEmpty()) cards[size_t(lists.open.size())].headingBefore = true;
+    cards_->reset(std::move(cards));
+    emit changed();
+}
+
+const MoneyEvent* EventsScreenViewModel::eventAt(int row) const {
+    if (row < 0 || row >= shown_.size()) return nullptr;
+    return &shown_[row];
+}
+
+void EventsScreenViewModel::open(int row) {
+    const MoneyEvent* e = eventAt(row);
+    if (!services_ || !e) return;
+    services_->detach(services_->pages().openPage(
+        transactionsPage, {{QStringLiteral("eventId"), e->syncId()}, {QStringLiteral("title"), e->name()}}));
+}
+
+void EventsScreenViewModel::edit(int row) {
+    const MoneyEvent* e = eventAt(row);
+    if (!services_ || !e) return;
+    services_->detach(services_->pages().openPage(editorPage, {{QStringLiteral("event"), eventValue(*e)}}));
+}
+
+void EventsScreenViewModel::create() {
+    if (!services_) return;
+    services_->detach(services_->pages().openPage(editorPage));
+}
+
+} // namespace elmaro

@@ -1,0 +1,59 @@
+#pragma once
+// The events page: the cards of the open and the finished events (or the empty view), rebuilt on every
+// new snapshot, display currency and hide-amounts switch; a card opens the transactions tagged with its
+// event, its edit button or a long press (a right click) the editor.
+
+#include "features/events/event_cards_model.h"
+#include "features/events/event_tile.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+namespace elmaro {
+
+class AppServices;
+class UiServices;
+
+class EventsScreenViewModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(elmaro::EventCardsModel* cards READ cards CONSTANT)
+    Q_PROPERTY(bool empty READ empty NOTIFY changed)
+
+public:
+    explicit EventsScreenViewModel(QObject* parent = nullptr);
+    // For tests: starts at once.
+    EventsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent = nullptr);
+
+    EventCardsModel* cards() const { return cards_; }
+    bool empty() const { return cards_->rowCount() == 0; }
+
+    Q_INVOKABLE void open(int row);
+    Q_INVOKABLE void edit(int row);
+    Q_INVOKABLE void create();
+
+    void classBegin() override;
+    void componentComplete() override;
+
+    static inline const QString emptyTitle = QStringLiteral("No events");
+    static inline const QString emptyMessage =
+        QStringLiteral("Create one for a trip, a wedding or a project and tag its transactions to see the total.");
+
+signals:
+    void changed();
+
+private:
+    void start();
+    void rebuild();
+    const MoneyEvent* eventAt(int row) const;
+
+    AppServices* services_ = nullptr;
+    UiServices* ui_ = nullptr;
+    bool started_ = false;
+    QList<MoneyEvent> shown_;
+    EventCardsModel* cards_ = nullptr;
+};
+
+} // namespace elmaro

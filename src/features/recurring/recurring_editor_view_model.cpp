@@ -1,0 +1,327 @@
+#include "features/recurring/recurring_editor_view_model.h"
+
+#include "core/utils/fmt.h"
+#include "data/models/kind.h"
+#include "features/categories/category_result.h"
+#include "features/navigation/app_services.h"
+#include "features/navigation/ui_services.h"
+#include "features/recurring/recurring_result.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace elmaro {
+
+namespace {
+const QUrl categoryPicker{QStringLiteral("qrc:/qt/qml/Elmaro/CategoryPickerScreen.qml")};
+const QUrl transactionsPage{QStringLiteral("qrc:/qt/qml/Elmaro/TransactionsScreen.qml")};
+const QString nextPicker = QStringLiteral("next");
+const QString endPicker = QStringLiteral("end");
+
+QString dateText(const QDate& day) { return Fmt::date(QDateTime(day, QTime(12, 0))); }
+} // namespace
+
+RecurringEditorViewModel::RecurringEditorViewModel(QObject* parent) : QObject(parent) {}
+
+RecurringEditorViewModel::RecurringEditorViewModel(AppServices& services, UiServices& ui, std::optional<Recurring> item,
+                                                   bool isBill, QObject* parent)
+    : QObject(parent), services_(&services), ui_(&ui), isBill_(isBill), item_(std::move(item)) {
+    start();
+}
+
+void RecurringEditorViewModel::classBegin() {
+    services_ = AppServices::of(this);
+    const QQmlEngine* engine = qmlEngine(this);
+    ui_ = engine ? UiServices::of(*engine) : nullptr;
+}
+
+void RecurringEditorViewModel::componentComplete() {
+    if (services_ && ui_) start();
+}
+
+QVariant RecurringEditorViewModel::recurringValue() const { return item_ ? elmaro::recurringValue(*item_) : QVariant(); }
+
+void RecurringEditorViewModel::setRecurringValue(const QVariant& value) {
+    if (!started_) item_ = pickedRecurring(value);
+}
+
+void RecurringEditorViewModel::start() {
+    if (started_) return;
+    started_ = true;
+    const DataSet::Ptr set = services_->data().state();
+    const Clock& clock = services_->clock();
+    state_ = item_ ? RecurringEditorState::forItem(*item_, *set, clock) : RecurringEditorState::forNew(isBill_, *set, clock);
+    auto redraw = [this] { emit changed(); };
+    connect(&services_->data(), &DataController::changed, this, redraw);
+    connect(&services_->lookups(), &LookupsController::changed, this, redraw);
+    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, redraw);
+    emit startedChanged();
+    emit changed();
+}
+
+void RecurringEditorViewModel::touch() { emit changed(); }
+
+QString RecurringEditorViewModel::title() const {
+    if (isNew()) return state_._bill ? QStringLiteral("Add bill") : QStringLiteral("Add recurring");
+    return state_._bill ? QStringLiteral("Edit bill") : QStringLiteral("Edit recurring");
+}
+
+void RecurringEditorViewModel::setAmount(const QString& text) {
+    if (text == state_._amount) return;
+    state_._amount = text;
+    touch();
+}
+
+QString RecurringEditorViewModel::amountPrefix() const {
+    if (!services_ || !ui_) return {};
+    if (state_._wallet) {
+        const auto& byId = services_->data().state()->walletById();
+        if (const auto it = byId.constFind(*state_._wallet); it != byId.constEnd())
+            return it->currency() + QLatin1Char(' ');
+    }
+    return ui_->currency()->code() + QLatin1Char(' ');
+}
+
+std::optional<Category> RecurringEditorViewModel::category() const {
+    if (!services_ || !state_._category) return std::nullopt;
+    const auto& byId = services_->data().state()->categoryById();
+    const auto it = byId.constFind(*state_._category);
+    if (it == byId.constEnd()) return std::nullopt;
+    return *it;
+}
+
+bool RecurringEditorViewModel::amountIncome() const {
+    const auto c = category();
+    return c && c->isIncome();
+}
+
+QString RecurringEditorViewModel::categoryEmoji() const {
+    const auto c = category();
+    return c && c->icon() ? *c->icon() : QStringLiteral("\u2754");
+}
+
+QString RecurringEditorViewModel::categoryColor() const {
+    const auto c = category();
+    return c ? c->color().value_or(QString()) : QString();
+}
+
+QString RecurringEditorViewModel::categoryLabel() const {
+    const auto c = category();
+    return c ? c->name() : QString();
+}
+
+QString RecurringEditorViewModel::categoryTitle() const {
+    const auto c = category();
+    return c ? c->name() : QStringLiteral("Select category");
+}
+
+QString RecurringEditorViewModel::categorySubtitle() const {
+    return amountIncome() ? QStringLiteral("Income") : QStringLiteral("Expense");
+}
+
+void RecurringEditorViewModel::setName(const QString& text) {
+    if (text == state_._name) return;
+    state_._name = text;
+    touch();
+}
+
+QString RecurringEditorViewModel::nameHint() const {
+    const auto c = category();
+    return c ? c->name() : QStringLiteral("Rent, Netflix, Salary\u2026");
+}
+
+QVariantList RecurringEditorViewModel::walletItems() const {
+    QVariantList out;
+    if (!services_) return out;
+    for (const Wallet& w : services_->data().state()->wallets())
+        if (!w.isArchived())
+            out << QVariantMap{{QStringLiteral("value"), w.syncId()},
+                               {QStringLiteral("text"), w.displayIcon() + QStringLiteral("  ") + w.name()}};
+    return out;
+}
+
+int RecurringEditorViewModel::walletIndex() const {
+    if (!state_._wallet || !services_) return -1;
+    int index = 0;
+    for (const Wallet& w : services_->data().state()->wallets()) {
+        if (w.isArchived()) continue;
+        if (w.syncId() == *state_._wallet) return index;
+        ++index;
+    }
+    return -1;
+}
+
+void RecurringEditorViewModel::setInterval(const QString& text) {
+    if (text == state_._interval) return;
+    state_._interval = text;
+    touch();
+}
+
+QVariantList RecurringEditorViewModel::frequencyItems() const {
+    QVariantList out;
+    if (!services_) return out;
+    for (const QString& f : services_->lookups().state().recurrenceFrequencies())
+        out << QVariantMap{{QStringLiteral("value"), f}, {QStringLiteral("text"), f}};
+    return out;
+}
+
+int RecurringEditorViewModel::frequencyIndex() const {
+    return services_ ? int(services_->lookups().state().recurrenceFrequencies().indexOf(state_._frequency)) : -1;
+}
+
+QString RecurringEditorViewModel::nextText() const { return QStringLiteral("Next: ") + dateText(state_._next); }
+
+QString RecurringEditorViewModel::endText() const {
+    return state_._end ? QStringLiteral("Ends ") + dateText(*state_._end) : QStringLiteral("No end");
+}
+
+void RecurringEditorViewModel::setBill(bool on) {
+    if (on == state_._bill) return;
+    state_._bill = on;
+    touch();
+}
+
+QVariantList RecurringEditorViewModel::remindItems() const {
+    QVariantList out;
+    for (int days : remindChoices)
+        out << QVariantMap{{QStringLiteral("value"), days}, {QStringLiteral("text"), remindLabel(days)}};
+    return out;
+}
+
+int RecurringEditorViewModel::remindIndex() const {
+    for (int i = 0; i < int(std::size(remindChoices)); ++i)
+        if (remindChoices[i] == state_._remind) return i;
+    return -1;
+}
+
+void RecurringEditorViewModel::setAutoCreate(bool on) {
+    if (on == state_._auto) return;
+    state_._auto = on;
+    touch();
+}
+
+void RecurringEditorViewModel::setActive(bool on) {
+    if (on == state_._active) return;
+    state_._active = on;
+    touch();
+}
+
+void RecurringEditorViewModel::setNote(const QString& text) {
+    if (text == state_._note) return;
+    state_._note = text;
+    touch();
+}
+
+QString RecurringEditorViewModel::recordedText() const {
+    if (!services_ || !item_) return {};
+    return recordedLine(*services_->data().state(), item_->syncId());
+}
+
+QDate RecurringEditorViewModel::todayDate() const { return services_ ? services_->clock().today() : QDate(); }
+
+void RecurringEditorViewModel::pickCategory() {
+    if (!services_ || picking_) return;
+    services_->detach(pickCategoryTask());
+}
+
+QCoro::Task<> RecurringEditorViewModel::pickCategoryTask() {
+    QPointer<RecurringEditorViewModel> self(this);
+    picking_ = true;
+    auto opening = services_->pages().openPage(
+        categoryPicker, {{QStringLiteral("income"), amountIncome()},
+                         {QStringLiteral("selectedId"), state_._category ? QVariant(*state_._category) : QVariant()},
+                         {QStringLiteral("showTypeToggle"), true}});
+    const QVariant result = co_await opening;
+    if (!self) co_return;
+    picking_ = false;
+    const auto picked = pickedCategory(result);
+    if (!picked) co_return;
+    state_._category = picked->syncId();
+    touch();
+}
+
+void RecurringEditorViewModel::pickWallet(const QString& syncId) {
+    if (syncId.isEmpty()) return;
+    state_._wallet = syncId;
+    touch();
+}
+
+void RecurringEditorViewModel::pickFrequency(const QString& frequency) {
+    if (frequency.isEmpty()) return;
+    state_._frequency = frequency;
+    touch();
+}
+
+void RecurringEditorViewModel::pickRemind(int days) {
+    state_._remind = days;
+    touch();
+}
+
+void RecurringEditorViewModel::pickNext() { emit dateRequested(nextPicker, state_._next, firstDate, lastDate); }
+
+void RecurringEditorViewModel::pickEnd() {
+    const QDate initial = state_._end && *state_._end >= state_._next ? *state_._end : state_._next;
+    emit dateRequested(endPicker, initial, state_._next, lastDate);
+}
+
+void RecurringEditorViewModel::pickDay(const QString& which, const QDate& day) {
+    if (which == nextPicker) {
+        if (!day.isValid()) return;
+        state_._next = day;
+    } else if (which == endPicker) {
+        // The picker's answer always replaces the end: a dismissed picker removes it.
+        if (day.isValid()) state_._end = day;
+        else state_._end.reset();
+    } else {
+        return;
+    }
+    touch();
+}
+
+void RecurringEditorViewModel::openRecorded() {
+    if (!services_ || !item_ || recordedText().isEmpty()) return;
+    QVariantMap properties{{QStringLiteral("title"), item_->name()}};
+    if (state_._category) properties.insert(QStringLiteral("categoryId"), *state_._category);
+    services_->detach(services_->pages().openPage(transactionsPage, properties));
+}
+
+void RecurringEditorViewModel::save() {
+    if (!services_) return;
+    services_->detach(_save());
+}
+
+void RecurringEditorViewModel::deleteItem() {
+    if (!services_ || !item_) return;
+    services_->detach(_delete());
+}
+
+QCoro::Task<> RecurringEditorViewModel::_save() {
+    QPointer<RecurringEditorViewModel> self(this);
+    const auto record = state_.saved(item_ ? std::optional<Record>(item_->data()) : std::nullopt,
+                                     *services_->data().state());
+    if (const QString* message = std::get_if<QString>(&record)) {
+        services_->pages().toast(*message);
+        co_return;
+    }
+    auto saving = services_->data().save(Kind::recurring, std::get<Record>(record));
+    const QString id = co_await saving;
+    if (!self) co_return;
+    emit done(id);
+}
+
+QCoro::Task<> RecurringEditorViewModel::_delete() {
+    QPointer<RecurringEditorViewModel> self(this);
+    if (!item_) co_return;
+    AppServices* services = services_;
+    const QString id = item_->syncId();
+    auto asking = services->pages().confirm(QStringLiteral("Delete %1?").arg(item_->name()),
+                                            ConfirmOptions{QStringLiteral("Transactions already recorded stay.")});
+    const bool yes = co_await asking;
+    if (!self || !yes) co_return;
+    auto deleting = services->data().deleteRecord(Kind::recurring, id);
+    co_await deleting;
+    if (!self) co_return;
+    emit done(QVariant());
+}
+
+} // namespace elmaro
