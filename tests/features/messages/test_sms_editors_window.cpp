@@ -19,6 +19,10 @@ void clearField(QQuickWindow& window) {
     QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_Backspace);
 }
+// The item's whole box lies inside the area, in scene coordinates.
+bool within(const QQuickItem* item, const QRectF& area) {
+    return item && area.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+}
 } // namespace
 
 class TestSmsEditorsWindow : public QObject {
@@ -146,8 +150,10 @@ private slots:
         QCOMPARE(w.text("pageTitle"), QStringLiteral("Senders & rules"));
         QVERIFY(w.shown("noRules"));
         QVERIFY(w.shown("senderRow"));
-        // Enter on the row the keyboard reached opens the sheet.
+        // The row the keyboard reaches below the window scrolls into view; Enter on it opens the sheet.
+        QVERIFY(!within(w.shown("addSender"), QRectF(0, 0, 420, 900)));
         w.shown("addSender")->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(within(w.shown("addSender"), QRectF(0, 0, 420, 900)));
         QTest::keyClick(&w.window, Qt::Key_Return);
         QTRY_VERIFY(w.shown("saveSender"));
         QCOMPARE(w.text("senderSheetTitle"), QStringLiteral("Add a sender"));
@@ -169,6 +175,29 @@ private slots:
 
         QVERIFY(w.click("newRule"));
         QTRY_VERIFY(w.shown("contactRuleEditor"));
+    }
+
+    // On a short window the sheet's fields scroll under the focus while Save stays in the window.
+    void senderSheetOnShortWindow() {
+        EditorsWindow w({420, 480});
+        QVERIFY(w.start());
+        QVERIFY(w.openPage("SmsSetupScreen.qml", {}, "smsSetupScreen"));
+        QVERIFY(w.click("senderRow"));
+        QObject* sheet = w.shown("smsSetupScreen")->findChild<QObject*>(QStringLiteral("senderSheet"));
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QQuickItem* save = w.shown("saveSender");
+        QVERIFY(within(save, QRectF(0, 0, 420, 480)));
+        QQuickItem* scroller = w.shown("senderSheetScroller");
+        QVERIFY(scroller);
+        const QRectF view = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        QVERIFY(view.bottom() <= save->mapRectToScene(QRectF(0, 0, save->width(), save->height())).top());
+        QQuickItem* number = w.shown("senderNumberField");
+        QVERIFY(!within(number, view));
+        number->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(within(number, view));
+        QVERIFY(w.click("saveSender"));
+        QTRY_VERIFY(!w.shown("saveSender"));
     }
 
     void narrowWindowsClipNoField_data() {
