@@ -1,6 +1,7 @@
 // The SMS inbox in the application's window on the demo: pasting from the app bar and from the paste card,
 // choosing a category on a card's chip, choosing a wallet in the card's sheet, selecting and posting from
-// the bottom bar and from a card, and ignoring and restoring.
+// the bottom bar and from a card, ignoring and restoring, and a message corrected in its editor, remembered
+// for its contact and posted.
 
 #include "messages/messages_fixture.h"
 #include "messages/paste_window.h"
@@ -140,6 +141,61 @@ private slots:
         QVERIFY(w.clickIn("messageCard0", "postButton"));
         QVERIFY(waitUntil([&] { return w.toasts.contains(QStringLiteral("Posted 1 message.")); }));
         QCOMPARE(w.statuses(), QStringList(3, QStringLiteral("Posted")));
+    }
+
+    // A paid text with a cost, corrected in the message editor (another category, remembered for the
+    // shop) and posted from its card: the payment lands in its wallet and category, the cost in the fee
+    // category, and the shop's rule holds the category.
+    void editRememberAndPost() {
+        InboxWindow w;
+        QVERIFY(w.openInbox());
+        QVERIFY(w.pasteThrough("pasteAction", shopPayment(QStringLiteral("QAB1CD2EF9"), QStringLiteral("7.00")),
+                               QStringLiteral("1 message added for review.")));
+        QVERIFY(waitUntil([&] { return w.shown("messageCard0"); }));
+        QVERIFY(w.clickIn("messageCard0", "editButton"));
+        QVERIFY(waitUntil([&] { return w.shown("messageEditor"); }) && w.settle());
+        QCOMPARE(w.shown("amountField")->property("text").toString(), QStringLiteral("350"));
+        QCOMPARE(w.shown("feeField")->property("text").toString(), QStringLiteral("7.0"));
+
+        QVERIFY(w.click("categoryCard"));
+        QVERIFY(waitUntil([&] { return w.shown("searchField"); }) && w.settle());
+        QVERIFY(w.type("searchField", QStringLiteral("Groceries")));
+        QQuickItem* row = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (int i = 0; i < 8 && !row; ++i) {
+                QQuickItem* r = w.shown(QStringLiteral("pickerRow%1").arg(i).toLatin1().constData());
+                if (r && r->property("name").toString() == QStringLiteral("Groceries")) row = r;
+            }
+            return row != nullptr;
+        }));
+        QTest::mouseClick(&w.window, Qt::LeftButton, {}, centreOf(row));
+        QVERIFY(waitUntil([&] { return w.shown("messageEditor") && !w.shown("searchField"); }) && w.settle());
+        QVERIFY(waitUntil([&] { return w.shown("categoryCardTitle")->property("text") == QStringLiteral("Groceries"); }));
+        QVERIFY(w.click("rememberSwitch"));
+        QVERIFY(waitUntil([&] { return w.shown("rememberSwitch")->property("checked").toBool(); }));
+        QVERIFY(w.click("saveBarButton"));
+        QVERIFY(waitUntil([&] { return !w.shown("messageEditor") && w.shown("messageCard0"); }));
+
+        QVERIFY(w.clickIn("messageCard0", "postButton"));
+        QVERIFY(waitUntil([&] { return w.toasts.contains(QStringLiteral("Posted 1 message.")); }));
+        const DataSet::Ptr set = w.app->scope().data().state();
+        QString mpesa, groceries, fees;
+        for (const Wallet& x : set->wallets())
+            if (x.name() == QStringLiteral("M-Pesa")) mpesa = x.syncId();
+        for (const Category& c : set->categories()) {
+            if (c.name() == QStringLiteral("Groceries")) groceries = c.syncId();
+            if (c.name() == QStringLiteral("Fees & Charges")) fees = c.syncId();
+        }
+        int payments = 0, costs = 0;
+        for (const Txn& t : set->transactions()) {
+            if (t.walletSyncId() != std::optional<QString>(mpesa)) continue;
+            if (t.amount() == -350 && t.categorySyncId() == std::optional<QString>(groceries)) ++payments;
+            if (t.amount() == -7 && t.categorySyncId() == std::optional<QString>(fees)) ++costs;
+        }
+        QCOMPARE(payments, 1);
+        QCOMPARE(costs, 1);
+        QCOMPARE(set->contactRules().size(), 1);
+        QCOMPARE(set->contactRules().first().expenseCategorySyncId(), std::optional<QString>(groceries));
     }
 };
 

@@ -65,7 +65,7 @@ public:
     // Whether the shown count is not yet the current text's (for tests).
     bool counting() const { return counting_; }
 
-    // The sheet rose: an empty field.
+    // The sheet begins to rise: an empty field; from now on an add closes it with its toast.
     Q_INVOKABLE void opened();
     // Replaces the field's text with the clipboard's, when it holds text.
     Q_INVOKABLE void pasteFromClipboard();

@@ -1,6 +1,7 @@
 // The paste sheet in the application's window on the demo: it rises with the field focused, Tab walks
 // field, clipboard button and add button, the count follows the clipboard's paste, Enter on the add button
-// adds and the sheet closes with its toast; Escape dismisses it without storing or saying anything.
+// adds and the sheet closes with its toast, also when the add comes before the sheet has finished rising;
+// Escape dismisses it without storing or saying anything.
 
 #include "paste_window.h"
 #include "messages_fixture.h"
@@ -60,6 +61,27 @@ private slots:
         QTRY_VERIFY(!w.sheetOpen());
         QVERIFY(w.toasts.isEmpty());
         QCOMPARE(w.pendingMessages(), 0);
+    }
+
+    // An add pressed while the sheet is still rising stores the messages, closes the sheet and toasts.
+    void addDuringTheOpeningSlide() {
+        PasteWindow w;
+        QVERIFY(w.signIn());
+        w.app->services().detach(w.app->pages().openPage(
+            QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/SlowPasteHost.qml"))));
+        QTRY_VERIFY(w.sheet() && w.sheet()->property("visible").toBool());
+        QObject* sheet = w.sheet();
+        QVERIFY(!sheet->property("opened").toBool());
+        QQuickItem* field = sheet->findChild<QQuickItem*>(QStringLiteral("pasteField"));
+        QQuickItem* add = sheet->findChild<QQuickItem*>(QStringLiteral("addButton"));
+        QVERIFY(field && add);
+        field->setProperty("text", received());
+        QTRY_VERIFY(add->isEnabled());
+        QVERIFY(!sheet->property("opened").toBool());
+        QVERIFY(QMetaObject::invokeMethod(add, "clicked"));
+        QTRY_VERIFY(!w.sheetOpen());
+        QCOMPARE(w.toasts, QStringList{QStringLiteral("1 message added for review.")});
+        QCOMPARE(w.pendingMessages(), 1);
     }
 
     void narrowWindowKeepsEverythingInside() {

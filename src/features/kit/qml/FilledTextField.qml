@@ -4,7 +4,8 @@ import Elmaro
 
 // The theme's input field: filled, radius 18, no outline at rest, a hairline when enabled, primary 1.4
 // wide when focused, the error colour (1, or 1.4 focused) on error; the label floats above the text.
-// A `leadingIcon` stands before the text and the label.
+// A `leadingIcon` stands before the text and the label. The placeholder shows only while a label sits
+// above it, so the resting label never lies over it.
 TextField {
     id: field
     property string label: ""
@@ -19,7 +20,9 @@ TextField {
     font.family: Theme.fontFamily
     font.pixelSize: 15
     color: Theme.surfaceInk
-    placeholderTextColor: Qt.rgba(Theme.surfaceVariantInk.r, Theme.surfaceVariantInk.g, Theme.surfaceVariantInk.b, 0.7)
+    placeholderTextColor: label.length > 0 && !floating ? "transparent"
+                                                        : Qt.rgba(Theme.surfaceVariantInk.r, Theme.surfaceVariantInk.g,
+                                                                  Theme.surfaceVariantInk.b, 0.7)
     selectByMouse: true
     selectionColor: Theme.primary
     selectedTextColor: Theme.primaryInk

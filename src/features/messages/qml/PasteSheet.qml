@@ -14,10 +14,10 @@ BottomSheet {
 
     function showPasteSheet() { open() }
 
-    onOpened: {
-        vm.opened()
-        field.forceActiveFocus()
-    }
+    // The sheet counts as shown from the start of its slide: an add pressed before the slide ends still
+    // closes it with its toast.
+    onAboutToShow: vm.opened()
+    onOpened: field.forceActiveFocus()
     onClosed: vm.closed()
 
     PasteSheetViewModel {

@@ -1,0 +1,167 @@
+#pragma once
+// The message editor: the corrections of one pending message before it is posted (type, amount and fee,
+// date and time, wallets, category, person, note) and the "Remember" switch that files the contact's next
+// messages the same way. Its fields start from the message as it was opened; the save lays them over the
+// record as it is stored at that moment, so a status or a posting that reached it meanwhile survives, and
+// a message posted meanwhile is not saved at all. It writes the message and the rule in one batch.
+
+#include "data/models/category.h"
+#include "data/models/pending_message.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace elmaro {
+
+class AppServices;
+class DataSet;
+
+struct MessageEditorState {
+    QString _type; // "expense", "income", "transfer"
+    QString _amount, _fee, _note;
+    QDateTime _date;
+    std::optional<QString> _wallet, _toWallet, _category, _person;
+    bool _incoming = false;
+    bool _remember = false;
+
+    static MessageEditorState start(const PendingMessage& message, const QDateTime& now);
+    // The fee as the field shows it: empty for 0, else the shortest text that reads back, ".0" on whole fees.
+    static QString feeText(double fee);
+    // The rule's mention for the message: a phone without "*" holding four digits in a row, else the
+    // counterparty; none when neither.
+    static std::optional<QString> matchText(const PendingMessage& message);
+};
+
+class MessageEditorViewModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    // The page's parameter: the message's syncId, read once when the page is complete.
+    Q_PROPERTY(QString syncId READ syncId WRITE setSyncId NOTIFY startedChanged)
+    Q_PROPERTY(bool found READ found NOTIFY startedChanged)
+    Q_PROPERTY(QString body READ body NOTIFY startedChanged)
+    Q_PROPERTY(QVariantList typeItems READ typeItems CONSTANT)
+    Q_PROPERTY(QString type READ type WRITE setType NOTIFY changed)
+    Q_PROPERTY(bool isTransfer READ isTransfer NOTIFY changed)
+    Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY changed)
+    Q_PROPERTY(QString fee READ fee WRITE setFee NOTIFY changed)
+    Q_PROPERTY(QString note READ note WRITE setNote NOTIFY changed)
+    Q_PROPERTY(QString noteHint READ noteHint NOTIFY startedChanged)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
+    Q_PROPERTY(QString walletLabel READ walletLabel NOTIFY changed)
+    Q_PROPERTY(QVariantList walletItems READ walletItems NOTIFY changed)
+    Q_PROPERTY(int walletIndex READ walletIndex NOTIFY changed)
+    Q_PROPERTY(bool incoming READ incoming WRITE setIncoming NOTIFY changed)
+    Q_PROPERTY(QString otherWalletLabel READ otherWalletLabel NOTIFY changed)
+    Q_PROPERTY(QVariantList otherWalletItems READ otherWalletItems NOTIFY changed)
+    Q_PROPERTY(int otherWalletIndex READ otherWalletIndex NOTIFY changed)
+    Q_PROPERTY(bool categoryFound READ categoryFound NOTIFY changed)
+    Q_PROPERTY(QString categoryEmoji READ categoryEmoji NOTIFY changed)
+    Q_PROPERTY(QString categoryColor READ categoryColor NOTIFY changed)
+    Q_PROPERTY(QString categoryTitle READ categoryTitle NOTIFY changed)
+    Q_PROPERTY(QVariantList personItems READ personItems NOTIFY changed)
+    Q_PROPERTY(int personIndex READ personIndex NOTIFY changed)
+    Q_PROPERTY(bool rememberShown READ rememberShown NOTIFY changed)
+    Q_PROPERTY(QString rememberTitle READ rememberTitle NOTIFY startedChanged)
+    Q_PROPERTY(bool remember READ remember WRITE setRemember NOTIFY changed)
+
+public:
+    static inline const QString amountError = QStringLiteral("Enter the amount.");
+    static inline const QString feeError = QStringLiteral("Enter a valid fee.");
+    static inline const QString postedError = QStringLiteral("This message is already posted.");
+    static inline const QDate firstDate{2000, 1, 1};
+    static inline const QDate lastDate{2100, 1, 1};
+
+    explicit MessageEditorViewModel(QObject* parent = nullptr);
+    // For tests: the page opened on the message with this syncId.
+    MessageEditorViewModel(AppServices& services, const QString& syncId, QObject* parent = nullptr);
+
+    QString syncId() const { return syncId_; }
+    void setSyncId(const QString& id);
+    const MessageEditorState& state() const { return state_; }
+
+    bool found() const { return message_.has_value(); }
+    QString body() const;
+    QVariantList typeItems() const;
+    QString type() const { return state_._type; }
+    void setType(const QString& type);
+    bool isTransfer() const { return state_._type == QLatin1String("transfer"); }
+    QString amount() const { return state_._amount; }
+    void setAmount(const QString& text);
+    QString fee() const { return state_._fee; }
+    void setFee(const QString& text);
+    QString note() const { return state_._note; }
+    void setNote(const QString& text);
+    QString noteHint() const;
+    QString dateText() const;
+    QString walletLabel() const;
+    // {value, text}: the live wallets that are not archived, in list order, as icon, two blanks and name.
+    QVariantList walletItems() const;
+    int walletIndex() const;
+    bool incoming() const { return state_._incoming; }
+    void setIncoming(bool on);
+    QString otherWalletLabel() const;
+    // The same items without the wallet chosen as this wallet.
+    QVariantList otherWalletItems() const;
+    int otherWalletIndex() const;
+    bool categoryFound() const;
+    QString categoryEmoji() const;
+    QString categoryColor() const;
+    QString categoryTitle() const;
+    // {value, text}: "—" (an empty value), then the people by name.
+    QVariantList personItems() const;
+    int personIndex() const;
+    bool rememberShown() const;
+    QString rememberTitle() const;
+    bool remember() const { return state_._remember; }
+    void setRemember(bool on);
+
+    Q_INVOKABLE void pickWallet(const QString& syncId);
+    Q_INVOKABLE void pickOtherWallet(const QString& syncId);
+    // An empty syncId is no person.
+    Q_INVOKABLE void pickPerson(const QString& syncId);
+    Q_INVOKABLE void pickCategory();
+    // What the category picker returned.
+    void chooseCategory(const QString& syncId);
+    // The date button: asks the page for the date dialog (dateRequested).
+    Q_INVOKABLE void _pickDate();
+    // A day was chosen: asks for the time dialog (timeRequested) at the date's hour and minute.
+    Q_INVOKABLE void pickDay(const QDate& day);
+    // The time dialog's answer; a negative hour is a dismissed dialog: the old hour and minute stay.
+    Q_INVOKABLE void pickTime(int hour, int minute);
+    Q_INVOKABLE void save();
+
+    [[nodiscard]] QCoro::Task<> _save();
+    [[nodiscard]] QCoro::Task<> pickCategoryTask();
+
+    void classBegin() override;
+    void componentComplete() override;
+
+signals:
+    void startedChanged();
+    void changed();
+    void dateRequested(const QDate& initial, const QDate& first, const QDate& last);
+    void timeRequested(const QString& time);
+    void done(const QVariant& result);
+
+private:
+    void start();
+    std::optional<Category> category() const;
+    QVariantList walletsBut(const std::optional<QString>& left) const;
+    int indexIn(const QVariantList& items, const std::optional<QString>& id) const;
+
+    AppServices* services_ = nullptr;
+    bool started_ = false;
+    QString syncId_;
+    std::optional<PendingMessage> message_;
+    MessageEditorState state_;
+    std::optional<QDate> pendingDay_;
+    bool picking_ = false;
+};
+
+} // namespace elmaro
