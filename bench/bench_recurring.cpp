@@ -8,22 +8,17 @@
 //   (FinanceMath::dueRecurring and its DataController::saveAll up to the installed snapshot) on a real
 //   account file, a fresh one for each round.
 
+#include "bench_save.h"
 #include "bench_support.h"
 #include "generator/account_generator.h"
 
 #include "core/utils/fmt.h"
 #include "data/finance/finance_math.h"
-#include "data/local/local_db_factory.h"
 #include "data/models/kind.h"
-#include "data/store/account_database.h"
-#include "data/store/data_controller.h"
 #include "features/events/event_tile.h"
 #include "features/recurring/recurring_editor_state.h"
 #include "features/recurring/recurring_lists.h"
 
-#include <QCoreApplication>
-#include <QCoroTask>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace elmaro;
@@ -137,23 +132,11 @@ void BM_AutoPostingThreeMonthsBehind(benchmark::State& state) {
     const std::vector<StoredRecord> rows = accountRows(true);
     double best = 1e300;
     for (auto _ : state) {
-        QTemporaryDir dir;
-        LocalDbFactory factory(dir.path());
-        auto db = QCoro::waitFor(factory.open(QStringLiteral("bench")));
-        QCoro::waitFor(db->putAll(rows));
-        bench::OpenAccount accountDb(db);
-        DataController controller(accountDb, std::make_shared<bench::StoppedClock>(today));
-        while (!controller.state()->loaded()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-
-        const auto start = bench::Steady::now();
-        std::vector<RecordChange> changes = FinanceMath::dueRecurring(*controller.state());
-        const size_t written = changes.size();
-        auto saving = controller.saveAll(std::move(changes)); // installs its snapshot before it writes
-        const double ms = bench::msSince(start);
-        QCoro::waitFor(std::move(saving));
-        state.SetIterationTime(ms / 1000);
-        best = std::min(best, ms);
-        state.counters["changes"] = static_cast<double>(written);
+        const bench::TimedSave run =
+            bench::timedPlanAndSave(rows, today, [](const DataSet& set) { return FinanceMath::dueRecurring(set); });
+        state.SetIterationTime(run.ms / 1000);
+        best = std::min(best, run.ms);
+        state.counters["changes"] = static_cast<double>(run.written);
     }
     state.counters["best_ms"] = best;
 }
