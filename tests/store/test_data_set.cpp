@@ -123,6 +123,18 @@ void TestDataSet::withRecordsKeepsPlacesAndSharesUntouchedKinds() {
     QCOMPARE(idsOf(before->recordsOf(Kind::wallets)), QStringList({"a", "b"}));
     QVERIFY(after->recordsOf(Kind::categories).sameAs(before->recordsOf(Kind::categories)));
     QCOMPARE(&after->categories(), &categoriesBefore);
+    // A value derived from one kind is kept while only other kinds change, and built anew for its own.
+    static const char tag = 0;
+    int builds = 0;
+    const auto count = [&builds] {
+        ++builds;
+        return std::make_shared<const int>(builds);
+    };
+    const auto fromCategories = before->fromKind(Kind::categories, &tag, count);
+    QCOMPARE(after->fromKind(Kind::categories, &tag, count), fromCategories);
+    QCOMPARE(builds, 1);
+    QVERIFY(after->fromKind(Kind::wallets, &tag, count) != before->fromKind(Kind::wallets, &tag, count));
+    QCOMPARE(builds, 3);
     // Removed, then stored again: at the end.
     const auto again = after->withRecords({row(Kind::wallets, R"({"syncId":"b"})")});
     QCOMPARE(idsOf(again->recordsOf(Kind::wallets)), QStringList({"a", "n", "b"}));

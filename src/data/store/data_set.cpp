@@ -222,7 +222,12 @@ const DataSet::KindState* DataSet::stateOf(const QString& kind) const {
 
 std::shared_ptr<const void> DataSet::fromTransactions(const void* tag,
                                                      const std::function<std::shared_ptr<const void>()>& build) const {
-    const KindState* s = stateOf(Kind::transactions);
+    return fromKind(Kind::transactions, tag, build);
+}
+
+std::shared_ptr<const void> DataSet::fromKind(const QString& kind, const void* tag,
+                                             const std::function<std::shared_ptr<const void>()>& build) const {
+    const KindState* s = stateOf(kind);
     if (!s) return build();
     std::lock_guard lock(s->mutex);
     for (const auto& [t, value] : s->derived)

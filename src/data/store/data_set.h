@@ -99,6 +99,10 @@ public:
     // later snapshot whose transactions did not change, so the pages that share it share one pass.
     std::shared_ptr<const void> fromTransactions(const void* tag,
                                                  const std::function<std::shared_ptr<const void>()>& build) const;
+    // The same for a value computed from the live records of one kind alone (contributions by goal,
+    // payments by debt): kept for every later snapshot whose rows of that kind did not change.
+    std::shared_ptr<const void> fromKind(const QString& kind, const void* tag,
+                                         const std::function<std::shared_ptr<const void>()>& build) const;
 
     // Dirty rows of every kind, tombstones included; dirty messages count only while the settings
     // synchronise them.
