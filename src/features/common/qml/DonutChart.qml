@@ -72,6 +72,7 @@ Item {
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton // a right click stands for a long press
         onPressed: mouse => chart.touched = Chart.hitSlice(chart.spec, mouse.x, mouse.y)
         onPositionChanged: mouse => {
             if (pressed || containsMouse) chart.touched = Chart.hitSlice(chart.spec, mouse.x, mouse.y);

@@ -1,0 +1,99 @@
+// The reports page in the application's window on the demo: Year chosen and a year back, a wallet picked
+// from the menu, a slice hovered (its name in the centre), the pointer leaving (kept) and a press off every
+// section (back to "Total"); a row expanded and "See transactions" opening the category's transactions.
+
+#include "features/theme/app_look.h"
+#include "reports_window.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include "wait_until.h"
+
+Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
+
+using namespace elmaro;
+using namespace elmaro::test;
+
+namespace {
+QString textOf(AppWindow& w, const char* name) { return w.shown(name)->property("text").toString(); }
+int depth(AppWindow& w) { return w.root->property("stack").value<QObject*>()->property("depth").toInt(); }
+} // namespace
+
+class TestAppReports : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(AppLook::install()); }
+    void yearWalletSliceAndRow();
+};
+
+void TestAppReports::yearWalletSliceAndRow() {
+    ReportsWindow w;
+    QVERIFY(w.open());
+    ReportsScreenViewModel* vm = w.vm();
+    QVERIFY(vm);
+    QCOMPARE(textOf(w, "periodLabel"), QStringLiteral("December 2026"));
+    QCOMPARE(textOf(w, "walletLine"), QStringLiteral("All wallets"));
+    QVERIFY(!w.shown("stepForward")->isEnabled());
+
+    // Year, then a year back: forward is offered again.
+    QVERIFY(w.click("segment1"));
+    QTRY_COMPARE(textOf(w, "periodLabel"), QStringLiteral("2026"));
+    QVERIFY(w.click("stepBack"));
+    QTRY_COMPARE(textOf(w, "periodLabel"), QStringLiteral("2025"));
+    QVERIFY(w.shown("stepForward")->isEnabled());
+    QVERIFY(w.click("stepForward"));
+    QTRY_COMPARE(textOf(w, "periodLabel"), QStringLiteral("2026"));
+
+    // The wallet menu: its first wallet limits the report.
+    const QVariantMap first = vm->walletMenu().value(1).toMap();
+    QVERIFY(w.click("walletButton"));
+    QTRY_VERIFY(w.shown("walletChoice1"));
+    QTRY_VERIFY(w.click("walletChoice1"));
+    QTRY_COMPARE(vm->walletId(), first.value("value").toString());
+    QVERIFY(!textOf(w, "walletLine").isEmpty());
+    QCOMPARE(textOf(w, "walletLine"), vm->walletLine());
+    QVERIFY(!w.shown("walletChoice1"));
+    if (vm->nothingRecorded()) {
+        // The first wallet recorded nothing this year: back to all wallets for the donut.
+        QVERIFY(w.click("walletButton"));
+        QTRY_VERIFY(w.click("walletChoice0"));
+        QTRY_COMPARE(vm->walletId(), QString());
+    }
+    QVERIFY(!vm->nothingRecorded());
+
+    // A hover over a slice selects it; leaving keeps it; a press off every section clears it.
+    QVERIFY(w.scrollTo("categoryCard"));
+    QTRY_VERIFY(w.shown("centreLabel"));
+    QCOMPARE(textOf(w, "centreLabel"), QStringLiteral("Total"));
+    QTest::mouseMove(&w.window, w.sliceMiddle(0));
+    QTRY_COMPARE(vm->touched(), 0);
+    QTRY_COMPARE(textOf(w, "centreLabel"), vm->figures().slices[0].centreName);
+    QTest::mouseMove(&w.window, QPoint(w.window.width() - 4, w.window.height() - 4));
+    QTest::mouseMove(&w.window, QPoint(4, 4));
+    QCOMPARE(vm->touched(), 0);
+    QCOMPARE(textOf(w, "centreLabel"), vm->figures().slices[0].centreName);
+    QTest::mouseClick(&w.window, Qt::LeftButton, {}, w.donutCentre());
+    QTRY_COMPARE(vm->touched(), -1);
+    QCOMPARE(textOf(w, "centreLabel"), QStringLiteral("Total"));
+
+    // The first row expands to its child rows; "See transactions" opens the category's transactions.
+    QVERIFY(w.scrollTo("sliceTile0"));
+    QTRY_VERIFY(w.shown("sliceHead"));
+    QVERIFY(!w.shown("seeTransactions"));
+    QVERIFY(w.click("sliceHead"));
+    QTRY_VERIFY(w.shown("sliceChild0"));
+    QVERIFY(w.scrollTo("seeTransactions", 200));
+    QVERIFY(w.click("seeTransactions"));
+    QTRY_COMPARE(depth(w), 3);
+    QTRY_VERIFY(w.shown("transactionsScreen"));
+    QCOMPARE(w.shown("transactionsScreen")->property("categoryId").toString(), vm->figures().slices[0].categoryId);
+    QCOMPARE(w.shown("transactionsScreen")->property("title").toString(), vm->figures().slices[0].name);
+    // Escape comes back to the report as it was.
+    QVERIFY(w.settle());
+    QTest::keyClick(&w.window, Qt::Key_Escape);
+    QTRY_COMPARE(depth(w), 2);
+    QTRY_VERIFY(w.shown("reportsScreen"));
+    QCOMPARE(vm->label(), QStringLiteral("2026"));
+}
+
+QTEST_MAIN(TestAppReports)
+#include "test_app_reports.moc"
