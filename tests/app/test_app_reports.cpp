@@ -51,7 +51,7 @@ void TestAppReports::yearWalletSliceAndRow() {
     QTRY_COMPARE(vm->walletId(), first.value("value").toString());
     QVERIFY(!textOf(w, "walletLine").isEmpty());
     QCOMPARE(textOf(w, "walletLine"), vm->walletLine());
-    QVERIFY(!w.shown("walletChoice1"));
+    QTRY_VERIFY(!w.shown("walletChoice1"));
     if (vm->nothingRecorded()) {
         // The first wallet recorded nothing this year: back to all wallets for the donut.
         QVERIFY(w.click("walletButton"));
@@ -64,7 +64,7 @@ void TestAppReports::yearWalletSliceAndRow() {
     QVERIFY(w.scrollTo("categoryCard"));
     QTRY_VERIFY(w.shown("centreLabel"));
     QCOMPARE(textOf(w, "centreLabel"), QStringLiteral("Total"));
-    QTest::mouseMove(&w.window, w.sliceMiddle(0));
+    w.hoverSlice(0);
     QTRY_COMPARE(vm->touched(), 0);
     QTRY_COMPARE(textOf(w, "centreLabel"), vm->figures().slices[0].centreName);
     QTest::mouseMove(&w.window, QPoint(w.window.width() - 4, w.window.height() - 4));

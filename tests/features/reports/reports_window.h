@@ -53,6 +53,13 @@ struct ReportsWindow : AppWindow {
         return {};
     }
     QPoint donutCentre() const { return centreOf(shown("reportDonut")); }
+    // Moves the pointer onto a slice as a mouse does: entering the donut, then moving over it (a hover's
+    // entry alone reports no position).
+    void hoverSlice(int slice) {
+        const QPoint at = sliceMiddle(slice);
+        QTest::mouseMove(&window, at - QPoint(1, 0));
+        QTest::mouseMove(&window, at);
+    }
 };
 
 } // namespace elmaro::test

@@ -45,7 +45,7 @@ void TestReportsScreenshots::pictures() {
     if (shot == QLatin1String("slice") || shot == QLatin1String("hidden")) {
         QVERIFY(w.scrollTo("categoryCard"));
         if (shot == QLatin1String("slice")) {
-            QTest::mouseMove(&w.window, w.sliceMiddle(1));
+            w.hoverSlice(1);
             QTRY_COMPARE(vm->touched(), 1);
             QTest::mouseMove(&w.window, QPoint(w.window.width() - 4, 4));
             QTRY_VERIFY(w.shown("sliceHead"));
