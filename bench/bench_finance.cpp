@@ -35,7 +35,7 @@ DataSet::Ptr account(int transactions) {
     LocalDbFactory factory(dir.path());
     bench::AccountShape shape;
     shape.transactions = transactions;
-    auto db = bench::openCachedAccount(factory, dir.path(), QStringLiteral("finance%1").arg(transactions), shape);
+    auto db = bench::openCachedAccount(factory, dir.path(), QStringLiteral("bench%1").arg(transactions), shape);
     auto loading = db->loadAll();
     set = DataSet::fromRecords(QCoro::waitFor(loading), std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
     // The lists are built once per snapshot, when a page first reads them, and every figure has been read.
@@ -127,14 +127,19 @@ void BM_CategoryUsage90Days(benchmark::State& state) {
 void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
+// Each iteration makes its snapshot first, so the count is fixed rather than run to a time.
+void sizesOnNewSnapshots(benchmark::internal::Benchmark* b) {
+    sizes(b);
+    b->UseManualTime()->Iterations(40);
+}
 
 BENCHMARK(BM_FloorPassOverTransactions)->Apply(sizes);
-BENCHMARK(BM_WalletBalances)->Apply(sizes)->UseManualTime();
-BENCHMARK(BM_TotalBalance)->Apply(sizes)->UseManualTime();
-BENCHMARK(BM_IncomeAndExpenseOfAMonth)->Apply(sizes)->UseManualTime();
-BENCHMARK(BM_ByCategoryOfAMonth)->Apply(sizes)->UseManualTime();
-BENCHMARK(BM_SpendingTrendOfAMonth)->Apply(sizes)->UseManualTime();
-BENCHMARK(BM_BudgetFiguresOf50)->Apply(sizes)->UseManualTime();
-BENCHMARK(BM_CategoryUsage90Days)->Apply(sizes)->UseManualTime();
+BENCHMARK(BM_WalletBalances)->Apply(sizesOnNewSnapshots);
+BENCHMARK(BM_TotalBalance)->Apply(sizesOnNewSnapshots);
+BENCHMARK(BM_IncomeAndExpenseOfAMonth)->Apply(sizesOnNewSnapshots);
+BENCHMARK(BM_ByCategoryOfAMonth)->Apply(sizesOnNewSnapshots);
+BENCHMARK(BM_SpendingTrendOfAMonth)->Apply(sizesOnNewSnapshots);
+BENCHMARK(BM_BudgetFiguresOf50)->Apply(sizesOnNewSnapshots);
+BENCHMARK(BM_CategoryUsage90Days)->Apply(sizesOnNewSnapshots);
 
 } // namespace
