@@ -1,96 +1,145 @@
-// The shared figures on a 100k-transaction account, each beside a floor: one bare pass over the
-// snapshot's transactions. Pages recompute these on every new snapshot, so each must fit in a frame.
+// The shared figures on accounts of 10k, 100k and 1M transactions, each beside a floor: one bare pass over
+// the snapshot's transactions. Pages recompute these on every new snapshot, so each is timed on a snapshot
+// made by one save (an edited transaction) from one the pages had already read, as after every save.
 
 #include "bench_support.h"
 #include "generator/account_generator.h"
 
 #include "core/utils/clock.h"
+#include "core/utils/dates.h"
 #include "data/finance/finance_math.h"
+#include "data/local/local_db_factory.h"
 #include "data/models/kind.h"
 
+#include <QCoroTask>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <random>
 
 using namespace elmaro;
 
 namespace {
-
-const DataSet& account() {
-    static const DataSet::Ptr set = [] {
-        bench::AccountShape shape;
-        shape.transactions = 100000;
-        auto built = DataSet::fromRecords(bench::storedRows(bench::generateAccount(shape)),
-                                          std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
-        // The lists are built once per snapshot, when a page first reads them.
-        (void)built->transactions();
-        (void)built->transfers();
-        (void)built->categories();
-        (void)built->wallets();
-        (void)built->debtPayments();
-        (void)built->budgets();
-        return built;
-    }();
-    return *set;
-}
 
 const Range& month() {
     static const Range r = Range::month(QDate(2026, 11, 1));
     return r;
 }
 
-void BM_FloorPassOverTransactions(benchmark::State& state) {
-    const DataSet& set = account();
-    for (auto _ : state) benchmark::DoNotOptimize(bench::sumOfAmounts(set));
+// The account of each size as the application holds it after an open, read once by every figure below.
+DataSet::Ptr account(int transactions) {
+    static std::map<int, DataSet::Ptr> opened;
+    DataSet::Ptr& set = opened[transactions];
+    if (set) return set;
+    QTemporaryDir dir;
+    LocalDbFactory factory(dir.path());
+    bench::AccountShape shape;
+    shape.transactions = transactions;
+    auto db = bench::openCachedAccount(factory, dir.path(), QStringLiteral("bench%1").arg(transactions), shape);
+    auto loading = db->loadAll();
+    set = DataSet::fromRecords(QCoro::waitFor(loading), std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
+    // The lists are built once per snapshot, when a page first reads them, and every figure has been read.
+    (void)set->transactions();
+    (void)set->transfers();
+    (void)set->categories();
+    (void)set->wallets();
+    (void)set->debtPayments();
+    (void)set->budgets();
+    (void)FinanceMath::walletBalances(*set);
+    return set;
 }
-BENCHMARK(BM_FloorPassOverTransactions)->Unit(benchmark::kMillisecond);
+
+// The next snapshot after one transaction was saved with a new amount, its list read as the pages read it.
+DataSet::Ptr afterOneSave(const DataSet::Ptr& set, std::mt19937& rng) {
+    const auto& list = set->transactions();
+    const StoredRecord* row =
+        set->recordsOf(Kind::transactions).find(list[rng() % list.size()].data().syncId());
+    OrderedJson edited = row->data.toJson();
+    edited["amount"] = -1.0 * static_cast<double>(rng() % 10000);
+    StoredRecord saved = *row;
+    saved.data = Record::fromJson(edited);
+    saved.dirty = true;
+    auto next = set->withRecords({saved});
+    (void)next->transactions();
+    return next;
+}
+
+// Times `figure` on a new snapshot per iteration; the snapshot is made outside the timing.
+template <class Figure> void onNewSnapshots(benchmark::State& state, Figure figure) {
+    DataSet::Ptr set = account(static_cast<int>(state.range(0)));
+    std::mt19937 rng(7);
+    double worst = 0;
+    for (auto _ : state) {
+        set = afterOneSave(set, rng);
+        const auto start = bench::Steady::now();
+        figure(*set);
+        const double ms = bench::msSince(start);
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["worst_ms"] = worst;
+}
+
+void BM_FloorPassOverTransactions(benchmark::State& state) {
+    const DataSet::Ptr set = account(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(bench::sumOfAmounts(*set));
+}
 
 void BM_WalletBalances(benchmark::State& state) {
-    const DataSet& set = account();
-    for (auto _ : state) benchmark::DoNotOptimize(FinanceMath::walletBalances(set));
+    onNewSnapshots(state, [](const DataSet& set) { benchmark::DoNotOptimize(FinanceMath::walletBalances(set)); });
 }
-BENCHMARK(BM_WalletBalances)->Unit(benchmark::kMillisecond);
 
 void BM_TotalBalance(benchmark::State& state) {
-    const DataSet& set = account();
     const Lookups lookups;
-    for (auto _ : state) benchmark::DoNotOptimize(FinanceMath::totalBalance(set, lookups));
+    onNewSnapshots(state, [&](const DataSet& set) { benchmark::DoNotOptimize(FinanceMath::totalBalance(set, lookups)); });
 }
-BENCHMARK(BM_TotalBalance)->Unit(benchmark::kMillisecond);
 
 void BM_IncomeAndExpenseOfAMonth(benchmark::State& state) {
-    const DataSet& set = account();
-    for (auto _ : state) {
+    onNewSnapshots(state, [](const DataSet& set) {
         benchmark::DoNotOptimize(FinanceMath::income(set, month()));
         benchmark::DoNotOptimize(FinanceMath::expense(set, month()));
-    }
+    });
 }
-BENCHMARK(BM_IncomeAndExpenseOfAMonth)->Unit(benchmark::kMillisecond);
 
 void BM_ByCategoryOfAMonth(benchmark::State& state) {
-    const DataSet& set = account();
-    for (auto _ : state) benchmark::DoNotOptimize(FinanceMath::byCategory(set, month()));
+    onNewSnapshots(state, [](const DataSet& set) { benchmark::DoNotOptimize(FinanceMath::byCategory(set, month())); });
 }
-BENCHMARK(BM_ByCategoryOfAMonth)->Unit(benchmark::kMillisecond);
 
 void BM_SpendingTrendOfAMonth(benchmark::State& state) {
-    const DataSet& set = account();
-    for (auto _ : state) benchmark::DoNotOptimize(FinanceMath::spendingTrend(set, QDate(2026, 11, 20)));
+    onNewSnapshots(state, [](const DataSet& set) {
+        benchmark::DoNotOptimize(FinanceMath::spendingTrend(set, QDate(2026, 11, 20)));
+    });
 }
-BENCHMARK(BM_SpendingTrendOfAMonth)->Unit(benchmark::kMillisecond);
 
 void BM_BudgetFiguresOf50(benchmark::State& state) {
-    const DataSet& set = account();
-    const auto& budgets = set.budgets();
-    for (auto _ : state)
+    onNewSnapshots(state, [](const DataSet& set) {
+        const auto& budgets = set.budgets();
         for (qsizetype i = 0; i < std::min<qsizetype>(50, budgets.size()); ++i)
             benchmark::DoNotOptimize(FinanceMath::budgetFigures(set, budgets[i]));
-    state.counters["budgets"] = static_cast<double>(std::min<qsizetype>(50, budgets.size()));
+    });
+    state.counters["budgets"] = static_cast<double>(std::min<qsizetype>(50, account(static_cast<int>(state.range(0)))->budgets().size()));
 }
-BENCHMARK(BM_BudgetFiguresOf50)->Unit(benchmark::kMillisecond);
 
 void BM_CategoryUsage90Days(benchmark::State& state) {
-    const DataSet& set = account();
-    for (auto _ : state) benchmark::DoNotOptimize(FinanceMath::categoryUsage(set));
+    onNewSnapshots(state, [](const DataSet& set) { benchmark::DoNotOptimize(FinanceMath::categoryUsage(set)); });
 }
-BENCHMARK(BM_CategoryUsage90Days)->Unit(benchmark::kMillisecond);
+
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+// Each iteration makes its snapshot first, so the count is fixed rather than run to a time.
+void sizesOnNewSnapshots(benchmark::internal::Benchmark* b) {
+    sizes(b);
+    b->UseManualTime()->Iterations(40);
+}
+
+BENCHMARK(BM_FloorPassOverTransactions)->Apply(sizes);
+BENCHMARK(BM_WalletBalances)->Apply(sizesOnNewSnapshots);
+BENCHMARK(BM_TotalBalance)->Apply(sizesOnNewSnapshots);
+BENCHMARK(BM_IncomeAndExpenseOfAMonth)->Apply(sizesOnNewSnapshots);
+BENCHMARK(BM_ByCategoryOfAMonth)->Apply(sizesOnNewSnapshots);
+BENCHMARK(BM_SpendingTrendOfAMonth)->Apply(sizesOnNewSnapshots);
+BENCHMARK(BM_BudgetFiguresOf50)->Apply(sizesOnNewSnapshots);
+BENCHMARK(BM_CategoryUsage90Days)->Apply(sizesOnNewSnapshots);
 
 } // namespace

@@ -1,11 +1,12 @@
-// The local store and the data set on accounts of 1k, 10k and 100k transactions, each figure beside a
+// The local store and the data set on accounts of 1k, 10k, 100k and 1M transactions, each figure beside a
 // floor measured in the same run:
-// - open: LocalDb::loadAll + DataSet::fromRecords, against the bare SELECT of the same rows plus the bare
-//   simdjson decode of their data column; and the heap the loaded snapshot holds, against the bytes of
-//   the rows as stored;
+// - open to a usable list: LocalDb::loadAll + DataSet::fromRecords + the first DataSet::transactions,
+//   against the bare SELECT of the same rows plus the bare simdjson decode of their data column; and the
+//   heap bytes the loaded snapshot holds with and without its list, against the bytes of the rows as stored;
 // - save: one DataController::save until its snapshot is installed and DataSet::transactions is read
 //   again (the write to disk that follows is not counted);
 // - putAll of 10,000 rows in one batch, against the bare INSERT of the same rows in one transaction.
+// The account files are generated once into the fixture folder (fixtureFolder) and copied for each run.
 
 #include "bench_support.h"
 #include "core/utils/dates.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <simdjson.h>
@@ -30,7 +32,7 @@ using namespace elmaro;
 
 namespace {
 
-// One account file per size, written once for the whole run.
+// One account file per size, copied from the fixture folder once for the whole run.
 struct Accounts {
     QTemporaryDir dir;
     LocalDbFactory factory{dir.path()};
@@ -39,14 +41,19 @@ struct Accounts {
     std::shared_ptr<LocalDb> get(int transactions) {
         auto& db = byTransactions[transactions];
         if (!db) {
-            db = QCoro::waitFor(factory.open(QStringLiteral("bench%1").arg(transactions)));
             bench::AccountShape shape;
             shape.transactions = transactions;
-            bench::writeAccount(*db, shape);
+            db = bench::openCachedAccount(factory, dir.path(), QStringLiteral("bench%1").arg(transactions), shape);
         }
         return db;
     }
 };
+
+// The system's load while a benchmark runs, since other builds may share the machine.
+double loadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
 
 Accounts* accounts = nullptr;
 
@@ -87,26 +94,41 @@ void BM_Open(benchmark::State& state) {
     auto db = accounts->get(static_cast<int>(state.range(0)));
     auto clock = std::make_shared<bench::StoppedClock>(QDate(2026, 12, 1));
     const double floor = bestOf(5, [&] { return openFloorMs(db->path()); });
-    double best = 1e300;
+    double best = 1e300, bestLoad = 0, bestSnapshot = 0, bestList = 0;
     size_t rows = 0;
     for (auto _ : state) {
         const auto start = bench::Steady::now();
         auto loading = db->loadAll();
-        auto set = DataSet::fromRecords(QCoro::waitFor(loading), clock);
+        auto loaded = QCoro::waitFor(loading);
+        const double load = bench::msSince(start);
+        auto set = DataSet::fromRecords(std::move(loaded), clock);
+        const double snapshot = bench::msSince(start) - load;
+        benchmark::DoNotOptimize(set->transactions().size());
         const double ms = bench::msSince(start);
         state.SetIterationTime(ms / 1000);
-        best = std::min(best, ms);
-        rows = set->allRecords().size();
+        if (ms < best) {
+            best = ms;
+            bestLoad = load;
+            bestSnapshot = snapshot;
+            bestList = ms - load - snapshot;
+        }
+        rows = set->recordsOf(Kind::transactions).size();
     }
-    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["txns"] = static_cast<double>(rows);
     state.counters["floor_ms"] = floor;
     state.counters["best_ms"] = best;
+    state.counters["load_ms"] = bestLoad;
+    state.counters["snapshot_ms"] = bestSnapshot;
+    state.counters["list_ms"] = bestList;
     state.counters["x_floor"] = best / floor;
+    state.counters["us_per_txn"] = best * 1000 / static_cast<double>(std::max<size_t>(rows, 1));
+    state.counters["load_avg"] = loadAverage();
 }
 BENCHMARK(BM_Open)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
@@ -141,11 +163,17 @@ void BM_OpenMemory(benchmark::State& state) {
         state.counters["held_MiB"] = bench::mibBetween(before, loaded);
         state.counters["with_txn_list_MiB"] = bench::mibBetween(before, listed);
         state.counters["text_MiB"] = text;
-        state.counters["x_text"] = bench::mibBetween(before, loaded) / text;
+        state.counters["x_text"] = bench::mibBetween(before, listed) / text;
         benchmark::DoNotOptimize(set.get());
     }
 }
-BENCHMARK(BM_OpenMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMemory)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Edits of existing transactions (a new date and amount each time), as the transaction editor saves them.
 void BM_Save(benchmark::State& state) {
@@ -187,11 +215,13 @@ void BM_Save(benchmark::State& state) {
     state.counters["first_ms"] = first;
     state.counters["worst_rest_ms"] = worst;
     state.counters["pending"] = controller.state()->pendingChanges();
+    state.counters["load_avg"] = loadAverage();
 }
 BENCHMARK(BM_Save)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);

@@ -5,7 +5,14 @@
 #include "data/models/kind.h"
 #include "core/json/record.h"
 
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <iterator>
 #include <random>
@@ -260,14 +267,57 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
 std::vector<StoredRecord> storedRows(const std::vector<GeneratedRow>& rows) {
     std::vector<StoredRecord> out;
     out.reserve(rows.size());
+    RecordArena arena; // as a load of the account file holds them
     for (const auto& r : rows)
-        out.push_back({r.kind, *Record::parse(r.json), r.updatedAt, r.deleted, r.dirty});
+        out.push_back({r.kind, *arena.parse(r.json), r.updatedAt, r.deleted, r.dirty});
     return out;
 }
 
 void writeAccount(LocalDb& db, const AccountShape& shape) {
     auto written = db.putAll(storedRows(generateAccount(shape)));
     QCoro::waitFor(written);
+}
+
+QString fixtureFolder() {
+    const QString set = qEnvironmentVariable("ELMARO_BENCH_FIXTURES");
+    return set.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fixtures")) : set;
+}
+
+std::shared_ptr<LocalDb> openCachedAccount(LocalDbFactory& factory, const QString& folder, const QString& key,
+                                           const AccountShape& shape) {
+    // What a small account of the same shape holds: a generator that changed gives another file name.
+    AccountShape small = shape;
+    small.transactions = 200;
+    QCryptographicHash fingerprint(QCryptographicHash::Sha1);
+    for (const GeneratedRow& r : generateAccount(small)) {
+        fingerprint.addData(r.kind.toUtf8());
+        fingerprint.addData(QByteArrayView(r.json.data(), static_cast<qsizetype>(r.json.size())));
+        fingerprint.addData(r.updatedAt.toUtf8());
+    }
+    const QString name = QStringLiteral("%1-%2-%3.db")
+                             .arg(key)
+                             .arg(shape.transactions)
+                             .arg(QString::fromLatin1(fingerprint.result().toHex().left(12)));
+    QDir().mkpath(fixtureFolder());
+    const QString kept = QDir(fixtureFolder()).filePath(name);
+    if (!QFileInfo::exists(kept)) {
+        std::fprintf(stderr, "generating %s (once)\n", qPrintable(kept));
+        QTemporaryDir scratch;
+        {
+            LocalDbFactory own(scratch.path());
+            auto db = QCoro::waitFor(own.open(key));
+            writeAccount(*db, shape);
+            db->checkpoint();
+        }
+        const QString part = kept + QStringLiteral(".part");
+        QFile::remove(part);
+        QFile::copy(QDir(scratch.path()).filePath(LocalDbFactory::fileName(key)), part);
+        QFile::rename(part, kept);
+    }
+    const QString copy = QDir(folder).filePath(LocalDbFactory::fileName(key));
+    QFile::remove(copy);
+    QFile::copy(kept, copy);
+    return QCoro::waitFor(factory.open(key));
 }
 
 } // namespace elmaro::bench

@@ -4,10 +4,12 @@
 // deterministic for a given seed.
 
 #include "data/local/local_db.h"
+#include "data/local/local_db_factory.h"
 #include "data/local/stored_record.h"
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,5 +59,15 @@ std::vector<StoredRecord> storedRows(const std::vector<GeneratedRow>& rows);
 // Writes a generated account into an account file in one batch and waits for it; the calling thread must
 // be able to run a Qt event loop (a QCoreApplication exists).
 void writeAccount(LocalDb& db, const AccountShape& shape);
+
+// The folder where generated account files are kept between runs: $ELMARO_BENCH_FIXTURES, else
+// "fixtures" beside the benchmark program.
+QString fixtureFolder();
+
+// A fresh copy of the account file of `shape` under `key` in `folder`, opened by `factory` (whose folder it
+// is). The file is generated once into the fixture folder, named by the key, the size and a fingerprint of
+// what the generator makes, and copied from there on later runs, so a benchmark may change its copy.
+std::shared_ptr<LocalDb> openCachedAccount(LocalDbFactory& factory, const QString& folder, const QString& key,
+                                           const AccountShape& shape);
 
 } // namespace elmaro::bench

@@ -33,6 +33,7 @@ private slots:
     void severalKeysInOnePass();
     void syncIdForms_data();
     void syncIdForms();
+    void arenaRecordsOutliveTheirArena();
     void numberKinds_data();
     void numberKinds();
 };
@@ -123,6 +124,53 @@ void TestRecords::syncIdForms() {
     const Record r = rec(text.constData());
     QCOMPARE(r.syncIdString(), syncId);
     QCOMPARE(Record::fromJson(r.toJson()).syncIdString(), syncId);
+    RecordArena arena;
+    QCOMPARE(arena.parse(text.toStdString())->syncIdString(), syncId);
+}
+
+// Records cut from one arena's slabs, among texts it refuses, with ids that need bytes of their own, keys
+// given twice and one text larger than a slab: each keeps its own text and keys after the arena is gone,
+// whichever of its neighbours were let go.
+void TestRecords::arenaRecordsOutliveTheirArena() {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 30000; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 7) {
+        case 0: texts.push_back(test::quoted("{'syncId':'a\\u0041" + n + "','n':" + n + "}")); break;
+        case 1: texts.push_back(test::quoted("{'syncId':" + n + ",'n':" + n + ",'n':" + n + "}")); break;
+        case 2: texts.push_back(test::quoted("{'syncId':")); break; // refused
+        default: texts.push_back(test::quoted("{'syncId':'r" + n + "','note':'" + std::string(size_t(i % 300), 'x') + "','n':" + n + "}"));
+        }
+    }
+    texts.push_back(test::quoted("{'syncId':'big','note':'" + std::string(size_t(5) << 20, 'y') + "','n':-1}"));
+    std::vector<std::pair<size_t, Record>> kept;
+    {
+        RecordArena arena;
+        std::vector<Record> dropped;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            std::string error;
+            auto r = arena.parse(texts[i], &error);
+            QCOMPARE(r.has_value(), i % 7 != 2 || i + 1 == texts.size());
+            if (!r) {
+                QVERIFY(!error.empty());
+                continue;
+            }
+            if (i % 3 == 0)
+                dropped.push_back(std::move(*r));
+            else
+                kept.emplace_back(i, *r);
+        }
+    }
+    for (const auto& [i, r] : kept) {
+        const std::int64_t n = i + 1 == texts.size() ? -1 : std::int64_t(i);
+        QCOMPARE(r.field("n").toInteger(0), n); // the last key, read up to the end of the text
+        if (i % 7 == 1) {
+            QCOMPARE(r.syncIdString(), QString::number(i)); // a key given twice: one form of the record only
+        } else {
+            QCOMPARE(std::string(r.text()), texts[i]);
+            if (i % 7 == 0) QCOMPARE(r.syncIdString(), QStringLiteral("aA") + QString::number(i));
+        }
+    }
 }
 
 // A number keeps its kind and its exact value: whole numbers within int64 are integers, the rest doubles.

@@ -2,6 +2,10 @@
 
 #include "data/finance/finance_math.h"
 #include "finance_fixture.h"
+#include "json_text.h"
+
+#include <random>
+#include <string>
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -20,6 +24,8 @@ private slots:
     void suggestCategory_data();
     void suggestCategory();
     void goalsAndDebts();
+    void incrementalBalancesMatchAFullPass_data();
+    void incrementalBalancesMatchAFullPass();
 };
 
 namespace {
@@ -211,6 +217,87 @@ void TestBalances::goalsAndDebts() {
     const Debt d = *set->debtById().constFind("d");
     QCOMPARE(FinanceMath::debtPaid(*set, d), 350.5);
     QCOMPARE(FinanceMath::debtRemaining(*set, d), 0.0);
+}
+
+namespace {
+// A transaction or transfer of the random account below; the wallet ids include one written with an
+// escape ("w\u0033" is "w3"), one no wallet has and none at all.
+std::string movedRow(std::mt19937& rng, bool transfer, int id) {
+    static const char* wallets[] = {"w0", "w1", "w2", "w\\u0033", "w4", "gone", ""};
+    auto wallet = [&] {
+        const char* w = wallets[rng() % 7];
+        return *w ? std::string(",'walletSyncId':'") + w + "'" : std::string();
+    };
+    // Cents mostly; now and then a large sum, a tenth of a cent, or an amount written as text.
+    std::string amount;
+    switch (rng() % 8) {
+    case 0: amount = std::to_string(rng() % 1000000) + "000000.5"; break;
+    case 1: amount = "0.001"; break;
+    case 2: amount = "'" + std::to_string(rng() % 5000) + ".25'"; break;
+    default: amount = std::string(rng() % 2 ? "-" : "") + std::to_string(rng() % 100000) + "." + std::to_string(10 + rng() % 90);
+    }
+    const std::string date = "'2026-0" + std::to_string(1 + rng() % 9) + "-1" + std::to_string(rng() % 10) + "T10:00:00'";
+    if (!transfer)
+        return quoted("{'syncId':'t" + std::to_string(id) + "','amount':" + amount + ",'date':" + date + wallet() + "}");
+    const char* from = wallets[rng() % 7];
+    const char* to = wallets[rng() % 7];
+    return quoted("{'syncId':'r" + std::to_string(id) + "','amount':" + amount + ",'fee':0." + std::to_string(rng() % 10) +
+                  ",'date':" + date + ",'fromWalletSyncId':'" + from + "','toWalletSyncId':'" + to + "'}");
+}
+} // namespace
+
+void TestBalances::incrementalBalancesMatchAFullPass_data() {
+    QTest::addColumn<unsigned>("seed");
+    for (unsigned seed : {1u, 2u, 3u, 42u, 2026u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+// Saves, deletions (tombstones and purged rows) and a sync's large batches, each applied to the snapshot the
+// balances were last read from: the sums a snapshot derives from its predecessor's must equal a pass over
+// every row, and so must the balances and the total.
+void TestBalances::incrementalBalancesMatchAFullPass() {
+    QFETCH(unsigned, seed);
+    std::mt19937 rng(seed);
+    auto clock = std::make_shared<FixedClock>(2026, 10, 1);
+    std::vector<StoredRecord> rows;
+    auto stored = [](const QString& kind, const std::string& json, bool deleted = false) {
+        return StoredRecord{kind, record(json.c_str()), QStringLiteral("2026-01-01T00:00:00"), deleted, deleted};
+    };
+    for (int w = 0; w < 5; ++w)
+        rows.push_back(stored(Kind::wallets, quoted("{'syncId':'w" + std::to_string(w) + "','initialBalance':" +
+                                                    std::to_string(w * 100) + ".5,'currency':'" + (w == 4 ? "USD" : "KES") + "'}")));
+    rows.push_back(stored(Kind::debts, quoted("{'syncId':'d','type':'Lent','amount':300,'walletSyncId':'w1'}")));
+    rows.push_back(stored(Kind::debtPayments, quoted("{'syncId':'p','debtSyncId':'d','amount':120.4,'walletSyncId':'w1'}")));
+    for (int i = 0; i < 600; ++i) rows.push_back(stored(Kind::transactions, movedRow(rng, false, i)));
+    for (int i = 0; i < 60; ++i) rows.push_back(stored(Kind::transfers, movedRow(rng, true, i)));
+    const Lookups lookups = Lookups::fromJson(jsonOf("{'currencies':[{'code':'KES','rate':1,'base':true},{'code':'USD','rate':130}]}"));
+
+    DataSet::Ptr set = DataSet::fromRecords(rows, clock);
+    (void)FinanceMath::walletBalances(*set);
+    for (int step = 0; step < 120; ++step) {
+        std::vector<StoredRecord> upserts;
+        std::vector<RecordKey> removed;
+        const bool sync = step % 40 == 39;
+        for (int k = 0, n = sync ? 400 : 1 + int(rng() % 3); k < n; ++k) {
+            const bool transfer = rng() % 5 == 0;
+            const QString kind = transfer ? Kind::transfers : Kind::transactions;
+            const int id = int(rng() % (transfer ? 80 : 700));
+            switch (rng() % 6) {
+            case 0: upserts.push_back(stored(kind, movedRow(rng, transfer, id), true)); break; // a tombstone
+            case 1: removed.push_back({kind, QString::fromStdString((transfer ? "r" : "t") + std::to_string(id))}); break;
+            default: upserts.push_back(stored(kind, movedRow(rng, transfer, id)));
+            }
+        }
+        set = set->withRecords(std::move(upserts), std::move(removed));
+        if (step % 4 == 3) continue; // some snapshots are never read: the next derives from them all the same
+        const auto fresh = DataSet::fromRecords(set->allRecords(), clock);
+        QVERIFY(set->transactionsByWallet() == fresh->transactionsByWallet());
+        QVERIFY(set->transfersByWallet() == fresh->transfersByWallet());
+        const auto balances = FinanceMath::walletBalances(*set);
+        QCOMPARE(balances, FinanceMath::walletBalances(*fresh));
+        QCOMPARE(balances, FinanceMath::walletBalances(*set, QDate(2100, 1, 1))); // a pass up to a cut after all
+        QCOMPARE(FinanceMath::totalBalance(*set, lookups), FinanceMath::totalBalance(*fresh, lookups));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBalances)

@@ -19,15 +19,25 @@
 namespace elmaro {
 
 // [Block][JSON text][SIMDJSON_PADDING readable bytes][syncId text, when it is not a plain string of the JSON]
+// In a slab the readable bytes after the text are the next record's, or the slab's tail.
 struct Record::Block {
-    std::atomic<std::uint32_t> refs;
+    std::atomic<std::uint32_t> refs; // a block of its own; a slab's blocks count on the slab
     std::uint32_t textLen;
     std::uint32_t idOffset; // from json()
     std::uint32_t idLen;
+    RecordArena::Slab* slab; // the slab holding the block, else none
 
     const char* json() const { return reinterpret_cast<const char*>(this + 1); }
     char* mutableJson() { return reinterpret_cast<char*>(this + 1); }
     const char* id() const { return json() + idOffset; }
+};
+
+struct RecordArena::Slab {
+    std::atomic<std::size_t> refs; // the arena while it fills the slab, and every record cut from it
+    std::size_t capacity;          // bytes after the header
+    std::size_t used;
+
+    char* bytes() { return reinterpret_cast<char*>(this + 1); }
 };
 
 namespace {
@@ -148,7 +158,11 @@ std::int64_t JsonField::dateKeyOr(std::int64_t now) const {
 }
 
 Record::Record(const Record& other) noexcept : block_(other.block_) {
-    if (block_) block_->refs.fetch_add(1, std::memory_order_relaxed);
+    if (!block_) return;
+    if (block_->slab)
+        block_->slab->refs.fetch_add(1, std::memory_order_relaxed);
+    else
+        block_->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
 namespace {
@@ -156,7 +170,7 @@ namespace {
 Record::Block* allocateBlock(std::string_view json, std::string_view ownedId) {
     const size_t bytes = sizeof(Record::Block) + json.size() + simdjson::SIMDJSON_PADDING + ownedId.size();
     void* raw = ::operator new(bytes);
-    auto* block = new (raw) Record::Block{{1}, static_cast<std::uint32_t>(json.size()), 0, 0};
+    auto* block = new (raw) Record::Block{{1}, static_cast<std::uint32_t>(json.size()), 0, 0, nullptr};
     char* out = block->mutableJson();
     std::memcpy(out, json.data(), json.size());
     std::memset(out + json.size(), 0, simdjson::SIMDJSON_PADDING);
@@ -168,9 +182,33 @@ Record::Block* allocateBlock(std::string_view json, std::string_view ownedId) {
     return block;
 }
 
+bool hasDuplicateKeys(const simdjson::dom::object& object);
+
 void freeBlock(Record::Block* block) {
     block->~Block();
     ::operator delete(block);
+}
+
+void releaseSlab(RecordArena::Slab* slab) {
+    if (slab->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    slab->~Slab();
+    ::operator delete(slab);
+}
+
+// Both validators of parse: simdjson's DOM reader over the block's padded text, then a duplicate-key check.
+enum class Validity { Valid, Invalid, DuplicateKeys };
+Validity validate(const Record::Block* block, std::string* error) {
+    simdjson::dom::element root;
+    if (auto err = checkParser().parse(block->json(), block->textLen, false).get(root)) {
+        if (error) *error = simdjson::error_message(err);
+        return Validity::Invalid;
+    }
+    simdjson::dom::object object;
+    if (root.get_object().get(object)) {
+        if (error) *error = "not a JSON object";
+        return Validity::Invalid;
+    }
+    return hasDuplicateKeys(object) ? Validity::DuplicateKeys : Validity::Valid;
 }
 
 // Points the block's id at "syncId" when it is a plain string inside the JSON text; else returns the id's
@@ -219,33 +257,66 @@ bool hasDuplicateKeys(const simdjson::dom::object& object) {
 } // namespace
 
 Record::~Record() {
-    if (block_ && block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) freeBlock(block_);
+    if (!block_) return;
+    if (block_->slab)
+        releaseSlab(block_->slab);
+    else if (block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        freeBlock(block_);
 }
 
 std::optional<Record> Record::parse(std::string_view json, std::string* error) {
     Block* block = allocateBlock(json, {});
-    simdjson::dom::element root;
-    if (auto err = checkParser().parse(block->json(), block->textLen, false).get(root)) {
-        if (error) *error = simdjson::error_message(err);
-        freeBlock(block);
-        return std::nullopt;
-    }
-    simdjson::dom::object object;
-    if (root.get_object().get(object)) {
-        if (error) *error = "not a JSON object";
-        freeBlock(block);
-        return std::nullopt;
-    }
-    if (hasDuplicateKeys(object)) {
+    switch (validate(block, error)) {
+    case Validity::Invalid: freeBlock(block); return std::nullopt;
+    case Validity::DuplicateKeys:
         // A key given twice: the last value counts, as for every JSON decoder here; keep one form only.
         freeBlock(block);
         return fromJson(OrderedJson::parse(json));
+    case Validity::Valid: break;
     }
     if (auto owned = locateSyncId(block)) {
         Block* withId = allocateBlock(json, *owned);
         freeBlock(block);
         block = withId;
     }
+    return Record(block);
+}
+
+namespace {
+constexpr std::size_t kFirstSlab = std::size_t{64} << 10;
+constexpr std::size_t kLargestSlab = std::size_t{4} << 20;
+} // namespace
+
+RecordArena::~RecordArena() {
+    if (slab_) releaseSlab(slab_);
+}
+
+std::optional<Record> RecordArena::parse(std::string_view json, std::string* error) {
+    using Block = Record::Block;
+    constexpr std::size_t align = alignof(Block);
+    const std::size_t need = sizeof(Block) + json.size() + simdjson::SIMDJSON_PADDING;
+    if (!slab_ || slab_->used + need > slab_->capacity) {
+        // Slabs double up to kLargestSlab, so a small account does not hold a large one.
+        nextSize_ = nextSize_ == 0 ? kFirstSlab : std::min(kLargestSlab, nextSize_ * 2);
+        const std::size_t capacity = std::max(nextSize_ - sizeof(Slab), need);
+        auto* slab = new (::operator new(sizeof(Slab) + capacity)) Slab{{1}, capacity, 0};
+        if (slab_) releaseSlab(slab_);
+        slab_ = slab;
+    }
+    auto* block = new (slab_->bytes() + slab_->used) Block{{0}, static_cast<std::uint32_t>(json.size()), 0, 0, slab_};
+    char* out = block->mutableJson();
+    std::memcpy(out, json.data(), json.size());
+    std::memset(out + json.size(), 0, simdjson::SIMDJSON_PADDING);
+    switch (validate(block, error)) {
+    case Validity::Invalid: return std::nullopt;
+    case Validity::DuplicateKeys: return Record::fromJson(OrderedJson::parse(json));
+    case Validity::Valid: break;
+    }
+    // An id that is no plain string of the text (escaped, or a number) needs bytes of its own: rare enough
+    // for a block of its own.
+    if (auto owned = locateSyncId(block)) return Record(allocateBlock(json, *owned));
+    slab_->used += (sizeof(Block) + json.size() + align - 1) / align * align;
+    slab_->refs.fetch_add(1, std::memory_order_relaxed);
     return Record(block);
 }
 

@@ -5,10 +5,12 @@
 // written: key order, integer versus floating numbers and keys nobody here knows all survive a load, an
 // edit and a save. Reads decode the one key asked for; edits work on an ordered_json copy (toJson) that
 // becomes a new record (fromJson). Copies share the block, so snapshots and views cost a pointer each.
+// Records read together (an account's load) are cut from the large slabs of a RecordArena instead.
 
 #include <nlohmann/json.hpp>
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,6 +19,8 @@
 #include <string_view>
 
 namespace elmaro {
+
+class RecordArena;
 
 using OrderedJson = nlohmann::ordered_json;
 
@@ -91,8 +95,30 @@ public:
     struct Block; // the shared storage (record.cpp)
 
 private:
+    friend class RecordArena;
     explicit Record(Block* block) noexcept : block_(block) {}
     Block* block_ = nullptr;
+};
+
+// Many records parsed in one go share slabs of a few MiB, one allocation for hundreds of records instead of
+// a heap block (and its padding) each: every record's text is followed by the next one's, and the slab's
+// tail keeps the reader's padding for the last. A slab lives while any record cut from it does, so a
+// record stays valid however long it is held; what it costs is that one survivor keeps its whole slab.
+class RecordArena {
+public:
+    RecordArena() = default;
+    ~RecordArena();
+    RecordArena(const RecordArena&) = delete;
+    RecordArena& operator=(const RecordArena&) = delete;
+
+    // As Record::parse, the record cut from this arena's current slab.
+    std::optional<Record> parse(std::string_view json, std::string* error = nullptr);
+
+    struct Slab; // record.cpp
+
+private:
+    Slab* slab_ = nullptr;
+    std::size_t nextSize_ = 0;
 };
 
 } // namespace elmaro

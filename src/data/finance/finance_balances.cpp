@@ -47,32 +47,36 @@ double sumIn(const DataSet& set, const Range& range, const std::optional<QString
 } // namespace
 
 QHash<QString, double> FinanceMath::walletBalances(const DataSet& set, const std::optional<QDate>& asOf) {
+    // Sums in whole millionths (WalletSums), so the balances of a snapshot that derived its sums from the
+    // previous one's equal those of a pass over every row. Without a cut the transactions and transfers
+    // come from those kept sums; with one, from a pass up to the cut.
+    using Units = WalletSums::Units;
     const std::int64_t cut = asOf ? endOfDayKey(*asOf) : std::numeric_limits<std::int64_t>::max();
     auto counts = [cut](std::int64_t key) { return key <= cut; };
 
-    IdMap<double> balance;
-    for (const Wallet& w : set.wallets()) balance.emplace(w.data().syncId(), w.initialBalance());
-    auto add = [&](std::string_view wallet, double amount) {
+    IdMap<Units> moved;
+    for (const Wallet& w : set.wallets()) moved.emplace(w.data().syncId(), 0);
+    auto add = [&](std::string_view wallet, Units units) {
         if (wallet.empty()) return;
-        if (double* b = balance.find(wallet)) *b += amount;
+        if (Units* b = moved.find(wallet)) *b += units;
     };
+    if (asOf) {
+        for (auto it = set.transactions().begin(); it != set.transactions().end(); ++it) {
+            const TxnItem& t = it.item();
+            if (counts(t.facts.dateKey)) add(t.facts.walletId, WalletSums::unitsOf(t.facts.amount));
+        }
+        for (auto it = set.transfers().begin(); it != set.transfers().end(); ++it) {
+            const TransferFacts& tr = it.item().facts;
+            if (!counts(tr.dateKey)) continue;
+            add(tr.toWalletId, WalletSums::unitsOf(tr.amount));
+            add(tr.fromWalletId, -(WalletSums::unitsOf(tr.amount) + WalletSums::unitsOf(tr.fee)));
+        }
+    }
     QByteArray a;
-    for (auto it = set.transactions().begin(); it != set.transactions().end(); ++it) {
-        const TxnItem& t = it.item();
-        if (!counts(t.facts.dateKey) || t.facts.walletId.empty()) continue;
-        if (double* b = balance.find(t.facts.walletId)) *b += t.facts.amount;
-    }
-    for (auto it = set.transfers().begin(); it != set.transfers().end(); ++it) {
-        const TransferFacts& tr = it.item().facts;
-        if (!counts(tr.dateKey)) continue;
-        if (double* to = tr.toWalletId.empty() ? nullptr : balance.find(tr.toWalletId)) *to += tr.amount;
-        if (double* from = tr.fromWalletId.empty() ? nullptr : balance.find(tr.fromWalletId))
-            *from -= tr.amount + tr.fee;
-    }
     static const std::int64_t debtDefault = dateSortKey(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::LocalTime));
     for (const Debt& d : set.debts()) {
         const std::int64_t key = d.date() ? dateSortKey(*d.date()) : debtDefault;
-        if (counts(key)) add(idView(d.walletSyncId(), a), d.isLent() ? -d.amount() : d.amount());
+        if (counts(key)) add(idView(d.walletSyncId(), a), WalletSums::unitsOf(d.isLent() ? -d.amount() : d.amount()));
     }
     const auto& debts = set.debtById();
     for (auto it = set.debtPayments().begin(); it != set.debtPayments().end(); ++it) {
@@ -82,12 +86,20 @@ QHash<QString, double> FinanceMath::walletBalances(const DataSet& set, const std
         if (!debtId) continue;
         const auto debt = debts.constFind(*debtId);
         if (debt == debts.constEnd()) continue;
-        add(idView(p.walletSyncId(), a), debt->isLent() ? p.amount() : -p.amount());
+        add(idView(p.walletSyncId(), a), WalletSums::unitsOf(debt->isLent() ? p.amount() : -p.amount()));
     }
     QHash<QString, double> out;
-    out.reserve(static_cast<qsizetype>(balance.entries().size()));
-    for (const auto& [id, value] : balance.entries())
-        out.insert(QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())), roundCents(value));
+    out.reserve(static_cast<qsizetype>(moved.entries().size()));
+    const auto& wallets = set.walletById();
+    const WalletSums* txns = asOf ? nullptr : &set.transactionsByWallet();
+    const WalletSums* transfers = asOf ? nullptr : &set.transfersByWallet();
+    for (const auto& [id, units] : moved.entries()) {
+        const Units kept = txns ? txns->of(id) + transfers->of(id) : 0;
+        const QString key = QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
+        const auto w = wallets.constFind(key);
+        const double initial = w == wallets.constEnd() ? 0.0 : w->initialBalance();
+        out.insert(key, roundCents(initial + WalletSums::valueOf(units + kept)));
+    }
     return out;
 }
 

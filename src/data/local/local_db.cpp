@@ -318,8 +318,9 @@ std::shared_ptr<LoadedRows> LocalDb::readRows() {
     auto loaded = std::make_shared<LoadedRows>();
     SqliteStatement select(connection(), kSelectRecords);
     TextPool kinds(32), stamps(0);
+    RecordArena arena;
     while (select.step()) {
-        auto data = Record::parse(select.text(2));
+        auto data = arena.parse(select.text(2));
         if (!data || !readableId(*data)) {
             ++loaded->unreadable;
             continue;

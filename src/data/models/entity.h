@@ -20,6 +20,9 @@ public:
     virtual ~Entity() = default;
     Entity(const Entity&) = default;
     Entity& operator=(const Entity&) = default;
+    // Moves hand the record over without touching its count: sorts and lists move views by the million.
+    Entity(Entity&&) noexcept = default;
+    Entity& operator=(Entity&&) noexcept = default;
 
     const Record& data() const { return data_; }
     // The text form of "syncId"; empty when absent or null.

@@ -11,6 +11,10 @@
 
 namespace elmaro {
 
+static_assert(std::is_nothrow_move_constructible_v<StoredRecord> && std::is_nothrow_move_assignable_v<StoredRecord>);
+static_assert(std::is_nothrow_move_constructible_v<Txn> && std::is_nothrow_move_assignable_v<Txn>);
+static_assert(std::is_nothrow_move_constructible_v<Transfer> && std::is_nothrow_move_assignable_v<Transfer>);
+
 // One kind of a snapshot: its rows and what was derived from them, built on first use. A kind that a
 // change does not touch is the same object in the next snapshot, lists included.
 struct DataSet::KindState {
@@ -20,6 +24,7 @@ struct DataSet::KindState {
     mutable std::shared_ptr<const KindState> base;
     mutable std::vector<QString> touched;
     mutable std::shared_ptr<const void> list, byId, extra;
+    mutable std::shared_ptr<const WalletSums> sums; // transactions and transfers
     mutable std::vector<std::pair<const void*, std::shared_ptr<const void>>> derived; // by tag
 
     std::shared_ptr<const void> builtList() const {
@@ -97,6 +102,21 @@ const DatedList<V, Facts>& datedIn(const KindState& s, std::string_view dateKey,
     s.list = built;
     return *built;
 }
+
+// What one row adds to its kind's sums by wallet; nothing for a tombstone.
+void addMoves(WalletSums& sums, const QString& kind, const StoredRecord& row, int sign) {
+    if (row.deleted) return;
+    if (kind == Kind::transactions) {
+        const TxnFacts f = TxnFacts::of(row.data, 0);
+        sums.add(f.walletId, sign * WalletSums::unitsOf(f.amount));
+    } else {
+        const TransferFacts f = TransferFacts::of(row.data, 0);
+        sums.add(f.toWalletId, sign * WalletSums::unitsOf(f.amount));
+        sums.add(f.fromWalletId, -sign * (WalletSums::unitsOf(f.amount) + WalletSums::unitsOf(f.fee)));
+    }
+}
+
+bool hasWalletSums(const QString& kind) { return kind == Kind::transactions || kind == Kind::transfers; }
 
 template <class V, class Key, class KeyOf> QList<V> sortedBy(QList<V> views, KeyOf keyOf) {
     std::vector<std::pair<Key, qsizetype>> keys;
@@ -187,6 +207,32 @@ DataSet::Ptr DataSet::withRecords(std::vector<StoredRecord> upserts, std::vector
         const KindState* old = at == kinds.end() ? nullptr : at->state.get();
         auto state = std::make_shared<KindState>();
         state->table = (old ? old->table : RecordTable()).with(change.upserts, change.removed);
+        if (old && hasWalletSums(change.kind)) {
+            std::shared_ptr<const WalletSums> before;
+            {
+                std::lock_guard lock(old->mutex);
+                before = old->sums;
+            }
+            if (before) {
+                // Each id once: what its row moved before the change is taken away, what it moves now added.
+                std::vector<std::string_view> ids;
+                ids.reserve(change.upserts.size() + change.removed.size());
+                std::vector<QByteArray> removedIds;
+                removedIds.reserve(change.removed.size());
+                for (const StoredRecord* r : change.upserts)
+                    ids.push_back(r->data.syncId());
+                for (const QString& id : change.removed)
+                    ids.push_back(std::string_view(removedIds.emplace_back(id.toUtf8())));
+                std::sort(ids.begin(), ids.end());
+                ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+                auto sums = std::make_shared<WalletSums>(*before);
+                for (std::string_view id : ids) {
+                    if (const StoredRecord* was = old->table.find(id)) addMoves(*sums, change.kind, *was, -1);
+                    if (const StoredRecord* now = state->table.find(id)) addMoves(*sums, change.kind, *now, +1);
+                }
+                state->sums = std::move(sums);
+            }
+        }
         if (old && isDated(change.kind)) {
             std::vector<QString> ids;
             ids.reserve(change.upserts.size() + change.removed.size());
@@ -346,6 +392,37 @@ ELMARO_BY_ID(personById, Person, Kind::people, people)
 ELMARO_BY_ID(goalById, Goal, Kind::goals, goals)
 ELMARO_BY_ID(debtById, Debt, Kind::debts, debts)
 #undef ELMARO_BY_ID
+
+const WalletSums& DataSet::transactionsByWallet() const {
+    static const WalletSums none;
+    const KindState* s = stateOf(Kind::transactions);
+    if (!s) return none;
+    std::lock_guard lock(s->mutex);
+    if (!s->sums) {
+        auto sums = std::make_shared<WalletSums>();
+        for (auto it = transactions().begin(); it != transactions().end(); ++it)
+            sums->add(it.item().facts.walletId, WalletSums::unitsOf(it.item().facts.amount));
+        s->sums = std::move(sums);
+    }
+    return *s->sums;
+}
+
+const WalletSums& DataSet::transfersByWallet() const {
+    static const WalletSums none;
+    const KindState* s = stateOf(Kind::transfers);
+    if (!s) return none;
+    std::lock_guard lock(s->mutex);
+    if (!s->sums) {
+        auto sums = std::make_shared<WalletSums>();
+        for (auto it = transfers().begin(); it != transfers().end(); ++it) {
+            const TransferFacts& f = it.item().facts;
+            sums->add(f.toWalletId, WalletSums::unitsOf(f.amount));
+            sums->add(f.fromWalletId, -(WalletSums::unitsOf(f.amount) + WalletSums::unitsOf(f.fee)));
+        }
+        s->sums = std::move(sums);
+    }
+    return *s->sums;
+}
 
 int DataSet::pendingMessageCount() const {
     const KindState* s = stateOf(Kind::pendingMessages);

@@ -12,6 +12,7 @@
 #include "data/store/record_table.h"
 #include "data/store/transfer_facts.h"
 #include "data/store/txn_facts.h"
+#include "data/store/wallet_sums.h"
 
 #include <QHash>
 #include <QList>
@@ -81,6 +82,13 @@ public:
     const QList<MessageSource>& messageSources() const;
     const QList<ContactRule>& contactRules() const;    // name lower-cased
     const DatedList<PendingMessage>& messages() const; // "receivedAt" newest first
+
+    // Money moved per wallet, whatever the dates: by every live transaction's "amount" (its
+    // "walletSyncId"), and by every live transfer (its amount into "toWalletSyncId", its amount and fee
+    // out of "fromWalletSyncId"). Built from the list on first use; a later snapshot derives its own from
+    // this one's and the rows it changed, so balances after a save cost the save, not the account.
+    const WalletSums& transactionsByWallet() const;
+    const WalletSums& transfersByWallet() const;
 
     // Messages whose status is "Pending".
     int pendingMessageCount() const;

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace elmaro {
@@ -25,6 +27,8 @@ public:
         V view;
         Facts facts;
     };
+    static_assert(std::is_nothrow_move_constructible_v<Item> && std::is_nothrow_move_assignable_v<Item>,
+                  "list items are moved by the million when a list is built or edited");
 
 private:
     static constexpr size_t kChunk = 256;
@@ -48,15 +52,24 @@ private:
 public:
     DatedList() : body_(std::make_shared<const Body>()) {}
 
-    // Sorts the items newest first.
+    // Sorts the items newest first, items of one date in the order given. The sort moves pairs of key and
+    // position, not the items, which each move once into their chunk.
     static DatedList fromItems(std::vector<Item> items) {
-        std::sort(items.begin(), items.end(), newerFirst);
+        std::vector<std::pair<std::int64_t, std::uint32_t>> order;
+        order.reserve(items.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            order.emplace_back(items[i].facts.dateKey, static_cast<std::uint32_t>(i));
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            return a.first > b.first || (a.first == b.first && a.second < b.second);
+        });
         auto body = std::make_shared<Body>();
-        for (size_t at = 0; at < items.size(); at += kChunk) {
+        body->chunks.reserve((items.size() + kChunk - 1) / kChunk);
+        for (size_t at = 0; at < order.size(); at += kChunk) {
             auto chunk = std::make_shared<Chunk>();
-            const size_t end = std::min(items.size(), at + kChunk);
-            chunk->items.assign(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(at)),
-                                std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(end)));
+            const size_t end = std::min(order.size(), at + kChunk);
+            chunk->items.reserve(end - at);
+            for (size_t i = at; i < end; ++i)
+                chunk->items.push_back(std::move(items[order[i].second]));
             body->chunks.push_back(std::move(chunk));
         }
         body->index();
