@@ -129,7 +129,7 @@ void BM_DebtDetailPage(benchmark::State& state) {
         state.PauseTiming();
         const DataSet::Ptr set = freshSnapshot(base, round++);
         state.ResumeTiming();
-        const Debt debt = set->debtById().value(id);
+        const Debt debt = set->debtById().constFind(id).value();
         const DebtSums::Ptr sums = DebtSums::of(*set);
         const DebtFigures figures = DebtRules::figures(*sums, debt);
         const QList<DebtFact> facts = DebtRules::facts(*set, *sums, debt, written);

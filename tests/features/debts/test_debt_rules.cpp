@@ -5,6 +5,7 @@
 
 #include "budget_sets.h"
 #include "core/utils/dates.h"
+#include "core/utils/fmt.h"
 #include "data/finance/finance_math.h"
 #include "features/debts/debt_editor_state.h"
 #include "features/debts/debt_editor_view_model.h"
@@ -21,7 +22,7 @@ const auto standing = std::make_shared<FixedClock>(2026, 12, 15);
 
 DataSet::Ptr setOf(const std::vector<BudgetRow>& rows) { return budgetSet(standing, rows); }
 
-Debt debtOf(const DataSet& set, const QString& id) { return set.debtById().value(id); }
+Debt debtOf(const DataSet& set, const QString& id) { return set.debtById().constFind(id).value(); }
 
 QStringList names(const QList<Debt>& debts) {
     QStringList out;

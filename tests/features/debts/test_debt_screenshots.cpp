@@ -83,7 +83,7 @@ bool open(DebtsWindow& w, const QString& page) {
         return true;
     }
     if (page == QLatin1String("editor")) {
-        w.open("DebtEditor.qml", {{QStringLiteral("debt"), debtValue(set->debtById().value(w.lentDebt))},
+        w.open("DebtEditor.qml", {{QStringLiteral("debt"), debtValue(set->debtById().constFind(w.lentDebt).value())},
                                   {QStringLiteral("lent"), true}});
         return elmaro::test::waitUntil([&] { return w.depth() > 1 && w.shown("settledSwitch"); }) && w.settle();
     }
@@ -92,7 +92,7 @@ bool open(DebtsWindow& w, const QString& page) {
         return elmaro::test::waitUntil([&] { return w.shown("personRow1"); }) && w.settle();
     }
     if (page == QLatin1String("personEditor")) {
-        w.open("PersonEditor.qml", {{QStringLiteral("person"), personValue(set->personById().value(w.person))}});
+        w.open("PersonEditor.qml", {{QStringLiteral("person"), personValue(set->personById().constFind(w.person).value())}});
         return elmaro::test::waitUntil([&] { return w.depth() > 1 && w.shown("deletePerson"); }) && w.settle();
     }
     return false;

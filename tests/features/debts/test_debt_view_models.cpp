@@ -145,7 +145,7 @@ void TestDebtViewModels::detailFiguresAndTwoPaymentsThatSettle() {
     waitTask(vm._record());
     QCOMPARE(f.toasts.last(), QStringLiteral("\U0001F389 Hustler Fund is settled."));
     QCOMPARE(f.data().state()->revision(), before + 1); // the payment and the flag in one batch
-    QVERIFY(f.data().state()->debtById().value(debt.syncId()).isSettled());
+    QVERIFY(f.data().state()->debtById().constFind(debt.syncId()).value().isSettled());
     QCOMPARE(vm.ringLabel(), QStringLiteral("Settled"));
     QVERIFY(!vm.canPay());
     QCOMPARE(vm.payments().size(), 3);
@@ -183,7 +183,7 @@ void TestDebtViewModels::paymentDeleteKeepsTheFlag() {
     QCOMPARE(f.confirms.last(), QStringLiteral("Delete this payment?|"));
     QCOMPARE(vm.ringLabel(), QStringLiteral("Remaining"));
     QVERIFY(vm.canPay());
-    QVERIFY(f.data().state()->debtById().value(debt.syncId()).isSettled());
+    QVERIFY(f.data().state()->debtById().constFind(debt.syncId()).value().isSettled());
     DebtsScreenViewModel page(f.services(), f.ui());
     QCOMPARE(page.segments()[1].toMap().value("label").toString(), QStringLiteral("Settled (1)"));
     QCOMPARE(page.youOweText(), QStringLiteral("KES 0"));
@@ -211,7 +211,7 @@ void TestDebtViewModels::editorAddsAPersonAndSaves() {
     vm.setAmount(QStringLiteral("3,000"));
     waitTask(vm._save());
     QCOMPARE(done.size(), 1);
-    const Debt saved = f.data().state()->debtById().value(done[0][0].toString());
+    const Debt saved = f.data().state()->debtById().constFind(done[0][0].toString()).value();
     QCOMPARE(saved.name(), QStringLiteral("Otieno"));
     QCOMPARE(saved.type(), QStringLiteral("Borrowed"));
     QCOMPARE(saved.amount(), 3000.0);
@@ -267,7 +267,7 @@ void TestDebtViewModels::personDeleteRefusedThenUntags() {
     QCOMPARE(f.opened[0].second.value("personId").toString(), person);
     QCOMPARE(f.opened[0].second.value("title").toString(), QStringLiteral("Achieng"));
 
-    PersonEditorViewModel vm(f.services(), f.data().state()->personById().value(person));
+    PersonEditorViewModel vm(f.services(), f.data().state()->personById().constFind(person).value());
     QSignalSpy done(&vm, &PersonEditorViewModel::done);
     waitTask(vm._delete());
     QCOMPARE(f.toasts.last(), QStringLiteral("Achieng has debts - delete those first."));

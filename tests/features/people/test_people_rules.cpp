@@ -95,7 +95,7 @@ void TestPeopleRules::untagsOnlyThePersonsLiveTransactions() {
 void TestPeopleRules::editorStartValuesAndSave() {
     const DataSet::Ptr set = people();
     // A nameless person opens as "Person", so saving it unchanged stores that name.
-    const Person nameless = set->personById().value(QStringLiteral("n"));
+    const Person nameless = set->personById().constFind(QStringLiteral("n")).value();
     const PersonEditorState s = PersonEditorState::forPerson(nameless);
     QCOMPARE(s._name, QStringLiteral("Person"));
     QCOMPARE(text(std::get<Record>(s.saved(nameless.data())), "name"), QStringLiteral("Person"));
