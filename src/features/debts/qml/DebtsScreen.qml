@@ -130,7 +130,7 @@ Item {
                 transform: Translate { y: tile.rise }
                 SequentialAnimation {
                     running: true
-                    PauseAnimation { duration: 25 * slot.index }
+                    PauseAnimation { duration: 25 * Math.max(0, slot.index) }
                     ParallelAnimation {
                         NumberAnimation { target: tile; property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.OutQuad }
                         NumberAnimation { target: tile; property: "rise"; from: 0.05 * tile.implicitHeight; to: 0; duration: 220; easing.type: Easing.OutQuad }
