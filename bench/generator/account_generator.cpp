@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <random>
@@ -97,6 +98,14 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
         if (shape.events > 0 && t % 5 == 0) m["eventSyncId"] = idOf("event", (t / 5) % shape.events).toStdString();
         if (shape.events > 0 && t % 50 == 1)
             m["recurringSyncId"] = idOf("recurring", (t / 50) % shape.recurring()).toStdString();
+        if (shape.people > 0 && shape.personTagged > 0) {
+            const int every = std::max(1, shape.transactions / shape.personTagged);
+            const int tag = t / every;
+            if (t % every == 0 && tag < shape.personTagged) {
+                const int person = tag < 2000 || shape.people == 1 ? 0 : 1 + tag % (shape.people - 1);
+                m["personSyncId"] = idOf("person", person).toStdString();
+            }
+        }
         m["updatedAt"] = stamp.toStdString();
         rows.push_back(row(Kind::transactions, m, stamp));
     }
@@ -232,6 +241,34 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
         m["phone"] = "07" + std::to_string(10000000 + static_cast<int>(rng() % 89999999));
         m["updatedAt"] = stamp.toStdString();
         rows.push_back(row(Kind::people, m, stamp));
+    }
+    for (int d = 0; d < shape.debts; ++d) {
+        OrderedJson m = OrderedJson::object();
+        stamp = stamps.next();
+        m["syncId"] = idOf("debt", d).toStdString();
+        m["name"] = "Debt " + std::to_string(d + 1);
+        m["type"] = d % 2 == 0 ? "Borrowed" : "Lent";
+        m["amount"] = static_cast<double>(1000 * (5 + d % 50));
+        if (d % 3 != 0) m["budgetedRepayment"] = static_cast<double>(500 * (1 + d % 4));
+        if (d % 5 != 0) m["interestRate"] = static_cast<double>(d % 20) / 2;
+        m["date"] = isoString(end.addDays(-30 * (1 + d % 24))).toStdString();
+        if (d % 4 != 3) m["dueDate"] = dayString(end.date().addDays(-60 + 7 * (d % 40))).toStdString();
+        if (shape.people > 0) m["personSyncId"] = idOf("person", d % shape.people).toStdString();
+        m["walletSyncId"] = idOf("wallet", d % shape.wallets()).toStdString();
+        m["isSettled"] = d % 10 == 9;
+        m["updatedAt"] = stamp.toStdString();
+        rows.push_back(row(Kind::debts, m, stamp));
+    }
+    for (int p = 0; shape.debts > 0 && p < shape.debtPayments; ++p) {
+        OrderedJson m = OrderedJson::object();
+        stamp = stamps.next();
+        m["syncId"] = idOf("debtPayment", p).toStdString();
+        m["debtSyncId"] = idOf("debt", p % shape.debts).toStdString();
+        m["amount"] = static_cast<double>(50 + rng() % 40000) / 100;
+        m["date"] = isoString(end.addSecs(-when(rng))).toStdString();
+        m["walletSyncId"] = idOf("wallet", p % shape.wallets()).toStdString();
+        m["updatedAt"] = stamp.toStdString();
+        rows.push_back(row(Kind::debtPayments, m, stamp));
     }
     // Rules of every shape the matcher scores: by name, by phone, with amount and time windows, generic
     // windows, some ignoring and some posting at once.

@@ -48,6 +48,13 @@ struct AccountShape {
     int events = 0;
     // Every recurring item records itself, due three months before the account's last month.
     bool recurringAutoBehind = false;
+    // Transactions tagged with a person, none unless asked for (and only with people): evenly spread over
+    // the transactions; the first person carries the first 2,000 of them, the others share the rest in turn.
+    int personTagged = 0;
+    // Debts and their payments, none unless asked for: each debt names a person in turn (with people),
+    // alternates borrowed and lent, and every payment pays a debt in turn.
+    int debts = 0;
+    int debtPayments = 0;
 };
 
 // The rows of one account, kind by kind. Each row has its own update time, as rows saved one by one do.

@@ -21,6 +21,7 @@ TxnGroups TxnGroups::build(const DataSet& set) {
         const TxnFacts& f = it.item().facts;
         if (f.eventHash != none) add(out.events_, f.eventHash, f.amount, at);
         if (f.recurringHash != none) add(out.recurring_, f.recurringHash, f.amount, at);
+        if (f.personHash != none) add(out.people_, f.personHash, f.amount, at);
     }
     return out;
 }

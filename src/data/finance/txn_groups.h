@@ -1,5 +1,5 @@
 #pragma once
-// The live transactions grouped by event and by recurring item in one pass over the snapshot's facts:
+// The live transactions grouped by event, by recurring item and by person in one pass over the snapshot's facts:
 // per id the count (any sign), the spending (the negated amounts below zero, unrounded) and the newest
 // transaction. Built once and kept with the snapshot's transactions, so every tile of a page reads its
 // figures from the same pass. Ids are matched by the hash that the facts keep of them.
@@ -31,12 +31,14 @@ public:
 
     TxnGroup byEvent(const QString& eventSyncId) const { return find(events_, eventSyncId); }
     TxnGroup byRecurring(const QString& recurringSyncId) const { return find(recurring_, recurringSyncId); }
+    TxnGroup byPerson(const QString& personSyncId) const { return find(people_, personSyncId); }
 
 private:
     using Table = std::unordered_map<std::size_t, TxnGroup>;
     static TxnGroup find(const Table& table, const QString& id);
     Table events_;
     Table recurring_;
+    Table people_;
 };
 
 } // namespace elmaro
