@@ -46,6 +46,9 @@ struct AccountShape {
     int events = 0;
     // Every recurring item records itself, due three months before the account's last month.
     bool recurringAutoBehind = false;
+    // Savings goals and their contributions (spread over the goals in turn), none unless asked for.
+    int goals = 0;
+    int goalContributions = 0;
 };
 
 // The rows of one account, kind by kind. Each row has its own update time, as rows saved one by one do.
