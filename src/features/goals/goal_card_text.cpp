@@ -9,7 +9,7 @@
 
 namespace elmaro {
 
-QString percentText(double progress) { return QString::number(std::lround(progress)) + QLatin1Char('%'); }
+QString goalPercentText(double progress) { return QString::number(std::lround(progress)) + QLatin1Char('%'); }
 
 GoalCardText goalCardText(const Goal& goal, const GoalSavings& savings, const QDate& today, const GoalMoney& money) {
     GoalCardText c;
@@ -22,7 +22,7 @@ GoalCardText goalCardText(const Goal& goal, const GoalSavings& savings, const QD
     c.color = colorFromHex(c.colorHex);
     c.highPriority = goal.priority() == QLatin1String("High");
     c.progress = goalProgress(goal, saved);
-    c.percentText = percentText(c.progress);
+    c.percentText = goalPercentText(c.progress);
     c.savedText = money.full(saved);
     c.targetText = QStringLiteral("  of ") + money.compact(goal.targetAmount());
     QStringList parts;

@@ -36,6 +36,6 @@ struct GoalMoney {
 
 GoalCardText goalCardText(const Goal& goal, const GoalSavings& savings, const QDate& today, const GoalMoney& money);
 // The whole number of a percent as the pill shows it: 99.5 rounds to "100%".
-QString percentText(double progress);
+QString goalPercentText(double progress);
 
 } // namespace elmaro

@@ -58,7 +58,7 @@ void GoalDetailViewModel::start() {
     rebuild();
 }
 
-QString GoalDetailViewModel::percentText() const { return elmaro::percentText(progress_); }
+QString GoalDetailViewModel::percentText() const { return elmaro::goalPercentText(progress_); }
 
 void GoalDetailViewModel::rebuild() {
     const DataSet::Ptr set = services_->data().state();

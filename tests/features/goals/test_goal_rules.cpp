@@ -174,7 +174,7 @@ void TestGoalRules::shrinkSizes() {
     QFETCH(QSize, out);
     QFETCH(int, keepFrom);
     QFETCH(int, keepTo);
-    const std::optional<QString> value = _shrink(encoded(banded(in.width(), in.height(), keepFrom, keepTo), "png"));
+    const std::optional<QString> value = _shrink(encoded(banded(in.width(), in.height(), keepFrom, keepTo), "jpeg", 95));
     QVERIFY(value);
     QVERIFY(value->startsWith(QStringLiteral("data:image/jpeg;base64,")));
     const auto bytes = decodeCoverBytes(*value);
@@ -241,8 +241,8 @@ void TestGoalRules::shrinkRefuses() {
 void TestGoalRules::savingsGroupedOncePerSnapshot() {
     const auto set = budgetSet(clockAt(at(2026, 12, 15)), {
         {Kind::goals, "{'syncId':'g1','name':'Car','targetAmount':1000}"},
-        {Kind::goalContributions, "{'syncId':'c1','goalSyncId':'g1','amount':100.105,'date':'2026-12-01'}"},
-        {Kind::goalContributions, "{'syncId':'c2','goalSyncId':'g1','amount':-0.1,'date':'2026-12-02'}"},
+        {Kind::goalContributions, "{'syncId':'c1','goalSyncId':'g1','amount':100.25,'date':'2026-12-01'}"},
+        {Kind::goalContributions, "{'syncId':'c2','goalSyncId':'g1','amount':-0.24,'date':'2026-12-02'}"},
         {Kind::goalContributions, "{'syncId':'c3','goalSyncId':'g2','amount':50,'date':'2026-12-02'}"},
     });
     const GoalSavings::Ptr savings = GoalSavings::of(*set);

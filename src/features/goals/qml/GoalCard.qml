@@ -11,7 +11,7 @@ AbstractButton {
     property string name
     property string cover
     property string colorHex
-    property string icon
+    property string emoji
     property color goalColor: AppColors.brand
     property bool highPriority: false
     property real progress: 0
@@ -55,7 +55,7 @@ AbstractButton {
             Layout.preferredHeight: 128
             cover: card.cover
             colorHex: card.colorHex
-            icon: card.icon
+            icon: card.emoji
             radius: 20
             Item {
                 anchors.fill: parent
@@ -120,7 +120,7 @@ AbstractButton {
                         text: card.targetText
                         textFormat: Text.PlainText
                         font.family: Theme.fontFamily
-                        font.pixelSize: 12.5
+                        font.pixelSize: 13
                         color: Theme.surfaceVariantInk
                     }
                 }

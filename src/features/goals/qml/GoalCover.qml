@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects
+import Qt5Compat.GraphicalEffects as Effects
 import Elmaro
 
 // A goal's cover: the photo (decoded off the interface thread by the cover provider; the previous picture
@@ -22,7 +22,7 @@ Item {
     readonly property bool rounds: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
     clip: !rounds
     layer.enabled: rounds
-    layer.effect: OpacityMask {
+    layer.effect: Effects.OpacityMask {
         maskSource: Rectangle {
             width: root.width
             height: root.height

@@ -180,7 +180,7 @@ Item {
                     name: slot.name
                     cover: slot.cover
                     colorHex: slot.colorHex
-                    icon: slot.icon
+                    emoji: slot.icon
                     goalColor: slot.goalColor
                     highPriority: slot.highPriority
                     progress: slot.progress
