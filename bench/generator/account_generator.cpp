@@ -164,6 +164,31 @@ std::vector<GeneratedRow> generateAccount(const AccountShape& shape) {
         m["updatedAt"] = stamp.toStdString();
         rows.push_back(row(Kind::events, m, stamp));
     }
+    static const char* priorities[] = {"High", "Medium", "Low"};
+    for (int g = 0; g < shape.goals; ++g) {
+        OrderedJson m = OrderedJson::object();
+        stamp = stamps.next();
+        m["syncId"] = idOf("goal", g).toStdString();
+        m["name"] = "Goal " + std::to_string(g + 1);
+        m["targetAmount"] = 10000.0 * (g % 20 + 1);
+        m["priority"] = priorities[g % 3];
+        if (g % 4 != 0) m["groupName"] = "Group " + std::to_string(g % 5);
+        if (g % 2 == 0) m["deadline"] = dayString(end.addDays(30 * (g % 24) - 60)).toStdString();
+        if (g % 3 == 0) m["coverImage"] = "preset:travel";
+        m["isCompleted"] = g % 10 == 9;
+        m["updatedAt"] = stamp.toStdString();
+        rows.push_back(row(Kind::goals, m, stamp));
+    }
+    for (int c = 0; c < shape.goalContributions && shape.goals > 0; ++c) {
+        OrderedJson m = OrderedJson::object();
+        stamp = stamps.next();
+        m["syncId"] = idOf("contribution", c).toStdString();
+        m["goalSyncId"] = idOf("goal", c % shape.goals).toStdString();
+        m["amount"] = c % 7 == 6 ? -150.0 : 100.0 + c % 900;
+        m["date"] = (dayString(end.addDays(-(c % 700))) + QStringLiteral("T10:00:00")).toStdString();
+        m["updatedAt"] = stamp.toStdString();
+        rows.push_back(row(Kind::goalContributions, m, stamp));
+    }
     // Messages of every kind the inbox shows, from several senders and parties, over the last year, in
     // every status, some with their wallet and category already filled.
     struct MessageShape {

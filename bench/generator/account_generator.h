@@ -55,6 +55,9 @@ struct AccountShape {
     // alternates borrowed and lent, and every payment pays a debt in turn.
     int debts = 0;
     int debtPayments = 0;
+    // Savings goals and their contributions (spread over the goals in turn), none unless asked for.
+    int goals = 0;
+    int goalContributions = 0;
 };
 
 // The rows of one account, kind by kind. Each row has its own update time, as rows saved one by one do.

@@ -4,6 +4,7 @@
 #include "core/utils/number_text.h"
 #include "data/finance/finance_index.h"
 #include "data/finance/finance_math.h"
+#include "data/finance/goal_savings.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -287,11 +288,7 @@ std::optional<Category> FinanceMath::suggestCategory(const DataSet& set, const Q
 }
 
 double FinanceMath::goalSaved(const DataSet& set, const Goal& goal) {
-    double sum = 0;
-    const QString id = goal.syncId();
-    for (const GoalContribution& c : set.contributions())
-        if (c.goalSyncId() == id) sum += c.amount();
-    return roundCents(sum);
+    return GoalSavings::of(set)->saved(goal.syncId());
 }
 
 double FinanceMath::goalProgress(const DataSet& set, const Goal& goal) {

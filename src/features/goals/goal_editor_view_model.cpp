@@ -1,0 +1,198 @@
+#include "features/goals/goal_editor_view_model.h"
+
+#include "core/utils/fmt.h"
+#include "core/utils/ids.h"
+#include "data/models/kind.h"
+#include "features/goals/goal_rules.h"
+#include "features/goals/goal_value.h"
+#include "features/navigation/app_services.h"
+#include "features/navigation/ui_services.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace elmaro {
+
+GoalEditorViewModel::GoalEditorViewModel(QObject* parent) : QObject(parent) {}
+
+GoalEditorViewModel::GoalEditorViewModel(AppServices& services, UiServices& ui, std::optional<Goal> goal,
+                                         QObject* parent)
+    : QObject(parent), services_(&services), ui_(&ui), goal_(std::move(goal)) {
+    start();
+}
+
+void GoalEditorViewModel::classBegin() {
+    services_ = AppServices::of(this);
+    const QQmlEngine* engine = qmlEngine(this);
+    ui_ = engine ? UiServices::of(*engine) : nullptr;
+}
+
+void GoalEditorViewModel::componentComplete() {
+    if (services_ && ui_) start();
+}
+
+QVariant GoalEditorViewModel::goalValue() const { return goal_ ? elmaro::goalValue(*goal_) : QVariant(); }
+
+void GoalEditorViewModel::setGoalValue(const QVariant& value) {
+    if (!started_) goal_ = pickedGoal(value);
+}
+
+void GoalEditorViewModel::start() {
+    if (started_) return;
+    started_ = true;
+    state_ = goal_ ? GoalEditorState::forGoal(*goal_) : GoalEditorState::forNew();
+    auto redraw = [this] { emit changed(); };
+    connect(&services_->data(), &DataController::changed, this, redraw);
+    connect(&services_->lookups(), &LookupsController::changed, this, redraw);
+    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, redraw);
+    emit startedChanged();
+    emit changed();
+}
+
+void GoalEditorViewModel::setText(QString GoalEditorState::*field, const QString& v) {
+    if (state_.*field == v) return;
+    state_.*field = v;
+    emit changed();
+}
+
+void GoalEditorViewModel::setName(const QString& v) { setText(&GoalEditorState::_name, v); }
+void GoalEditorViewModel::setTarget(const QString& v) { setText(&GoalEditorState::_target, v); }
+void GoalEditorViewModel::setInitial(const QString& v) { setText(&GoalEditorState::_initial, v); }
+void GoalEditorViewModel::setGroup(const QString& v) { setText(&GoalEditorState::_group, v); }
+void GoalEditorViewModel::setNote(const QString& v) { setText(&GoalEditorState::_note, v); }
+void GoalEditorViewModel::setIcon(const QString& v) { setText(&GoalEditorState::_icon, v); }
+void GoalEditorViewModel::setColor(const QString& v) { setText(&GoalEditorState::_color, v); }
+
+QString GoalEditorViewModel::coverLabel() const {
+    return state_._cover ? QStringLiteral("Change cover") : QStringLiteral("Add a cover image");
+}
+
+void GoalEditorViewModel::setCompleted(bool on) {
+    if (on == state_._completed) return;
+    state_._completed = on;
+    emit changed();
+}
+
+QString GoalEditorViewModel::amountPrefix() const {
+    return ui_ ? ui_->currency()->code() + QLatin1Char(' ') : QString();
+}
+
+QString GoalEditorViewModel::deadlineText() const {
+    if (!state_._deadline) return QStringLiteral("Target date (optional)");
+    return QStringLiteral("By ") + Fmt::date(QDateTime(*state_._deadline, QTime(12, 0)));
+}
+
+QVariantList GoalEditorViewModel::priorityItems() const {
+    QVariantList out;
+    if (!services_) return out;
+    for (const QString& p : services_->lookups().state().priorities())
+        out << QVariantMap{{QStringLiteral("value"), p}, {QStringLiteral("text"), p}};
+    return out;
+}
+
+int GoalEditorViewModel::priorityIndex() const {
+    return services_ ? int(services_->lookups().state().priorities().indexOf(state_._priority)) : -1;
+}
+
+QVariantList GoalEditorViewModel::walletItems() const {
+    QVariantList out{QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("text"), QStringLiteral("\u2014")}}};
+    if (!services_) return out;
+    for (const Wallet& w : services_->data().state()->wallets())
+        if (!w.isArchived())
+            out << QVariantMap{{QStringLiteral("value"), w.syncId()},
+                               {QStringLiteral("text"), w.displayIcon() + QStringLiteral("  ") + w.name()}};
+    return out;
+}
+
+int GoalEditorViewModel::walletIndex() const {
+    if (!state_._wallet) return 0;
+    if (!services_) return -1;
+    int index = 1;
+    for (const Wallet& w : services_->data().state()->wallets()) {
+        if (w.isArchived()) continue;
+        if (w.syncId() == *state_._wallet) return index;
+        ++index;
+    }
+    return -1; // missing or archived: no choice shows, the stored id stays
+}
+
+QStringList GoalEditorViewModel::groupSuggestions() const {
+    return services_ ? elmaro::groupSuggestions(*services_->data().state(), state_._group) : QStringList();
+}
+
+void GoalEditorViewModel::coverChosen(const QString& value) {
+    state_.setCover(value);
+    emit changed();
+}
+
+void GoalEditorViewModel::pickDate() {
+    if (!services_) return;
+    const QDate initial = state_._deadline.value_or(services_->clock().today().addDays(180));
+    emit dateRequested(initial, firstDate, lastDate);
+}
+
+void GoalEditorViewModel::pickDeadline(const QDate& day) {
+    if (!day.isValid()) return;
+    state_._deadline = day;
+    emit changed();
+}
+
+void GoalEditorViewModel::clearDeadline() {
+    state_._deadline.reset();
+    emit changed();
+}
+
+void GoalEditorViewModel::pickPriority(const QString& value) {
+    if (value.isEmpty()) return;
+    state_._priority = value;
+    emit changed();
+}
+
+void GoalEditorViewModel::pickWallet(const QString& syncId) {
+    if (syncId.isEmpty()) state_._wallet.reset();
+    else state_._wallet = syncId;
+    emit changed();
+}
+
+void GoalEditorViewModel::save() {
+    if (!services_) return;
+    services_->detach(_save());
+}
+
+void GoalEditorViewModel::deleteGoal() {
+    if (!services_ || !goal_) return;
+    services_->detach(_delete());
+}
+
+QCoro::Task<> GoalEditorViewModel::_save() {
+    QPointer<GoalEditorViewModel> self(this);
+    const QString id = goal_ ? goal_->syncId() : newSyncId();
+    auto batch = state_.saved(goal_ ? std::optional<Record>(goal_->data()) : std::nullopt, id,
+                              services_->clock().now());
+    if (const QString* message = std::get_if<QString>(&batch)) {
+        services_->pages().toast(*message);
+        co_return;
+    }
+    auto saving = services_->data().saveAll(std::move(std::get<std::vector<RecordChange>>(batch)));
+    co_await saving;
+    if (!self) co_return;
+    emit done(id);
+}
+
+QCoro::Task<> GoalEditorViewModel::_delete() {
+    QPointer<GoalEditorViewModel> self(this);
+    if (!goal_) co_return;
+    AppServices* services = services_;
+    const DataSet::Ptr set = services->data().state();
+    const QString id = goal_->syncId();
+    auto asking = services->pages().confirm(QStringLiteral("Delete ") + goal_->name() + QStringLiteral("?"),
+                                            ConfirmOptions{QStringLiteral("Its history is deleted too.")});
+    const bool yes = co_await asking;
+    if (!self || !yes) co_return;
+    auto deleting = services->data().deleteAll(goalDeletion(*set, id));
+    co_await deleting;
+    if (!self) co_return;
+    services->pages().closeToFirstPage();
+}
+
+} // namespace elmaro
