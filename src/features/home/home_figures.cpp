@@ -34,7 +34,7 @@ PageFigures PageFigures::of(const DataSet& set, const Lookups& lookups, const st
     const Range month = Range::month(f.now.date());
     f.income = FinanceMath::income(set, month);
     f.expense = FinanceMath::expense(set, month);
-    f.billsDue = billsDue(set, f.now);
+    f.billsDue = home::billsDue(set, f.now);
     f.pending = set.pendingMessageCount();
     if (me) {
         f.name = me->firstName();

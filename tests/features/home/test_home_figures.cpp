@@ -359,7 +359,7 @@ void TestHomeFigures::budgetRows() {
     const auto set = homeSet(wednesday(), rows);
     QStringList gotTitles, gotLeft;
     QList<QColor> gotColours;
-    for (const BudgetRow& row : budgetRows(*set)) {
+    for (const BudgetRow& row : home::budgetRows(*set)) {
         gotTitles << row.title;
         gotLeft << budgetLeftText(row, plainMoney);
         gotColours << budgetColor(row.percent);

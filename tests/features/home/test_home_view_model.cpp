@@ -4,6 +4,7 @@
 // switch recompute, and the pages the links open.
 
 #include "app_fixture.h"
+#include "core/utils/fmt.h"
 #include "data/finance/finance_math.h"
 #include "data/models/kind.h"
 #include "features/home/home_screen_view_model.h"

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Shapes
 import Elmaro
 
 // The balance card: a 168 px block whose green-tinted panel starts 14 px down, holding the total, the eye
@@ -100,15 +101,32 @@ Item {
         text: card.featured ? card.featured.name : ""
         Accessible.name: text
         onClicked: card.openWallet(card.featured.walletId)
-        contentItem: Rectangle {
-            radius: 22
-            gradient: Gradient {
-                orientation: Gradient.Vertical
-                GradientStop { position: 0; color: AppColors.teal }
-                GradientStop { position: 0.5; color: AppColors.brand }
-                GradientStop { position: 1; color: AppColors.deepTeal }
+        contentItem: Item {
+            // The brand colours on the diagonal, from the top left corner to the bottom right.
+            Shape {
+                anchors.fill: parent
+                layer.enabled: true
+                layer.samples: 4
+                ShapePath {
+                    strokeColor: "transparent"
+                    fillGradient: LinearGradient {
+                        x1: 0; y1: 0
+                        x2: tile.width; y2: tile.height
+                        GradientStop { position: 0; color: AppColors.teal }
+                        GradientStop { position: 0.5; color: AppColors.brand }
+                        GradientStop { position: 1; color: AppColors.deepTeal }
+                    }
+                    PathSvg {
+                        readonly property real r: tile.radius
+                        readonly property real w: tile.width
+                        readonly property real h: tile.height
+                        path: "M " + r + " 0 H " + (w - r) + " A " + r + " " + r + " 0 0 1 " + w + " " + r +
+                              " V " + (h - r) + " A " + r + " " + r + " 0 0 1 " + (w - r) + " " + h +
+                              " H " + r + " A " + r + " " + r + " 0 0 1 0 " + (h - r) +
+                              " V " + r + " A " + r + " " + r + " 0 0 1 " + r + " 0 Z"
+                    }
+                }
             }
-            rotation: 0
             Text {
                 x: 12
                 y: 12

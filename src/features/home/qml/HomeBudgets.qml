@@ -63,7 +63,7 @@ SectionCard {
                 }
                 ProgressBar {
                     Layout.fillWidth: true
-                    height: 8
+                    implicitHeight: 8
                     percent: modelData.percent
                     color: modelData.barColor
                 }

@@ -151,6 +151,20 @@ Item {
         }
     }
 
+    // The control the keyboard reaches scrolls into view.
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            const item = page.Window.window ? page.Window.window.activeFocusItem : null;
+            let up = item;
+            while (up && up !== list.contentItem) up = up.parent;
+            if (!up) return;
+            const top = item.mapToItem(list, 0, 0).y;
+            if (top < 0) list.contentY += top - 8;
+            else if (top + item.height > list.height) list.contentY += top + item.height - list.height + 8;
+        }
+    }
+
     // The refresh indicator stays while the synchronisation runs.
     Rectangle {
         objectName: "refreshIndicator"

@@ -38,7 +38,7 @@ ColumnLayout {
             }
             ProgressBar {
                 Layout.fillWidth: true
-                height: 10
+                implicitHeight: 10
                 percent: modelData.percent
                 color: modelData.color
             }
