@@ -87,7 +87,7 @@ Item {
     Component {
         id: topCard
         TopSpending {
-            top: vm.top
+            spending: vm.top
             onChoose: (month) => vm.chooseTopMonth(month)
             onSeeDetails: vm.openReports()
             onOpenRow: (row) => vm.openTop(row)

@@ -7,8 +7,8 @@ import Elmaro
 SectionCard {
     id: card
     objectName: "topSpending"
-    property var top: ({})
-    readonly property var rows: top.rows || []
+    property var spending: ({})
+    readonly property var rows: spending.rows || []
     signal choose(bool month)
     signal seeDetails()
     signal openRow(int row)
@@ -24,7 +24,7 @@ SectionCard {
             Layout.fillWidth: true
             Layout.bottomMargin: 6
             items: [{ value: false, label: "Week" }, { value: true, label: "Month" }]
-            selected: card.top.month !== false
+            selected: card.spending.month !== false
             onChanged: (value) => card.choose(value)
         }
         Text {
