@@ -11,7 +11,6 @@
 #include "data/models/views.h"
 #include "data/store/data_set.h"
 
-#include <QColor>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
