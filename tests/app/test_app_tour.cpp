@@ -1,4 +1,5 @@
-// The app tour in the window: three steps over the shell's keys in the narrow and the wide layout, five
+// The app tour in the window: five steps over the home page's and the shell's keys in the narrow and the
+// wide layout, five
 // in a scene with every key, the card's place, the hole by pixel, "Skip tour" recorded for the lower-cased
 // user, the older device-wide flag, one tour at a time, and a target scrolled into view.
 
@@ -33,11 +34,17 @@ QString title(AppWindow& w) { return text(w, "tourTitle"); }
 
 QRectF sceneRect(const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
-// The demo signed in and the shell's start-up job run.
+// The demo signed in, its home page loaded and the shell's start-up job run.
 bool shellStarted(AppWindow& w) {
     if (!waitUntil([&] { return w.router().location() == QStringLiteral("/login"); })) return false;
     waitTask(w.app->scope().auth().signInLocal());
     if (!waitUntil([&] { return w.shown("appShell") != nullptr && w.settle(); })) return false;
+    // The cards have risen into place (the balance card is the third).
+    if (!waitUntil([&] {
+            QQuickItem* slot = w.shown("homeCard2");
+            return slot && w.shown("smsBanner") && !slot->childItems().isEmpty() && slot->childItems().first()->opacity() == 1.0;
+        }))
+        return false;
     w.timers->advance(AppShellController::startDelay);
     return true;
 }
@@ -59,8 +66,8 @@ std::unique_ptr<QQuickItem> loadScene(AppWindow& w, const char* file) {
 class TestAppTour : public QObject {
     Q_OBJECT
 private slots:
-    void threeStepsOverTheShell_data();
-    void threeStepsOverTheShell();
+    void fiveStepsOverTheHomeAndTheShell_data();
+    void fiveStepsOverTheHomeAndTheShell();
     void skipIsRecordedForTheLowerCasedUser();
     void olderFlagCountsAsDone();
     void fiveKeysAndTheCardsPlace();
@@ -69,7 +76,7 @@ private slots:
     void targetScrolledIntoView();
 };
 
-void TestAppTour::threeStepsOverTheShell_data() {
+void TestAppTour::fiveStepsOverTheHomeAndTheShell_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("add");
     QTest::addColumn<QString>("transactions");
@@ -78,18 +85,27 @@ void TestAppTour::threeStepsOverTheShell_data() {
     QTest::newRow("wide: the rail") << QSize(1100, 760) << QStringLiteral("railAdd") << QStringLiteral("railTab1") << true;
 }
 
-void TestAppTour::threeStepsOverTheShell() {
+void TestAppTour::fiveStepsOverTheHomeAndTheShell() {
     QFETCH(QSize, size);
     QFETCH(QString, add);
     QFETCH(QString, transactions);
     QFETCH(bool, cardBelow);
     AppWindow w(size, freshDevice);
     QVERIFY(shellStarted(w));
-    // The home page has no keys yet: the add button and the two tabs.
+    // The home page's balance card and SMS banner, then the add button and the two tabs.
     QTRY_VERIFY(w.shown("tourOverlay"));
-    QCOMPARE(w.app->tour().count(), 3);
+    QCOMPARE(w.app->tour().count(), 5);
+    QCOMPARE(title(w), QStringLiteral("Your money at a glance"));
+    QCOMPARE(counter(w), QStringLiteral("1/5"));
+    QCOMPARE(w.app->tour().target(), sceneRect(w.shown("balanceCard")).adjusted(-8, -8, 8, 8));
+    QTRY_VERIFY(w.shown("tourNext")->hasActiveFocus());
+    QTest::keyClick(&w.window, Qt::Key_Return);
+    QTRY_COMPARE(counter(w), QStringLiteral("2/5"));
+    QCOMPARE(title(w), QStringLiteral("SMS inbox"));
+    QCOMPARE(w.app->tour().target(), sceneRect(w.shown("smsBanner")).adjusted(-8, -8, 8, 8));
+    QTest::keyClick(&w.window, Qt::Key_Return);
+    QTRY_COMPARE(counter(w), QStringLiteral("3/5"));
     QCOMPARE(title(w), QStringLiteral("Add a transaction"));
-    QCOMPARE(counter(w), QStringLiteral("1/3"));
     // The hole is the add button grown by 8, with the ring on it.
     const QRectF target = sceneRect(w.shown(add.toLatin1().constData())).adjusted(-8, -8, 8, 8);
     QCOMPARE(w.app->tour().target(), target);
@@ -107,13 +123,13 @@ void TestAppTour::threeStepsOverTheShell() {
     // the narrow window).
     const int branch = w.router().branch();
     QTest::mouseClick(&w.window, Qt::LeftButton, {}, QPoint(size.width() - 40, size.height() - 30));
-    QTRY_COMPARE(counter(w), QStringLiteral("2/3"));
+    QTRY_COMPARE(counter(w), QStringLiteral("4/5"));
     QCOMPARE(w.router().branch(), branch);
     QCOMPARE(title(w), QStringLiteral("Transactions"));
     QCOMPARE(w.app->tour().target(), sceneRect(w.shown(transactions.toLatin1().constData())).adjusted(-8, -8, 8, 8));
     // Enter on "Next"; the last step says "Done".
     QTest::keyClick(&w.window, Qt::Key_Return);
-    QTRY_COMPARE(counter(w), QStringLiteral("3/3"));
+    QTRY_COMPARE(counter(w), QStringLiteral("5/5"));
     QCOMPARE(title(w), QStringLiteral("Budgets"));
     QCOMPARE(w.shown("tourNext")->property("text").toString(), QStringLiteral("Done"));
     QVERIFY(w.click("tourNext"));

@@ -1,0 +1,100 @@
+// The home dashboard on the 100k-transaction account, on a new snapshot each round (as a save leaves
+// it): the page's figures (balances once, the total from them, this month's income and expense, the bills
+// due) and those of all ten cards (featured wallet and strip, trend and last month, recent, upcoming, top
+// spending, running budgets, insight) with their texts; then the week/month choice alone; beside a floor:
+// one bare pass over the snapshot's transaction facts.
+
+#include "bench_support.h"
+#include "generator/account_generator.h"
+
+#include "core/utils/fmt.h"
+#include "data/models/kind.h"
+#include "features/home/home_figures.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace elmaro;
+
+namespace {
+
+const QDate today(2026, 12, 20);
+
+const DataSet& account() {
+    static const DataSet::Ptr set = [] {
+        bench::AccountShape shape;
+        shape.transactions = 100000;
+        auto out = DataSet::fromRecords(bench::storedRows(bench::generateAccount(shape)),
+                                        std::make_shared<bench::StoppedClock>(today));
+        (void)out->transactions();
+        (void)out->categories();
+        (void)out->wallets();
+        (void)out->recurring();
+        (void)out->budgets();
+        return out;
+    }();
+    return *set;
+}
+
+// A new snapshot as a save makes it: one transaction saved again.
+DataSet::Ptr freshSnapshot(const DataSet& set, int round) {
+    const Txn& first = set.transactions()[size_t(round % 1000)];
+    OrderedJson map = first.data().toJson();
+    map["note"] = "edited " + std::to_string(round);
+    return set.withRecords(
+        {{Kind::transactions, Record::fromJson(map), QStringLiteral("2026-12-20T12:00:00"), false, true}});
+}
+
+QString money(double v) { return Fmt::money(v); }
+
+// Everything the page and its cards compute on a rebuild, with the money texts they show.
+size_t wholePage(const DataSet& set) {
+    using namespace home;
+    const PageFigures page = PageFigures::of(set, Lookups(), std::nullopt);
+    size_t n = size_t(page.billsDue) + size_t(page.pending);
+    n += greetingLine(Fmt::greeting(set.clock()), page.name).size() + billsLine(page.billsDue).size();
+    n += money(page.total).size() + Fmt::moneyCompact(QStringLiteral("KES"), page.income).size();
+    if (const auto featured = featuredWallet(set, page.balances)) n += accountLine(featured->accountNumber()).size();
+    for (const Wallet& w : set.wallets())
+        if (!w.isArchived()) n += Fmt::moneyCompact(QStringLiteral("KES"), page.balances.value(w.syncId(), 0.0)).size();
+    const ReportFigures report = reportFigures(set, page.now);
+    n += size_t(report.points.size()) + (report.difference ? comparisonText(*report.difference).size() : 0);
+    n += recentRows(set).size() + upcomingRows(set, page.now).size();
+    for (const TopRow& row : topRows(set, page.now, true)) n += money(row.amount).size() + percentText(row.percent).size();
+    for (const BudgetRow& row : budgetRows(set)) n += budgetLeftText(row, money).size();
+    const Insight insight = home::insight(page.now.date(), page.expense, report.expenseLast);
+    n += insight.compareText(money).size() + insight.ringText().size();
+    return n;
+}
+
+void BM_FloorPassOverTransactions(benchmark::State& state) {
+    const DataSet& set = account();
+    for (auto _ : state) benchmark::DoNotOptimize(bench::sumOfAmounts(set));
+}
+BENCHMARK(BM_FloorPassOverTransactions)->Unit(benchmark::kMillisecond);
+
+void BM_HomePageAndTenCards(benchmark::State& state) {
+    const DataSet& base = account();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const DataSet::Ptr set = freshSnapshot(base, round++);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(wholePage(*set));
+    }
+}
+BENCHMARK(BM_HomePageAndTenCards)->Unit(benchmark::kMillisecond);
+
+// The week/month choice recomputes its own card only.
+void BM_TopSpendingWeek(benchmark::State& state) {
+    const DataSet& base = account();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const DataSet::Ptr set = freshSnapshot(base, round++);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(home::topRows(*set, set->clock().now(), false).size());
+    }
+}
+BENCHMARK(BM_TopSpendingWeek)->Unit(benchmark::kMillisecond);
+
+} // namespace
