@@ -35,7 +35,7 @@ void collect(QObject* object, QSet<QObject*>& seen, QList<QObject*>& all) {
         for (QQuickItem* child : item->childItems()) collect(child, seen, all);
 }
 
-// The animations and transitions under way in the window, each named by its class and its owner's name:
+// The animations under way in the window, each named by its class and its owner's name:
 // those that end, or (`endless`) those that loop for ever.
 QStringList running(QQuickWindow& window, bool endless = false) {
     QSet<QObject*> seen;
@@ -43,8 +43,9 @@ QStringList running(QQuickWindow& window, bool endless = false) {
     collect(window.contentItem(), seen, all);
     QStringList found;
     for (QObject* object : std::as_const(all)) {
-        const bool animation = inherits(object, "QQuickAbstractAnimation") || inherits(object, "QQuickTransition");
-        if (!animation || !object->property("running").toBool()) continue;
+        // A transition's own flag can stay up after the stack has finished with it; the stacks' `busy`
+        // (AppWindow::settle) tells when they are done.
+        if (!inherits(object, "QQuickAbstractAnimation") || !object->property("running").toBool()) continue;
         const QVariant loops = object->property("loops");
         if ((loops.isValid() && loops.toInt() < 0) != endless) continue;
         QString owner;
@@ -119,10 +120,12 @@ void TestAppIdle::idleWindowDrawsNothing() {
     // The counter sees the frames that drew the page.
     QVERIFY(counter.frames > 0);
 
-    // Settled: every animation that ends has ended, the theme is not blending, and the last frame of
-    // those animations was drawn a while ago (or something that loops for ever keeps drawing: it fails
+    // Settled: the root stack still, every animation that ends has ended, the theme not blending, and the
+    // last frame of those drawn a while ago (or something that loops for ever keeps drawing: it fails
     // below, by name).
+    QQuickItem* stack = w.root->property("stack").value<QQuickItem*>();
     const bool settled = waitUntil([&] {
+        if (stack->property("busy").toBool()) return false;
         const double mix = w.evaluate(QStringLiteral("Theme.mix")).toDouble();
         if (!running(w.window).isEmpty() || (mix != 0 && mix != 1)) return false;
         return counter.sinceLast.elapsed() > 1000 || !running(w.window, true).isEmpty();
