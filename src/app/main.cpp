@@ -3,9 +3,11 @@
 
 #include "app/kivora_app.h"
 #include "app/platform_parts.h"
+#include "app/startup_report.h"
 #include "core/errors/reporting_application.h"
 #include "features/theme/app_look.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlEngine>
@@ -17,6 +19,8 @@ Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
 int main(int argc, char** argv) {
     using namespace elmaro;
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     // With TZ unset, the C library looks at /etc/localtime again on every local-time conversion (a file
     // system call each, thousands per list); naming the same file reads it once. A change of the system's
     // zone then shows at the next start.
@@ -56,6 +60,13 @@ int main(int argc, char** argv) {
     QObject::connect(&window, &QQuickWindow::widthChanged, root.get(), fit);
     QObject::connect(&window, &QQuickWindow::heightChanged, root.get(), fit);
     fit();
+    // Asked for by the start-up benchmark only: nothing is left to load once the session is read and a
+    // signed-in account's rows are in.
+    const std::unique_ptr<StartupReport> report = StartupReport::fromEnvironment(window, sinceMain, [&app] {
+        const AuthState& auth = app.scope().auth().state();
+        if (std::holds_alternative<AuthRestoring>(auth)) return false;
+        return !std::holds_alternative<SignedIn>(auth) || app.scope().data().state()->loaded();
+    });
     window.show();
     const int code = QGuiApplication::exec();
     reporter.uninstall();
