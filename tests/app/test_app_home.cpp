@@ -20,9 +20,10 @@ using namespace elmaro::test;
 namespace {
 QQuickItem* stack(AppWindow& w) { return w.root->property("stack").value<QQuickItem*>(); }
 int depth(AppWindow& w) { return stack(w)->property("depth").toInt(); }
-// The QML type of the page on top of the root stack ("MessagesScreen" and so on).
+// The QML type of the page on top of the root stack ("MessagesScreen" and so on), inside its frame.
 QString topPage(AppWindow& w) {
-    auto* item = stack(w)->property("currentItem").value<QQuickItem*>();
+    auto* frame = stack(w)->property("currentItem").value<QQuickItem*>();
+    auto* item = frame ? frame->property("page").value<QQuickItem*>() : nullptr;
     if (!item) return {};
     const QString name = QString::fromLatin1(item->metaObject()->className());
     return name.left(name.indexOf(QLatin1String("_QML")));
@@ -133,7 +134,7 @@ void TestAppHome::eyeHidesEveryAmount() {
     QVERIFY(shown.size() >= 5);
     for (const QString& t : shown) QVERIFY2(!t.contains(dots), qPrintable(t));
     QVERIFY(w.click("privacyEye"));
-    QTRY_VERIFY(amounts().filter(dots).size() == amounts().size());
+    QTRY_VERIFY2(amounts().filter(dots).size() == amounts().size(), qPrintable(amounts().join(QLatin1String(" | "))));
     // The big total: its code run is shown, its figure is the dots.
     QVERIFY(textsUnder(w.shown("balanceTotal")).contains(dots));
     // Names and labels stay.
