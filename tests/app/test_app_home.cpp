@@ -124,10 +124,10 @@ void TestAppHome::eyeHidesEveryAmount() {
     auto amounts = [&] {
         QStringList out = textsUnder(w.shown("balanceCard"));
         out << textsUnder(w.shown("walletStrip"));
-        // Money texts, not the big total's code run alone.
+        // Money texts, not the big total's code run alone ("KES ", its figure beside it).
         QStringList money;
         for (const QString& t : out)
-            if (t.contains(QStringLiteral("KES")) && t != QStringLiteral("KES")) money << t;
+            if (t.contains(QStringLiteral("KES")) && t.trimmed() != QStringLiteral("KES")) money << t;
         return money;
     };
     const QStringList shown = amounts();
