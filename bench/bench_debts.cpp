@@ -6,7 +6,8 @@
 //   rows) and its payment sheet's proposal; beside a floor: one bare pass over the snapshot's transaction
 //   facts;
 // - the untagging of the first person's 2,000 transactions on delete (the copies and their saveAll up to
-//   the installed snapshot) on a real account file, a fresh one for each round.
+//   the installed snapshot) on a real account file, a fresh one for each round; once on the state just
+//   loaded, once with the people page shown before and rebuilt after.
 
 #include "bench_save.h"
 #include "bench_support.h"
@@ -172,5 +173,34 @@ void BM_UntagPersonOnDelete(benchmark::State& state) {
     state.counters["best_ms"] = best;
 }
 BENCHMARK(BM_UntagPersonOnDelete)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same delete as the app meets it: the people page was shown (the list and its grouped counts built
+// on the loaded state), and after the save that page rebuilds its rows on the new snapshot, which derives
+// the new list and its counts; both inside the time.
+void BM_UntagPersonOnDeleteFromPeoplePage(benchmark::State& state) {
+    const QString person = stableUuid(QStringLiteral("bench:person:0"));
+    double best = 1e300;
+    QString line;
+    for (auto _ : state) {
+        const auto rowsOf = [&line](const DataSet& set) {
+            const std::vector<PersonRowText> shown = PeopleRules::rows(set);
+            line = shown.empty() ? QString() : shown.front().line;
+        };
+        const bench::TimedSave run = bench::timedPlanAndSave(
+            rows(), today,
+            [&person](const DataSet& set) {
+                std::vector<RecordChange> changes;
+                for (Record& r : PeopleRules::untagged(set, person)) changes.push_back({Kind::transactions, std::move(r)});
+                return changes;
+            },
+            rowsOf, rowsOf);
+        state.SetIterationTime(run.ms / 1000);
+        best = std::min(best, run.ms);
+        state.counters["changes"] = static_cast<double>(run.written);
+    }
+    state.counters["best_ms"] = best;
+    state.SetLabel(line.toStdString());
+}
+BENCHMARK(BM_UntagPersonOnDeleteFromPeoplePage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
