@@ -66,10 +66,13 @@ void TestAppLockScreenshot::pictures() {
         waitTask(w.app->scope().auth().signInLocal());
         QTRY_VERIFY(w.shown("appShell"));
         QVERIFY(w.settle());
+        // The home page's cards are in place before the tour looks for its first targets.
+        QTRY_VERIFY(w.shown("smsBanner") && w.shown("balanceCard"));
+        QVERIFY(w.settle());
         w.timers->advance(AppShellController::startDelay);
         QTRY_VERIFY(w.shown("tourOverlay"));
-        QVERIFY(w.click("tourNext")); // the transactions tab, in the bar at the bottom
-        QTRY_COMPARE(w.shown("tourCounter")->property("text").toString(), QStringLiteral("2/3"));
+        QVERIFY(w.click("tourNext")); // the SMS banner on the home page
+        QTRY_COMPARE(w.shown("tourCounter")->property("text").toString(), QStringLiteral("2/5"));
     } else if (picture == QLatin1String("lock_error")) {
         QTRY_VERIFY(w.shown("lockError"));
     } else {

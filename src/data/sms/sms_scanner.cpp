@@ -1,5 +1,6 @@
 #include "data/sms/sms_scanner.h"
 
+
 #include "core/utils/dates.h"
 #include "core/utils/ids.h"
 #include "data/models/kind.h"
@@ -8,6 +9,7 @@
 #include "data/sms/sms_posting.h"
 #include "data/store/data_controller.h"
 
+#include <QPointer>
 #include <QSet>
 #include <algorithm>
 
@@ -89,8 +91,11 @@ QCoro::Task<> SmsScanner::ensureSources() {
             m["isEnabled"] = d.senderMatch == QLatin1String("MPESA") || wallet.has_value();
             changes.push_back({Kind::messageSources, Record::fromJson(m)});
         }
+        // The scanner can go with its account while the write is under way: touch nothing of it then.
+        const QPointer<SmsScanner> self(this);
         auto saving = parts_.data.saveAll(std::move(changes));
         co_await saving;
+        if (!self) co_return;
     }
     // Only once the senders are stored: a failed save seeds again next time.
     parts_.preferences.setBool(seededKey, true);
@@ -118,8 +123,10 @@ std::shared_ptr<const SmsScanner::Prepared> SmsScanner::prepared(const DataSet::
 QCoro::Task<IngestResult> SmsScanner::ingest(QList<IncomingSms> messages) {
     IngestResult result;
     if (messages.isEmpty()) co_return result;
+    const QPointer<SmsScanner> self(this);
     auto ensuring = ensureSources();
     co_await ensuring;
+    if (!self) co_return result;
     const DataSet::Ptr set = parts_.data.state();
     const std::shared_ptr<const Prepared> prep = prepared(set);
     const std::optional<QString> displayName = parts_.displayName ? parts_.displayName() : std::nullopt;
