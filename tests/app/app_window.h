@@ -53,12 +53,18 @@ struct AppWindow : AppFixture {
     QQuickItem* item(const char* objectName) const {
         return findItem(window.contentItem(), QLatin1String(objectName));
     }
-    // The item of that name that is shown (visible up to the window), or null.
+    // The item of that name that is shown (visible up to the window), or null. A popup (a sheet, a
+    // dialog) of that name stands for its content while it is open or closing.
     QQuickItem* shown(const char* objectName) const {
         QList<QQuickItem*> all;
         collectItems(window.contentItem(), QLatin1String(objectName), all);
         for (QQuickItem* candidate : all)
             if (candidate->isVisible()) return candidate;
+        const QList<QObject*> named = root->findChildren<QObject*>(QLatin1String(objectName));
+        for (const QObject* object : named)
+            if (object->inherits("QQuickPopup") && object->property("visible").toBool())
+                if (auto* content = object->property("contentItem").value<QQuickItem*>(); content && content->isVisible())
+                    return content;
         return nullptr;
     }
     // Focuses the shown field of that name and types the text into it; false when there is none.
@@ -70,10 +76,18 @@ struct AppWindow : AppFixture {
         for (const QChar c : text) QTest::keyClick(&window, c.toLatin1());
         return true;
     }
-    // Waits until the root stack's transition (if any) has ended.
+    // Waits until the root stack's transition (if any) has ended and no popup is still opening or closing:
+    // a closing dialog's dimmed backdrop takes the clicks meant for the page beneath it.
     bool settle() {
         QQuickItem* stack = root->property("stack").value<QQuickItem*>();
-        return elmaro::test::waitUntil([&] { return !stack->property("busy").toBool(); });
+        return elmaro::test::waitUntil([&] { return !stack->property("busy").toBool() && !popupMoving(); });
+    }
+    bool popupMoving() const {
+        const QList<QObject*> all = root->findChildren<QObject*>();
+        for (const QObject* object : all)
+            if (object->inherits("QQuickPopup") && object->property("visible").toBool() != object->property("opened").toBool())
+                return true;
+        return false;
     }
     // Clicks the shown item of that name once the root stack is still and the item's centre lies in the
     // window (a sheet still rising holds its rows below it); false when there is none.

@@ -47,7 +47,7 @@ void TestAppReports::yearWalletSliceAndRow() {
     const QVariantMap first = vm->walletMenu().value(1).toMap();
     QVERIFY(w.click("walletButton"));
     QTRY_VERIFY(w.shown("walletChoice1"));
-    QTRY_VERIFY(w.click("walletChoice1"));
+    QVERIFY(w.click("walletChoice1"));
     QTRY_COMPARE(vm->walletId(), first.value("value").toString());
     QVERIFY(!textOf(w, "walletLine").isEmpty());
     QCOMPARE(textOf(w, "walletLine"), vm->walletLine());
@@ -55,7 +55,7 @@ void TestAppReports::yearWalletSliceAndRow() {
     if (vm->nothingRecorded()) {
         // The first wallet recorded nothing this year: back to all wallets for the donut.
         QVERIFY(w.click("walletButton"));
-        QTRY_VERIFY(w.click("walletChoice0"));
+        QVERIFY(w.click("walletChoice0"));
         QTRY_COMPARE(vm->walletId(), QString());
     }
     QVERIFY(!vm->nothingRecorded());

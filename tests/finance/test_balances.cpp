@@ -3,6 +3,9 @@
 #include "data/finance/finance_math.h"
 #include "finance_fixture.h"
 #include "json_text.h"
+#include "core/utils/dates.h"
+
+#include <QSet>
 
 #include <random>
 #include <string>
@@ -295,7 +298,20 @@ void TestBalances::incrementalBalancesMatchAFullPass() {
         QVERIFY(set->transfersByWallet() == fresh->transfersByWallet());
         const auto balances = FinanceMath::walletBalances(*set);
         QCOMPARE(balances, FinanceMath::walletBalances(*fresh));
-        QCOMPARE(balances, FinanceMath::walletBalances(*set, QDate(2100, 1, 1))); // a pass up to a cut after all
+        QCOMPARE(balances, FinanceMath::walletBalances(*set, QDate(2100, 1, 1))); // a cut after all
+        // A cut inside the history: the balances of an account holding only the transactions and transfers
+        // up to it (its debts still cut by their dates).
+        const QDate cut(2026, 1 + int(rng() % 9), 1 + int(rng() % 28));
+        const std::int64_t last = dateSortKey(QDateTime(cut, QTime(23, 59, 59)));
+        QSet<QString> later;
+        for (auto it = fresh->transactions().begin(); it != fresh->transactions().end(); ++it)
+            if (it.item().facts.dateKey > last) later.insert(Kind::transactions + it->syncId());
+        for (auto it = fresh->transfers().begin(); it != fresh->transfers().end(); ++it)
+            if (it.item().facts.dateKey > last) later.insert(Kind::transfers + it->syncId());
+        std::vector<StoredRecord> upToCut;
+        for (const StoredRecord& row : set->allRecords())
+            if (!later.contains(row.kind + row.data.syncIdString())) upToCut.push_back(row);
+        QCOMPARE(FinanceMath::walletBalances(*set, cut), FinanceMath::walletBalances(*DataSet::fromRecords(upToCut, clock), cut));
         QCOMPARE(FinanceMath::totalBalance(*set, lookups), FinanceMath::totalBalance(*fresh, lookups));
     }
 }

@@ -49,8 +49,9 @@ double sumIn(const DataSet& set, const Range& range, const std::optional<QString
 
 QHash<QString, double> FinanceMath::walletBalances(const DataSet& set, const std::optional<QDate>& asOf) {
     // Sums in whole millionths (WalletSums), so the balances of a snapshot that derived its sums from the
-    // previous one's equal those of a pass over every row. Without a cut the transactions and transfers
-    // come from those kept sums; with one, from a pass up to the cut.
+    // previous one's equal those of a pass over every row. The transactions and transfers come from those
+    // kept sums; with a cut, less the rows dated after it, walked from the newest (a report's period
+    // near the present walks a few rows, not the whole history).
     using Units = WalletSums::Units;
     const std::int64_t cut = asOf ? endOfDayKey(*asOf) : std::numeric_limits<std::int64_t>::max();
     auto counts = [cut](std::int64_t key) { return key <= cut; };
@@ -64,13 +65,14 @@ QHash<QString, double> FinanceMath::walletBalances(const DataSet& set, const std
     if (asOf) {
         for (auto it = set.transactions().begin(); it != set.transactions().end(); ++it) {
             const TxnItem& t = it.item();
-            if (counts(t.facts.dateKey)) add(t.facts.walletId, WalletSums::unitsOf(t.facts.amount));
+            if (counts(t.facts.dateKey)) break;
+            add(t.facts.walletId, -WalletSums::unitsOf(t.facts.amount));
         }
         for (auto it = set.transfers().begin(); it != set.transfers().end(); ++it) {
             const TransferFacts& tr = it.item().facts;
-            if (!counts(tr.dateKey)) continue;
-            add(tr.toWalletId, WalletSums::unitsOf(tr.amount));
-            add(tr.fromWalletId, -(WalletSums::unitsOf(tr.amount) + WalletSums::unitsOf(tr.fee)));
+            if (counts(tr.dateKey)) break;
+            add(tr.toWalletId, -WalletSums::unitsOf(tr.amount));
+            add(tr.fromWalletId, WalletSums::unitsOf(tr.amount) + WalletSums::unitsOf(tr.fee));
         }
     }
     QByteArray a;
@@ -92,10 +94,10 @@ QHash<QString, double> FinanceMath::walletBalances(const DataSet& set, const std
     QHash<QString, double> out;
     out.reserve(static_cast<qsizetype>(moved.entries().size()));
     const auto& wallets = set.walletById();
-    const WalletSums* txns = asOf ? nullptr : &set.transactionsByWallet();
-    const WalletSums* transfers = asOf ? nullptr : &set.transfersByWallet();
+    const WalletSums& txns = set.transactionsByWallet();
+    const WalletSums& transfers = set.transfersByWallet();
     for (const auto& [id, units] : moved.entries()) {
-        const Units kept = txns ? txns->of(id) + transfers->of(id) : 0;
+        const Units kept = txns.of(id) + transfers.of(id);
         const QString key = QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
         const auto w = wallets.constFind(key);
         const double initial = w == wallets.constEnd() ? 0.0 : w->initialBalance();

@@ -52,6 +52,7 @@ private slots:
             if (what == QLatin1String("sender_sheet")) {
                 QVERIFY(w.click("senderRow"));
                 QTRY_VERIFY(w.shown("saveSender"));
+                QVERIFY(w.settle()); // the sheet has risen and focused its field
                 // Cut to one letter: the error shows under the field.
                 w.shown("senderMatchField")->forceActiveFocus();
                 QTest::keyClick(&w.window, Qt::Key_A, Qt::ControlModifier);

@@ -89,6 +89,7 @@ Item {
                 percent: vm.percent
                 color: vm.color
                 Column {
+                    anchors.centerIn: parent
                     width: 120
                     spacing: 2
                     Text {

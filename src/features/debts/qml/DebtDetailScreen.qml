@@ -83,6 +83,7 @@ Item {
                 percent: vm.percent
                 color: vm.color
                 Column {
+                    anchors.centerIn: parent
                     width: 110
                     spacing: 2
                     Text {

@@ -11,6 +11,7 @@ BottomSheet {
     id: sheet
     objectName: "coverSheet"
     property alias vm: vm
+    property alias fileDialog: fileDialog
     signal chosen(string value)
     focus: true
     height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)

@@ -12,6 +12,7 @@ Item {
     property string goalId
     property bool canGoBack: false
     property alias vm: vm
+    property alias coverSheet: coverSheet
     signal done(var result)
 
     GoalDetailViewModel {

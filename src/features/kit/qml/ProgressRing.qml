@@ -2,7 +2,7 @@ import QtQuick
 import Elmaro
 
 // A ring over surface-container-high with an arc from 12 o'clock clockwise over percent / 100 of the
-// circle, easing over 900 ms from 0 when shown; the content is centred.
+// circle, easing over 900 ms from 0 when shown; the content lies over the ring.
 Item {
     id: ring
     property real percent: 0
@@ -46,10 +46,9 @@ Item {
             ctx.stroke();
         }
     }
+    // The content centres itself (anchors.centerIn: parent) in the ring.
     Item {
         id: holder
-        anchors.centerIn: parent
-        width: childrenRect.width
-        height: childrenRect.height
+        anchors.fill: parent
     }
 }

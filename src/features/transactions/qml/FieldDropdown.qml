@@ -16,9 +16,13 @@ ComboBox {
     model: items
     textRole: "text"
     valueRole: "value"
-    implicitHeight: 58
+    // As tall as the text fields beside it, its fill from edge to edge (the style would inset it by 6).
+    implicitHeight: 53
+    topInset: 0
+    bottomInset: 0
     leftPadding: textStart
     topPadding: label.length > 0 ? 22 : 8
+    bottomPadding: 8
     font.family: Theme.fontFamily
     font.pixelSize: 15
     Accessible.name: label
