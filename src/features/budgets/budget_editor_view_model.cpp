@@ -21,22 +21,12 @@ const QString startPicker = QStringLiteral("start");
 const QString endPicker = QStringLiteral("end");
 } // namespace
 
-BudgetEditorViewModel::BudgetEditorViewModel(QObject* parent) : QObject(parent) {}
+BudgetEditorViewModel::BudgetEditorViewModel(QObject* parent) : EditorViewModel(onData | onLookups | onPrivacy | onCurrency, parent) {}
 
 BudgetEditorViewModel::BudgetEditorViewModel(AppServices& services, UiServices& ui, std::optional<Budget> budget,
                                              QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui), budget_(std::move(budget)) {
+    : EditorViewModel(services, ui, onData | onLookups | onPrivacy | onCurrency, parent), budget_(std::move(budget)) {
     start();
-}
-
-void BudgetEditorViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-}
-
-void BudgetEditorViewModel::componentComplete() {
-    if (services_ && ui_) start();
 }
 
 QVariant BudgetEditorViewModel::budgetValue() const { return budget_ ? elmaro::budgetValue(*budget_) : QVariant(); }
@@ -45,18 +35,9 @@ void BudgetEditorViewModel::setBudgetValue(const QVariant& value) {
     if (!started_) budget_ = pickedBudget(value);
 }
 
-void BudgetEditorViewModel::start() {
-    if (started_) return;
-    started_ = true;
+void BudgetEditorViewModel::begin() {
     const Clock& clock = services_->clock();
     state_ = budget_ ? BudgetEditorState::forBudget(*budget_, clock) : BudgetEditorState::forNew(clock);
-    auto redraw = [this] { emit changed(); };
-    connect(&services_->data(), &DataController::changed, this, redraw);
-    connect(&services_->lookups(), &LookupsController::changed, this, redraw);
-    connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, redraw);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, redraw);
-    emit startedChanged();
-    emit changed();
 }
 
 void BudgetEditorViewModel::setAmount(const QString& text) {

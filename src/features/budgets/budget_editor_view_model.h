@@ -6,10 +6,10 @@
 
 #include "data/models/category.h"
 #include "features/budgets/budget_editor_state.h"
+#include "features/navigation/editor_view_model.h"
 
 #include <QDate>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
@@ -22,9 +22,8 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class BudgetEditorViewModel : public QObject, public QQmlParserStatus {
+class BudgetEditorViewModel : public EditorViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The page's parameter, read once when it is complete: the budget to edit, or nothing for a new one.
     Q_PROPERTY(QVariant budget READ budgetValue WRITE setBudgetValue)
@@ -115,23 +114,15 @@ public:
     static inline const QDate firstDate{2000, 1, 1};
     static inline const QDate lastDate{2100, 1, 1};
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
-    void startedChanged();
-    void changed();
     void dateRequested(const QString& which, const QDate& initial, const QDate& first, const QDate& last);
     void done(const QVariant& result);
 
 private:
-    void start();
+    void begin() override;
     [[nodiscard]] QCoro::Task<> pickCategoryTask();
     std::optional<Category> category() const;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     std::optional<Budget> budget_;
     BudgetEditorState state_;
     bool picking_ = false;

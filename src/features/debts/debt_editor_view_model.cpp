@@ -24,22 +24,12 @@ QVariantMap item(const QString& value, const QString& text) {
 }
 } // namespace
 
-DebtEditorViewModel::DebtEditorViewModel(QObject* parent) : QObject(parent) {}
+DebtEditorViewModel::DebtEditorViewModel(QObject* parent) : EditorViewModel(onData | onCurrency, parent) {}
 
 DebtEditorViewModel::DebtEditorViewModel(AppServices& services, UiServices& ui, std::optional<Debt> debt, bool lent,
                                          QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui), lentParam_(lent), debt_(std::move(debt)) {
+    : EditorViewModel(services, ui, onData | onCurrency, parent), lentParam_(lent), debt_(std::move(debt)) {
     start();
-}
-
-void DebtEditorViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-}
-
-void DebtEditorViewModel::componentComplete() {
-    if (services_ && ui_) start();
 }
 
 QVariant DebtEditorViewModel::debtValue() const { return debt_ ? elmaro::debtValue(*debt_) : QVariant(); }
@@ -58,15 +48,9 @@ void DebtEditorViewModel::setLent(bool on) {
     emit changed();
 }
 
-void DebtEditorViewModel::start() {
-    if (started_) return;
-    started_ = true;
+void DebtEditorViewModel::begin() {
     const DataSet::Ptr set = services_->data().state();
     state_ = debt_ ? DebtEditorState::forDebt(*set, *debt_) : DebtEditorState::forNew(*set, lentParam_);
-    connect(&services_->data(), &DataController::changed, this, [this] { emit changed(); });
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, [this] { emit changed(); });
-    emit startedChanged();
-    emit changed();
 }
 
 QString DebtEditorViewModel::title() const {

@@ -6,11 +6,11 @@
 // back to the tab shell. The page closes through `done`.
 
 #include "features/debts/debt_editor_state.h"
+#include "features/navigation/editor_view_model.h"
 
 #include <QColor>
 #include <QDate>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -23,9 +23,8 @@ class AppServices;
 class UiServices;
 struct RecordKey;
 
-class DebtEditorViewModel : public QObject, public QQmlParserStatus {
+class DebtEditorViewModel : public EditorViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The page's parameters, read once when it is complete: the debt to edit (or nothing for a new one)
     // and the side of a new debt.
@@ -115,21 +114,13 @@ public:
     static inline const QDate firstDate{2000, 1, 1};
     static inline const QDate lastDate{2100, 1, 1};
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
-    void startedChanged();
-    void changed();
     void dateRequested(const QString& which, const QDate& initial, const QDate& first, const QDate& last);
     void done(const QVariant& result);
 
 private:
-    void start();
+    void begin() override;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     bool lentParam_ = false;
     std::optional<Debt> debt_;
     DebtEditorState state_;

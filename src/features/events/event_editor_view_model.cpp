@@ -17,22 +17,12 @@ const QString startPicker = QStringLiteral("start");
 const QString endPicker = QStringLiteral("end");
 } // namespace
 
-EventEditorViewModel::EventEditorViewModel(QObject* parent) : QObject(parent) {}
+EventEditorViewModel::EventEditorViewModel(QObject* parent) : EditorViewModel(onCurrency, parent) {}
 
 EventEditorViewModel::EventEditorViewModel(AppServices& services, UiServices& ui, std::optional<MoneyEvent> event,
                                            QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui), event_(std::move(event)) {
+    : EditorViewModel(services, ui, onCurrency, parent), event_(std::move(event)) {
     start();
-}
-
-void EventEditorViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-}
-
-void EventEditorViewModel::componentComplete() {
-    if (services_ && ui_) start();
 }
 
 QVariant EventEditorViewModel::eventValue() const { return event_ ? elmaro::eventValue(*event_) : QVariant(); }
@@ -41,14 +31,9 @@ void EventEditorViewModel::setEventValue(const QVariant& value) {
     if (!started_) event_ = pickedEvent(value);
 }
 
-void EventEditorViewModel::start() {
-    if (started_) return;
-    started_ = true;
+void EventEditorViewModel::begin() {
     const Clock& clock = services_->clock();
     state_ = event_ ? EventEditorState::forEvent(*event_, clock) : EventEditorState::forNew(clock);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, [this] { emit changed(); });
-    emit startedChanged();
-    emit changed();
 }
 
 void EventEditorViewModel::setIcon(const QString& emoji) {

@@ -4,10 +4,10 @@
 // one batch and then deletes the event. The page closes through `done`.
 
 #include "features/events/event_editor_state.h"
+#include "features/navigation/editor_view_model.h"
 
 #include <QDate>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -20,9 +20,8 @@ class AppServices;
 class UiServices;
 class DataSet;
 
-class EventEditorViewModel : public QObject, public QQmlParserStatus {
+class EventEditorViewModel : public EditorViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The page's parameter, read once when it is complete: the event to edit, or nothing for a new one.
     Q_PROPERTY(QVariant event READ eventValue WRITE setEventValue)
@@ -83,21 +82,13 @@ public:
     static inline const QDate firstDate{2000, 1, 1};
     static inline const QDate lastDate{2100, 1, 1};
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
-    void startedChanged();
-    void changed();
     void dateRequested(const QString& which, const QDate& initial, const QDate& first, const QDate& last);
     void done(const QVariant& result);
 
 private:
-    void start();
+    void begin() override;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     std::optional<MoneyEvent> event_;
     EventEditorState state_;
 };

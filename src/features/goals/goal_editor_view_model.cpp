@@ -13,22 +13,12 @@
 
 namespace elmaro {
 
-GoalEditorViewModel::GoalEditorViewModel(QObject* parent) : QObject(parent) {}
+GoalEditorViewModel::GoalEditorViewModel(QObject* parent) : EditorViewModel(onData | onLookups | onCurrency, parent) {}
 
 GoalEditorViewModel::GoalEditorViewModel(AppServices& services, UiServices& ui, std::optional<Goal> goal,
                                          QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui), goal_(std::move(goal)) {
+    : EditorViewModel(services, ui, onData | onLookups | onCurrency, parent), goal_(std::move(goal)) {
     start();
-}
-
-void GoalEditorViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-}
-
-void GoalEditorViewModel::componentComplete() {
-    if (services_ && ui_) start();
 }
 
 QVariant GoalEditorViewModel::goalValue() const { return goal_ ? elmaro::goalValue(*goal_) : QVariant(); }
@@ -37,16 +27,8 @@ void GoalEditorViewModel::setGoalValue(const QVariant& value) {
     if (!started_) goal_ = pickedGoal(value);
 }
 
-void GoalEditorViewModel::start() {
-    if (started_) return;
-    started_ = true;
+void GoalEditorViewModel::begin() {
     state_ = goal_ ? GoalEditorState::forGoal(*goal_) : GoalEditorState::forNew();
-    auto redraw = [this] { emit changed(); };
-    connect(&services_->data(), &DataController::changed, this, redraw);
-    connect(&services_->lookups(), &LookupsController::changed, this, redraw);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, redraw);
-    emit startedChanged();
-    emit changed();
 }
 
 void GoalEditorViewModel::setText(QString GoalEditorState::*field, const QString& v) {

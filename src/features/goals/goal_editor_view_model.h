@@ -7,10 +7,10 @@
 
 #include "data/models/goal.h"
 #include "features/goals/goal_editor_state.h"
+#include "features/navigation/editor_view_model.h"
 
 #include <QDate>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
@@ -23,9 +23,8 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class GoalEditorViewModel : public QObject, public QQmlParserStatus {
+class GoalEditorViewModel : public EditorViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariant goal READ goalValue WRITE setGoalValue)
     Q_PROPERTY(bool isNew READ isNew NOTIFY startedChanged)
@@ -103,22 +102,14 @@ public:
     static inline const QDate firstDate{2000, 1, 1};
     static inline const QDate lastDate{2100, 1, 1};
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
-    void startedChanged();
-    void changed();
     void dateRequested(const QDate& initial, const QDate& first, const QDate& last);
     void done(const QVariant& result);
 
 private:
-    void start();
+    void begin() override;
     void setText(QString GoalEditorState::*field, const QString& v);
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     std::optional<Goal> goal_;
     GoalEditorState state_;
 };

@@ -21,22 +21,12 @@ const QString endPicker = QStringLiteral("end");
 QString dateText(const QDate& day) { return Fmt::date(QDateTime(day, QTime(12, 0))); }
 } // namespace
 
-RecurringEditorViewModel::RecurringEditorViewModel(QObject* parent) : QObject(parent) {}
+RecurringEditorViewModel::RecurringEditorViewModel(QObject* parent) : EditorViewModel(onData | onLookups | onCurrency, parent) {}
 
 RecurringEditorViewModel::RecurringEditorViewModel(AppServices& services, UiServices& ui, std::optional<Recurring> item,
                                                    bool isBill, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui), isBill_(isBill), item_(std::move(item)) {
+    : EditorViewModel(services, ui, onData | onLookups | onCurrency, parent), isBill_(isBill), item_(std::move(item)) {
     start();
-}
-
-void RecurringEditorViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-}
-
-void RecurringEditorViewModel::componentComplete() {
-    if (services_ && ui_) start();
 }
 
 QVariant RecurringEditorViewModel::recurringValue() const { return item_ ? elmaro::recurringValue(*item_) : QVariant(); }
@@ -45,18 +35,10 @@ void RecurringEditorViewModel::setRecurringValue(const QVariant& value) {
     if (!started_) item_ = pickedRecurring(value);
 }
 
-void RecurringEditorViewModel::start() {
-    if (started_) return;
-    started_ = true;
+void RecurringEditorViewModel::begin() {
     const DataSet::Ptr set = services_->data().state();
     const Clock& clock = services_->clock();
     state_ = item_ ? RecurringEditorState::forItem(*item_, *set, clock) : RecurringEditorState::forNew(isBill_, *set, clock);
-    auto redraw = [this] { emit changed(); };
-    connect(&services_->data(), &DataController::changed, this, redraw);
-    connect(&services_->lookups(), &LookupsController::changed, this, redraw);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, redraw);
-    emit startedChanged();
-    emit changed();
 }
 
 void RecurringEditorViewModel::touch() { emit changed(); }

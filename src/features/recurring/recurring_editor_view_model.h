@@ -5,11 +5,11 @@
 // page closes through `done` after a save or a delete.
 
 #include "data/models/category.h"
+#include "features/navigation/editor_view_model.h"
 #include "features/recurring/recurring_editor_state.h"
 
 #include <QDate>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariant>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -21,9 +21,8 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class RecurringEditorViewModel : public QObject, public QQmlParserStatus {
+class RecurringEditorViewModel : public EditorViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The page's parameters, read once when it is complete.
     Q_PROPERTY(QVariant recurring READ recurringValue WRITE setRecurringValue)
@@ -129,24 +128,16 @@ public:
     static inline const QDate firstDate{2000, 1, 1};
     static inline const QDate lastDate{2100, 1, 1};
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
-    void startedChanged();
-    void changed();
     void dateRequested(const QString& which, const QDate& initial, const QDate& first, const QDate& last);
     void done(const QVariant& result);
 
 private:
-    void start();
+    void begin() override;
     void touch();
     [[nodiscard]] QCoro::Task<> pickCategoryTask();
     std::optional<Category> category() const;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     bool isBill_ = false;
     std::optional<Recurring> item_;
     RecurringEditorState state_;
