@@ -2,17 +2,16 @@
 // The cards of the budgets page's selected tab as QML reads them, one row per budget.
 
 #include "features/budgets/budgets_screen_state.h"
+#include "features/kit/card_list_model.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
 namespace elmaro {
 
-class BudgetCardsModel : public QAbstractListModel {
+class BudgetCardsModel : public CardRows<BudgetCardText> {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     enum Role {
@@ -31,20 +30,12 @@ public:
         MarkerRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using CardRows::CardRows;
 
-    void reset(std::vector<BudgetCardText> cards);
-    const std::vector<BudgetCardText>& cards() const { return cards_; }
+    const std::vector<BudgetCardText>& cards() const { return rows(); }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(cards_.size()); }
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-signals:
-    void countChanged();
-
-private:
-    std::vector<BudgetCardText> cards_;
 };
 
 } // namespace elmaro

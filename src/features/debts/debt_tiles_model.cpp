@@ -2,17 +2,10 @@
 
 namespace elmaro {
 
-void DebtTilesModel::reset(std::vector<DebtTileText> tiles) {
-    const bool counted = tiles.size() != tiles_.size();
-    beginResetModel();
-    tiles_ = std::move(tiles);
-    endResetModel();
-    if (counted) emit countChanged();
-}
-
 QVariant DebtTilesModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || size_t(index.row()) >= tiles_.size()) return {};
-    const DebtTileText& t = tiles_[size_t(index.row())];
+    const DebtTileText* row = rowAt(index);
+    if (!row) return {};
+    const DebtTileText& t = *row;
     switch (role) {
     case SyncIdRole: return t.syncId;
     case InitialsRole: return t.initials;

@@ -2,17 +2,10 @@
 
 namespace elmaro {
 
-void EventCardsModel::reset(std::vector<EventCardText> cards) {
-    const bool counted = cards.size() != cards_.size();
-    beginResetModel();
-    cards_ = std::move(cards);
-    endResetModel();
-    if (counted) emit countChanged();
-}
-
 QVariant EventCardsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || size_t(index.row()) >= cards_.size()) return {};
-    const EventCardText& c = cards_[size_t(index.row())];
+    const EventCardText* row = rowAt(index);
+    if (!row) return {};
+    const EventCardText& c = *row;
     switch (role) {
     case SyncIdRole: return c.syncId;
     case EmojiRole: return c.emoji;

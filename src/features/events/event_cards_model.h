@@ -3,17 +3,16 @@
 // which carries the "Finished" heading.
 
 #include "features/events/event_tile.h"
+#include "features/kit/card_list_model.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
 namespace elmaro {
 
-class EventCardsModel : public QAbstractListModel {
+class EventCardsModel : public CardRows<EventCardText> {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     enum Role {
@@ -30,20 +29,12 @@ public:
         HeadingBeforeRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using CardRows::CardRows;
 
-    void reset(std::vector<EventCardText> cards);
-    const std::vector<EventCardText>& cards() const { return cards_; }
+    const std::vector<EventCardText>& cards() const { return rows(); }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(cards_.size()); }
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-signals:
-    void countChanged();
-
-private:
-    std::vector<EventCardText> cards_;
 };
 
 } // namespace elmaro

@@ -2,17 +2,10 @@
 
 namespace elmaro {
 
-void GoalCardsModel::reset(std::vector<GoalCardText> cards) {
-    const bool counted = cards.size() != cards_.size();
-    beginResetModel();
-    cards_ = std::move(cards);
-    endResetModel();
-    if (counted) emit countChanged();
-}
-
 QVariant GoalCardsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || size_t(index.row()) >= cards_.size()) return {};
-    const GoalCardText& c = cards_[size_t(index.row())];
+    const GoalCardText* row = rowAt(index);
+    if (!row) return {};
+    const GoalCardText& c = *row;
     switch (role) {
     case SyncIdRole: return c.syncId;
     case NameRole: return c.name;

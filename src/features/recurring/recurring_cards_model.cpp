@@ -13,17 +13,10 @@ QString toneName(DueTone tone) {
 }
 } // namespace
 
-void RecurringCardsModel::reset(std::vector<RecurringCardText> cards) {
-    const bool counted = cards.size() != cards_.size();
-    beginResetModel();
-    cards_ = std::move(cards);
-    endResetModel();
-    if (counted) emit countChanged();
-}
-
 QVariant RecurringCardsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || size_t(index.row()) >= cards_.size()) return {};
-    const RecurringCardText& c = cards_[size_t(index.row())];
+    const RecurringCardText* row = rowAt(index);
+    if (!row) return {};
+    const RecurringCardText& c = *row;
     switch (role) {
     case SyncIdRole: return c.syncId;
     case EmojiRole: return c.emoji;
