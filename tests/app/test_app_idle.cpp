@@ -5,7 +5,6 @@
 #include "app_window.h"
 #include "features/onboarding/welcome_view_model.h"
 
-#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QSet>
 #include <QtQml/qqmlextensionplugin.h>
@@ -56,17 +55,24 @@ QStringList running(QQuickWindow& window, bool endless = false) {
     return found;
 }
 
+// The views and flickables still scrolling in the window, by name.
+QStringList moving(QQuickWindow& window) {
+    QSet<QObject*> seen;
+    QList<QObject*> all;
+    collect(window.contentItem(), seen, all);
+    QStringList found;
+    for (QObject* object : std::as_const(all))
+        if (inherits(object, "QQuickFlickable") && object->property("moving").toBool())
+            found << (object->objectName().isEmpty() ? QStringLiteral("?") : object->objectName());
+    return found;
+}
+
 // Counts the frames the window puts on screen.
 struct FrameCounter {
     int frames = 0;
-    QElapsedTimer sinceLast;
     QMetaObject::Connection connection;
     explicit FrameCounter(QQuickWindow& window) {
-        sinceLast.start();
-        connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] {
-            ++frames;
-            sinceLast.restart();
-        });
+        connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] { ++frames; });
     }
     ~FrameCounter() { QObject::disconnect(connection); }
 };
@@ -120,23 +126,30 @@ void TestAppIdle::idleWindowDrawsNothing() {
     // The counter sees the frames that drew the page.
     QVERIFY(counter.frames > 0);
 
-    // Settled: the root stack still, every animation that ends has ended, the theme not blending, and the
-    // last frame of those drawn a while ago (or something that loops for ever keeps drawing: it fails
-    // below, by name).
+    // Settled by what the window can tell: the root stack still, no view scrolling, every animation that
+    // ends has ended (the pages' entrances, popups and Behaviors among them) and the theme not blending.
+    // Nothing waits for a quiet spell: whatever keeps drawing after this fails below.
     QQuickItem* stack = w.root->property("stack").value<QQuickItem*>();
-    const bool settled = waitUntil([&] {
-        if (stack->property("busy").toBool()) return false;
+    const auto still = [&] {
         const double mix = w.evaluate(QStringLiteral("Theme.mix")).toDouble();
-        if (!running(w.window).isEmpty() || (mix != 0 && mix != 1)) return false;
-        return counter.sinceLast.elapsed() > 1000 || !running(w.window, true).isEmpty();
-    });
-    QVERIFY2(settled, qPrintable(running(w.window).join(QStringLiteral(", "))));
+        return !stack->property("busy").toBool() && moving(w.window).isEmpty() && running(w.window).isEmpty() &&
+               (mix == 0 || mix == 1);
+    };
+    QVERIFY2(waitUntil(still), qPrintable(running(w.window).join(QStringLiteral(", "))));
     const QStringList endless = running(w.window, true);
     QVERIFY2(endless.isEmpty(), qPrintable(QStringLiteral("runs for ever: ") + endless.join(QStringLiteral(", "))));
+    // The last step of what just ended may still be waiting for its frame: one frame asked for now takes it
+    // along, and the count starts once that frame is on screen.
+    const int drawn = counter.frames;
+    w.window.update();
+    QVERIFY(waitUntil([&] { return counter.frames > drawn; }));
+    QVERIFY(still());
 
     const int before = counter.frames;
     QTest::qWait(2000);
-    QCOMPARE(counter.frames - before, 0);
+    QVERIFY2(counter.frames == before,
+             qPrintable(QStringLiteral("%1 frames; running: %2").arg(counter.frames - before)
+                            .arg(running(w.window).join(QStringLiteral(", ")))));
 }
 
 QTEST_MAIN(TestAppIdle)

@@ -66,6 +66,9 @@ HeroGradient {
             snapMode: ListView.SnapOneItem
             boundsBehavior: Flickable.StopAtBounds
             clip: true
+            // No highlight is drawn, but the view would still ease its empty one after the current slide's
+            // size for seconds after the page stopped changing, a frame each step.
+            highlightFollowsCurrentItem: false
             // All three slides stay alive, so the one being left can still scale its emblem down.
             cacheBuffer: Math.max(0, width * (welcome.count - 1))
             model: welcome.slides
