@@ -58,13 +58,8 @@ const DataSet& account() {
 
 // A new snapshot as a save makes it: one transaction and one payment saved again.
 DataSet::Ptr freshSnapshot(const DataSet& set, int round) {
-    OrderedJson txn = set.transactions()[size_t(round % 1000)].data().toJson();
-    txn["note"] = "edited " + std::to_string(round);
-    OrderedJson payment = set.debtPayments()[size_t(round % 1000)].data().toJson();
-    payment["note"] = "edited " + std::to_string(round);
-    return set.withRecords(
-        {{Kind::transactions, Record::fromJson(txn), QStringLiteral("2026-12-01T12:00:00"), false, true},
-         {Kind::debtPayments, Record::fromJson(payment), QStringLiteral("2026-12-01T12:00:00"), false, true}});
+    return set.withRecords({bench::editedRow(Kind::transactions, set.transactions(), round),
+                            bench::editedRow(Kind::debtPayments, set.debtPayments(), round)});
 }
 
 const DebtMoney written{[](double v) { return Fmt::money(v); }, [](double v) { return Fmt::moneyCompact(Fmt::defaultCurrency, v); }};

@@ -45,11 +45,7 @@ const DataSet& account() {
 
 // A new snapshot as a deposit makes it: one contribution saved again.
 DataSet::Ptr freshSnapshot(const DataSet& set, int round) {
-    const GoalContribution& first = set.contributions()[size_t(round % 1000)];
-    OrderedJson map = first.data().toJson();
-    map["note"] = "edited " + std::to_string(round);
-    return set.withRecords(
-        {{Kind::goalContributions, Record::fromJson(map), QStringLiteral("2026-12-01T12:00:00"), false, true}});
+    return set.withRecords({bench::editedRow(Kind::goalContributions, set.contributions(), round)});
 }
 
 const GoalMoney written{[](double v) { return Fmt::money(v); },

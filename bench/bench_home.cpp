@@ -37,11 +37,8 @@ const DataSet& account() {
 
 // A new snapshot as a save makes it: one transaction saved again.
 DataSet::Ptr freshSnapshot(const DataSet& set, int round) {
-    const Txn& first = set.transactions()[size_t(round % 1000)];
-    OrderedJson map = first.data().toJson();
-    map["note"] = "edited " + std::to_string(round);
     return set.withRecords(
-        {{Kind::transactions, Record::fromJson(map), QStringLiteral("2026-12-20T12:00:00"), false, true}});
+        {bench::editedRow(Kind::transactions, set.transactions(), round, QStringLiteral("2026-12-20T12:00:00"))});
 }
 
 QString money(double v) { return Fmt::money(v); }

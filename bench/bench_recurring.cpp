@@ -50,11 +50,7 @@ const DataSet& account() {
 
 // A new snapshot as a posting makes it: one transaction saved again.
 DataSet::Ptr freshSnapshot(const DataSet& set, int round) {
-    const Txn& first = set.transactions()[size_t(round % 1000)];
-    OrderedJson map = first.data().toJson();
-    map["note"] = "edited " + std::to_string(round);
-    return set.withRecords(
-        {{Kind::transactions, Record::fromJson(map), QStringLiteral("2026-12-01T12:00:00"), false, true}});
+    return set.withRecords({bench::editedRow(Kind::transactions, set.transactions(), round)});
 }
 
 void BM_FloorPassOverTransactions(benchmark::State& state) {

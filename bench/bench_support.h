@@ -7,6 +7,8 @@
 #include "data/store/data_set.h"
 
 #include <QDateTime>
+#include <QString>
+#include <string>
 #include <chrono>
 #include <sqlite3.h>
 #include <vector>
@@ -33,6 +35,16 @@ inline std::size_t heapBytes() {
 // The difference of two heapBytes readings in MiB (negative when more was given back than taken).
 inline double mibBetween(std::size_t before, std::size_t after) {
     return (static_cast<double>(after) - static_cast<double>(before)) / (1024.0 * 1024.0);
+}
+
+// One of a list's first thousand rows saved again with its note changed, as the application's save
+// writes it: each round's new snapshot (`withRecords`) then differs from the last by a real edit.
+template <class List>
+elmaro::StoredRecord editedRow(const QString& kind, const List& list, int round,
+                               const QString& stamp = QStringLiteral("2026-12-01T12:00:00")) {
+    elmaro::OrderedJson map = list[static_cast<std::size_t>(round % 1000)].data().toJson();
+    map["note"] = "edited " + std::to_string(round);
+    return {kind, elmaro::Record::fromJson(map), stamp, false, true};
 }
 
 // The floor of the figures over a snapshot: one bare pass over its transaction facts.
