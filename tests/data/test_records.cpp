@@ -31,6 +31,8 @@ private slots:
     void unknownKeysSurviveEdit();
     void duplicateKeysLastWins();
     void severalKeysInOnePass();
+    void oneStringReplacedInPlace_data();
+    void oneStringReplacedInPlace();
     void syncIdForms_data();
     void syncIdForms();
     void arenaRecordsOutliveTheirArena();
@@ -105,6 +107,51 @@ void TestRecords::severalKeysInOnePass() {
     QVERIFY(!r.plainString("walletSyncId")); // escaped: read with field()
     QVERIFY(!r.plainString("amount"));
     QVERIFY(!r.plainString("missing"));
+}
+
+// An edit of one string value in the record's own text: every other byte stays, the id is found again,
+// and a value that is no plain string of this text is refused (the caller edits a decoded copy then).
+void TestRecords::oneStringReplacedInPlace_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("expected"); // empty: refused
+    QTest::addColumn<QByteArray>("syncId");
+    QTest::newRow("spacing and number forms kept") << QByteArray(R"({ "a":1.50, "p":"x1" ,"b":"y"})") << QByteArray("p")
+                                                   << QByteArray("null") << QByteArray(R"({ "a":1.50, "p":null ,"b":"y"})")
+                                                   << QByteArray();
+    QTest::newRow("an empty text") << QByteArray(R"({"syncId":"s","u":""})") << QByteArray("u") << QByteArray(R"("now")")
+                                   << QByteArray(R"({"syncId":"s","u":"now"})") << QByteArray("s");
+    QTest::newRow("the id itself") << QByteArray(R"({"n":1,"syncId":"old","m":2})") << QByteArray("syncId")
+                                   << QByteArray(R"("newer")") << QByteArray(R"({"n":1,"syncId":"newer","m":2})")
+                                   << QByteArray("newer");
+    QTest::newRow("escaped") << QByteArray(R"({"p":"x\u0031"})") << QByteArray("p") << QByteArray("null") << QByteArray()
+                             << QByteArray();
+    QTest::newRow("not a string") << QByteArray(R"({"p":12})") << QByteArray("p") << QByteArray("null") << QByteArray()
+                                  << QByteArray();
+    QTest::newRow("absent") << QByteArray(R"({"q":"x"})") << QByteArray("p") << QByteArray("null") << QByteArray()
+                            << QByteArray();
+    QTest::newRow("no JSON value") << QByteArray(R"({"p":"x","q":1})") << QByteArray("p") << QByteArray("nul")
+                                   << QByteArray() << QByteArray();
+}
+
+void TestRecords::oneStringReplacedInPlace() {
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, expected);
+    QFETCH(QByteArray, syncId);
+    const Record r = rec(json.constData());
+    const JsonField f = r.field(key.toStdString());
+    const auto edited = r.withStringReplaced(f.plain, value.toStdString());
+    QCOMPARE(edited.has_value(), !expected.isEmpty());
+    if (!edited) return;
+    QCOMPARE(edited->text(), std::string_view(expected.constData(), size_t(expected.size())));
+    QCOMPARE(edited->syncId(), std::string_view(syncId.constData(), size_t(syncId.size())));
+    QCOMPARE(r.text(), std::string_view(json.constData(), size_t(json.size()))); // the original untouched
+    // A view read from another record with the same text is no value of this one.
+    const Record twin = rec(json.constData());
+    QVERIFY(!twin.withStringReplaced(f.plain, value.toStdString()));
 }
 
 void TestRecords::syncIdForms_data() {

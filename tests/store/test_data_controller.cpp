@@ -120,7 +120,9 @@ void TestDataController::saveAllStampsOnceAndStoresLive() {
     wait(f.controller->saveAll(
         {{Kind::transactions, recordOf(R"({"syncId":"a","deleted":true,"updatedAt":"old"})")},
          {Kind::transactions, recordOf(R"({"syncId":"b"})")},
-         {Kind::transactions, recordOf(R"({ "n":1.50, "syncId":"c" } )")}}));
+         {Kind::transactions, recordOf(R"({ "n":1.50, "syncId":"c" } )")},
+         {Kind::transactions, recordOf(R"({ "n":1.50, "syncId":"d", "updatedAt":"old" ,"x":[1]})")},
+         {Kind::transactions, recordOf(R"({"syncId":"e","updatedAt":"ol\u0064","n":1.50})")}}));
     const auto a = f.state().record(Kind::transactions, "a");
     const auto b = f.state().record(Kind::transactions, "b");
     QCOMPARE(a->data.text(), std::string_view(R"({"syncId":"a","updatedAt":"2026-03-05T09:30:00"})"));
@@ -128,10 +130,16 @@ void TestDataController::saveAllStampsOnceAndStoresLive() {
     QCOMPARE(b->data.text(), std::string_view(R"({"syncId":"b","updatedAt":"2026-03-05T09:30:00"})"));
     QCOMPARE(f.state().record(Kind::transactions, "c")->data.text(),
              std::string_view(R"({ "n":1.50, "syncId":"c" ,"updatedAt":"2026-03-05T09:30:00"})"));
+    // A stamp already there is replaced where it stands, the rest of the text as written; an escaped one
+    // goes through an edited copy.
+    QCOMPARE(f.state().record(Kind::transactions, "d")->data.text(),
+             std::string_view(R"({ "n":1.50, "syncId":"d", "updatedAt":"2026-03-05T09:30:00" ,"x":[1]})"));
+    QCOMPARE(f.state().record(Kind::transactions, "e")->data.text(),
+             std::string_view(R"({"syncId":"e","updatedAt":"2026-03-05T09:30:00","n":1.5})"));
     QCOMPARE(a->updatedAt, b->updatedAt);
     QVERIFY(!a->deleted);
-    QCOMPARE(f.onDisk("deleted = 0"), 3);
-    QCOMPARE(f.state().transactions().size(), size_t(3));
+    QCOMPARE(f.onDisk("deleted = 0"), 5);
+    QCOMPARE(f.state().transactions().size(), size_t(5));
 }
 
 void TestDataController::serverAccountRowsAreDirty_data() {

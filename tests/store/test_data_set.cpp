@@ -53,6 +53,7 @@ private slots:
     void prefsTakesLatestSettings_data();
     void prefsTakesLatestSettings();
     void pendingMessagesCountOnlyWhileSynchronised();
+    void derivedListsMatchAFreshBuild_data();
     void derivedListsMatchAFreshBuild();
     void manyRemovalsKeepOrder();
     void replacingTheOnlyDatedRecord();
@@ -280,26 +281,49 @@ void TestDataSet::pendingMessagesCountOnlyWhileSynchronised() {
     QCOMPARE(on->pendingChanges(), 3);
 }
 
+void TestDataSet::derivedListsMatchAFreshBuild_data() {
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("most"); // changes per step at most
+    QTest::addColumn<bool>("oneDate");
+    QTest::newRow("a few records a step") << 7 << 60 << 40 << false;
+    // An untagging or a bulk edit: most blocks of the list touched in one edit.
+    QTest::newRow("edits over every block") << 11 << 8 << 2500 << false;
+    // Many records saved on one date: one block of the list grows past twice its size and is cut.
+    QTest::newRow("a burst on one date") << 3 << 4 << 1500 << true;
+}
+
 void TestDataSet::derivedListsMatchAFreshBuild() {
-    // Random saves, deletions and removals on top of a list that was read after every step must give the
-    // same list as a snapshot built from scratch out of the same rows.
-    std::mt19937 rng(7);
+    // Random saves, deletions and removals on top of a list that was read after most steps must give the
+    // same list as a snapshot built from scratch out of the same rows: the same records under each date,
+    // each with the facts of its own record.
+    QFETCH(int, seed);
+    QFETCH(int, steps);
+    QFETCH(int, most);
+    QFETCH(bool, oneDate);
+    std::mt19937 rng(static_cast<unsigned>(seed));
     std::vector<StoredRecord> rows;
     for (int i = 0; i < 3000; ++i) {
         const std::string text = "{\"syncId\":\"t" + std::to_string(i) + "\",\"date\":\"2026-0" +
                                  std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) +
-                                 "T10:00:00\",\"amount\":" + std::to_string(i) + "}";
+                                 "T10:00:00\",\"amount\":" + std::to_string(i) + ",\"note\":\"Note " +
+                                 std::to_string(i) + "\",\"personSyncId\":\"p" + std::to_string(i % 7) + "\"}";
         rows.push_back(row(Kind::transactions, text.c_str()));
     }
     auto set = DataSet::fromRecords(rows, clockAt(2026, 3, 5));
-    for (int step = 0; step < 60; ++step) {
+    (void)set->transactions().size();
+    for (int step = 0; step < steps; ++step) {
         std::vector<StoredRecord> upserts;
         std::vector<RecordKey> removed;
-        for (int k = 0; k < 1 + int(rng() % 40); ++k) {
+        for (int k = 0; k < 1 + int(rng() % unsigned(most)); ++k) {
             const int id = int(rng() % 3500);
-            const std::string text = "{\"syncId\":\"t" + std::to_string(id) + "\",\"date\":\"2026-0" +
-                                     std::to_string(1 + rng() % 9) + "-0" + std::to_string(1 + rng() % 9) +
-                                     "T0" + std::to_string(rng() % 10) + ":00:00\",\"amount\":-1}";
+            const std::string date = oneDate ? std::string("2026-05-05T05:00:00")
+                                             : "2026-0" + std::to_string(1 + rng() % 9) + "-0" +
+                                                   std::to_string(1 + rng() % 9) + "T0" + std::to_string(rng() % 10) +
+                                                   ":00:00";
+            const std::string text = "{\"syncId\":\"t" + std::to_string(id) + "\",\"date\":\"" + date +
+                                     "\",\"amount\":-1,\"note\":\"Step " + std::to_string(step) +
+                                     "\",\"personSyncId\":\"q" + std::to_string(k % 5) + "\"}";
             switch (rng() % 3) {
             case 0:
                 upserts.push_back(row(Kind::transactions, text.c_str()));
@@ -321,11 +345,17 @@ void TestDataSet::derivedListsMatchAFreshBuild() {
     QMultiMap<qint64, QString> a, b;
     for (size_t i = 0; i < derived.size(); ++i) {
         if (i > 0) QVERIFY(derived.item(i - 1).facts.dateKey >= derived.item(i).facts.dateKey);
-        QCOMPARE(derived.item(i).facts.amount, derived[i].amount());
+        const TxnFacts& f = derived.item(i).facts;
+        const TxnFacts own = TxnFacts::of(derived[i].data(), 0);
+        QCOMPARE(f.dateKey, own.dateKey);
+        QCOMPARE(f.amount, own.amount);
+        QCOMPARE(f.noteText(), own.noteText());
+        QCOMPARE(f.personHash, own.personHash);
         a.insert(derived.item(i).facts.dateKey, derived[i].syncId());
         b.insert(built.item(i).facts.dateKey, built[i].syncId());
     }
     QCOMPARE(QStringList(a.values()).size(), QStringList(b.values()).size());
+    QCOMPARE(a.uniqueKeys(), b.uniqueKeys());
     for (auto key : a.uniqueKeys()) {
         QStringList x = a.values(key), y = b.values(key);
         x.sort();

@@ -399,6 +399,22 @@ void Record::fields(std::span<const std::string_view> keys, std::span<JsonField>
     }
 }
 
+std::optional<Record> Record::withStringReplaced(std::string_view plain, std::string_view json) const {
+    const std::string_view all = text();
+    const auto begin = reinterpret_cast<std::uintptr_t>(all.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(plain.data());
+    if (!block_ || !plain.data() || at <= begin || at + plain.size() >= begin + all.size()) return std::nullopt;
+    const size_t open = static_cast<size_t>(at - begin) - 1;
+    const size_t close = open + 1 + plain.size();
+    if (all[open] != '"' || all[close] != '"') return std::nullopt;
+    std::string out;
+    out.reserve(all.size() - plain.size() - 2 + json.size());
+    out.append(all.substr(0, open));
+    out.append(json);
+    out.append(all.substr(close + 1));
+    return parse(out);
+}
+
 std::optional<std::string_view> Record::plainString(std::string_view key) const {
     const JsonField f = field(key);
     if (f.type != JsonField::Type::String || (f.plain.empty() && !f.text.empty())) return std::nullopt;

@@ -83,6 +83,10 @@ public:
     // Several keys decoded in one pass: out[i] receives the value of keys[i] (Absent when missing; the
     // last one when a key is given twice).
     void fields(std::span<const std::string_view> keys, std::span<JsonField> out) const;
+    // A copy in which one string value, given as the `plain` view read from this record, is replaced with
+    // its quotes by the JSON text `json`, every other byte kept as it is: an edit of one value without
+    // decoding the record. None when `plain` is not a string inside this record's text.
+    std::optional<Record> withStringReplaced(std::string_view plain, std::string_view json) const;
     // A string value as a view into this record's own text, when it holds no escapes; none otherwise
     // (absent, not a string, or escaped: read it with field()). Valid while the record lives.
     std::optional<std::string_view> plainString(std::string_view key) const;
@@ -91,6 +95,10 @@ public:
     void forEachField(const std::function<void(std::string_view key, const JsonField& value)>& visit) const;
 
     bool operator==(const Record& other) const { return text() == other.text(); }
+
+    // Asks for the shared block early: a copy or a release reads it, and a loop over many records far
+    // apart in memory (a list's block of items) waits on each in turn unless it is fetched ahead.
+    void prefetch() const noexcept { __builtin_prefetch(block_); }
 
     struct Block; // the shared storage (record.cpp)
 

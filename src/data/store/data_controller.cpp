@@ -225,17 +225,23 @@ std::vector<StoredRecord> DataController::stampChanges(std::vector<RecordChange>
             throw std::invalid_argument("A record's syncId must be text.");
     }
     const std::string nowText = now.toStdString();
-    const std::string stampMember = ",\"updatedAt\":" + OrderedJson(nowText).dump() + '}';
+    const std::string stampValue = OrderedJson(nowText).dump();
+    const std::string stampMember = ",\"updatedAt\":" + stampValue + '}';
     std::vector<StoredRecord> rows;
     rows.reserve(changes.size());
     for (size_t i = 0; i < changes.size(); ++i) {
         RecordChange& c = changes[i];
         const auto& [id, updatedAt, deleted] = fields[i];
         std::optional<Record> stamped;
-        if (isTextId(id) && updatedAt.type == JsonField::Type::Absent && deleted.type == JsonField::Type::Absent &&
-            !c.data.isEmpty()) {
-            // The common case, a record with its id and no stamp: the stamp is appended to its text, as an
-            // edited copy would place it, without decoding the record.
+        const bool plainStamp = updatedAt.type == JsonField::Type::String &&
+                                (!updatedAt.plain.empty() || updatedAt.text.empty());
+        if (isTextId(id) && deleted.type == JsonField::Type::Absent && plainStamp) {
+            // An edited copy of a stored record: its stamp is replaced where it stands, without decoding it.
+            stamped = c.data.withStringReplaced(updatedAt.plain, stampValue);
+        } else if (isTextId(id) && updatedAt.type == JsonField::Type::Absent &&
+                   deleted.type == JsonField::Type::Absent) {
+            // A record with its id and no stamp: the stamp is appended to its text, as an edited copy would
+            // place it, without decoding the record.
             const std::string_view text = c.data.text();
             const size_t close = text.find_last_of('}');
             if (close != std::string_view::npos) {

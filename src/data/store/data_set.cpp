@@ -81,7 +81,7 @@ const DatedList<V, Facts>& datedIn(const KindState& s, std::string_view dateKey,
             std::vector<typename List::Item> inserts;
             for (const QString& id : ids) {
                 if (const StoredRecord* old = s.base->table.find(id); old && !old->deleted)
-                    removals.push_back({make(old->data, dateKey, now).dateKey, old->data.syncId()});
+                    removals.push_back({old->data.field(dateKey).dateKeyOr(now), old->data.syncId()});
                 if (const StoredRecord* cur = s.table.find(id); cur && !cur->deleted)
                     inserts.push_back({V(cur->data), make(cur->data, dateKey, now)});
             }

@@ -32,8 +32,22 @@ public:
 
 private:
     static constexpr size_t kChunk = 256;
+    // Items are copied and released a chunk at a time, and each reads its record's block, far away in
+    // memory: the loops over a chunk fetch a few blocks ahead of the item they are at.
+    static constexpr size_t kAhead = 16;
     struct Chunk {
         std::vector<Item> items;
+        Chunk() = default;
+        Chunk(const Chunk&) = delete;
+        Chunk& operator=(const Chunk&) = delete;
+        ~Chunk() {
+            for (size_t i = items.size(); i-- > 0 && i + kAhead >= items.size();)
+                items[i].view.data().prefetch();
+            for (size_t n = items.size(); n > 0; --n) {
+                if (n > kAhead) items[n - 1 - kAhead].view.data().prefetch();
+                items.pop_back();
+            }
+        }
     };
     struct Body {
         std::vector<std::shared_ptr<const Chunk>> chunks; // never empty chunks
@@ -150,92 +164,133 @@ private:
     static bool newerFirst(const Item& a, const Item& b) { return a.facts.dateKey > b.facts.dateKey; }
     static std::string_view idOf(const Item& item) { return item.view.data().syncId(); }
 
+    // Gathers the removals and inserts of one edit by chunk of the old list, then writes each touched chunk
+    // once: its remaining items copied and the new ones merged in, so an edit spread over the whole history
+    // copies each touched chunk a single time instead of shifting it for every item. An insert lands before
+    // the items of its date already listed, the later of two inserts of one date first.
     class Editor {
     public:
-        explicit Editor(const Body& from)
-            : body_(std::make_shared<Body>(from)), owned_(from.chunks.size(), nullptr) {}
+        explicit Editor(const Body& from) : from_(from), pending_(from.chunks.size()) {}
 
         void remove(const Removal& r) {
-            auto& chunks = body_->chunks;
-            // The first chunk that may hold the key, then every item listed under it.
-            size_t c = firstChunkNotNewerThan(r.dateKey);
-            for (; c < chunks.size(); ++c) {
+            const auto& chunks = from_.chunks;
+            // The chunks that may hold the key, each searched only among the items listed under it.
+            for (size_t c = firstChunkNotNewerThan(r.dateKey); c < chunks.size(); ++c) {
                 const auto& items = chunks[c]->items;
                 if (items.front().facts.dateKey < r.dateKey) break;
-                for (size_t i = 0; i < items.size(); ++i) {
-                    if (items[i].facts.dateKey == r.dateKey && idOf(items[i]) == r.syncId)
-                        return eraseAt(c, i);
-                }
+                const auto [lo, hi] = std::equal_range(items.begin(), items.end(), r.dateKey, KeyOrder{});
+                for (auto it = lo; it != hi; ++it)
+                    if (take(c, static_cast<size_t>(it - items.begin()), r.syncId)) return;
             }
             // Listed under another key (a date that read as "now" when it was listed): look everywhere.
-            for (c = 0; c < chunks.size(); ++c) {
-                const auto& items = chunks[c]->items;
-                for (size_t i = 0; i < items.size(); ++i)
-                    if (idOf(items[i]) == r.syncId) return eraseAt(c, i);
-            }
+            for (size_t c = 0; c < chunks.size(); ++c)
+                for (size_t i = 0; i < chunks[c]->items.size(); ++i)
+                    if (take(c, i, r.syncId)) return;
         }
 
         void insert(Item item) {
-            auto& chunks = body_->chunks;
-            if (chunks.empty()) {
-                // A list emptied by this edit (its only item replaced): the item is the first chunk, as
-                // the search below reads the oldest item of every chunk.
-                auto chunk = std::make_shared<Chunk>();
-                chunk->items.push_back(std::move(item));
-                owned_.push_back(chunk.get());
-                chunks.push_back(std::move(chunk));
+            if (from_.chunks.empty()) {
+                loose_.push_back(std::move(item));
                 return;
             }
             size_t c = firstChunkNotNewerThan(item.facts.dateKey);
-            if (c == chunks.size()) c = chunks.size() - 1;
-            Chunk& chunk = mutableChunk(c);
-            const auto pos = std::lower_bound(chunk.items.begin(), chunk.items.end(), item, newerFirst);
-            chunk.items.insert(pos, std::move(item));
-            if (chunk.items.size() >= 2 * kChunk) split(c);
+            if (c == from_.chunks.size()) c = from_.chunks.size() - 1;
+            pending_[c].inserts.push_back(std::move(item));
         }
 
         std::shared_ptr<const Body> finish() {
-            body_->index();
-            return body_;
+            auto body = std::make_shared<Body>();
+            body->chunks.reserve(from_.chunks.size() + 1);
+            if (from_.chunks.empty()) {
+                append(*body, merged(nullptr, {}, loose_));
+            } else {
+                for (size_t c = 0; c < from_.chunks.size(); ++c) {
+                    Pending& p = pending_[c];
+                    if (p.gone.empty() && p.inserts.empty()) body->chunks.push_back(from_.chunks[c]);
+                    else append(*body, merged(&from_.chunks[c]->items, p.gone, p.inserts));
+                }
+            }
+            body->index();
+            return body;
         }
 
     private:
+        struct KeyOrder {
+            bool operator()(const Item& a, std::int64_t key) const { return a.facts.dateKey > key; }
+            bool operator()(std::int64_t key, const Item& a) const { return key > a.facts.dateKey; }
+        };
+        struct Pending {
+            std::vector<bool> gone; // by position in the old chunk; empty while nothing is removed
+            std::vector<Item> inserts;
+        };
+
+        // Marks the item at (c, i) removed when it is the record's and not removed yet.
+        bool take(size_t c, size_t i, std::string_view syncId) {
+            Pending& p = pending_[c];
+            if (!p.gone.empty() && p.gone[i]) return false;
+            if (idOf(from_.chunks[c]->items[i]) != syncId) return false;
+            if (p.gone.empty()) p.gone.assign(from_.chunks[c]->items.size(), false);
+            p.gone[i] = true;
+            return true;
+        }
+
         // The first chunk whose oldest item is not newer than the key.
         size_t firstChunkNotNewerThan(std::int64_t key) const {
-            const auto& chunks = body_->chunks;
+            const auto& chunks = from_.chunks;
             const auto it = std::partition_point(chunks.begin(), chunks.end(), [key](const auto& chunk) {
                 return chunk->items.back().facts.dateKey > key;
             });
             return static_cast<size_t>(it - chunks.begin());
         }
-        Chunk& mutableChunk(size_t c) {
-            if (!owned_[c]) {
-                auto copy = std::make_shared<Chunk>(*body_->chunks[c]);
-                owned_[c] = copy.get();
-                body_->chunks[c] = std::move(copy);
+
+        // The old chunk's items not gone (none without a chunk) with the inserts merged in.
+        static std::vector<Item> merged(const std::vector<Item>* old, const std::vector<bool>& gone,
+                                        std::vector<Item>& inserts) {
+            std::reverse(inserts.begin(), inserts.end());
+            std::stable_sort(inserts.begin(), inserts.end(), newerFirst);
+            std::vector<Item> out;
+            out.reserve((old ? old->size() : 0) + inserts.size());
+            auto next = inserts.begin();
+            if (old) {
+                for (size_t i = 0; i < std::min(kAhead, old->size()); ++i)
+                    (*old)[i].view.data().prefetch();
+                for (size_t i = 0; i < old->size(); ++i) {
+                    if (i + kAhead < old->size()) (*old)[i + kAhead].view.data().prefetch();
+                    if (!gone.empty() && gone[i]) continue;
+                    const Item& kept = (*old)[i];
+                    for (; next != inserts.end() && next->facts.dateKey >= kept.facts.dateKey; ++next)
+                        out.push_back(std::move(*next));
+                    out.push_back(kept);
+                }
             }
-            return *owned_[c];
-        }
-        void eraseAt(size_t c, size_t i) {
-            Chunk& chunk = mutableChunk(c);
-            chunk.items.erase(chunk.items.begin() + static_cast<std::ptrdiff_t>(i));
-            if (chunk.items.empty()) {
-                body_->chunks.erase(body_->chunks.begin() + static_cast<std::ptrdiff_t>(c));
-                owned_.erase(owned_.begin() + static_cast<std::ptrdiff_t>(c));
-            }
-        }
-        void split(size_t c) {
-            Chunk& chunk = *owned_[c];
-            auto tail = std::make_shared<Chunk>();
-            const auto mid = chunk.items.begin() + static_cast<std::ptrdiff_t>(chunk.items.size() / 2);
-            tail->items.assign(std::make_move_iterator(mid), std::make_move_iterator(chunk.items.end()));
-            chunk.items.erase(mid, chunk.items.end());
-            owned_.insert(owned_.begin() + static_cast<std::ptrdiff_t>(c + 1), tail.get());
-            body_->chunks.insert(body_->chunks.begin() + static_cast<std::ptrdiff_t>(c + 1), std::move(tail));
+            for (; next != inserts.end(); ++next)
+                out.push_back(std::move(*next));
+            return out;
         }
 
-        std::shared_ptr<Body> body_;
-        std::vector<Chunk*> owned_;
+        // Adds the items as chunks of the new body: none when empty, cut when twice the usual size.
+        static void append(Body& body, std::vector<Item> items) {
+            if (items.empty()) return;
+            if (items.size() < 2 * kChunk) {
+                auto chunk = std::make_shared<Chunk>();
+                chunk->items = std::move(items);
+                body.chunks.push_back(std::move(chunk));
+                return;
+            }
+            for (size_t at = 0; at < items.size();) {
+                const size_t left = items.size() - at;
+                const size_t count = left < 2 * kChunk ? left : kChunk;
+                auto chunk = std::make_shared<Chunk>();
+                chunk->items.assign(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(at)),
+                                    std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(at + count)));
+                body.chunks.push_back(std::move(chunk));
+                at += count;
+            }
+        }
+
+        const Body& from_;
+        std::vector<Pending> pending_;
+        std::vector<Item> loose_; // inserts into a list that had no chunk
     };
 
     explicit DatedList(std::shared_ptr<const Body> body) : body_(std::move(body)) {}

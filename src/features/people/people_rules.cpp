@@ -64,12 +64,21 @@ std::vector<Record> PeopleRules::untagged(const DataSet& set, const QString& per
     std::vector<Record> out;
     const QByteArray id = personSyncId.toUtf8();
     const std::size_t hash = TxnFacts::idHash(std::string_view(id.constData(), size_t(id.size())));
+    const std::string wanted = id.toStdString();
     const auto& list = set.transactions();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it.item().facts.personHash != hash) continue;
-        const Txn& txn = *it;
-        if (txn.personSyncId() != personSyncId) continue;
-        OrderedJson map = txn.data().toJson();
+        const Record& data = it->data();
+        const JsonField tag = data.field("personSyncId");
+        if (tag.isMissing() || wanted.empty() || tag.textForm() != wanted) continue;
+        // A plain text id is replaced where it stands; any other form goes through an edited copy.
+        if (tag.type == JsonField::Type::String) {
+            if (std::optional<Record> edited = data.withStringReplaced(tag.plain, "null")) {
+                out.push_back(std::move(*edited));
+                continue;
+            }
+        }
+        OrderedJson map = data.toJson();
         map["personSyncId"] = nullptr;
         out.push_back(Record::fromJson(map));
     }

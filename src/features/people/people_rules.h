@@ -1,7 +1,7 @@
 #pragma once
 // The people page's rows and the person editor's fields and writes, pure functions of a snapshot: the
 // count of a person's transactions comes from the grouped pass kept with the snapshot (TxnGroups), the
-// untagging reads the facts' person hashes before it opens a record.
+// untagging reads the facts' person hashes before it opens a record, and rewrites only the tag in its text.
 
 #include "core/json/record.h"
 #include "data/models/views.h"

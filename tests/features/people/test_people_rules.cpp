@@ -50,6 +50,8 @@ private slots:
     void debtsBlockADelete_data();
     void debtsBlockADelete();
     void untagsOnlyThePersonsLiveTransactions();
+    void untaggingKeepsTheRestOfTheText_data();
+    void untaggingKeepsTheRestOfTheText();
     void editorStartValuesAndSave();
 };
 
@@ -90,6 +92,36 @@ void TestPeopleRules::untagsOnlyThePersonsLiveTransactions() {
     QCOMPARE(text(out.back(), "note"), QStringLiteral("lunch"));
     QCOMPARE(text(out.back(), "amount"), QStringLiteral("-10"));
     QVERIFY(PeopleRules::untagged(*people(), QStringLiteral("n")).empty());
+}
+
+// The tag is rewritten inside the stored text, so spacing and number forms stay as they were; a tag that
+// is no plain text in the record (escaped, a number) is untagged through an edited copy.
+void TestPeopleRules::untaggingKeepsTheRestOfTheText_data() {
+    QTest::addColumn<QString>("person");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("untagged"); // empty: not the person's
+    QTest::newRow("plain") << "p" << QByteArray("{'syncId':'t', 'amount':1.50,'personSyncId':'p' ,'note':'x'}")
+                           << QByteArray("{'syncId':'t', 'amount':1.50,'personSyncId':null ,'note':'x'}");
+    QTest::newRow("escaped") << "p" << QByteArray("{'syncId':'t','personSyncId':'\\u0070','amount':1.50}")
+                             << QByteArray("{'syncId':'t','personSyncId':null,'amount':1.5}");
+    QTest::newRow("a number") << "7" << QByteArray("{'syncId':'t','personSyncId':7,'amount':2}")
+                              << QByteArray("{'syncId':'t','personSyncId':null,'amount':2}");
+    QTest::newRow("someone else") << "p" << QByteArray("{'syncId':'t','personSyncId':'q'}") << QByteArray();
+    QTest::newRow("an empty tag") << "" << QByteArray("{'syncId':'t','personSyncId':''}") << QByteArray();
+}
+
+void TestPeopleRules::untaggingKeepsTheRestOfTheText() {
+    QFETCH(QString, person);
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, untagged);
+    std::vector<StoredRecord> rows{
+        {Kind::transactions, recordOf(stored.constData()), QStringLiteral("2026-01-01T00:00:00"), false, false}};
+    const DataSet::Ptr set = DataSet::fromRecords(std::move(rows), standing);
+    const std::vector<Record> out = PeopleRules::untagged(*set, person);
+    QCOMPARE(out.size(), untagged.isEmpty() ? size_t(0) : size_t(1));
+    if (untagged.isEmpty()) return;
+    const Record expected = recordOf(untagged.constData());
+    QCOMPARE(out.front().text(), expected.text());
 }
 
 void TestPeopleRules::editorStartValuesAndSave() {
