@@ -13,7 +13,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <malloc.h>
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -66,6 +68,17 @@ int main(int argc, char** argv) {
         const AuthState& auth = app.scope().auth().state();
         if (std::holds_alternative<AuthRestoring>(auth)) return false;
         return !std::holds_alternative<SignedIn>(auth) || app.scope().data().state()->loaded();
+    });
+    // Reading an account's rows and building the first pages leave freed blocks that the allocator keeps
+    // for later; they are handed back to the system once the first frame is up and once each account's
+    // rows are in, so the resident size is what the window holds.
+    auto trim = [] { QTimer::singleShot(0, [] { malloc_trim(0); }); };
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, trim, Qt::SingleShotConnection);
+    bool wasLoaded = false;
+    QObject::connect(&app.scope().data(), &DataController::changed, &window, [&app, &wasLoaded, trim] {
+        const bool loaded = app.scope().data().state()->loaded();
+        if (loaded && !wasLoaded) trim();
+        wasLoaded = loaded;
     });
     window.show();
     const int code = QGuiApplication::exec();
