@@ -163,10 +163,13 @@ void TestGoalRules::shrinkSizes_data() {
     QTest::addColumn<QSize>("out");
     QTest::addColumn<int>("keepFrom"); // the source rows a centre crop keeps (scaled back), for the bands
     QTest::addColumn<int>("keepTo");
-    QTest::newRow("4000 x 3000 is narrowed") << QSize(4000, 3000) << QSize(720, 540) << 0 << 3000;
-    QTest::newRow("3000 x 4000 is narrowed, then cropped") << QSize(3000, 4000) << QSize(720, 720) << 500 << 3500;
-    QTest::newRow("500 x 2000 is only cropped") << QSize(500, 2000) << QSize(500, 720) << 640 << 1360;
-    QTest::newRow("600 x 400 is only re-encoded") << QSize(600, 400) << QSize(600, 400) << 0 << 400;
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("4000 x 3000 is narrowed") << QSize(4000, 3000) << QSize(720, 540) << 0 << 3000 << QByteArray("jpeg");
+    QTest::newRow("3000 x 4000 is narrowed, then cropped") << QSize(3000, 4000) << QSize(720, 720) << 500 << 3500 << QByteArray("jpeg");
+    QTest::newRow("500 x 2000 is only cropped") << QSize(500, 2000) << QSize(500, 720) << 640 << 1360 << QByteArray("jpeg");
+    QTest::newRow("600 x 400 is only re-encoded") << QSize(600, 400) << QSize(600, 400) << 0 << 400 << QByteArray("jpeg");
+    QTest::newRow("a 4000 x 3000 PNG is narrowed") << QSize(4000, 3000) << QSize(720, 540) << 0 << 3000 << QByteArray("png");
+    QTest::newRow("a 3000 x 4000 PNG is narrowed, then cropped") << QSize(3000, 4000) << QSize(720, 720) << 500 << 3500 << QByteArray("png");
 }
 
 void TestGoalRules::shrinkSizes() {
@@ -174,7 +177,8 @@ void TestGoalRules::shrinkSizes() {
     QFETCH(QSize, out);
     QFETCH(int, keepFrom);
     QFETCH(int, keepTo);
-    const std::optional<QString> value = _shrink(encoded(banded(in.width(), in.height(), keepFrom, keepTo), "jpeg", 95));
+    QFETCH(QByteArray, format);
+    const std::optional<QString> value = _shrink(encoded(banded(in.width(), in.height(), keepFrom, keepTo), format.constData(), format == "png" ? -1 : 95));
     QVERIFY(value);
     QVERIFY(value->startsWith(QStringLiteral("data:image/jpeg;base64,")));
     const auto bytes = decodeCoverBytes(*value);
