@@ -27,7 +27,8 @@ Item {
         ColumnLayout {
             x: 18
             y: 14
-            width: panel.width - 18 - (card.featured ? 128 : 18)
+            // Clear of the featured tile (122 px, 14 px from the edge) by the rows' own 8 px.
+            width: panel.width - 18 - (card.featured ? 14 + 122 + 8 : 18)
             spacing: 8
             RowLayout {
                 Layout.fillWidth: true
