@@ -26,8 +26,7 @@ const DataSet& account() {
     static const DataSet::Ptr set = [] {
         bench::AccountShape shape;
         shape.transactions = 100000;
-        auto out = DataSet::fromRecords(bench::storedRows(bench::generateAccount(shape)),
-                                        std::make_shared<bench::StoppedClock>(today));
+        auto out = bench::generatedSet(shape, today);
         (void)out->transactions();
         (void)out->categories();
         return out;

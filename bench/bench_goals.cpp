@@ -32,8 +32,7 @@ const DataSet& account() {
         shape.transactions = 100000;
         shape.goals = 200;
         shape.goalContributions = 20000;
-        auto out = DataSet::fromRecords(bench::storedRows(bench::generateAccount(shape)),
-                                        std::make_shared<bench::StoppedClock>(today));
+        auto out = bench::generatedSet(shape, today);
         (void)out->transactions();
         (void)out->wallets();
         (void)out->goals();

@@ -26,8 +26,7 @@ const DataSet::Ptr& account() {
         bench::AccountShape shape;
         shape.transactions = kTransactions;
         shape.messageCount = kMessages;
-        auto built = DataSet::fromRecords(bench::storedRows(bench::generateAccount(shape)),
-                                          std::make_shared<bench::StoppedClock>(kToday));
+        auto built = bench::generatedSet(shape, kToday);
         // The shell's badge has listed the messages before the inbox opens.
         (void)built->messages();
         (void)built->wallets();

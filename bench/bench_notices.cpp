@@ -19,8 +19,7 @@ const DataSet::Ptr& account() {
     static const DataSet::Ptr set = [] {
         bench::AccountShape shape;
         shape.transactions = 100000;
-        auto built = DataSet::fromRecords(bench::storedRows(bench::generateAccount(shape)),
-                                          std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
+        auto built = bench::generatedSet(shape, QDate(2026, 11, 20));
         (void)built->transactions();
         (void)built->categories();
         (void)built->budgets();

@@ -5,6 +5,7 @@
 #include "data/local/local_db.h"
 #include "data/store/account_database.h"
 #include "data/store/data_set.h"
+#include "generator/account_generator.h"
 
 #include <QDateTime>
 #include <QString>
@@ -81,6 +82,11 @@ public:
 private:
     QDateTime now_;
 };
+
+// The snapshot of a generated account, read on a clock stopped at noon on `today`.
+inline elmaro::DataSet::Ptr generatedSet(const AccountShape& shape, QDate today) {
+    return elmaro::DataSet::fromRecords(storedRows(generateAccount(shape)), std::make_shared<StoppedClock>(today));
+}
 
 // The floor of a store write: the rows put into the records table of the file at `path` by bare SQLite
 // calls, in one transaction, each under its own kind and `updatedAt`.

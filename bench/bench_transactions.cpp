@@ -24,8 +24,7 @@ const DataSet::Ptr& account() {
     static const DataSet::Ptr set = [] {
         bench::AccountShape shape;
         shape.transactions = kTransactions;
-        auto built = DataSet::fromRecords(bench::storedRows(bench::generateAccount(shape)),
-                                          std::make_shared<bench::StoppedClock>(kToday));
+        auto built = bench::generatedSet(shape, kToday);
         (void)built->transactions();
         (void)built->transfers();
         (void)built->wallets();

@@ -28,7 +28,7 @@ const DataSet& account() {
     static const DataSet::Ptr set = [] {
         bench::AccountShape shape;
         shape.transactions = kTransactions;
-        auto built = DataSet::fromRecords(bench::storedRows(bench::generateAccount(shape)), std::make_shared<bench::StoppedClock>(QDate(2026, 11, 20)));
+        auto built = bench::generatedSet(shape, QDate(2026, 11, 20));
         (void)built->transactions();
         (void)built->transfers();
         (void)built->wallets();

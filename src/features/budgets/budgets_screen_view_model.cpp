@@ -42,14 +42,7 @@ void BudgetsScreenViewModel::componentComplete() {}
 void BudgetsScreenViewModel::start() {
     if (started_) return;
     started_ = true;
-    chip_ = new SyncChipModel(this);
-    chip_->setClock(&services_->clock());
-    QPointer<PageHost> pages(&services_->pages());
-    feed_ = new SyncChipFeed(services_->auth(), services_->sync(), services_->data(), *chip_,
-                             [pages](const QString& text) {
-                                 if (pages) pages->toast(text);
-                             },
-                             this);
+    chip_ = SyncChipFeed::attach(*services_, this);
     connect(&services_->data(), &DataController::changed, this, &BudgetsScreenViewModel::rebuild);
     connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &BudgetsScreenViewModel::rebuild);
     connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &BudgetsScreenViewModel::rebuild);

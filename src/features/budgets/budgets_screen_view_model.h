@@ -19,7 +19,6 @@ namespace elmaro {
 
 class AppServices;
 class UiServices;
-class SyncChipFeed;
 
 class BudgetsScreenViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -103,7 +102,6 @@ private:
     BudgetLists lists_;
     BudgetCardsModel* cards_ = nullptr;
     SyncChipModel* chip_ = nullptr;
-    SyncChipFeed* feed_ = nullptr;
 };
 
 } // namespace elmaro

@@ -47,14 +47,7 @@ void HomeScreenViewModel::classBegin() {
 void HomeScreenViewModel::start() {
     if (started_) return;
     started_ = true;
-    chip_ = new SyncChipModel(this);
-    chip_->setClock(&services_->clock());
-    QPointer<PageHost> pages(&services_->pages());
-    feed_ = new SyncChipFeed(services_->auth(), services_->sync(), services_->data(), *chip_,
-                             [pages](const QString& text) {
-                                 if (pages) pages->toast(text);
-                             },
-                             this);
+    chip_ = SyncChipFeed::attach(*services_, this);
     connect(&services_->data(), &DataController::changed, this, &HomeScreenViewModel::rebuild);
     connect(&services_->me(), &MeProvider::changed, this, &HomeScreenViewModel::rebuild);
     connect(&services_->lookups(), &LookupsController::changed, this, &HomeScreenViewModel::rebuild);

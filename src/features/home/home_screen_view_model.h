@@ -19,7 +19,6 @@ namespace elmaro {
 
 class AppServices;
 class UiServices;
-class SyncChipFeed;
 
 class HomeScreenViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -138,7 +137,6 @@ private:
     std::vector<home::BudgetRow> budgets_;
     home::Insight insight_;
     SyncChipModel* chip_ = nullptr;
-    SyncChipFeed* feed_ = nullptr;
 };
 
 } // namespace elmaro

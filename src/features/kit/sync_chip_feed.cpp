@@ -1,5 +1,7 @@
 #include "sync_chip_feed.h"
 
+#include "features/navigation/app_services.h"
+
 #include <QPointer>
 
 namespace elmaro {
@@ -15,6 +17,18 @@ SyncChipInput syncChipInputOf(const AuthState& auth, const SyncStatus& sync, con
     in.pendingChanges = data.loaded() ? data.pendingChanges() : 0;
     if (sync.lastSyncedAt) in.lastSyncedAt = *sync.lastSyncedAt;
     return in;
+}
+
+SyncChipModel* SyncChipFeed::attach(AppServices& services, QObject* owner) {
+    auto* chip = new SyncChipModel(owner);
+    chip->setClock(&services.clock());
+    QPointer<PageHost> pages(&services.pages());
+    new SyncChipFeed(services.auth(), services.sync(), services.data(), *chip,
+                     [pages](const QString& text) {
+                         if (pages) pages->toast(text);
+                     },
+                     owner);
+    return chip;
 }
 
 SyncChipFeed::SyncChipFeed(AuthController& auth, SyncController& sync, DataController& data, SyncChipModel& chip,

@@ -14,6 +14,8 @@
 
 namespace elmaro {
 
+class AppServices;
+
 // The chip's input for one moment of the application's state.
 SyncChipInput syncChipInputOf(const AuthState& auth, const SyncStatus& sync, const DataSet& data);
 
@@ -22,6 +24,10 @@ class SyncChipFeed : public QObject {
 public:
     SyncChipFeed(AuthController& auth, SyncController& sync, DataController& data, SyncChipModel& chip,
                  std::function<void(const QString&)> toast, QObject* parent = nullptr);
+
+    // A page's chip on the application's clock, fed from its services and toasting through its page host;
+    // the chip and its feed belong to `owner`.
+    static SyncChipModel* attach(AppServices& services, QObject* owner);
 
 private:
     void refresh();

@@ -63,14 +63,7 @@ void ProfileViewModel::classBegin() {
 }
 
 void ProfileViewModel::start() {
-    chip_ = new SyncChipModel(this);
-    chip_->setClock(&services_->clock());
-    QPointer<PageHost> pages(&services_->pages());
-    feed_ = new SyncChipFeed(services_->auth(), services_->sync(), services_->data(), *chip_,
-                             [pages](const QString& text) {
-                                 if (pages) pages->toast(text);
-                             },
-                             this);
+    chip_ = SyncChipFeed::attach(*services_, this);
     auto rebuild = [this] { emit changed(); };
     connect(&services_->me(), &MeProvider::changed, this, rebuild);
     connect(&services_->auth(), &AuthController::changed, this, [this] {

@@ -22,7 +22,6 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 class SyncChipModel;
-class SyncChipFeed;
 
 class ProfileViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -162,7 +161,6 @@ private:
     AppServices* services_ = nullptr;
     UiServices* ui_ = nullptr;
     SyncChipModel* chip_ = nullptr;
-    SyncChipFeed* feed_ = nullptr;
     bool biometrics_ = false;
     quint64 biometricsAsk_ = 0;
 };
