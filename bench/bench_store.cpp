@@ -1,6 +1,7 @@
 // The local store and the data set on accounts of 1k, 10k, 100k and 1M transactions, each figure beside a
 // floor measured in the same run:
-// - open to a usable list: LocalDb::loadAll + DataSet::fromRecords + the first DataSet::transactions,
+// - open to a usable list: LocalDb::load + DataSet::fromLoaded + the first DataSet::transactions, as the
+//   application opens an account,
 //   against the bare SELECT of the same rows plus the bare simdjson decode of their data column; and the
 //   heap bytes the loaded snapshot holds with and without its list, against the bytes of the rows as stored;
 // - save: one DataController::save until its snapshot is installed and DataSet::transactions is read
@@ -98,10 +99,10 @@ void BM_Open(benchmark::State& state) {
     size_t rows = 0;
     for (auto _ : state) {
         const auto start = bench::Steady::now();
-        auto loading = db->loadAll();
+        auto loading = db->load();
         auto loaded = QCoro::waitFor(loading);
         const double load = bench::msSince(start);
-        auto set = DataSet::fromRecords(std::move(loaded), clock);
+        auto set = DataSet::fromLoaded(std::move(loaded.rows), clock);
         const double snapshot = bench::msSince(start) - load;
         benchmark::DoNotOptimize(set->transactions().size());
         const double ms = bench::msSince(start);
@@ -155,8 +156,8 @@ void BM_OpenMemory(benchmark::State& state) {
     const double text = storedTextMiB(db->path());
     for (auto _ : state) {
         const size_t before = bench::heapBytes();
-        auto loading = db->loadAll();
-        auto set = DataSet::fromRecords(QCoro::waitFor(loading), clock);
+        auto loading = db->load();
+        auto set = DataSet::fromLoaded(QCoro::waitFor(loading).rows, clock);
         const size_t loaded = bench::heapBytes();
         (void)set->transactions().size();
         const size_t listed = bench::heapBytes();

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the benchmark programs.
 
+#include "core/memory/large_blocks.h"
 #include "core/utils/clock.h"
 #include "data/local/local_db.h"
 #include "data/store/account_database.h"
@@ -26,11 +27,11 @@ inline const bool kZoneNamed = [] {
 }();
 
 // Bytes the heap has handed out and not had back, over every thread's arena and the blocks mapped on
-// their own. Unlike the resident size it does not depend on what earlier runs left cached, so the
+// their own, with the large blocks mapped outside the heap. Unlike the resident size it does not depend on what earlier runs left cached, so the
 // difference around an allocation is what that allocation holds.
 inline std::size_t heapBytes() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + elmaro::largemem::mappedBytes();
 }
 
 // The difference of two heapBytes readings in MiB (negative when more was given back than taken).

@@ -1,6 +1,7 @@
 #include "core/json/record.h"
 
 #include "core/json/json_number.h"
+#include "core/memory/large_blocks.h"
 
 #include "core/utils/dates.h"
 #include "core/utils/number_text.h"
@@ -191,8 +192,9 @@ void freeBlock(Record::Block* block) {
 
 void releaseSlab(RecordArena::Slab* slab) {
     if (slab->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    const std::size_t bytes = sizeof(RecordArena::Slab) + slab->capacity;
     slab->~Slab();
-    ::operator delete(slab);
+    largemem::release(slab, bytes);
 }
 
 // Both validators of parse: simdjson's DOM reader over the block's padded text, then a duplicate-key check.
@@ -296,10 +298,11 @@ std::optional<Record> RecordArena::parse(std::string_view json, std::string* err
     constexpr std::size_t align = alignof(Block);
     const std::size_t need = sizeof(Block) + json.size() + simdjson::SIMDJSON_PADDING;
     if (!slab_ || slab_->used + need > slab_->capacity) {
-        // Slabs double up to kLargestSlab, so a small account does not hold a large one.
+        // Slabs double up to kLargestSlab, so a small account does not hold a large one; the large ones are
+        // whole huge pages.
         nextSize_ = nextSize_ == 0 ? kFirstSlab : std::min(kLargestSlab, nextSize_ * 2);
         const std::size_t capacity = std::max(nextSize_ - sizeof(Slab), need);
-        auto* slab = new (::operator new(sizeof(Slab) + capacity)) Slab{{1}, capacity, 0};
+        auto* slab = new (largemem::allocate(sizeof(Slab) + capacity)) Slab{{1}, capacity, 0};
         if (slab_) releaseSlab(slab_);
         slab_ = slab;
     }

@@ -3,6 +3,7 @@
 // because they could not be (they stay in the file untouched), and, when the file turned out damaged,
 // where it was moved aside before a fresh one took its place.
 
+#include "core/memory/large_blocks.h"
 #include "data/local/stored_record.h"
 
 #include <QString>
@@ -11,8 +12,11 @@
 
 namespace elmaro {
 
+// An account's rows as read, in one large block: a large account holds a million of them for a moment.
+using StoredRows = std::vector<StoredRecord, largemem::Allocator<StoredRecord>>;
+
 struct LoadedRows {
-    std::vector<StoredRecord> rows;
+    StoredRows rows;
     int unreadable = 0;
     std::optional<QString> damagedKeptAt;
 };

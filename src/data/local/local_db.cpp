@@ -34,6 +34,7 @@ constexpr const char* kCreateSchema =
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
     "PRAGMA user_version = 1;";
 constexpr std::string_view kSelectRecords = "SELECT * FROM records";
+constexpr std::string_view kCountRecords = "SELECT count(*) FROM records";
 constexpr std::string_view kPutRecord = "INSERT OR REPLACE INTO records (kind, sync_id, data, updated_at, "
                                         "deleted, dirty) VALUES (?, ?, ?, ?, ?, ?)";
 constexpr std::string_view kPurgeRecord = "DELETE FROM records WHERE kind = ? AND sync_id = ?";
@@ -250,7 +251,8 @@ QCoro::Task<QString> LocalDb::ready() {
 QCoro::Task<std::vector<StoredRecord>> LocalDb::loadAll() {
     auto loading = load();
     LoadedRows loaded = co_await loading;
-    co_return std::move(loaded.rows);
+    co_return std::vector<StoredRecord>(std::make_move_iterator(loaded.rows.begin()),
+                                        std::make_move_iterator(loaded.rows.end()));
 }
 
 QCoro::Task<LoadedRows> LocalDb::load() {
@@ -316,6 +318,12 @@ void LocalDb::checkpoint() {
 
 std::shared_ptr<LoadedRows> LocalDb::readRows() {
     auto loaded = std::make_shared<LoadedRows>();
+    {
+        // Counted first (a walk of the small dirty index), so the rows are placed once and not moved as
+        // their vector grows.
+        SqliteStatement count(connection(), kCountRecords);
+        if (count.step()) loaded->rows.reserve(static_cast<size_t>(std::max<std::int64_t>(0, count.integer(0))));
+    }
     SqliteStatement select(connection(), kSelectRecords);
     TextPool kinds(32), stamps(0);
     RecordArena arena;

@@ -91,7 +91,7 @@ QCoro::Task<> DataController::load(std::shared_ptr<LocalDb> db, std::uint64_t ge
         emit loadFailed();
         co_return;
     }
-    DataSet::Ptr set = DataSet::fromRecords(std::move(loaded.rows), clock_);
+    DataSet::Ptr set = DataSet::fromLoaded(std::move(loaded.rows), clock_);
     // Changes made while the rows were read go on top of them.
     for (auto& [upserts, removed] : whileLoading_)
         set = set->withRecords(std::move(upserts), std::move(removed));

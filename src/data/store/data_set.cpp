@@ -89,7 +89,7 @@ const DatedList<V, Facts>& datedIn(const KindState& s, std::string_view dateKey,
         }
     }
     if (!built) {
-        std::vector<typename List::Item> items;
+        typename List::Source items;
         items.reserve(s.table.liveCount());
         s.table.forEach([&](const StoredRecord& r) {
             if (!r.deleted) items.push_back({V(r.data), make(r.data, dateKey, now)});
@@ -160,8 +160,17 @@ DataSet::Ptr DataSet::empty(std::shared_ptr<const Clock> clock) {
 }
 
 DataSet::Ptr DataSet::fromRecords(std::vector<StoredRecord> rows, std::shared_ptr<const Clock> clock) {
+    return fromRows(rows, std::move(clock));
+}
+
+DataSet::Ptr DataSet::fromLoaded(StoredRows rows, std::shared_ptr<const Clock> clock) {
+    return fromRows(rows, std::move(clock));
+}
+
+DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<const Clock> clock) {
+    // Each kind's rows, in the order read, by their place: the rows move once, into their table.
     std::vector<QString> order;
-    std::vector<std::vector<StoredRecord>> groups;
+    std::vector<std::vector<StoredRecord*>> groups;
     size_t last = 0;
     for (auto& row : rows) {
         if (groups.empty() || order[last] != row.kind) {
@@ -171,13 +180,13 @@ DataSet::Ptr DataSet::fromRecords(std::vector<StoredRecord> rows, std::shared_pt
                 groups.emplace_back();
             }
         }
-        groups[last].push_back(std::move(row));
+        groups[last].push_back(&row);
     }
-    rows = {};
     std::vector<KindSlot> kinds;
     for (size_t k = 0; k < order.size(); ++k) {
         auto state = std::make_shared<KindState>();
-        state->table = RecordTable::fromRows(std::move(groups[k]));
+        state->table = RecordTable::fromRows(std::span<StoredRecord* const>(groups[k]));
+        groups[k] = {};
         kinds.push_back({order[k], std::move(state)});
     }
     return std::make_shared<const DataSet>(Passkey{}, std::move(clock), std::move(kinds), true, 0);

@@ -5,6 +5,7 @@
 // touched from the previous snapshot's lists; counts of changes waiting are kept per kind as rows change.
 
 #include "core/utils/clock.h"
+#include "data/local/loaded_rows.h"
 #include "data/local/stored_record.h"
 #include "data/models/views.h"
 #include "data/store/dated_list.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace elmaro {
@@ -50,6 +52,8 @@ public:
     static Ptr empty(std::shared_ptr<const Clock> clock);
     // Rows grouped by kind in row order, keyed by the text of each map's "syncId"; loaded, revision 0.
     static Ptr fromRecords(std::vector<StoredRecord> rows, std::shared_ptr<const Clock> clock);
+    // The same from an account's rows as the store read them.
+    static Ptr fromLoaded(StoredRows rows, std::shared_ptr<const Clock> clock);
     // Upserts stored under their kind and id (kinds made as needed), then the removed keys deleted; a key
     // both upserted and removed ends removed. Revision + 1; loaded as the receiver is.
     Ptr withRecords(std::vector<StoredRecord> upserts, std::vector<RecordKey> removed = {}) const;
@@ -117,6 +121,8 @@ public:
     int pendingChanges() const;
 
 private:
+    // Rows moved out of their places into the kinds' tables.
+    static Ptr fromRows(std::span<StoredRecord> rows, std::shared_ptr<const Clock> clock);
     const KindState* stateOf(const QString& kind) const;
     template <class V> QList<V> live(const QString& kind) const;
 

@@ -4,6 +4,8 @@
 // list from the previous one by removing and inserting those records, sharing every untouched block, so
 // neither the sort nor the reading of facts is repeated for the whole kind.
 
+#include "core/memory/large_blocks.h"
+
 #include <QList>
 #include <algorithm>
 #include <cstdint>
@@ -29,14 +31,18 @@ public:
     };
     static_assert(std::is_nothrow_move_constructible_v<Item> && std::is_nothrow_move_assignable_v<Item>,
                   "list items are moved by the million when a list is built or edited");
+    // The items a list is built from, in any order: one large block, given back once the list is built.
+    using Source = std::vector<Item, largemem::Allocator<Item>>;
 
 private:
     static constexpr size_t kChunk = 256;
     // Items are copied and released a chunk at a time, and each reads its record's block, far away in
     // memory: the loops over a chunk fetch a few blocks ahead of the item they are at.
     static constexpr size_t kAhead = 16;
+    // A built list's chunks are cut from one pool; an edit's new chunks come from the heap.
+    using Items = std::vector<Item, largemem::PoolAllocator<Item>>;
     struct Chunk {
-        std::vector<Item> items;
+        Items items;
         Chunk() = default;
         Chunk(const Chunk&) = delete;
         Chunk& operator=(const Chunk&) = delete;
@@ -68,8 +74,9 @@ public:
 
     // Sorts the items newest first, items of one date in the order given. The sort moves pairs of key and
     // position, not the items, which each move once into their chunk.
-    static DatedList fromItems(std::vector<Item> items) {
-        std::vector<std::pair<std::int64_t, std::uint32_t>> order;
+    static DatedList fromItems(Source items) {
+        std::vector<std::pair<std::int64_t, std::uint32_t>, largemem::Allocator<std::pair<std::int64_t, std::uint32_t>>>
+            order;
         order.reserve(items.size());
         for (size_t i = 0; i < items.size(); ++i)
             order.emplace_back(items[i].facts.dateKey, static_cast<std::uint32_t>(i));
@@ -78,8 +85,10 @@ public:
         });
         auto body = std::make_shared<Body>();
         body->chunks.reserve((items.size() + kChunk - 1) / kChunk);
+        auto pool = std::make_shared<largemem::Pool>(items.size() * sizeof(Item) + alignof(Item));
         for (size_t at = 0; at < order.size(); at += kChunk) {
             auto chunk = std::make_shared<Chunk>();
+            chunk->items = Items(largemem::PoolAllocator<Item>(pool));
             const size_t end = std::min(order.size(), at + kChunk);
             chunk->items.reserve(end - at);
             for (size_t i = at; i < end; ++i)
@@ -244,11 +253,10 @@ private:
         }
 
         // The old chunk's items not gone (none without a chunk) with the inserts merged in.
-        static std::vector<Item> merged(const std::vector<Item>* old, const std::vector<bool>& gone,
-                                        std::vector<Item>& inserts) {
+        static Items merged(const Items* old, const std::vector<bool>& gone, std::vector<Item>& inserts) {
             std::reverse(inserts.begin(), inserts.end());
             std::stable_sort(inserts.begin(), inserts.end(), newerFirst);
-            std::vector<Item> out;
+            Items out;
             out.reserve((old ? old->size() : 0) + inserts.size());
             auto next = inserts.begin();
             if (old) {
@@ -269,7 +277,7 @@ private:
         }
 
         // Adds the items as chunks of the new body: none when empty, cut when twice the usual size.
-        static void append(Body& body, std::vector<Item> items) {
+        static void append(Body& body, Items items) {
             if (items.empty()) return;
             if (items.size() < 2 * kChunk) {
                 auto chunk = std::make_shared<Chunk>();

@@ -111,17 +111,37 @@ std::uint64_t RecordTable::hashOf(std::string_view id) {
 }
 
 RecordTable RecordTable::fromRows(std::vector<StoredRecord> rows) {
+    std::vector<StoredRecord*> places;
+    places.reserve(rows.size());
+    for (auto& row : rows)
+        places.push_back(&row);
+    return fromRows(std::span<StoredRecord* const>(places));
+}
+
+RecordTable RecordTable::fromRows(std::span<StoredRecord* const> rows) {
     Data d;
     std::vector<std::shared_ptr<Chunk>> chunks;
+    chunks.reserve((rows.size() + kChunkSize - 1) / kChunkSize);
     std::array<std::vector<IndexEntry>, kShards> shards;
-    for (auto& row : rows) {
+    // The ids' hashes, taken once; every shard's share is counted first so each index is allocated once.
+    std::vector<std::uint64_t, largemem::Allocator<std::uint64_t>> hashes;
+    hashes.reserve(rows.size());
+    {
+        std::array<std::uint32_t, kShards> sizes{};
+        for (const StoredRecord* row : rows)
+            ++sizes[shardOf(hashes.emplace_back(hashOf(idOf(*row))))];
+        for (size_t s = 0; s < kShards; ++s)
+            shards[s].reserve(sizes[s]);
+    }
+    const auto pool = std::make_shared<largemem::Pool>(chunks.capacity() * kChunkSize * sizeof(Slot) + alignof(Slot));
+    for (size_t i = 0; i < rows.size(); ++i) {
         if (d.cells % kChunkSize == 0) {
-            chunks.push_back(std::make_shared<Chunk>());
-            chunks.back()->cells.reserve(kChunkSize);
+            auto& chunk = chunks.emplace_back(std::make_shared<Chunk>());
+            chunk->cells = decltype(chunk->cells)(largemem::PoolAllocator<Slot>(pool));
+            chunk->cells.reserve(kChunkSize);
         }
-        const std::uint64_t hash = hashOf(idOf(row));
-        shards[shardOf(hash)].emplace_back(hash, static_cast<std::uint32_t>(d.cells));
-        chunks.back()->cells.push_back(Slot{std::move(row), true});
+        shards[shardOf(hashes[i])].emplace_back(hashes[i], static_cast<std::uint32_t>(d.cells));
+        chunks.back()->cells.push_back(Slot{std::move(*rows[i]), true});
         ++d.cells;
     }
     auto slotAt = [&](std::uint32_t pos) -> Slot& {
@@ -131,23 +151,25 @@ RecordTable RecordTable::fromRows(std::vector<StoredRecord> rows) {
         auto& entries = shards[s];
         if (entries.empty()) continue;
         std::sort(entries.begin(), entries.end());
-        // Two rows with one id: the later one takes the earlier one's place.
-        std::vector<IndexEntry> kept;
-        kept.reserve(entries.size());
-        for (const IndexEntry& e : entries) {
+        // Two rows with one id: the later one takes the earlier one's place. The kept entries are compacted
+        // to the front in place.
+        size_t kept = 0;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const IndexEntry e = entries[i];
             bool merged = false;
-            for (auto k = kept.rbegin(); k != kept.rend() && k->first == e.first; ++k) {
-                if (idOf(slotAt(k->second).row) == idOf(slotAt(e.second).row)) {
-                    slotAt(k->second).row = std::move(slotAt(e.second).row);
+            for (size_t k = kept; k-- > 0 && entries[k].first == e.first;) {
+                if (idOf(slotAt(entries[k].second).row) == idOf(slotAt(e.second).row)) {
+                    slotAt(entries[k].second).row = std::move(slotAt(e.second).row);
                     slotAt(e.second) = Slot{};
                     merged = true;
                     break;
                 }
             }
-            if (!merged) kept.push_back(e);
+            if (!merged) entries[kept++] = e;
         }
+        entries.resize(kept);
         auto shard = std::make_shared<Shard>();
-        shard->entries = std::move(kept);
+        shard->entries = std::move(entries);
         d.shards[s] = std::move(shard);
     }
     for (auto& chunk : chunks) {

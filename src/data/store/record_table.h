@@ -3,12 +3,14 @@
 // the end. Immutable and persistent: a changed table shares every block of rows and every part of its index
 // that the change did not touch, so one write costs a few hundred rows, not the whole kind.
 
+#include "core/memory/large_blocks.h"
 #include "data/local/stored_record.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -20,6 +22,8 @@ public:
     RecordTable();
     // Rows in order; a later row with the id of an earlier one replaces it in place.
     static RecordTable fromRows(std::vector<StoredRecord> rows);
+    // The same from rows held elsewhere, each moved out of its place.
+    static RecordTable fromRows(std::span<StoredRecord* const> rows);
 
     // Upserts in order, then removals; ids are the text of each map's "syncId".
     RecordTable with(const std::vector<const StoredRecord*>& upserts,
@@ -60,8 +64,9 @@ private:
         StoredRecord row;
         bool used = false;
     };
+    // A table's first blocks are cut from one pool; the blocks an edit copies come from the heap.
     struct Chunk {
-        std::vector<Slot> cells;
+        std::vector<Slot, largemem::PoolAllocator<Slot>> cells;
         size_t dirty = 0; // used cells holding a dirty row
     };
     using IndexEntry = std::pair<std::uint64_t, std::uint32_t>; // hash of the id, slot position

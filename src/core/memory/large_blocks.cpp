@@ -1,0 +1,56 @@
+#include "core/memory/large_blocks.h"
+
+#include <atomic>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace elmaro::largemem {
+
+namespace {
+std::atomic<std::size_t> mapped{0};
+
+// Whole small pages: the block starts on a huge page, every whole huge page inside it is one, and the tail
+// past the last stays in small pages rather than rounding the block up by as much as a huge page.
+constexpr std::size_t kPage = 4096;
+std::size_t roundedUp(std::size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
+} // namespace
+
+#if defined(__linux__)
+void* allocate(std::size_t bytes) {
+    if (bytes < kHugePage) return ::operator new(bytes);
+    const std::size_t size = roundedUp(bytes);
+    // Mapped one huge page longer, then trimmed to a huge-page boundary at both ends.
+    void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
+    if (aligned > start) munmap(raw, aligned - start);
+    if (const std::size_t tail = start + size + kHugePage - (aligned + size); tail > 0)
+        munmap(reinterpret_cast<void*>(aligned + size), tail);
+    void* block = reinterpret_cast<void*>(aligned);
+    madvise(block, size, MADV_HUGEPAGE); // a hint: without it the block still works in small pages
+    mapped.fetch_add(size, std::memory_order_relaxed);
+    return block;
+}
+
+void release(void* block, std::size_t bytes) noexcept {
+    if (!block) return;
+    if (bytes < kHugePage) {
+        ::operator delete(block);
+        return;
+    }
+    const std::size_t size = roundedUp(bytes);
+    munmap(block, size);
+    mapped.fetch_sub(size, std::memory_order_relaxed);
+}
+#else
+void* allocate(std::size_t bytes) { return ::operator new(bytes); }
+void release(void* block, std::size_t) noexcept { ::operator delete(block); }
+#endif
+
+std::size_t mappedBytes() noexcept { return mapped.load(std::memory_order_relaxed); }
+
+} // namespace elmaro::largemem
