@@ -26,6 +26,28 @@ struct WantedId {
     explicit WantedId(const QString& id) : text(id.toStdString()), hash(TxnFacts::idHash(text)) {}
 };
 
+// The note and the code reach the search as written when they are plain ASCII (TxnFacts), so they are
+// compared with their letters folded; the query is lower-cased already.
+char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool sameFolded(std::string_view text, std::string_view lowered) {
+    if (text.size() != lowered.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (folded(text[i]) != lowered[i]) return false;
+    return true;
+}
+bool holdsFolded(std::string_view text, std::string_view lowered) {
+    if (lowered.empty()) return true;
+    for (size_t i = 0; i + lowered.size() <= text.size(); ++i)
+        if (folded(text[i]) == lowered[0] && sameFolded(text.substr(i, lowered.size()), lowered)) return true;
+    return false;
+}
+bool startsFolded(std::string_view text, std::string_view lowered) {
+    return text.size() >= lowered.size() && sameFolded(text.substr(0, lowered.size()), lowered);
+}
+bool endsFolded(std::string_view text, std::string_view lowered) {
+    return text.size() >= lowered.size() && sameFolded(text.substr(text.size() - lowered.size()), lowered);
+}
+
 // The search: the note, the category's and the wallet's names and the code, blank-separated, lower-cased,
 // holding the trimmed and lower-cased query. The names are lower-cased once per listing. The joined text is
 // never built per row: a match lies in the note, in the code, in the middle " category wallet " (known once
@@ -42,14 +64,14 @@ public:
     bool active() const { return !query_.empty(); }
     bool matches(const TxnFacts& f) {
         const std::string_view q = query_, note = f.noteText(), code = f.codeText();
-        if (note.find(q) != std::string_view::npos || code.find(q) != std::string_view::npos) return true;
+        if (holdsFolded(note, q) || holdsFolded(code, q)) return true;
         const Middle& m = middleOf(f);
         if (m.holds) return true;
         for (const size_t k : blanks_) {
             // Begins in the note (q[k] is the middle's first blank) and runs on into the middle and the code.
-            if (k > 0 && note.ends_with(q.substr(0, k)) && followsFrom(m.text, code, q.substr(k))) return true;
+            if (k > 0 && endsFolded(note, q.substr(0, k)) && followsFrom(m.text, code, q.substr(k))) return true;
             // Ends in the code (q[k] is the middle's last blank), begun in the middle or the note before it.
-            if (k + 1 < q.size() && code.starts_with(q.substr(k + 1)) && leadsInto(note, m.text, q.substr(0, k + 1)))
+            if (k + 1 < q.size() && startsFolded(code, q.substr(k + 1)) && leadsInto(note, m.text, q.substr(0, k + 1)))
                 return true;
         }
         return false;
@@ -63,12 +85,12 @@ private:
     // `rest` is a prefix of middle + code.
     static bool followsFrom(std::string_view middle, std::string_view code, std::string_view rest) {
         if (rest.size() <= middle.size()) return middle.starts_with(rest);
-        return rest.starts_with(middle) && code.starts_with(rest.substr(middle.size()));
+        return rest.starts_with(middle) && startsFolded(code, rest.substr(middle.size()));
     }
     // `head` is a suffix of note + middle.
     static bool leadsInto(std::string_view note, std::string_view middle, std::string_view head) {
         if (head.size() <= middle.size()) return middle.ends_with(head);
-        return head.ends_with(middle) && note.ends_with(head.substr(0, head.size() - middle.size()));
+        return head.ends_with(middle) && endsFolded(note, head.substr(0, head.size() - middle.size()));
     }
     const Middle& middleOf(const TxnFacts& f) {
         const std::string* category = f.categoryId.empty() ? nullptr : categories_.find(f.categoryId);

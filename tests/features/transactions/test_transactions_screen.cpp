@@ -88,6 +88,8 @@ private slots:
     void dayBeforeARangeIsACalendarDay();
     void filters_data();
     void filters();
+    void searchReadsNotesAsWritten_data();
+    void searchReadsNotesAsWritten();
     void dayGroupsAcrossTheClockChange();
     void byCategory_data();
     void byCategory();
@@ -245,6 +247,38 @@ void TestTransactionsScreen::filters() {
     TransactionsFilter filter;
     if (!category.isEmpty()) filter.categoryId = category;
     QCOMPARE(idsOf(TransactionsListing::of(set, s, filter)), ids);
+}
+
+void TestTransactionsScreen::searchReadsNotesAsWritten_data() {
+    QTest::addColumn<QString>("wallet");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("letters beyond ASCII, any case") << "" << QString::fromUtf8("\u00e9cole") << QStringList{"a1"};
+    QTest::newRow("ASCII beside them") << "" << "FEES" << QStringList{"a1"};
+    QTest::newRow("a code of mixed case") << "" << "abc" << QStringList{"a1"};
+    QTest::newRow("an escaped note, unescaped") << "" << "b\tsep" << QStringList{"a2"};
+    QTest::newRow("a note written as a number") << "" << "234" << QStringList{"a3"};
+    QTest::newRow("a wallet id written with escapes") << "w1" << "" << QStringList{"a1", "a4"};
+    QTest::newRow("across the code's start") << "" << "cash ab" << QStringList{"a1"};
+}
+
+void TestTransactionsScreen::searchReadsNotesAsWritten() {
+    QFETCH(QString, wallet);
+    QFETCH(QString, query);
+    QFETCH(QStringList, ids);
+    Rows r;
+    r.wallet("{'syncId':'w1','name':'Cash','initialBalance':0}")
+        .wallet("{'syncId':'w2','name':'Card','initialBalance':0}")
+        .txn("{'syncId':'a1','date':'2025-03-04T10:00:00','amount':-5,'walletSyncId':'w1','note':'\u00c9COLE Fees','code':'AbC'}")
+        .txn("{'syncId':'a2','date':'2025-03-03T10:00:00','amount':-5,'walletSyncId':'w2','note':'Tab\\tSEP'}")
+        .txn("{'syncId':'a3','date':'2025-03-02T10:00:00','amount':-5,'walletSyncId':'w2','note':12345}")
+        .txn("{'syncId':'a4','date':'2025-03-01T10:00:00','amount':-5,'walletSyncId':'w\\u0031'}");
+    TransactionsScreenState s = TransactionsScreenState::start(now().date(), wallet.isEmpty() ? std::nullopt
+                                                                                            : std::optional<QString>(wallet), false);
+    s.allTime = true;
+    s.query = query;
+    s.searching = !query.isEmpty();
+    QCOMPARE(idsOf(TransactionsListing::of(r.set(now()), s, {})), ids);
 }
 
 void TestTransactionsScreen::dayGroupsAcrossTheClockChange() {
