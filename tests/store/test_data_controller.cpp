@@ -136,7 +136,7 @@ void TestDataController::saveAllStampsOnceAndStoresLive() {
              std::string_view(R"({ "n":1.50, "syncId":"d", "updatedAt":"2026-03-05T09:30:00" ,"x":[1]})"));
     QCOMPARE(f.state().record(Kind::transactions, "e")->data.text(),
              std::string_view(R"({"syncId":"e","updatedAt":"2026-03-05T09:30:00","n":1.5})"));
-    QCOMPARE(a->updatedAt, b->updatedAt);
+    QCOMPARE(a->updatedAt.toString(), b->updatedAt.toString());
     QVERIFY(!a->deleted);
     QCOMPARE(f.onDisk("deleted = 0"), 5);
     QCOMPARE(f.state().transactions().size(), size_t(5));
@@ -189,7 +189,7 @@ void TestDataController::deleteOutsideTheDemoLeavesATombstone() {
     QCOMPARE(f.state().pendingChanges(), 2);
     const auto t = f.state().record(Kind::transactions, "t");
     QVERIFY(t->deleted && t->dirty);
-    QCOMPARE(t->updatedAt, QStringLiteral("2026-03-05T09:31:00"));
+    QCOMPARE(t->updatedAt.toString(), QStringLiteral("2026-03-05T09:31:00"));
     QCOMPARE(
         t->data.text(),
         std::string_view(R"({"syncId":"t","date":"2026-03-01T10:00:00","updatedAt":"2026-03-01T10:00:00"})"));

@@ -68,6 +68,7 @@ private slots:
     void openingAgainGivesTheSameHandle();
     void newFileLoadsEmpty();
     void rowsRoundTrip();
+    void stampsKeepTheirExactText();
     void lastWriteInBatchWins();
     void failingBatchAppliesNothing();
     void purgeRemovesOnlyNamedRows();
@@ -175,7 +176,7 @@ void TestLocalDb::rowsRoundTrip() {
     const StoredRecord& t = rows[0].kind == Kind::transactions ? rows[0] : rows[1];
     const StoredRecord& w = rows[0].kind == Kind::wallets ? rows[0] : rows[1];
     QCOMPARE(t.data.text(), std::string_view(text));
-    QCOMPARE(t.updatedAt, QStringLiteral("2026-03-02T08:09:10"));
+    QCOMPARE(t.updatedAt.toString(), QStringLiteral("2026-03-02T08:09:10"));
     QVERIFY(!t.deleted && t.dirty);
     QVERIFY(w.deleted && !w.dirty);
     QCOMPARE(w.data.syncId(), std::string_view());
@@ -183,6 +184,40 @@ void TestLocalDb::rowsRoundTrip() {
     QCOMPARE(
         raw.integer(QStringLiteral("SELECT count(*) FROM records WHERE kind = 'wallets' AND sync_id = ''")),
         1);
+}
+
+// One batch of stamps on both sides of the inline limit: each loads as written, and the file holds its
+// UTF-8 bytes.
+void TestLocalDb::stampsKeepTheirExactText() {
+    const QStringList stamps{
+        QStringLiteral("2026-03-02T08:09:10"),
+        QStringLiteral("2026-03-02T08:09:10.123456789+03:00 (a long stamp)"),
+        QStringLiteral("2026-03-02T08:09:10.123Z"),
+        QStringLiteral("2026-03-02T08:09:10 caf\u00e9 \U0001F600"),
+        QString(RecordStamp::kInlineCapacity, QLatin1Char('7')),
+        QString(RecordStamp::kInlineCapacity + 1, QLatin1Char('8')),
+        QString(),
+    };
+    LocalDbFactory factory(dir_.path());
+    auto db = openAccount(factory, QStringLiteral("stamps"));
+    std::vector<StoredRecord> rows;
+    for (qsizetype i = 0; i < stamps.size(); ++i) {
+        const std::string json = "{\"syncId\":\"s" + std::to_string(i) + "\"}";
+        rows.push_back({Kind::transactions, *Record::parse(json), stamps[i], false, true});
+    }
+    wait(db->putAll(std::move(rows)));
+    const auto loaded = wait(db->loadAll());
+    QCOMPARE(loaded.size(), size_t(stamps.size()));
+    RawSqlite raw(db->path());
+    for (const StoredRecord& r : loaded) {
+        const QString id = r.data.syncIdString();
+        const QString& written = stamps[id.mid(1).toInt()];
+        QCOMPARE(r.updatedAt.toString(), written);
+        QVERIFY(r.updatedAt == written);
+        const QString hex =
+            raw.text(QStringLiteral("SELECT hex(updated_at) FROM records WHERE sync_id = '%1'").arg(id));
+        QCOMPARE(hex, QString::fromLatin1(written.toUtf8().toHex().toUpper()));
+    }
 }
 
 void TestLocalDb::lastWriteInBatchWins() {

@@ -117,7 +117,7 @@ private:
     bool done_ = false;
 };
 
-// Kinds and update times repeat across rows: share one string per distinct text instead of one per row.
+// Kinds repeat across rows: share one string per distinct text instead of one per row.
 // Besides the last text it remembers up to `capacity` others.
 class TextPool {
 public:
@@ -325,7 +325,7 @@ std::shared_ptr<LoadedRows> LocalDb::readRows() {
         if (count.step()) loaded->rows.reserve(static_cast<size_t>(std::max<std::int64_t>(0, count.integer(0))));
     }
     SqliteStatement select(connection(), kSelectRecords);
-    TextPool kinds(32), stamps(0);
+    TextPool kinds(32);
     RecordArena arena;
     while (select.step()) {
         auto data = arena.parse(select.text(2));
@@ -334,7 +334,7 @@ std::shared_ptr<LoadedRows> LocalDb::readRows() {
             continue;
         }
         loaded->rows.push_back(StoredRecord{kinds.get(select.text(0)), std::move(*data),
-                                            stamps.get(select.text(3)), select.integer(4) == 1,
+                                            RecordStamp::fromUtf8(select.text(3)), select.integer(4) == 1,
                                             select.integer(5) == 1});
     }
     return loaded;
@@ -346,16 +346,16 @@ void LocalDb::writeBatch(const LocalDbBatch& batch) {
         SqliteStatement put(c, kPutRecord);
         QByteArray kind;
         const QString* lastKind = nullptr;
+        QByteArray stamp; // the bytes of a stamp that is not kept inline
         for (const StoredRecord& r : batch.put) {
             if (!lastKind || *lastKind != r.kind) {
                 kind = r.kind.toUtf8();
                 lastKind = &r.kind;
             }
-            const QByteArray updatedAt = r.updatedAt.toUtf8();
             put.bind(1, view(kind));
             put.bind(2, r.data.syncId());
             put.bind(3, r.data.text());
-            put.bind(4, view(updatedAt));
+            put.bind(4, r.updatedAt.utf8(stamp));
             put.bind(5, std::int64_t{r.deleted ? 1 : 0});
             put.bind(6, std::int64_t{r.dirty ? 1 : 0});
             put.step();

@@ -3,6 +3,7 @@
 // change, tombstone flag, and whether the server has yet to hear of it.
 
 #include "core/json/record.h"
+#include "data/local/record_stamp.h"
 
 #include <QString>
 
@@ -11,7 +12,7 @@ namespace elmaro {
 struct StoredRecord {
     QString kind;
     Record data; // its "syncId" is the row's id
-    QString updatedAt;
+    RecordStamp updatedAt;
     bool deleted = false;
     bool dirty = false;
 };

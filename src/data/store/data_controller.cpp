@@ -227,6 +227,7 @@ std::vector<StoredRecord> DataController::stampChanges(std::vector<RecordChange>
     const std::string nowText = now.toStdString();
     const std::string stampValue = OrderedJson(nowText).dump();
     const std::string stampMember = ",\"updatedAt\":" + stampValue + '}';
+    const RecordStamp stamp = now;
     std::vector<StoredRecord> rows;
     rows.reserve(changes.size());
     for (size_t i = 0; i < changes.size(); ++i) {
@@ -259,7 +260,7 @@ std::vector<StoredRecord> DataController::stampChanges(std::vector<RecordChange>
             copy.erase("deleted");
             stamped = Record::fromJson(copy);
         }
-        rows.push_back({std::move(c.kind), std::move(*stamped), now, false, dirty});
+        rows.push_back({std::move(c.kind), std::move(*stamped), stamp, false, dirty});
     }
     return rows;
 }

@@ -120,9 +120,14 @@ SyncMerge mergeSyncAnswer(const OrderedJson& answer, const DataSet& base, const 
             removed.take(key);
             if (deleted != copy.end()) copy.erase(deleted);
             const auto stamp = copy.find("updatedAt");
-            const QString updatedAt =
-                stamp == copy.end() || stamp->is_null() ? isoString(clock.now()) : JsonRead::textOf(*stamp);
-            upserts.put(key, StoredRecord{kind, Record::fromJson(copy), updatedAt, false, false});
+            RecordStamp updatedAt;
+            if (stamp == copy.end() || stamp->is_null())
+                updatedAt = isoString(clock.now());
+            else if (stamp->is_string())
+                updatedAt = RecordStamp::fromUtf8(stamp->get_ref<const std::string&>());
+            else
+                updatedAt = JsonRead::textOf(*stamp);
+            upserts.put(key, StoredRecord{kind, Record::fromJson(copy), std::move(updatedAt), false, false});
         }
     }
 
