@@ -1,10 +1,10 @@
 #include "data/store/fact_id.h"
 
-#include <array>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <unordered_set>
+#include <new>
 #include <vector>
 
 namespace elmaro {
@@ -14,67 +14,80 @@ namespace {
 // Every id this system makes is 36 characters; longer ones are not pooled.
 constexpr std::size_t kLongestPooled = 64;
 // A few hundred ids make an account; the bound keeps an account of odd ids from growing the pool for good.
-constexpr std::size_t kMostPooled = 1 << 16;
+constexpr std::size_t kMostPooled = std::size_t{1} << 16;
+constexpr std::size_t kSlots = kMostPooled * 2; // a power of two, at most half full
 constexpr std::size_t kBlock = 64 * 1024;
 
-// Texts are copied into blocks that live as long as the process, so a view of one never dangles.
+struct Entry {
+    std::size_t hash;
+    std::size_t size;
+    char text[kLongestPooled];
+};
+
+// An open-addressing table that only grows: readers probe it without a lock (an entry, once published, is
+// never changed or freed), writers add under the lock. Entries live in blocks kept for the whole process, so
+// a view of one never dangles.
 class IdPool {
 public:
-    const char* find(std::string_view text) {
+    const char* find(std::string_view text, std::size_t hash) {
+        if (const Entry* e = probe(text, hash).first) return e->text;
         std::lock_guard lock(mutex_);
-        if (const auto it = ids_.find(text); it != ids_.end()) return it->data();
-        if (ids_.size() >= kMostPooled) return nullptr;
-        if (blocks_.empty() || used_ + text.size() > kBlock) {
-            blocks_.push_back(std::make_unique<char[]>(kBlock));
-            used_ = 0;
-        }
-        char* at = blocks_.back().get() + used_;
-        std::memcpy(at, text.data(), text.size());
-        used_ += text.size();
-        ids_.insert(std::string_view(at, text.size()));
-        return at;
+        const auto [found, slot] = probe(text, hash);
+        if (found) return found->text;
+        if (count_ >= kMostPooled) return nullptr;
+        Entry* e = next();
+        e->hash = hash;
+        e->size = text.size();
+        std::memcpy(e->text, text.data(), text.size());
+        slots_[slot].store(e, std::memory_order_release);
+        ++count_;
+        return e->text;
     }
     bool holds(const char* text) {
         std::lock_guard lock(mutex_);
         for (const auto& block : blocks_)
-            if (text >= block.get() && text < block.get() + kBlock) return true;
+            if (text >= reinterpret_cast<const char*>(block.get()) &&
+                text < reinterpret_cast<const char*>(block.get() + kBlock / sizeof(Entry)))
+                return true;
         return false;
     }
 
 private:
+    // The entry of this text, or the free slot where it would go.
+    std::pair<const Entry*, std::size_t> probe(std::string_view text, std::size_t hash) const {
+        for (std::size_t i = hash & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+            const Entry* e = slots_[i].load(std::memory_order_acquire);
+            if (!e) return {nullptr, i};
+            if (e->hash == hash && e->size == text.size() && std::memcmp(e->text, text.data(), text.size()) == 0)
+                return {e, i};
+        }
+    }
+    Entry* next() {
+        constexpr std::size_t perBlock = kBlock / sizeof(Entry);
+        if (blocks_.empty() || used_ == perBlock) {
+            blocks_.push_back(std::make_unique<Entry[]>(perBlock));
+            used_ = 0;
+        }
+        return &blocks_.back()[used_++];
+    }
+
+    std::atomic<const Entry*> slots_[kSlots] = {};
     std::mutex mutex_;
-    std::unordered_set<std::string_view> ids_;
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t count_ = 0;
+    std::vector<std::unique_ptr<Entry[]>> blocks_;
     std::size_t used_ = 0;
 };
 
 IdPool& pool() {
-    static IdPool* const instance = new IdPool; // never destroyed: facts may outlive static destruction's order
+    static IdPool* const instance = new IdPool; // never destroyed: facts may be read during static destruction
     return *instance;
 }
-
-// The last ids this thread met, by hash: a list's records name the same few ids over and over, so most
-// lookups never take the pool's lock.
-struct Recent {
-    std::size_t hash = 0;
-    std::size_t size = 0;
-    const char* text = nullptr;
-};
-thread_local std::array<Recent, 64> recent;
 
 } // namespace
 
 FactId::FactId(std::string_view text) : text_(text.data()), size_(text.size()), hash_(std::hash<std::string_view>()(text)) {
     if (text.empty() || text.size() > kLongestPooled) return;
-    Recent& slot = recent[hash_ % recent.size()];
-    if (slot.text && slot.hash == hash_ && slot.size == size_ && std::memcmp(slot.text, text.data(), size_) == 0) {
-        text_ = slot.text;
-        return;
-    }
-    if (const char* pooled = pool().find(text)) {
-        text_ = pooled;
-        slot = {hash_, size_, pooled};
-    }
+    if (const char* pooled = pool().find(text, hash_)) text_ = pooled;
 }
 
 bool FactId::pooled() const { return text_ && pool().holds(text_); }
