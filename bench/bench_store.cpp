@@ -61,7 +61,7 @@ Accounts* accounts = nullptr;
 // The floor of an open: every row read with the bare C API and its data column decoded by simdjson.
 double openFloorMs(const QString& path) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt* stmt = nullptr;
     simdjson::dom::parser parser;
     const auto start = bench::Steady::now();
@@ -137,7 +137,7 @@ BENCHMARK(BM_Open)
 // The floor of the memory an open holds: the bytes of every column of every row as stored.
 double storedTextMiB(const QString& path) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM records", -1, &stmt, nullptr);
     double bytes = 0;

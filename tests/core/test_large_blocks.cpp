@@ -28,6 +28,20 @@ private slots:
         QCOMPARE(big[bytes - 1], char(0x5a));
         largemem::release(big, bytes);
         QCOMPARE(largemem::mappedBytes(), before);
+        // Shrunk: the pages past what is kept go back; what stays is released with the size returned.
+        const std::size_t three = 3 * largemem::kHugePage;
+        auto* shrunk = static_cast<char*>(largemem::allocate(three));
+        const std::size_t kept = largemem::shrink(shrunk, three, largemem::kHugePage + 10);
+        QCOMPARE(kept, largemem::kHugePage + 10);
+        QCOMPARE(largemem::mappedBytes(), before + largemem::kHugePage + 4096);
+        shrunk[kept - 1] = 1;
+        largemem::release(shrunk, kept);
+        QCOMPARE(largemem::mappedBytes(), before);
+        // Half a huge page and more: one whole huge page.
+        void* half = largemem::allocate(largemem::kMapped + 1);
+        QCOMPARE(largemem::mappedBytes(), before + largemem::kHugePage);
+        largemem::release(half, largemem::kMapped + 1);
+        QCOMPARE(largemem::mappedBytes(), before);
     }
 
     void poolThenHeap() {

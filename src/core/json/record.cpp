@@ -55,7 +55,8 @@ simdjson::dom::parser& checkParser() {
     return parser;
 }
 
-JsonField readValue(simdjson::ondemand::value& v) {
+// A plain string's text is copied into `text` unless `viewOnly`.
+JsonField readValue(simdjson::ondemand::value& v, bool viewOnly = false) {
     using JT = simdjson::ondemand::json_type;
     JsonField f;
     JT type;
@@ -93,7 +94,7 @@ JsonField readValue(simdjson::ondemand::value& v) {
                 if (inner.find('\\') == std::string_view::npos) f.plain = inner;
             }
             f.type = JsonField::Type::String;
-            f.text.assign(s);
+            if (!viewOnly || f.plain.empty()) f.text.assign(s);
         }
         break;
     }
@@ -119,13 +120,13 @@ std::string JsonField::textForm() const {
     case Type::Bool: return boolean ? "true" : "false";
     case Type::Int: return std::to_string(integer);
     case Type::Double: return doubleText(number);
-    default: return text;
+    default: return std::string(str());
     }
 }
 
 double JsonField::toDouble() const {
     if (isNumber()) return number;
-    if (type == Type::String) return parseDouble(text).value_or(0.0);
+    if (type == Type::String) return parseDouble(str()).value_or(0.0);
     return 0.0;
 }
 
@@ -138,7 +139,7 @@ std::int64_t JsonField::toInteger(std::int64_t fallback) const {
         if (t <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
         return static_cast<std::int64_t>(t);
     }
-    if (type == Type::String) return parseInteger(text).value_or(fallback);
+    if (type == Type::String) return parseInteger(str()).value_or(fallback);
     return fallback; // absent, null, true/false, lists and objects have no integer text
 }
 
@@ -147,14 +148,17 @@ bool JsonField::toFlag(bool fallback) const {
     case Type::Bool: return boolean;
     case Type::Int:
     case Type::Double: return number != 0;
-    case Type::String: return text == "1" || QString::fromStdString(text).toLower() == QLatin1String("true");
+    case Type::String: {
+        const std::string_view t = str();
+        return t == "1" || QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())).toLower() == QLatin1String("true");
+    }
     default: return fallback;
     }
 }
 
 std::int64_t JsonField::dateKeyOr(std::int64_t now) const {
     if (isMissing()) return now;
-    if (type == Type::String) return dateSortKey(std::string_view(text)).value_or(now);
+    if (type == Type::String) return dateSortKey(str()).value_or(now);
     return dateSortKey(std::string_view(textForm())).value_or(now);
 }
 
@@ -290,7 +294,12 @@ constexpr std::size_t kLargestSlab = std::size_t{4} << 20;
 } // namespace
 
 RecordArena::~RecordArena() {
-    if (slab_) releaseSlab(slab_);
+    if (!slab_) return;
+    // The last slab is rarely full: what no record took goes back now rather than with the slab.
+    slab_->capacity = largemem::shrink(slab_, sizeof(Slab) + slab_->capacity,
+                                       sizeof(Slab) + slab_->used + simdjson::SIMDJSON_PADDING) -
+                      sizeof(Slab);
+    releaseSlab(slab_);
 }
 
 std::optional<Record> RecordArena::parse(std::string_view json, std::string* error) {
@@ -379,7 +388,7 @@ JsonField Record::field(std::string_view key) const {
     return readValue(value);
 }
 
-void Record::fields(std::span<const std::string_view> keys, std::span<JsonField> out) const {
+void Record::readFields(std::span<const std::string_view> keys, std::span<JsonField> out, bool viewOnly) const {
     for (auto& f : out) f = JsonField();
     if (!block_) return;
     auto& parser = readParser();
@@ -395,11 +404,19 @@ void Record::fields(std::span<const std::string_view> keys, std::span<JsonField>
         // Records are validated on decode, so comparing the raw key cannot read past its text.
         for (size_t i = 0; i < keys.size() && i < out.size(); ++i) {
             if (rawKey.unsafe_is_equal(keys[i])) {
-                out[i] = readValue(value);
+                out[i] = readValue(value, viewOnly);
                 break;
             }
         }
     }
+}
+
+void Record::fields(std::span<const std::string_view> keys, std::span<JsonField> out) const {
+    readFields(keys, out, false);
+}
+
+void Record::fieldViews(std::span<const std::string_view> keys, std::span<JsonField> out) const {
+    readFields(keys, out, true);
 }
 
 std::optional<Record> Record::withStringReplaced(std::string_view plain, std::string_view json) const {

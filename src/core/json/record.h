@@ -36,6 +36,8 @@ struct JsonField {
     std::string_view plain;
 
     bool isMissing() const { return type == Type::Absent || type == Type::Null; }
+    // A string's unescaped text: `plain` where only that was read (Record::fieldViews), else `text`.
+    std::string_view str() const { return text.empty() ? plain : std::string_view(text); }
     bool isNumber() const { return type == Type::Int || type == Type::Double; }
     // The value as text: a string as it is, a number as digits (a double in its shortest form with ".0" on
     // whole values), true or false, a list or object as its JSON; empty for absent and null.
@@ -83,6 +85,9 @@ public:
     // Several keys decoded in one pass: out[i] receives the value of keys[i] (Absent when missing; the
     // last one when a key is given twice).
     void fields(std::span<const std::string_view> keys, std::span<JsonField> out) const;
+    // As fields, but a string without escapes is only viewed: its `plain` set and its `text` left empty
+    // (read it with str()), so reading many records copies no text.
+    void fieldViews(std::span<const std::string_view> keys, std::span<JsonField> out) const;
     // A copy in which one string value, given as the `plain` view read from this record, is replaced with
     // its quotes by the JSON text `json`, every other byte kept as it is: an edit of one value without
     // decoding the record. None when `plain` is not a string inside this record's text.
@@ -105,6 +110,7 @@ public:
 private:
     friend class RecordArena;
     explicit Record(Block* block) noexcept : block_(block) {}
+    void readFields(std::span<const std::string_view> keys, std::span<JsonField> out, bool viewOnly) const;
     Block* block_ = nullptr;
 };
 

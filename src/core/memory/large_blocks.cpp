@@ -1,5 +1,6 @@
 #include "core/memory/large_blocks.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -12,15 +13,20 @@ namespace elmaro::largemem {
 namespace {
 std::atomic<std::size_t> mapped{0};
 
-// Whole small pages: the block starts on a huge page, every whole huge page inside it is one, and the tail
-// past the last stays in small pages rather than rounding the block up by as much as a huge page.
+// The block starts on a huge page and every whole huge page inside it is one. A tail of at least half a huge
+// page becomes one more (at most half of it unused, for one fault instead of hundreds); a shorter one stays
+// in small pages.
 constexpr std::size_t kPage = 4096;
-std::size_t roundedUp(std::size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
+std::size_t roundedUp(std::size_t bytes) {
+    const std::size_t whole = bytes / kHugePage * kHugePage, tail = bytes - whole;
+    if (tail >= kHugePage / 2) return whole + kHugePage;
+    return whole + (tail + kPage - 1) / kPage * kPage;
+}
 } // namespace
 
 #if defined(__linux__)
 void* allocate(std::size_t bytes) {
-    if (bytes < kHugePage) return ::operator new(bytes);
+    if (bytes < kMapped) return ::operator new(bytes);
     const std::size_t size = roundedUp(bytes);
     // Mapped one huge page longer, then trimmed to a huge-page boundary at both ends.
     void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -38,7 +44,7 @@ void* allocate(std::size_t bytes) {
 
 void release(void* block, std::size_t bytes) noexcept {
     if (!block) return;
-    if (bytes < kHugePage) {
+    if (bytes < kMapped) {
         ::operator delete(block);
         return;
     }
@@ -46,8 +52,20 @@ void release(void* block, std::size_t bytes) noexcept {
     munmap(block, size);
     mapped.fetch_sub(size, std::memory_order_relaxed);
 }
+
+std::size_t shrink(void* block, std::size_t bytes, std::size_t keep) noexcept {
+    if (!block || bytes < kMapped || keep >= bytes) return bytes;
+    const std::size_t kept = std::max(keep, kMapped);
+    const std::size_t from = roundedUp(kept), to = roundedUp(bytes);
+    if (from < to) {
+        munmap(static_cast<char*>(block) + from, to - from);
+        mapped.fetch_sub(to - from, std::memory_order_relaxed);
+    }
+    return kept;
+}
 #else
 void* allocate(std::size_t bytes) { return ::operator new(bytes); }
+std::size_t shrink(void*, std::size_t bytes, std::size_t) noexcept { return bytes; }
 void release(void* block, std::size_t) noexcept { ::operator delete(block); }
 #endif
 

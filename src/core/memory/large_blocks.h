@@ -11,13 +11,17 @@
 
 namespace elmaro::largemem {
 
-// Requests of this size and over are mapped in whole huge pages.
 inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Requests of this size and over are mapped on their own, in huge pages.
+inline constexpr std::size_t kMapped = kHugePage / 2;
 
 // At least `bytes` of memory aligned for any object; throws std::bad_alloc when none is left.
 void* allocate(std::size_t bytes);
 // Gives back what allocate(bytes) gave, with the same `bytes`.
 void release(void* block, std::size_t bytes) noexcept;
+// Gives back the whole pages of allocate(bytes)'s block past its first `keep` bytes; returns the size to
+// release it with from then on.
+std::size_t shrink(void* block, std::size_t bytes, std::size_t keep) noexcept;
 // The bytes of mapped blocks held now, which the heap's own figures do not count.
 std::size_t mappedBytes() noexcept;
 

@@ -1,13 +1,12 @@
 #include "data/store/data_set.h"
 
 #include "core/utils/dates.h"
+#include "core/utils/in_parts.h"
 #include "data/models/kind.h"
 
 #include <algorithm>
-#include <exception>
 #include <limits>
 #include <mutex>
-#include <thread>
 #include <tuple>
 #include <type_traits>
 
@@ -62,34 +61,6 @@ struct TransferMoveFacts {
 struct TransactionFacts {
     TxnFacts operator()(const Record& r, std::string_view, std::int64_t now) const { return TxnFacts::of(r, now); }
 };
-
-// Runs work(from, to) over [0, n) in a few parts on threads of their own when n is large: reading the facts
-// of a million records is most of what opening a large account costs, each record is read alone, and the
-// facts are written in place, without a heap block of their own.
-template <class Work> void inParts(size_t n, Work work) {
-    constexpr size_t kPerPart = 50000;
-    const size_t parts = std::min<size_t>({n / kPerPart, std::max(1u, std::thread::hardware_concurrency()), 4});
-    if (parts < 2) return work(0, n);
-    std::vector<std::thread> threads;
-    std::vector<std::exception_ptr> failed(parts);
-    const size_t step = (n + parts - 1) / parts;
-    for (size_t p = 1; p < parts; ++p)
-        threads.emplace_back([&, p] {
-            try {
-                work(p * step, std::min(n, (p + 1) * step));
-            } catch (...) {
-                failed[p] = std::current_exception();
-            }
-        });
-    try {
-        work(0, std::min(n, step));
-    } catch (...) {
-        failed[0] = std::current_exception();
-    }
-    for (auto& t : threads) t.join();
-    for (const auto& e : failed)
-        if (e) std::rethrow_exception(e);
-}
 
 // The kind's dated list: derived from the base state's list when that one was built and few ids changed
 // since, else built and sorted from the rows.

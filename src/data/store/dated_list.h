@@ -5,6 +5,7 @@
 // neither the sort nor the reading of facts is repeated for the whole kind.
 
 #include "core/memory/large_blocks.h"
+#include "core/utils/in_parts.h"
 
 #include <QList>
 #include <algorithm>
@@ -36,6 +37,8 @@ public:
 
 private:
     static constexpr size_t kChunk = 256;
+    // Below four parts of this many items, a build runs on the calling thread alone.
+    static constexpr size_t kPerPart = 50000;
     // Items are copied and released a chunk at a time, and each reads its record's block, far away in
     // memory: the loops over a chunk fetch a few blocks ahead of the item they are at.
     static constexpr size_t kAhead = 16;
@@ -73,28 +76,49 @@ public:
     DatedList() : body_(std::make_shared<const Body>()) {}
 
     // Sorts the items newest first, items of one date in the order given. The sort moves pairs of key and
-    // position, not the items, which each move once into their chunk.
+    // position, not the items, which each move once into their chunk. A large list is sorted in four parts
+    // merged after, and its chunks filled in parts, on a few threads.
     static DatedList fromItems(Source items) {
-        std::vector<std::pair<std::int64_t, std::uint32_t>, largemem::Allocator<std::pair<std::int64_t, std::uint32_t>>>
-            order;
+        using Key = std::pair<std::int64_t, std::uint32_t>;
+        std::vector<Key, largemem::Allocator<Key>> order;
         order.reserve(items.size());
         for (size_t i = 0; i < items.size(); ++i)
             order.emplace_back(items[i].facts.dateKey, static_cast<std::uint32_t>(i));
-        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        const auto newer = [](const Key& a, const Key& b) {
             return a.first > b.first || (a.first == b.first && a.second < b.second);
-        });
-        auto body = std::make_shared<Body>();
-        body->chunks.reserve((items.size() + kChunk - 1) / kChunk);
-        auto pool = std::make_shared<largemem::Pool>(items.size() * sizeof(Item) + alignof(Item));
-        for (size_t at = 0; at < order.size(); at += kChunk) {
-            auto chunk = std::make_shared<Chunk>();
-            chunk->items = Items(largemem::PoolAllocator<Item>(pool));
-            const size_t end = std::min(order.size(), at + kChunk);
-            chunk->items.reserve(end - at);
-            for (size_t i = at; i < end; ++i)
-                chunk->items.push_back(std::move(items[order[i].second]));
-            body->chunks.push_back(std::move(chunk));
+        };
+        const size_t n = order.size();
+        if (n < 4 * kPerPart) {
+            std::sort(order.begin(), order.end(), newer);
+        } else {
+            const size_t q = (n + 3) / 4;
+            const size_t cut[5] = {0, q, 2 * q, 3 * q, n};
+            const auto at = [&](size_t k) { return order.begin() + static_cast<std::ptrdiff_t>(cut[k]); };
+            inParts(4, [&](size_t from, size_t to) {
+                for (size_t p = from; p < to; ++p) std::sort(at(p), at(p + 1), newer);
+            }, 1);
+            inParts(2, [&](size_t from, size_t to) {
+                for (size_t h = from; h < to; ++h) std::inplace_merge(at(2 * h), at(2 * h + 1), at(2 * h + 2), newer);
+            }, 1);
+            std::inplace_merge(at(0), at(2), at(4), newer);
         }
+        auto body = std::make_shared<Body>();
+        const size_t chunks = (n + kChunk - 1) / kChunk;
+        body->chunks.reserve(chunks);
+        auto pool = std::make_shared<largemem::Pool>(n * sizeof(Item) + alignof(Item));
+        std::vector<std::shared_ptr<Chunk>> filling(chunks);
+        for (size_t c = 0; c < chunks; ++c) {
+            filling[c] = std::make_shared<Chunk>();
+            filling[c]->items = Items(largemem::PoolAllocator<Item>(pool));
+            filling[c]->items.reserve(std::min(n, (c + 1) * kChunk) - c * kChunk);
+        }
+        inParts(chunks, [&](size_t from, size_t to) {
+            for (size_t c = from; c < to; ++c)
+                for (size_t i = c * kChunk, end = std::min(n, (c + 1) * kChunk); i < end; ++i)
+                    filling[c]->items.push_back(std::move(items[order[i].second]));
+        }, kPerPart / kChunk);
+        for (auto& chunk : filling)
+            body->chunks.push_back(std::move(chunk));
         body->index();
         return DatedList(std::move(body));
     }

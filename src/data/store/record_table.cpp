@@ -1,6 +1,9 @@
 #include "data/store/record_table.h"
 
+#include "core/utils/in_parts.h"
+
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 namespace elmaro {
@@ -30,8 +33,8 @@ public:
         if (pos >= 0) {
             Chunk& chunk = mutableChunk(static_cast<std::uint32_t>(pos) / kChunkSize);
             Slot& slot = chunk.cells[static_cast<std::uint32_t>(pos) % kChunkSize];
-            uncount(chunk, slot.row);
-            slot.row = row;
+            uncount(chunk, slot.row());
+            slot.row() = row;
             count(chunk, row);
             return;
         }
@@ -48,8 +51,8 @@ public:
         ++d_.size;
         count(last, row);
         auto& entries = mutableShard(shardOf(hash)).entries;
-        entries.insert(std::upper_bound(entries.begin(), entries.end(), IndexEntry{hash, at}),
-                       IndexEntry{hash, at});
+        entries.insert(std::upper_bound(entries.begin(), entries.end(), IndexEntry{keyOf(hash), at}),
+                       IndexEntry{keyOf(hash), at});
     }
 
     void remove(std::string_view id) {
@@ -58,12 +61,12 @@ public:
         if (pos < 0) return;
         Chunk& chunk = mutableChunk(static_cast<std::uint32_t>(pos) / kChunkSize);
         Slot& slot = chunk.cells[static_cast<std::uint32_t>(pos) % kChunkSize];
-        uncount(chunk, slot.row);
+        uncount(chunk, slot.row());
         slot = Slot{};
         --d_.size;
         auto& entries = mutableShard(shardOf(hash)).entries;
         entries.erase(
-            std::find(entries.begin(), entries.end(), IndexEntry{hash, static_cast<std::uint32_t>(pos)}));
+            std::find(entries.begin(), entries.end(), IndexEntry{keyOf(hash), static_cast<std::uint32_t>(pos)}));
     }
 
     Data take() { return std::move(d_); }
@@ -119,69 +122,96 @@ RecordTable RecordTable::fromRows(std::vector<StoredRecord> rows) {
 }
 
 RecordTable RecordTable::fromRows(std::span<StoredRecord* const> rows) {
+    // A large table is built in parts on a few threads: every step below handles each row, each block of
+    // cells or each shard alone.
+    constexpr size_t kRowsPerPart = 50000;
+    const size_t n = rows.size();
     Data d;
-    std::vector<std::shared_ptr<Chunk>> chunks;
-    chunks.reserve((rows.size() + kChunkSize - 1) / kChunkSize);
-    std::array<std::vector<IndexEntry>, kShards> shards;
     // The ids' hashes, taken once; every shard's share is counted first so each index is allocated once.
-    std::vector<std::uint64_t, largemem::Allocator<std::uint64_t>> hashes;
-    hashes.reserve(rows.size());
+    std::vector<std::uint64_t, largemem::Allocator<std::uint64_t>> hashes(n);
+    inParts(n, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            hashes[i] = hashOf(idOf(*rows[i]));
+    }, kRowsPerPart);
+    std::array<std::vector<IndexEntry>, kShards> shards;
     {
         std::array<std::uint32_t, kShards> sizes{};
-        for (const StoredRecord* row : rows)
-            ++sizes[shardOf(hashes.emplace_back(hashOf(idOf(*row))))];
+        for (const std::uint64_t h : hashes)
+            ++sizes[shardOf(h)];
         for (size_t s = 0; s < kShards; ++s)
             shards[s].reserve(sizes[s]);
+        for (size_t i = 0; i < n; ++i)
+            shards[shardOf(hashes[i])].emplace_back(keyOf(hashes[i]), static_cast<std::uint32_t>(i));
     }
-    const auto pool = std::make_shared<largemem::Pool>(chunks.capacity() * kChunkSize * sizeof(Slot) + alignof(Slot));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (d.cells % kChunkSize == 0) {
-            auto& chunk = chunks.emplace_back(std::make_shared<Chunk>());
-            chunk->cells = decltype(chunk->cells)(largemem::PoolAllocator<Slot>(pool));
-            chunk->cells.reserve(kChunkSize);
-        }
-        shards[shardOf(hashes[i])].emplace_back(hashes[i], static_cast<std::uint32_t>(d.cells));
-        chunks.back()->cells.push_back(Slot{std::move(*rows[i]), true});
-        ++d.cells;
+    hashes = {};
+    // Row i goes to cell i; the blocks of cells are cut from one pool first, then filled.
+    std::vector<std::shared_ptr<Chunk>> chunks((n + kChunkSize - 1) / kChunkSize);
+    const auto pool = std::make_shared<largemem::Pool>(chunks.size() * kChunkSize * sizeof(Slot) + alignof(Slot));
+    for (auto& chunk : chunks) {
+        chunk = std::make_shared<Chunk>();
+        chunk->cells = decltype(chunk->cells)(largemem::PoolAllocator<Slot>(pool));
+        chunk->cells.reserve(kChunkSize);
     }
+    inParts(chunks.size(), [&](size_t from, size_t to) {
+        for (size_t c = from; c < to; ++c)
+            for (size_t i = c * kChunkSize, end = std::min(n, (c + 1) * kChunkSize); i < end; ++i)
+                chunks[c]->cells.push_back(Slot{std::move(*rows[i]), true});
+    }, kRowsPerPart / kChunkSize);
+    d.cells = n;
     auto slotAt = [&](std::uint32_t pos) -> Slot& {
         return chunks[pos / kChunkSize]->cells[pos % kChunkSize];
     };
-    for (size_t s = 0; s < kShards; ++s) {
-        auto& entries = shards[s];
-        if (entries.empty()) continue;
-        std::sort(entries.begin(), entries.end());
-        // Two rows with one id: the later one takes the earlier one's place. The kept entries are compacted
-        // to the front in place.
-        size_t kept = 0;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const IndexEntry e = entries[i];
-            bool merged = false;
-            for (size_t k = kept; k-- > 0 && entries[k].first == e.first;) {
-                if (idOf(slotAt(entries[k].second).row) == idOf(slotAt(e.second).row)) {
-                    slotAt(entries[k].second).row = std::move(slotAt(e.second).row);
-                    slotAt(e.second) = Slot{};
-                    merged = true;
-                    break;
+    // Two rows with one id share a hash and so a shard: each shard's merge touches only its own cells.
+    inParts(kShards, [&](size_t from, size_t to) {
+        for (size_t s = from; s < to; ++s) {
+            auto& entries = shards[s];
+            if (entries.empty()) continue;
+            std::sort(entries.begin(), entries.end());
+            // The later of two rows with one id takes the earlier one's place. The kept entries are
+            // compacted to the front in place.
+            size_t kept = 0;
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const IndexEntry e = entries[i];
+                bool merged = false;
+                for (size_t k = kept; k-- > 0 && entries[k].first == e.first;) {
+                    if (idOf(slotAt(entries[k].second).row()) == idOf(slotAt(e.second).row())) {
+                        slotAt(entries[k].second).row() = std::move(slotAt(e.second).row());
+                        slotAt(e.second) = Slot{};
+                        merged = true;
+                        break;
+                    }
                 }
+                if (!merged) entries[kept++] = e;
             }
-            if (!merged) entries[kept++] = e;
+            entries.resize(kept);
+            auto shard = std::make_shared<Shard>();
+            shard->entries = std::move(entries);
+            d.shards[s] = std::move(shard);
         }
-        entries.resize(kept);
-        auto shard = std::make_shared<Shard>();
-        shard->entries = std::move(entries);
-        d.shards[s] = std::move(shard);
-    }
-    for (auto& chunk : chunks) {
-        for (const Slot& slot : chunk->cells) {
-            if (!slot.used) continue;
-            ++d.size;
-            d.live += slot.row.deleted ? 0 : 1;
-            d.dirty += slot.row.dirty ? 1 : 0;
-            chunk->dirty += slot.row.dirty ? 1 : 0;
+    }, n < 4 * kRowsPerPart ? kShards : kShards / 4);
+    std::atomic<size_t> size{0}, live{0}, dirty{0};
+    inParts(chunks.size(), [&](size_t from, size_t to) {
+        size_t partSize = 0, partLive = 0, partDirty = 0;
+        for (size_t c = from; c < to; ++c) {
+            Chunk& chunk = *chunks[c];
+            for (const Slot& slot : chunk.cells) {
+                if (!slot.used) continue;
+                ++partSize;
+                partLive += slot.row().deleted ? 0 : 1;
+                partDirty += slot.row().dirty ? 1 : 0;
+                chunk.dirty += slot.row().dirty ? 1 : 0;
+            }
         }
+        size += partSize;
+        live += partLive;
+        dirty += partDirty;
+    }, kRowsPerPart / kChunkSize);
+    d.size = size;
+    d.live = live;
+    d.dirty = dirty;
+    d.chunks.reserve(chunks.size());
+    for (auto& chunk : chunks)
         d.chunks.push_back(std::move(chunk));
-    }
     return RecordTable(std::make_shared<const Data>(std::move(d)));
 }
 
@@ -205,17 +235,17 @@ RecordTable RecordTable::with(const std::vector<const StoredRecord*>& upserts,
 std::int64_t RecordTable::positionIn(const Data& d, std::string_view id, std::uint64_t hash) {
     const auto& shard = d.shards[shardOf(hash)];
     if (!shard) return -1;
-    auto it = std::lower_bound(shard->entries.begin(), shard->entries.end(), IndexEntry{hash, 0});
-    for (; it != shard->entries.end() && it->first == hash; ++it) {
+    auto it = std::lower_bound(shard->entries.begin(), shard->entries.end(), IndexEntry{keyOf(hash), 0});
+    for (; it != shard->entries.end() && it->first == keyOf(hash); ++it) {
         const Slot& slot = d.chunks[it->second / kChunkSize]->cells[it->second % kChunkSize];
-        if (slot.used && idOf(slot.row) == id) return it->second;
+        if (slot.used && idOf(slot.row()) == id) return it->second;
     }
     return -1;
 }
 
 const StoredRecord* RecordTable::find(std::string_view syncId) const {
     const std::int64_t pos = positionIn(*d_, syncId, hashOf(syncId));
-    return pos < 0 ? nullptr : &slotAt(static_cast<std::uint32_t>(pos)).row;
+    return pos < 0 ? nullptr : &slotAt(static_cast<std::uint32_t>(pos)).row();
 }
 
 const StoredRecord* RecordTable::find(const QString& syncId) const {

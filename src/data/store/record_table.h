@@ -41,14 +41,14 @@ public:
     template <class F> void forEach(F&& visit) const {
         for (const auto& chunk : d_->chunks)
             for (const auto& slot : chunk->cells)
-                if (slot.used) visit(slot.row);
+                if (slot.used) visit(slot.row());
     }
     // Dirty rows only, in table order; blocks holding none are skipped without being read.
     template <class F> void forEachDirty(F&& visit) const {
         for (const auto& chunk : d_->chunks) {
             if (chunk->dirty == 0) continue;
             for (const auto& slot : chunk->cells)
-                if (slot.used && slot.row.dirty) visit(slot.row);
+                if (slot.used && slot.row().dirty) visit(slot.row());
         }
     }
     std::vector<StoredRecord> rows() const;
@@ -60,16 +60,20 @@ public:
     static constexpr size_t kShards = 256;
 
 private:
-    struct Slot {
-        StoredRecord row;
+    // The flag sits in the row's tail padding: a cell costs no more than its row.
+    struct Slot : StoredRecord {
         bool used = false;
+        StoredRecord& row() { return *this; }
+        const StoredRecord& row() const { return *this; }
     };
     // A table's first blocks are cut from one pool; the blocks an edit copies come from the heap.
     struct Chunk {
         std::vector<Slot, largemem::PoolAllocator<Slot>> cells;
         size_t dirty = 0; // used cells holding a dirty row
     };
-    using IndexEntry = std::pair<std::uint64_t, std::uint32_t>; // hash of the id, slot position
+    // The low half of the id's hash (the shard is chosen by its top byte), and the slot's position.
+    using IndexEntry = std::pair<std::uint32_t, std::uint32_t>;
+    static std::uint32_t keyOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
     struct Shard {
         std::vector<IndexEntry> entries; // sorted
     };

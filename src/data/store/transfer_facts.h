@@ -4,6 +4,7 @@
 
 #include "core/json/record.h"
 #include "data/store/fact_id.h"
+#include "data/store/kept_texts.h"
 
 #include <array>
 #include <cstddef>
@@ -24,7 +25,7 @@ struct TransferFacts {
     static TransferFacts of(const Record& record, std::int64_t now);
 
 private:
-    std::shared_ptr<const std::array<std::string, 2>> unescaped_;
+    KeptTexts<2> unescaped_;
 };
 
 } // namespace elmaro

@@ -8,6 +8,7 @@
 
 #include "core/json/record.h"
 #include "data/store/fact_id.h"
+#include "data/store/kept_texts.h"
 
 #include <array>
 #include <cstddef>
@@ -44,7 +45,7 @@ private:
     const char* code_ = nullptr;
     std::uint32_t noteSize_ = 0, codeSize_ = 0;
     // The unescaped ids, then the note and the code where they are not views into the record.
-    std::shared_ptr<const std::array<std::string, 4>> kept_;
+    KeptTexts<4> kept_;
 };
 
 } // namespace elmaro

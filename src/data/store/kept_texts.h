@@ -1,0 +1,45 @@
+#pragma once
+// The few texts a list item's facts keep of their own (an id written with escapes, a note lower-cased), made
+// once when the facts are read and shared by every copy of them: one counted pointer, none at all for the
+// usual record, whose facts only view its own text.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace elmaro {
+
+template <std::size_t N> class KeptTexts {
+public:
+    KeptTexts() noexcept = default;
+    KeptTexts(const KeptTexts& other) noexcept : texts_(other.texts_) {
+        if (texts_) texts_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    KeptTexts(KeptTexts&& other) noexcept : texts_(std::exchange(other.texts_, nullptr)) {}
+    KeptTexts& operator=(KeptTexts other) noexcept {
+        std::swap(texts_, other.texts_);
+        return *this;
+    }
+    ~KeptTexts() {
+        if (texts_ && texts_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete texts_;
+    }
+
+    // Stores text `i` and returns where it lives; only while the facts are being read, before any copy.
+    const std::string& keep(std::size_t i, std::string text) {
+        if (!texts_) texts_ = new Texts;
+        texts_->texts[i] = std::move(text);
+        return texts_->texts[i];
+    }
+
+private:
+    struct Texts {
+        std::atomic<std::uint32_t> refs{1};
+        std::array<std::string, N> texts;
+    };
+    Texts* texts_ = nullptr;
+};
+
+} // namespace elmaro
