@@ -7,15 +7,20 @@
 # discarded run that warms the caches; prints the median of each figure and the machine's load.
 #
 #   bench/startup.sh [RUNS]      (default 7)
-# The application and the account maker come from the release build, with the benchmarks' folder in it:
-#   cmake --preset release -DELMARO_BUILD_BENCH=ON && cmake --build --preset release --target elmaro startup_account
-# or from elsewhere: ELMARO_APP=<path to elmaro>, ELMARO_ACCOUNT_MAKER=<path to startup_account>.
+# The floor is the toolkit alone started the same way (bench/startup_floor.cpp: one Qt Quick window with a
+# rectangle and a line of text), measured in the same run.
+# The application, the floor and the account maker come from the release build, with the benchmarks' folder:
+#   cmake --preset release -DELMARO_BUILD_BENCH=ON &&
+#   cmake --build --preset release --target elmaro startup_floor startup_account
+# or from elsewhere: ELMARO_APP=<path to elmaro>, ELMARO_FLOOR=<path to startup_floor>,
+# ELMARO_ACCOUNT_MAKER=<path to startup_account>.
 #   ELMARO_TRANSACTIONS=<n>      (default 100000)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-7}
 app=${ELMARO_APP:-$root/build/release/src/app/elmaro}
+floor=${ELMARO_FLOOR:-$root/build/release/bench/startup_floor}
 maker=${ELMARO_ACCOUNT_MAKER:-$root/build/release/bench/startup_account}
 transactions=${ELMARO_TRANSACTIONS:-100000}
 
@@ -23,6 +28,7 @@ for tool in xvfb-run dbus-run-session gnome-keyring-daemon; do
   command -v "$tool" >/dev/null || { echo "startup: $tool is missing (see scripts/setup.sh)" >&2; exit 1; }
 done
 [ -x "$app" ] || { echo "startup: no application at $app" >&2; exit 1; }
+[ -x "$floor" ] || { echo "startup: no floor program at $floor" >&2; exit 1; }
 [ -x "$maker" ] || { echo "startup: no account maker at $maker" >&2; exit 1; }
 
 if [ -z "${ELMARO_STARTUP_BUS:-}" ]; then
@@ -48,29 +54,31 @@ daemon=$!
 . "$root/tests/support/bus_name.sh"
 wait_for_bus_name org.freedesktop.secrets "$daemon" || { cat "$scratch/daemon.log" >&2; exit 1; }
 
-# One start in folders under $1 (its documents folder already filled or not); prints the report's line.
+# One start of $2 (the application unless given) in folders under $1 (its documents folder already filled
+# or not); prints the report's line.
 start_once() {
-  local base=$1
+  local base=$1 program=${2:-$app}
   mkdir -p "$base/config" "$base/data" "$base/cache" "$base/Documents"
   # The documents folder is read from the configuration's user-dirs file.
   echo "XDG_DOCUMENTS_DIR=\"$base/Documents\"" >"$base/config/user-dirs.dirs"
   XDG_CONFIG_HOME="$base/config" XDG_DATA_HOME="$base/data" XDG_CACHE_HOME="$base/cache" \
     ELMARO_STARTUP_REPORT=quit QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$app" 2>&1 >/dev/null | grep '^elmaro startup:' || true
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$program" 2>&1 >/dev/null | grep '^elmaro startup:' || true
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 field() { sed -n "s/.* $1=\([0-9.]*\).*/\1/p"; }
 
-# Runs one case: $1 its name, $2 a function that prepares the folders of one start.
+# Runs one case: $1 its name, $2 a function that prepares the folders of one start, $3 the program (the
+# application unless given).
 run_case() {
-  local name=$1 prepare=$2 lines="$scratch/$1.lines"
+  local name=$1 prepare=$2 program=${3:-$app} lines="$scratch/$1.lines"
   : >"$lines"
   for i in $(seq 0 "$runs"); do
     local base="$scratch/$name-$i"
     "$prepare" "$base"
     local line
-    line=$(start_once "$base")
+    line=$(start_once "$base" "$program")
     [ -n "$line" ] || { echo "startup: $name run $i gave no report" >&2; continue; }
     [ "$i" -gt 0 ] && echo "$line" >>"$lines"   # the first start only warms the caches
     rm -rf "$base"
@@ -87,6 +95,7 @@ account="$scratch/account"
 prepare_account() { mkdir -p "$1/Documents"; cp "$account"/kivora_demo.db* "$1/Documents/"; }
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+run_case floor prepare_empty "$floor"
 run_case empty prepare_empty
 mkdir -p "$account"
 "$maker" "$account" "$transactions"
