@@ -55,13 +55,14 @@ daemon=$!
 wait_for_bus_name org.freedesktop.secrets "$daemon" || { cat "$scratch/daemon.log" >&2; exit 1; }
 
 # One start of $2 (the application unless given) in folders under $1 (its documents folder already filled
-# or not); prints the report's line.
+# or not), with the cache folder $3 that the starts of one case share (compiled shaders and QML stay there,
+# as on a machine that has run the program before); prints the report's line.
 start_once() {
-  local base=$1 program=${2:-$app}
-  mkdir -p "$base/config" "$base/data" "$base/cache" "$base/Documents"
+  local base=$1 program=${2:-$app} cache=$3
+  mkdir -p "$base/config" "$base/data" "$cache" "$base/Documents"
   # The documents folder is read from the configuration's user-dirs file.
   echo "XDG_DOCUMENTS_DIR=\"$base/Documents\"" >"$base/config/user-dirs.dirs"
-  XDG_CONFIG_HOME="$base/config" XDG_DATA_HOME="$base/data" XDG_CACHE_HOME="$base/cache" \
+  XDG_CONFIG_HOME="$base/config" XDG_DATA_HOME="$base/data" XDG_CACHE_HOME="$cache" \
     ELMARO_STARTUP_REPORT=quit QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$program" 2>&1 >/dev/null | grep '^elmaro startup:' || true
 }
@@ -78,7 +79,7 @@ run_case() {
     local base="$scratch/$name-$i"
     "$prepare" "$base"
     local line
-    line=$(start_once "$base" "$program")
+    line=$(start_once "$base" "$program" "$scratch/$name-cache")
     [ -n "$line" ] || { echo "startup: $name run $i gave no report" >&2; continue; }
     [ "$i" -gt 0 ] && echo "$line" >>"$lines"   # the first start only warms the caches
     rm -rf "$base"
