@@ -11,11 +11,15 @@
 
 namespace elmaro {
 
-// Runs work(from, to) over [0, n) in at most four parts of at least `perPart` elements; the first part runs
-// on the calling thread. Rethrows the first part's exception after every part has ended.
-template <class Work> void inParts(std::size_t n, Work work, std::size_t perPart = 50000) {
-    const std::size_t parts =
-        std::min<std::size_t>({n / std::max<std::size_t>(perPart, 1), std::max(1u, std::thread::hardware_concurrency()), 4});
+// The most parts a range is split into, and the fewest rows worth a part of their own.
+inline constexpr std::size_t kMostParts = 4;
+inline constexpr std::size_t kRowsPerPart = 50000;
+
+// Runs work(from, to) over [0, n) in at most kMostParts parts of at least `perPart` elements; the first part
+// runs on the calling thread. Rethrows the first part's exception after every part has ended.
+template <class Work> void inParts(std::size_t n, Work work, std::size_t perPart = kRowsPerPart) {
+    const std::size_t parts = std::min<std::size_t>(
+        {n / std::max<std::size_t>(perPart, 1), std::max(1u, std::thread::hardware_concurrency()), kMostParts});
     if (parts < 2) return work(std::size_t{0}, n);
     std::vector<std::thread> threads;
     std::vector<std::exception_ptr> failed(parts);

@@ -37,8 +37,6 @@ public:
 
 private:
     static constexpr size_t kChunk = 256;
-    // Below four parts of this many items, a build runs on the calling thread alone.
-    static constexpr size_t kPerPart = 50000;
     // Items are copied and released a chunk at a time, and each reads its record's block, far away in
     // memory: the loops over a chunk fetch a few blocks ahead of the item they are at.
     static constexpr size_t kAhead = 16;
@@ -88,7 +86,7 @@ public:
             return a.first > b.first || (a.first == b.first && a.second < b.second);
         };
         const size_t n = order.size();
-        if (n < 4 * kPerPart) {
+        if (n < kMostParts * kRowsPerPart) {
             std::sort(order.begin(), order.end(), newer);
         } else {
             const size_t q = (n + 3) / 4;
@@ -116,7 +114,7 @@ public:
             for (size_t c = from; c < to; ++c)
                 for (size_t i = c * kChunk, end = std::min(n, (c + 1) * kChunk); i < end; ++i)
                     filling[c]->items.push_back(std::move(items[order[i].second]));
-        }, kPerPart / kChunk);
+        }, kRowsPerPart / kChunk);
         for (auto& chunk : filling)
             body->chunks.push_back(std::move(chunk));
         body->index();

@@ -124,7 +124,6 @@ RecordTable RecordTable::fromRows(std::vector<StoredRecord> rows) {
 RecordTable RecordTable::fromRows(std::span<StoredRecord* const> rows) {
     // A large table is built in parts on a few threads: every step below handles each row, each block of
     // cells or each shard alone.
-    constexpr size_t kRowsPerPart = 50000;
     const size_t n = rows.size();
     Data d;
     // The ids' hashes, taken once; every shard's share is counted first so each index is allocated once.
@@ -188,7 +187,7 @@ RecordTable RecordTable::fromRows(std::span<StoredRecord* const> rows) {
             shard->entries = std::move(entries);
             d.shards[s] = std::move(shard);
         }
-    }, n < 4 * kRowsPerPart ? kShards : kShards / 4);
+    }, n < kMostParts * kRowsPerPart ? kShards : kShards / kMostParts);
     std::atomic<size_t> size{0}, live{0}, dirty{0};
     inParts(chunks.size(), [&](size_t from, size_t to) {
         size_t partSize = 0, partLive = 0, partDirty = 0;
