@@ -4,8 +4,22 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQuickStyle>
+#include <QResource>
 
 namespace elmaro {
+
+namespace {
+// Adds one font from the resources. The font files are stored uncompressed, so the font database and
+// the glyph renderer read them where they lie in the program's image: a path into the resources would
+// have each of them read its own copy of the file onto the heap.
+bool addFont(const QString& path) {
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                   reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size()))) >= 0;
+    return QFontDatabase::addApplicationFont(path) >= 0;
+}
+} // namespace
 
 bool AppLook::install() {
     QQuickStyle::setStyle(QStringLiteral("Material"));
@@ -13,7 +27,7 @@ bool AppLook::install() {
     for (const char* file : {"Outfit-Regular", "Outfit-Medium", "Outfit-SemiBold", "Outfit-Bold",
                              "MaterialSymbolsRounded", "MaterialSymbolsRounded-Filled"}) {
         const QString path = QStringLiteral(":/elmaro/fonts/%1.ttf").arg(QLatin1String(file));
-        if (QFontDatabase::addApplicationFont(path) < 0) all = false;
+        if (!addFont(path)) all = false;
     }
     QFont::insertSubstitution(family, QStringLiteral("Noto Color Emoji"));
     QFont font(family);

@@ -5,12 +5,28 @@
 
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
 
 namespace elmaro {
 
 BackdropPainter::BackdropPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setOpaquePainting(true);
     setAntialiasing(true);
+}
+
+namespace {
+constexpr double textureScale = 1.0 / 8;
+}
+
+QSize BackdropPainter::textureFor(QSizeF size) {
+    return {std::max(1, static_cast<int>(std::ceil(size.width() * textureScale))),
+            std::max(1, static_cast<int>(std::ceil(size.height() * textureScale)))};
+}
+
+void BackdropPainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) setTextureSize(textureFor(newGeometry.size()));
 }
 
 void BackdropPainter::setDark(bool dark) {

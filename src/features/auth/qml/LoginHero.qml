@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Elmaro
 
 // The brand card above the sign-in form: the wordmark, the headline of the mode, the promise line and
@@ -10,12 +9,11 @@ Item {
     property bool signUp: false
     implicitHeight: column.implicitHeight + 48
 
-    DropShadow {
-        anchors.fill: gradient
+    SoftShadow {
         source: gradient
         verticalOffset: 14
-        radius: 30
-        samples: 31
+        cornerRadius: gradient.radius
+        blur: 30
         color: Qt.rgba(AppColors.forest.r, AppColors.forest.g, AppColors.forest.b, 0.25)
     }
     HeroGradient {

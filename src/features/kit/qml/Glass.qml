@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Elmaro
 
 // A frosted panel: what lies behind it (the `behind` item) blurred with sigma `blur` where the OpenGL
@@ -22,39 +21,13 @@ Item {
     implicitWidth: holder.childrenRect.width + 2 * padding
     implicitHeight: holder.childrenRect.height + 2 * padding
 
-    Rectangle {
-        id: mask
+    // The blur and its effects are only made where they show; they live in a file of their own so a
+    // window without a blurring panel never loads the effects module.
+    Loader {
         anchors.fill: parent
-        radius: glass.radius
-        visible: false
-    }
-    Item {
-        id: frosted
-        anchors.fill: parent
-        visible: false
-        ShaderEffectSource {
-            id: backdropCopy
-            anchors.fill: parent
-            sourceItem: glass.blurs ? glass.behind : null
-            live: true
-            sourceRect: {
-                if (!glass.blurs) return Qt.rect(0, 0, 0, 0);
-                void (glass.x + glass.y + glass.width + glass.height);
-                const p = glass.mapToItem(glass.behind, 0, 0);
-                return Qt.rect(p.x, p.y, glass.width, glass.height);
-            }
-        }
-        FastBlur {
-            anchors.fill: parent
-            source: backdropCopy
-            radius: glass.blur * 2 // FastBlur's radius spans about two standard deviations
-        }
-    }
-    OpacityMask {
-        anchors.fill: parent
-        visible: glass.blurs
-        source: frosted
-        maskSource: mask
+        active: glass.blurs
+        source: "GlassBlur.qml"
+        onLoaded: item.glass = glass
     }
     Rectangle {
         objectName: "glassFill"

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Elmaro
 
 // One welcome slide: the emblem whose square grows in while the slide is the current page, the title,
@@ -82,14 +81,12 @@ Item {
                 // The fit to the window; `scale` is the grow-in.
                 transform: Scale { origin.x: 52; origin.y: 52; xScale: root.fit; yScale: root.fit }
 
-                DropShadow {
-                    anchors.fill: face
+                SoftShadow {
                     source: face
                     verticalOffset: 16
-                    radius: 40
-                    samples: 64
+                    cornerRadius: face.radius
+                    blur: 40
                     color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.45)
-                    transparentBorder: true
                 }
                 Rectangle {
                     id: face

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Elmaro
 
 // The frame of the signed-in application: four branches, each with its own page stack, a navigation
@@ -219,12 +218,11 @@ Item {
             Item {
                 Layout.preferredWidth: 54 + 12
                 Layout.fillHeight: true
-                DropShadow {
-                    anchors.fill: addButton
+                SoftShadow {
                     source: addButton
                     verticalOffset: 6
-                    radius: 18
-                    samples: 37
+                    cornerRadius: addButton.height / 2
+                    blur: 18
                     color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.35)
                 }
                 AbstractButton {

@@ -1,6 +1,5 @@
 import QtQuick
 import Elmaro
-import Qt5Compat.GraphicalEffects
 
 // The product's mark: a rounded square with a soft brand-green shadow below it.
 Item {
@@ -9,15 +8,13 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    DropShadow {
-        anchors.fill: mark
+    SoftShadow {
         source: mark
-        horizontalOffset: 0
         verticalOffset: 0.1 * root.size
-        radius: 0.4 * root.size
-        samples: Math.min(64, Math.round(0.8 * root.size) + 1)
+        // The mark's square rounds its corners by a quarter of its side.
+        cornerRadius: 0.25 * root.size
+        blur: 0.4 * root.size
         color: Qt.rgba(AppColors.brand.r, AppColors.brand.g, AppColors.brand.b, 0.35)
-        transparentBorder: true
     }
     LogoPainter {
         id: mark

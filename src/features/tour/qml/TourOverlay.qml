@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Elmaro
 
 // The tour over the whole window, above the root stack and below the lock: the window dimmed but for a
@@ -54,11 +53,12 @@ FocusScope {
         border.width: 2
     }
 
-    RectangularGlow {
-        anchors.fill: card
-        glowRadius: 12
-        spread: 0.1
-        cornerRadius: card.radius + glowRadius
+    // A glow of about 12 pixels around the card.
+    SoftShadow {
+        source: card
+        cornerRadius: card.radius
+        spread: 1.2
+        blur: 11
         color: Qt.rgba(0, 0, 0, 0.35)
     }
     Rectangle {

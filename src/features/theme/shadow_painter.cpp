@@ -1,0 +1,53 @@
+#include "features/theme/shadow_painter.h"
+
+#include "features/theme/soft_shadow.h"
+
+#include <QPainter>
+#include <QQuickWindow>
+#include <cmath>
+
+namespace elmaro {
+
+ShadowPainter::ShadowPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+
+void ShadowPainter::setShape(qreal& field, qreal value) {
+    if (qFuzzyCompare(field + 1, value + 1)) return;
+    field = value;
+    emit shapeChanged();
+    update();
+}
+
+void ShadowPainter::setCornerRadius(qreal radius) { setShape(cornerRadius_, radius); }
+void ShadowPainter::setBlur(qreal blur) { setShape(blur_, blur); }
+void ShadowPainter::setSpread(qreal spread) { setShape(spread_, spread); }
+
+void ShadowPainter::setColor(const QColor& color) {
+    if (color_ == color) return;
+    color_ = color;
+    emit colorChanged();
+    update();
+}
+
+int ShadowPainter::reach() const {
+    return static_cast<int>(std::ceil(std::max<qreal>(0, spread_))) + shadowReach(shadowDeviation(blur_));
+}
+
+void ShadowPainter::paint(QPainter* painter) {
+    const qreal scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels(static_cast<int>(std::ceil(width() * scale)), static_cast<int>(std::ceil(height() * scale)));
+    if (pixels.isEmpty() || color_.alpha() == 0) return;
+    const qreal inset = (reach() - std::max<qreal>(0, spread_)) * scale;
+    const QRectF shape = QRectF(QPointF(0, 0), QSizeF(pixels)).adjusted(inset, inset, -inset, -inset);
+    const QImage mask = shadowMask(pixels, shape, (cornerRadius_ + std::max<qreal>(0, spread_)) * scale,
+                                   shadowDeviation(blur_) * scale);
+    QImage shadow(pixels, QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(color_);
+    {
+        QPainter tint(&shadow);
+        tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        tint.drawImage(0, 0, mask);
+    }
+    painter->drawImage(QRectF(0, 0, width(), height()), shadow);
+}
+
+} // namespace elmaro
