@@ -1,9 +1,13 @@
-// The shadow mask: a rounded rectangle blurred as a Gaussian of the asked deviation, its weight kept,
-// and the reach that the painted item leaves around its shape.
+// What the look costs the window: the shadow mask (a rounded rectangle blurred as a Gaussian of the asked
+// deviation, its weight kept) and the reach the shadow item leaves around its shape, the backdrop's small
+// texture, and the fonts stored so that they are read where they lie.
 
+#include "features/theme/app_look.h"
+#include "features/theme/backdrop_painter.h"
 #include "features/theme/shadow_painter.h"
 #include "features/theme/soft_shadow.h"
 
+#include <QResource>
 #include <QTest>
 #include <cmath>
 
@@ -19,7 +23,7 @@ qint64 total(const QImage& mask) {
 int at(const QImage& mask, int x, int y) { return mask.constScanLine(y)[x]; }
 } // namespace
 
-class TestSoftShadow : public QObject {
+class TestLookCosts : public QObject {
     Q_OBJECT
 private slots:
     void sharpWithoutBlur() {
@@ -74,7 +78,28 @@ private slots:
         painter.setSpread(1.2);
         QCOMPARE(painter.reach(), 2 + shadowReach(shadowDeviation(40)));
     }
+
+    void backdropTextureIsAnEighth() {
+        BackdropPainter backdrop;
+        backdrop.setSize(QSizeF(1100, 760));
+        QCOMPARE(backdrop.textureSize(), QSize(138, 95));
+        backdrop.setSize(QSizeF(360, 560));
+        QCOMPARE(backdrop.textureSize(), QSize(45, 70));
+        QCOMPARE(BackdropPainter::textureFor(QSizeF(3, 0)), QSize(1, 1));
+    }
+
+    // A compressed font would be unpacked onto the heap by the font database and again by each glyph
+    // renderer that opens it.
+    void fontsAreStoredUncompressed() {
+        for (const char* file : {"Outfit-Regular", "Outfit-Medium", "Outfit-SemiBold", "Outfit-Bold",
+                                 "MaterialSymbolsRounded", "MaterialSymbolsRounded-Filled"}) {
+            const QResource font(QStringLiteral(":/elmaro/fonts/%1.ttf").arg(QLatin1String(file)));
+            QVERIFY2(font.isValid(), file);
+            QCOMPARE(font.compressionAlgorithm(), QResource::NoCompression);
+        }
+        QVERIFY(AppLook::install());
+    }
 };
 
-QTEST_MAIN(TestSoftShadow)
-#include "test_soft_shadow.moc"
+QTEST_MAIN(TestLookCosts)
+#include "test_look_costs.moc"
