@@ -21,14 +21,19 @@ bool addFont(const QString& path) {
 }
 } // namespace
 
+QStringList AppLook::fontFiles() {
+    QStringList paths;
+    for (const char* file : {"Outfit-Regular", "Outfit-Medium", "Outfit-SemiBold", "Outfit-Bold",
+                             "MaterialSymbolsRounded", "MaterialSymbolsRounded-Filled"})
+        paths.append(QStringLiteral(":/elmaro/fonts/%1.ttf").arg(QLatin1String(file)));
+    return paths;
+}
+
 bool AppLook::install() {
     QQuickStyle::setStyle(QStringLiteral("Material"));
     bool all = true;
-    for (const char* file : {"Outfit-Regular", "Outfit-Medium", "Outfit-SemiBold", "Outfit-Bold",
-                             "MaterialSymbolsRounded", "MaterialSymbolsRounded-Filled"}) {
-        const QString path = QStringLiteral(":/elmaro/fonts/%1.ttf").arg(QLatin1String(file));
+    for (const QString& path : fontFiles())
         if (!addFont(path)) all = false;
-    }
     QFont::insertSubstitution(family, QStringLiteral("Noto Color Emoji"));
     QFont font(family);
     font.setPointSizeF(QGuiApplication::font().pointSizeF());

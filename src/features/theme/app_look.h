@@ -4,6 +4,7 @@
 // it for the glyphs Outfit lacks, and the icon font in its outlined and its filled form.
 
 #include <QString>
+#include <QStringList>
 
 namespace elmaro {
 
@@ -15,6 +16,8 @@ public:
     // Selects the Material style, loads the four Outfit weights and both icon fonts and makes Outfit the
     // application font; true when every font loaded. Call once after the QGuiApplication exists.
     static bool install();
+    // The resource paths of the fonts that install() loads.
+    static QStringList fontFiles();
 };
 
 } // namespace elmaro

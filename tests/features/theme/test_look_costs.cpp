@@ -91,10 +91,11 @@ private slots:
     // A compressed font would be unpacked onto the heap by the font database and again by each glyph
     // renderer that opens it.
     void fontsAreStoredUncompressed() {
-        for (const char* file : {"Outfit-Regular", "Outfit-Medium", "Outfit-SemiBold", "Outfit-Bold",
-                                 "MaterialSymbolsRounded", "MaterialSymbolsRounded-Filled"}) {
-            const QResource font(QStringLiteral(":/elmaro/fonts/%1.ttf").arg(QLatin1String(file)));
-            QVERIFY2(font.isValid(), file);
+        const QStringList files = AppLook::fontFiles();
+        QCOMPARE(files.size(), 6);
+        for (const QString& file : files) {
+            const QResource font(file);
+            QVERIFY2(font.isValid(), qPrintable(file));
             QCOMPARE(font.compressionAlgorithm(), QResource::NoCompression);
         }
         QVERIFY(AppLook::install());
