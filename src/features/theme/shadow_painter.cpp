@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QQuickWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace elmaro {
@@ -28,17 +29,17 @@ void ShadowPainter::setColor(const QColor& color) {
     update();
 }
 
-int ShadowPainter::reach() const {
-    return static_cast<int>(std::ceil(std::max<qreal>(0, spread_))) + shadowReach(shadowDeviation(blur_));
-}
+qreal ShadowPainter::grow() const { return std::max<qreal>(0, spread_); }
+
+int ShadowPainter::reach() const { return static_cast<int>(std::ceil(grow())) + shadowReach(shadowDeviation(blur_)); }
 
 void ShadowPainter::paint(QPainter* painter) {
     const qreal scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize pixels(static_cast<int>(std::ceil(width() * scale)), static_cast<int>(std::ceil(height() * scale)));
     if (pixels.isEmpty() || color_.alpha() == 0) return;
-    const qreal inset = (reach() - std::max<qreal>(0, spread_)) * scale;
+    const qreal inset = (reach() - grow()) * scale;
     const QRectF shape = QRectF(QPointF(0, 0), QSizeF(pixels)).adjusted(inset, inset, -inset, -inset);
-    const QImage mask = shadowMask(pixels, shape, (cornerRadius_ + std::max<qreal>(0, spread_)) * scale,
+    const QImage mask = shadowMask(pixels, shape, (cornerRadius_ + grow()) * scale,
                                    shadowDeviation(blur_) * scale);
     QImage shadow(pixels, QImage::Format_ARGB32_Premultiplied);
     shadow.fill(color_);

@@ -37,6 +37,8 @@ signals:
 
 private:
     void setShape(qreal& field, qreal value);
+    // How far the shape grows before the blur: the spread, never negative.
+    qreal grow() const;
 
     qreal cornerRadius_ = 0;
     qreal blur_ = 0;
