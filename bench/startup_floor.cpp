@@ -2,6 +2,7 @@
 // application starts, a Qt Quick window holding one rectangle and one line of text, reporting its first
 // frame and its settled resident size in the application's own format.
 
+#include "app/scene_graph_choice.h"
 #include "app/startup_report.h"
 
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QElapsedTimer sinceMain;
     sinceMain.start();
     QGuiApplication application(argc, argv);
+    elmaro::chooseSceneGraph();
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nRectangle { color: \"white\"; Text { anchors.centerIn: parent; text: \"Elmaro\" } }",

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
-  qt6-svg-dev qt6-5compat-dev qt6-shadertools-dev libgl-dev libvulkan-dev libxkbcommon-dev
+  qt6-svg-dev qt6-5compat-dev qt6-shadertools-dev libgl-dev libvulkan-dev libxkbcommon-dev libxcb1-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-shapes
   qml6-module-qtquick-dialogs qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qttest qml6-module-qt5compat-graphicaleffects

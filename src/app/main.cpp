@@ -3,6 +3,7 @@
 
 #include "app/kivora_app.h"
 #include "app/platform_parts.h"
+#include "app/scene_graph_choice.h"
 #include "app/startup_report.h"
 #include "core/errors/reporting_application.h"
 #include "features/theme/app_look.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("Elmaro"));
     QGuiApplication::setOrganizationName(QStringLiteral("Elmaro"));
     QGuiApplication::setApplicationDisplayName(KivoraApp::title);
+    // Before the first window: the software renderer where the only OpenGL is a software rasteriser.
+    chooseSceneGraph();
     // One locale for every text and date the application writes.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AppLook::install();

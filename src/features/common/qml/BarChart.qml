@@ -81,11 +81,9 @@ Item {
     }
     Repeater {
         model: chart.geometry.bars
-        Shape {
+        SmoothShape {
             objectName: "chartBar"
             anchors.fill: parent
-            layer.enabled: true
-            layer.samples: 4
             ShapePath {
                 strokeColor: "transparent"
                 fillColor: chart.colors[modelData.series] || Theme.primary

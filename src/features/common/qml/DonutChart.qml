@@ -36,11 +36,9 @@ Item {
 
     Repeater {
         model: chart.geometry.slices
-        Shape {
+        SmoothShape {
             objectName: "chartSlice"
             anchors.fill: parent
-            layer.enabled: true
-            layer.samples: 4
             ShapePath {
                 strokeColor: "transparent"
                 fillColor: chart.colors[modelData.index] || Theme.primary

@@ -95,21 +95,17 @@ Item {
             anchors.fill: parent
             readonly property var look: chart.series[index] || ({})
             readonly property var shape: chart.geometry.series[index]
-            Shape {
+            SmoothShape {
                 anchors.fill: parent
                 visible: !!seriesItem.look.fill
-                layer.enabled: true
-                layer.samples: 4
                 ShapePath {
                     strokeColor: "transparent"
                     fillColor: seriesItem.look.fillColor || "transparent"
                     PathSvg { path: seriesItem.shape ? seriesItem.shape.area : "" }
                 }
             }
-            Shape {
+            SmoothShape {
                 anchors.fill: parent
-                layer.enabled: true
-                layer.samples: 4
                 ShapePath {
                     strokeColor: seriesItem.look.color || "transparent"
                     strokeWidth: seriesItem.look.width || 2

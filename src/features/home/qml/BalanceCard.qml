@@ -104,10 +104,8 @@ Item {
         onClicked: card.openWallet(card.featured.walletId)
         contentItem: Item {
             // The brand colours on the diagonal, from the top left corner to the bottom right.
-            Shape {
+            SmoothShape {
                 anchors.fill: parent
-                layer.enabled: true
-                layer.samples: 4
                 ShapePath {
                     strokeColor: "transparent"
                     fillGradient: LinearGradient {
