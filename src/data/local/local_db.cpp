@@ -324,19 +324,24 @@ std::shared_ptr<LoadedRows> LocalDb::readRows() {
         SqliteStatement count(connection(), kCountRecords);
         if (count.step()) loaded->rows.reserve(static_cast<size_t>(std::max<std::int64_t>(0, count.integer(0))));
     }
-    SqliteStatement select(connection(), kSelectRecords);
-    TextPool kinds(32);
-    RecordArena arena;
-    while (select.step()) {
-        auto data = arena.parse(select.text(2));
-        if (!data || !readableId(*data)) {
-            ++loaded->unreadable;
-            continue;
+    {
+        SqliteStatement select(connection(), kSelectRecords);
+        TextPool kinds(32);
+        RecordArena arena;
+        while (select.step()) {
+            auto data = arena.parse(select.text(2));
+            if (!data || !readableId(*data)) {
+                ++loaded->unreadable;
+                continue;
+            }
+            loaded->rows.push_back(StoredRecord{kinds.get(select.text(0)), std::move(*data),
+                                                RecordStamp::fromUtf8(select.text(3)), select.integer(4) == 1,
+                                                select.integer(5) == 1});
         }
-        loaded->rows.push_back(StoredRecord{kinds.get(select.text(0)), std::move(*data),
-                                            RecordStamp::fromUtf8(select.text(3)), select.integer(4) == 1,
-                                            select.integer(5) == 1});
     }
+    // The pages cached by a pass over every row would only serve another such pass; the writes that follow
+    // touch a few pages each. Handed back, they are not held for as long as the account is open.
+    sqlite3_db_release_memory(connection().handle());
     return loaded;
 }
 

@@ -17,7 +17,7 @@ constexpr Arc arcs[] = {
 };
 } // namespace
 
-GoogleMarkPainter::GoogleMarkPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
+GoogleMarkPainter::GoogleMarkPainter(QQuickItem* parent) : PaintedPicture(parent) {
     setAntialiasing(true);
 }
 

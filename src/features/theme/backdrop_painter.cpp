@@ -10,7 +10,7 @@
 
 namespace elmaro {
 
-BackdropPainter::BackdropPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
+BackdropPainter::BackdropPainter(QQuickItem* parent) : PaintedPicture(parent) {
     setOpaquePainting(true);
     setAntialiasing(true);
 }
@@ -25,7 +25,7 @@ QSize BackdropPainter::textureFor(QSizeF size) {
 }
 
 void BackdropPainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    PaintedPicture::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) setTextureSize(textureFor(newGeometry.size()));
 }
 

@@ -4,12 +4,12 @@
 // The glows are soft all over, so the picture is painted at an eighth of the item's size and drawn scaled
 // up with smooth filtering: the same look from a texture 64 times smaller than the window.
 
-#include <QQuickPaintedItem>
+#include "features/theme/painted_picture.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace elmaro {
 
-class BackdropPainter : public QQuickPaintedItem {
+class BackdropPainter : public PaintedPicture {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)

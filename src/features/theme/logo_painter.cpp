@@ -9,7 +9,7 @@
 
 namespace elmaro {
 
-LogoPainter::LogoPainter(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+LogoPainter::LogoPainter(QQuickItem* parent) : PaintedPicture(parent) { setAntialiasing(true); }
 
 void LogoPainter::paint(QPainter* painter) {
     const double unit = std::min(width(), height()) / 44.0;

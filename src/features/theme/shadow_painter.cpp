@@ -9,7 +9,7 @@
 
 namespace elmaro {
 
-ShadowPainter::ShadowPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+ShadowPainter::ShadowPainter(QQuickItem* parent) : PaintedPicture(parent) {}
 
 void ShadowPainter::setShape(qreal& field, qreal value) {
     if (qFuzzyCompare(field + 1, value + 1)) return;

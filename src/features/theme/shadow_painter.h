@@ -4,12 +4,12 @@
 // drop shadow with radius `blur` would be, in `color`. Redrawn only when one of them or the size changes.
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "features/theme/painted_picture.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace elmaro {
 
-class ShadowPainter : public QQuickPaintedItem {
+class ShadowPainter : public PaintedPicture {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY shapeChanged)

@@ -5,7 +5,7 @@
 
 namespace elmaro {
 
-HolePainter::HolePainter(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+HolePainter::HolePainter(QQuickItem* parent) : PaintedPicture(parent) { setAntialiasing(true); }
 
 void HolePainter::setHole(const QRectF& hole) {
     if (hole == hole_) return;

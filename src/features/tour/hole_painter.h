@@ -1,14 +1,15 @@
 #pragma once
-// The tour's dimming layer: the colour over the whole item except a rounded hole (radius 26) around the
-// target, one even-odd path, so the hole stays clear; without a hole the whole item is dimmed.
+// The tour's dim over the target's box (the overlay's bands dim the rest of the window): the colour over
+// the whole item except a rounded hole (radius 26) around the target, one even-odd path, so the hole stays
+// clear; without a hole the whole item is dimmed.
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "features/theme/painted_picture.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace elmaro {
 
-class HolePainter : public QQuickPaintedItem {
+class HolePainter : public PaintedPicture {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QRectF hole READ hole WRITE setHole NOTIFY holeChanged)

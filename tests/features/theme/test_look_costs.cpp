@@ -1,12 +1,16 @@
 // What the look costs the window: the shadow mask (a rounded rectangle blurred as a Gaussian of the asked
 // deviation, its weight kept) and the reach the shadow item leaves around its shape, the backdrop's small
-// texture, and the fonts stored so that they are read where they lie.
+// texture, a painted picture painted again only when asked, and the fonts stored so that they are read
+// where they lie.
 
 #include "features/theme/app_look.h"
 #include "features/theme/backdrop_painter.h"
+#include "features/theme/painted_picture.h"
 #include "features/theme/shadow_painter.h"
 #include "features/theme/soft_shadow.h"
 
+#include <QPainter>
+#include <QQuickWindow>
 #include <QResource>
 #include <QTest>
 #include <cmath>
@@ -21,6 +25,17 @@ qint64 total(const QImage& mask) {
     return sum;
 }
 int at(const QImage& mask, int x, int y) { return mask.constScanLine(y)[x]; }
+
+// A painted picture of one colour that counts its paints.
+struct Swatch : PaintedPicture {
+    using PaintedPicture::PaintedPicture;
+    QColor color = Qt::red;
+    int paints = 0;
+    void paint(QPainter* painter) override {
+        ++paints;
+        painter->fillRect(QRectF(0, 0, width(), height()), color);
+    }
+};
 } // namespace
 
 class TestLookCosts : public QObject {
@@ -86,6 +101,36 @@ private slots:
         backdrop.setSize(QSizeF(360, 560));
         QCOMPARE(backdrop.textureSize(), QSize(45, 70));
         QCOMPARE(BackdropPainter::textureFor(QSizeF(3, 0)), QSize(1, 1));
+    }
+
+    // The picture shows once painted, is painted again only when its item asks or resizes, and follows
+    // the new size.
+    void paintedPictureRepaintsOnlyWhenAsked() {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        QQuickWindow window;
+        window.setColor(Qt::white);
+        window.resize(60, 40);
+        Swatch swatch(window.contentItem());
+        swatch.setSize(QSizeF(60, 40));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.grabWindow().pixelColor(45, 20), QColor(Qt::red));
+        QCOMPARE(swatch.paints, 1);
+
+        swatch.QQuickItem::update(); // a sync alone keeps the picture
+        QCOMPARE(window.grabWindow().pixelColor(45, 20), QColor(Qt::red));
+        QCOMPARE(swatch.paints, 1);
+
+        swatch.color = Qt::blue;
+        swatch.update();
+        QCOMPARE(window.grabWindow().pixelColor(45, 20), QColor(Qt::blue));
+        QCOMPARE(swatch.paints, 2);
+
+        swatch.setWidth(30);
+        const QImage narrow = window.grabWindow();
+        QCOMPARE(narrow.pixelColor(15, 20), QColor(Qt::blue));
+        QCOMPARE(narrow.pixelColor(45, 20), QColor(Qt::white));
+        QCOMPARE(swatch.paints, 3);
     }
 
     // A compressed font would be unpacked onto the heap by the font database and again by each glyph

@@ -27,12 +27,43 @@ FocusScope {
     Keys.onEscapePressed: AppTour.skip()
     Keys.onRightPressed: AppTour.next()
 
-    HolePainter {
+    // The dim: four bands around the target's box in whole pixels, and over the box the painter that
+    // leaves the rounded hole clear, so the one painted picture is the target's size, not the window's.
+    Item {
+        id: dim
         objectName: "tourDim"
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.62)
-        hasHole: AppTour.hasTarget
-        hole: AppTour.target
+        readonly property color color: Qt.rgba(0, 0, 0, 0.62)
+        readonly property rect box: {
+            if (!AppTour.hasTarget) return Qt.rect(0, 0, 0, 0);
+            const t = AppTour.target;
+            const left = Math.floor(t.x), top = Math.floor(t.y);
+            return Qt.rect(left, top, Math.ceil(t.x + t.width) - left, Math.ceil(t.y + t.height) - top);
+        }
+        Rectangle { color: dim.color; width: dim.width; height: dim.box.y }
+        Rectangle {
+            color: dim.color
+            y: dim.box.y + dim.box.height
+            width: dim.width
+            height: dim.height - y
+        }
+        Rectangle { color: dim.color; y: dim.box.y; width: dim.box.x; height: dim.box.height }
+        Rectangle {
+            color: dim.color
+            x: dim.box.x + dim.box.width
+            y: dim.box.y
+            width: dim.width - x
+            height: dim.box.height
+        }
+        HolePainter {
+            x: dim.box.x
+            y: dim.box.y
+            width: dim.box.width
+            height: dim.box.height
+            color: dim.color
+            hasHole: true
+            hole: Qt.rect(AppTour.target.x - x, AppTour.target.y - y, AppTour.target.width, AppTour.target.height)
+        }
     }
     MouseArea {
         anchors.fill: parent
