@@ -10,6 +10,7 @@
 #include "json_text.h"
 
 #include <QTest>
+#include <algorithm>
 
 using namespace elmaro;
 using elmaro::test::jsonText;
@@ -35,6 +36,7 @@ private slots:
     void oneStringReplacedInPlace();
     void syncIdForms_data();
     void syncIdForms();
+    void arenaRecordsOutliveTheirArena_data();
     void arenaRecordsOutliveTheirArena();
     void numberKinds_data();
     void numberKinds();
@@ -177,8 +179,16 @@ void TestRecords::syncIdForms() {
 
 // Records cut from one arena's slabs, among texts it refuses, with ids that need bytes of their own, keys
 // given twice and one text larger than a slab: each keeps its own text and keys after the arena is gone,
-// whichever of its neighbours were let go.
+// whichever of its neighbours were let go. Parsed one by one, or placed first and read in parts on several
+// threads (each record handed back under its place's index).
+void TestRecords::arenaRecordsOutliveTheirArena_data() {
+    QTest::addColumn<bool>("placed");
+    QTest::newRow("parsed one by one") << false;
+    QTest::newRow("placed, read in parts") << true;
+}
+
 void TestRecords::arenaRecordsOutliveTheirArena() {
+    QFETCH(bool, placed);
     std::vector<std::string> texts;
     for (int i = 0; i < 30000; ++i) {
         const std::string n = std::to_string(i);
@@ -193,13 +203,27 @@ void TestRecords::arenaRecordsOutliveTheirArena() {
     std::vector<std::pair<size_t, Record>> kept;
     {
         RecordArena arena;
+        std::vector<std::optional<Record>> read(texts.size());
+        std::vector<std::string> errors(texts.size());
+        if (placed) {
+            for (const std::string& text : texts) arena.place(text);
+            std::vector<int> handed(texts.size(), 0);
+            arena.readPlaced(
+                [&](size_t i, std::optional<Record> r) {
+                    read[i] = std::move(r);
+                    ++handed[i];
+                },
+                4000);
+            QVERIFY(std::all_of(handed.begin(), handed.end(), [](int n) { return n == 1; }));
+        } else {
+            for (size_t i = 0; i < texts.size(); ++i) read[i] = arena.parse(texts[i], &errors[i]);
+        }
         std::vector<Record> dropped;
         for (size_t i = 0; i < texts.size(); ++i) {
-            std::string error;
-            auto r = arena.parse(texts[i], &error);
+            auto& r = read[i];
             QCOMPARE(r.has_value(), i % 7 != 2 || i + 1 == texts.size());
             if (!r) {
-                QVERIFY(!error.empty());
+                if (!placed) QVERIFY(!errors[i].empty());
                 continue;
             }
             if (i % 3 == 0)
@@ -207,6 +231,7 @@ void TestRecords::arenaRecordsOutliveTheirArena() {
             else
                 kept.emplace_back(i, *r);
         }
+        read.clear();
     }
     for (const auto& [i, r] : kept) {
         const std::int64_t n = i + 1 == texts.size() ? -1 : std::int64_t(i);

@@ -4,6 +4,7 @@
 #include "core/memory/large_blocks.h"
 
 #include "core/utils/dates.h"
+#include "core/utils/in_parts.h"
 #include "core/utils/number_text.h"
 
 #include <simdjson.h>
@@ -294,6 +295,7 @@ constexpr std::size_t kLargestSlab = std::size_t{4} << 20;
 } // namespace
 
 RecordArena::~RecordArena() {
+    for (Slab* slab : held_) releaseSlab(slab);
     if (!slab_) return;
     // The last slab is rarely full: what no record took goes back now rather than with the slab.
     slab_->capacity = largemem::shrink(slab_, sizeof(Slab) + slab_->capacity,
@@ -302,9 +304,15 @@ RecordArena::~RecordArena() {
     releaseSlab(slab_);
 }
 
-std::optional<Record> RecordArena::parse(std::string_view json, std::string* error) {
+namespace {
+std::size_t slotOf(std::size_t textLen) {
+    constexpr std::size_t align = alignof(Record::Block);
+    return (sizeof(Record::Block) + textLen + align - 1) / align * align;
+}
+} // namespace
+
+Record::Block* RecordArena::cut(std::string_view json) {
     using Block = Record::Block;
-    constexpr std::size_t align = alignof(Block);
     const std::size_t need = sizeof(Block) + json.size() + simdjson::SIMDJSON_PADDING;
     if (!slab_ || slab_->used + need > slab_->capacity) {
         // Slabs double up to kLargestSlab, so a small account does not hold a large one; the large ones are
@@ -312,13 +320,21 @@ std::optional<Record> RecordArena::parse(std::string_view json, std::string* err
         nextSize_ = nextSize_ == 0 ? kFirstSlab : std::min(kLargestSlab, nextSize_ * 2);
         const std::size_t capacity = std::max(nextSize_ - sizeof(Slab), need);
         auto* slab = new (largemem::allocate(sizeof(Slab) + capacity)) Slab{{1}, capacity, 0};
-        if (slab_) releaseSlab(slab_);
+        if (slab_ && !placed_.empty())
+            held_.push_back(slab_);
+        else if (slab_)
+            releaseSlab(slab_);
         slab_ = slab;
     }
     auto* block = new (slab_->bytes() + slab_->used) Block{{0}, static_cast<std::uint32_t>(json.size()), 0, 0, slab_};
     char* out = block->mutableJson();
     std::memcpy(out, json.data(), json.size());
     std::memset(out + json.size(), 0, simdjson::SIMDJSON_PADDING);
+    return block;
+}
+
+std::optional<Record> RecordArena::read(Record::Block* block, std::string* error) {
+    const std::string_view json(block->json(), block->textLen);
     switch (validate(block, error)) {
     case Validity::Invalid: return std::nullopt;
     case Validity::DuplicateKeys: return Record::fromJson(OrderedJson::parse(json));
@@ -327,9 +343,36 @@ std::optional<Record> RecordArena::parse(std::string_view json, std::string* err
     // An id that is no plain string of the text (escaped, or a number) needs bytes of its own: rare enough
     // for a block of its own.
     if (auto owned = locateSyncId(block)) return Record(allocateBlock(json, *owned));
-    slab_->used += (sizeof(Block) + json.size() + align - 1) / align * align;
-    slab_->refs.fetch_add(1, std::memory_order_relaxed);
+    block->slab->refs.fetch_add(1, std::memory_order_relaxed);
     return Record(block);
+}
+
+std::optional<Record> RecordArena::parse(std::string_view json, std::string* error) {
+    Record::Block* block = cut(json);
+    std::optional<Record> record = read(block, error);
+    // Only a record that is its block keeps the block's place in the slab; else the next text takes it.
+    if (record && record->block_ == block) slab_->used += slotOf(json.size());
+    return record;
+}
+
+void RecordArena::place(std::string_view json) {
+    Record::Block* block = cut(json);
+    slab_->used += slotOf(json.size());
+    placed_.push_back(block);
+}
+
+void RecordArena::readPlaced(const std::function<void(std::size_t, std::optional<Record>)>& take,
+                             std::size_t perPart) {
+    inParts(
+        placed_.size(),
+        [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) take(i, read(placed_[i], nullptr));
+        },
+        perPart);
+    placed_.clear();
+    // Every record read holds its slab now; the arena lets go of the full ones.
+    for (Slab* slab : held_) releaseSlab(slab);
+    held_.clear();
 }
 
 Record Record::fromJson(const OrderedJson& object) {

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace elmaro {
 
@@ -128,11 +129,25 @@ public:
     // As Record::parse, the record cut from this arena's current slab.
     std::optional<Record> parse(std::string_view json, std::string* error = nullptr);
 
+    // Many texts read in one go: `place` copies each text into the arena unread, as fast as the rows come,
+    // and `readPlaced` then reads them all as parse would, in parts of at least `perPart` texts on a few
+    // threads, handing take(i, record) the record of the i-th placed text (none where parse would refuse
+    // it) from whichever part read it. Every slab placed into is held until then.
+    void place(std::string_view json);
+    void readPlaced(const std::function<void(std::size_t, std::optional<Record>)>& take, std::size_t perPart);
+
     struct Slab; // record.cpp
 
 private:
+    // Copies the text and its padding to the current slab's free end (a new slab when it does not fit).
+    Record::Block* cut(std::string_view json);
+    // What parse makes of the text cut into `block`.
+    static std::optional<Record> read(Record::Block* block, std::string* error);
+
     Slab* slab_ = nullptr;
     std::size_t nextSize_ = 0;
+    std::vector<Record::Block*> placed_;
+    std::vector<Slab*> held_; // slabs filled by place before the current one
 };
 
 } // namespace elmaro

@@ -13,7 +13,7 @@ namespace elmaro {
 
 // The most parts a range is split into, and the fewest rows worth a part of their own.
 inline constexpr std::size_t kMostParts = 4;
-inline constexpr std::size_t kRowsPerPart = 50000;
+inline constexpr std::size_t kRowsPerPart = 25000;
 
 // Runs work(from, to) over [0, n) in at most kMostParts parts of at least `perPart` elements; the first part
 // runs on the calling thread. Rethrows the first part's exception after every part has ended.

@@ -21,6 +21,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace elmaro {
 
@@ -324,21 +325,39 @@ std::shared_ptr<LoadedRows> LocalDb::readRows() {
         SqliteStatement count(connection(), kCountRecords);
         if (count.step()) loaded->rows.reserve(static_cast<size_t>(std::max<std::int64_t>(0, count.integer(0))));
     }
+    // The step through the rows only copies each text into the arena; the texts are read afterwards in
+    // parts on a few threads, where the one worker thread would otherwise read them all itself.
+    RecordArena arena;
     {
         SqliteStatement select(connection(), kSelectRecords);
         TextPool kinds(32);
-        RecordArena arena;
         while (select.step()) {
-            auto data = arena.parse(select.text(2));
-            if (!data || !readableId(*data)) {
-                ++loaded->unreadable;
-                continue;
-            }
-            loaded->rows.push_back(StoredRecord{kinds.get(select.text(0)), std::move(*data),
+            arena.place(select.text(2));
+            loaded->rows.push_back(StoredRecord{kinds.get(select.text(0)), Record(),
                                                 RecordStamp::fromUtf8(select.text(3)), select.integer(4) == 1,
                                                 select.integer(5) == 1});
         }
     }
+    StoredRows& rows = loaded->rows;
+    std::vector<std::uint8_t> readable(rows.size(), 0);
+    // Reading a text costs about a microsecond: a few thousand are worth a thread.
+    constexpr std::size_t textsPerPart = 8192;
+    arena.readPlaced(
+        [&](std::size_t i, std::optional<Record> data) {
+            if (!data || !readableId(*data)) return;
+            rows[i].data = std::move(*data);
+            readable[i] = 1;
+        },
+        textsPerPart);
+    // A row whose text is no record, or whose id cannot be read, is left out (it stays in the file).
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!readable[i]) continue;
+        if (kept != i) rows[kept] = std::move(rows[i]);
+        ++kept;
+    }
+    loaded->unreadable += static_cast<int>(rows.size() - kept);
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end());
     // The pages cached by a pass over every row would only serve another such pass; the writes that follow
     // touch a few pages each. Handed back, they are not held for as long as the account is open.
     sqlite3_db_release_memory(connection().handle());
