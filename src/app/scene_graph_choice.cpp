@@ -71,10 +71,8 @@ GraphicsFacts readGraphicsFacts() {
     return facts;
 }
 
-bool chooseSceneGraph() {
-    if (!drawsInSoftware(readGraphicsFacts())) return false;
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    return true;
+void chooseSceneGraph() {
+    if (drawsInSoftware(readGraphicsFacts())) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 } // namespace elmaro

@@ -26,7 +26,7 @@ bool drawsInSoftware(const GraphicsFacts& facts);
 GraphicsFacts readGraphicsFacts();
 
 // Picks the scene graph from this machine's facts; call after the application object is made and before
-// the first window. Returns whether it chose the software renderer.
-bool chooseSceneGraph();
+// the first window.
+void chooseSceneGraph();
 
 } // namespace elmaro

@@ -50,6 +50,15 @@ void PaintedPicture::geometryChange(const QRectF& newGeometry, const QRectF& old
     if (newGeometry.size() != oldGeometry.size()) update();
 }
 
+QImage PaintedPicture::picture(QSize pixels) {
+    QImage image(pixels, opaque_ ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (!opaque_) image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(pixels.width() / width(), pixels.height() / height());
+    paint(&painter);
+    return image;
+}
+
 QSGNode* PaintedPicture::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     auto* node = static_cast<PictureNode*>(old);
     const QSize pixels = picturePixels(window()->effectiveDevicePixelRatio());
@@ -62,15 +71,8 @@ QSGNode* PaintedPicture::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         dirty_ = true;
     }
     if (dirty_) {
-        QImage picture(pixels, opaque_ ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-        if (!opaque_) picture.fill(Qt::transparent);
-        {
-            QPainter painter(&picture);
-            painter.scale(pixels.width() / width(), pixels.height() / height());
-            paint(&painter);
-        }
         std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(
-            picture, opaque_ ? QQuickWindow::CreateTextureOptions() : QQuickWindow::TextureHasAlphaChannel));
+            picture(pixels), opaque_ ? QQuickWindow::CreateTextureOptions() : QQuickWindow::TextureHasAlphaChannel));
         node->image->setTexture(texture.get());
         node->texture = std::move(texture);
         dirty_ = false;

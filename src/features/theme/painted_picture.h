@@ -5,6 +5,7 @@
 // beside the texture, so every such item cost twice its size (and the software renderer's painter node
 // keeps a blank pixmap beside the painted one).
 
+#include <QImage>
 #include <QQuickItem>
 #include <QSize>
 #include <QtQml/qqmlregistration.h>
@@ -32,17 +33,23 @@ public:
     // asks for the node to be synchronised).
     void update();
 
-    // Paints the picture in item coordinates: the painter is scaled to the picture's pixels.
-    virtual void paint(QPainter* painter) = 0;
-
-    // The picture's size in device pixels for the window's pixel ratio `ratio`.
-    QSize picturePixels(qreal ratio) const;
+    // Paints the picture in item coordinates: the painter is scaled to the picture's pixels. Items that
+    // make their picture whole (picture below) paint nothing here.
+    virtual void paint(QPainter*) {}
 
 protected:
+    // The picture of `pixels` device pixels handed to the scene graph: a fresh image (transparent unless
+    // opaque) that paint() draws on. An item that makes its picture whole at device pixels returns it here
+    // rather than drawing it onto a second image.
+    virtual QImage picture(QSize pixels);
+
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
+    // The picture's size in device pixels for the window's pixel ratio `ratio`.
+    QSize picturePixels(qreal ratio) const;
+
     QSize textureSize_;
     bool opaque_ = false;
     bool dirty_ = true;

@@ -33,10 +33,13 @@ qreal ShadowPainter::grow() const { return std::max<qreal>(0, spread_); }
 
 int ShadowPainter::reach() const { return static_cast<int>(std::ceil(grow())) + shadowReach(shadowDeviation(blur_)); }
 
-void ShadowPainter::paint(QPainter* painter) {
+QImage ShadowPainter::picture(QSize pixels) {
+    if (color_.alpha() == 0) {
+        QImage clear(pixels, QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        return clear;
+    }
     const qreal scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels(static_cast<int>(std::ceil(width() * scale)), static_cast<int>(std::ceil(height() * scale)));
-    if (pixels.isEmpty() || color_.alpha() == 0) return;
     const qreal inset = (reach() - grow()) * scale;
     const QRectF shape = QRectF(QPointF(0, 0), QSizeF(pixels)).adjusted(inset, inset, -inset, -inset);
     const QImage mask = shadowMask(pixels, shape, (cornerRadius_ + grow()) * scale,
@@ -48,7 +51,7 @@ void ShadowPainter::paint(QPainter* painter) {
         tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         tint.drawImage(0, 0, mask);
     }
-    painter->drawImage(QRectF(0, 0, width(), height()), shadow);
+    return shadow;
 }
 
 } // namespace elmaro

@@ -29,11 +29,14 @@ public:
     QColor color() const { return color_; }
     void setColor(const QColor& color);
     int reach() const;
-    void paint(QPainter* painter) override;
 
 signals:
     void shapeChanged();
     void colorChanged();
+
+protected:
+    // The mask blurred at device pixels and tinted: already the whole picture.
+    QImage picture(QSize pixels) override;
 
 private:
     void setShape(qreal& field, qreal value);
