@@ -1,7 +1,7 @@
 // The local store and the data set on accounts of 1k, 10k, 100k and 1M transactions, each figure beside a
 // floor measured in the same run:
 // - open to a usable list: LocalDb::load + DataSet::fromLoaded + the first DataSet::transactions, as the
-//   application opens an account,
+//   application opens an account (a large account's snapshot comes with its list, so "snapshot" holds it),
 //   against the bare SELECT of the same rows plus the bare simdjson decode of their data column; and the
 //   heap bytes the loaded snapshot holds with and without its list, against the bytes of the rows as stored;
 // - save: one DataController::save until its snapshot is installed and DataSet::transactions is read
@@ -94,10 +94,12 @@ double bestOf(int n, const std::function<double()>& run) {
 void BM_Open(benchmark::State& state) {
     auto db = accounts->get(static_cast<int>(state.range(0)));
     auto clock = std::make_shared<bench::StoppedClock>(QDate(2026, 12, 1));
-    const double floor = bestOf(5, [&] { return openFloorMs(db->path()); });
-    double best = 1e300, bestLoad = 0, bestSnapshot = 0, bestList = 0;
+    // The floor runs before each iteration rather than all before the first, so a stretch in which the
+    // machine runs slower (its floor swings by half between runs) weighs on both figures alike.
+    double floor = 1e300, best = 1e300, bestLoad = 0, bestSnapshot = 0, bestList = 0;
     size_t rows = 0;
     for (auto _ : state) {
+        floor = std::min(floor, openFloorMs(db->path()));
         const auto start = bench::Steady::now();
         auto loading = db->load();
         auto loaded = QCoro::waitFor(loading);
@@ -149,7 +151,8 @@ double storedTextMiB(const QString& path) {
     return bytes / (1024.0 * 1024.0);
 }
 
-// What the loaded snapshot holds while the account is open, as heap bytes in use after minus before.
+// What the loaded snapshot holds while the account is open, as heap bytes in use after minus before. From
+// 4,096 transactions the snapshot of an open is made with its transactions' list, so both figures hold it.
 void BM_OpenMemory(benchmark::State& state) {
     auto db = accounts->get(static_cast<int>(state.range(0)));
     auto clock = std::make_shared<bench::StoppedClock>(QDate(2026, 12, 1));

@@ -179,16 +179,19 @@ void TestRecords::syncIdForms() {
 
 // Records cut from one arena's slabs, among texts it refuses, with ids that need bytes of their own, keys
 // given twice and one text larger than a slab: each keeps its own text and keys after the arena is gone,
-// whichever of its neighbours were let go. Parsed one by one, or placed first and read in parts on several
-// threads (each record handed back under its place's index).
+// whichever of its neighbours were let go. Parsed one by one, or placed and read in parts on several threads
+// while the placing goes on (each record handed back under its place's index), or given up while read.
 void TestRecords::arenaRecordsOutliveTheirArena_data() {
     QTest::addColumn<bool>("placed");
-    QTest::newRow("parsed one by one") << false;
-    QTest::newRow("placed, read in parts") << true;
+    QTest::addColumn<bool>("givenUp"); // the arena goes while its readers still read, nothing handed over
+    QTest::newRow("parsed one by one") << false << false;
+    QTest::newRow("placed, read in parts") << true << false;
+    QTest::newRow("placed, given up while read") << true << true;
 }
 
 void TestRecords::arenaRecordsOutliveTheirArena() {
     QFETCH(bool, placed);
+    QFETCH(bool, givenUp);
     std::vector<std::string> texts;
     for (int i = 0; i < 30000; ++i) {
         const std::string n = std::to_string(i);
@@ -206,14 +209,14 @@ void TestRecords::arenaRecordsOutliveTheirArena() {
         std::vector<std::optional<Record>> read(texts.size());
         std::vector<std::string> errors(texts.size());
         if (placed) {
+            arena.readAhead(givenUp ? 256 : 4000);
             for (const std::string& text : texts) arena.place(text);
+            if (givenUp) return;
             std::vector<int> handed(texts.size(), 0);
-            arena.readPlaced(
-                [&](size_t i, std::optional<Record> r) {
-                    read[i] = std::move(r);
-                    ++handed[i];
-                },
-                4000);
+            arena.readPlaced([&](size_t i, std::optional<Record> r) {
+                read[i] = std::move(r);
+                ++handed[i];
+            });
             QVERIFY(std::all_of(handed.begin(), handed.end(), [](int n) { return n == 1; }));
         } else {
             for (size_t i = 0; i < texts.size(); ++i) read[i] = arena.parse(texts[i], &errors[i]);

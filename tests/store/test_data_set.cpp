@@ -55,6 +55,8 @@ private slots:
     void pendingMessagesCountOnlyWhileSynchronised();
     void derivedListsMatchAFreshBuild_data();
     void derivedListsMatchAFreshBuild();
+    void openedSnapshotListsAsOnFirstUse_data();
+    void openedSnapshotListsAsOnFirstUse();
     void manyRemovalsKeepOrder();
     void replacingTheOnlyDatedRecord();
 };
@@ -361,6 +363,52 @@ void TestDataSet::derivedListsMatchAFreshBuild() {
         x.sort();
         y.sort();
         QCOMPARE(x, y);
+    }
+}
+
+// An account's snapshot as an open makes it comes with its transactions' list, built beside the tables: it
+// must be the list a snapshot builds on first use, record for record and fact for fact, tombstones and
+// undated rows included; where two rows share an id (which no account file holds) the later one counts.
+void TestDataSet::openedSnapshotListsAsOnFirstUse_data() {
+    QTest::addColumn<int>("transactions");
+    QTest::addColumn<bool>("idTwice");
+    QTest::newRow("a large account") << 5000 << false;
+    QTest::newRow("an id given twice") << 5000 << true;
+    QTest::newRow("too few to list first") << 300 << false;
+}
+
+void TestDataSet::openedSnapshotListsAsOnFirstUse() {
+    QFETCH(int, transactions);
+    QFETCH(bool, idTwice);
+    std::vector<StoredRecord> rows;
+    rows.push_back(row(Kind::wallets, R"({"syncId":"w1","name":"Cash"})"));
+    for (int i = 0; i < transactions; ++i) {
+        const std::string id = "t" + std::to_string(idTwice && i == transactions - 1 ? 17 : i);
+        const std::string date = i % 11 == 0 ? "" : ",\"date\":\"2026-0" + std::to_string(1 + i % 9) + "-1" +
+                                                         std::to_string(i % 10) + "T10:00:00\"";
+        const std::string text = "{\"syncId\":\"" + id + "\"" + date + ",\"amount\":" + std::to_string(i) +
+                                 ",\"walletSyncId\":\"w1\",\"note\":\"Note " + std::to_string(i) + "\"}";
+        rows.push_back(row(Kind::transactions, text.c_str(), i % 13 == 0));
+    }
+    rows.push_back(row(Kind::categories, R"({"syncId":"c1","name":"Food"})"));
+    StoredRows loaded(rows.begin(), rows.end());
+    const auto opened = DataSet::fromLoaded(std::move(loaded), clockAt(2026, 3, 5));
+    const auto built = DataSet::fromRecords(rows, clockAt(2026, 3, 5));
+    const auto& a = opened->transactions();
+    const auto& b = built->transactions();
+    QCOMPARE(a.size(), b.size());
+    QCOMPARE(a.size(), opened->recordsOf(Kind::transactions).liveCount());
+    for (size_t i = 0; i < a.size(); ++i) {
+        QCOMPARE(a[i].data().text(), b[i].data().text());
+        QCOMPARE(a.item(i).facts.dateKey, b.item(i).facts.dateKey);
+        QCOMPARE(a.item(i).facts.amount, b.item(i).facts.amount);
+        QCOMPARE(a.item(i).facts.walletId.view(), b.item(i).facts.walletId.view());
+        QCOMPARE(a.item(i).facts.noteText(), b.item(i).facts.noteText());
+    }
+    if (idTwice) {
+        const std::optional<StoredRecord> kept = opened->record(Kind::transactions, QStringLiteral("t17"));
+        QVERIFY(kept);
+        QCOMPARE(kept->data.field("amount").toInteger(0), transactions - 1);
     }
 }
 

@@ -11,6 +11,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -294,7 +301,129 @@ constexpr std::size_t kFirstSlab = std::size_t{64} << 10;
 constexpr std::size_t kLargestSlab = std::size_t{4} << 20;
 } // namespace
 
+// Texts placed in a run are read by one thread; see place.
+constexpr std::size_t kRun = 256;
+// Parts this large are never handed over while the placing goes on.
+constexpr std::size_t kNoReadAhead = std::size_t{1} << 40;
+
+// Handing a part's records over costs a few dozen nanoseconds each: a thread takes at least this many parts.
+constexpr std::size_t kPartsPerTaker = 4;
+
+// The texts of one part, and once read, their records in the same order.
+struct RecordArena::Part {
+    std::vector<Record::Block*> blocks;
+    std::vector<std::optional<Record>> records;
+
+    // The records that are their blocks are counted on their slab once per run of them, not one by one:
+    // the slab's count shares its line with the free end that the placing thread moves on.
+    void read() {
+        records.reserve(blocks.size());
+        Slab* slab = nullptr;
+        std::size_t uncounted = 0;
+        const auto count = [&] {
+            if (uncounted > 0) slab->refs.fetch_add(uncounted, std::memory_order_relaxed);
+            uncounted = 0;
+        };
+        try {
+            for (Record::Block* block : blocks) {
+                std::optional<Record> record = RecordArena::read(block, nullptr, false);
+                if (record && record->block_ == block) {
+                    if (block->slab != slab) {
+                        count();
+                        slab = block->slab;
+                    }
+                    ++uncounted;
+                }
+                records.push_back(std::move(record)); // reserved: cannot throw
+            }
+        } catch (...) {
+            count();
+            throw;
+        }
+        count();
+    }
+};
+
+// The threads that read parts while the texts are still being placed. Every part is kept, in the order
+// placed; the queue holds those no thread has taken yet.
+struct RecordArena::Readers {
+    std::size_t perPart;
+    std::mutex mutex;
+    std::condition_variable waiting; // a part was queued, or no more will come
+    std::vector<std::unique_ptr<Part>> parts;
+    std::deque<Part*> queue;
+    bool done = false;
+    std::exception_ptr failed;
+    std::vector<std::thread> threads;
+
+    explicit Readers(std::size_t perPart) : perPart(perPart) {}
+    // Given up (the placing failed): what no thread has taken is not read.
+    ~Readers() {
+        {
+            std::lock_guard lock(mutex);
+            queue.clear();
+        }
+        finish();
+    }
+
+    // The next part no thread has taken; none once the queue is empty and no more will come (or, `alone`,
+    // as soon as it is empty).
+    Part* next(bool alone) {
+        std::unique_lock lock(mutex);
+        if (!alone) waiting.wait(lock, [&] { return !queue.empty() || done; });
+        if (queue.empty()) return nullptr;
+        Part* part = queue.front();
+        queue.pop_front();
+        return part;
+    }
+    void readQueued(bool alone) {
+        while (Part* part = next(alone)) {
+            try {
+                part->read();
+            } catch (...) {
+                std::lock_guard lock(mutex);
+                if (!failed) failed = std::current_exception();
+            }
+        }
+    }
+    // `last`: no more parts will come, so no thread is started for this one.
+    void add(std::unique_ptr<Part> part, bool last = false) {
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(part.get());
+            parts.push_back(std::move(part));
+        }
+        waiting.notify_one();
+        // A thread more for each part handed over, up to a few: a small account starts none.
+        const std::size_t most = std::min<std::size_t>(kMostParts, std::max(2u, std::thread::hardware_concurrency())) - 1;
+        if (!last && threads.size() < most) {
+            try {
+                threads.emplace_back([this] { readQueued(false); });
+            } catch (const std::system_error&) {
+                // No thread to be had: what is queued is read by readPlaced.
+            }
+        }
+    }
+    // No more parts will come: the calling thread reads what is queued beside the readers, then waits for
+    // them.
+    void finish() {
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        waiting.notify_all();
+        readQueued(true);
+        for (auto& t : threads) t.join();
+        threads.clear();
+    }
+};
+
+RecordArena::RecordArena() = default;
+
 RecordArena::~RecordArena() {
+    // Readers first: the records they made hold slabs of their own, and they read from the held ones.
+    readers_.reset();
+    placing_.reset();
     for (Slab* slab : held_) releaseSlab(slab);
     if (!slab_) return;
     // The last slab is rarely full: what no record took goes back now rather than with the slab.
@@ -320,7 +449,7 @@ Record::Block* RecordArena::cut(std::string_view json) {
         nextSize_ = nextSize_ == 0 ? kFirstSlab : std::min(kLargestSlab, nextSize_ * 2);
         const std::size_t capacity = std::max(nextSize_ - sizeof(Slab), need);
         auto* slab = new (largemem::allocate(sizeof(Slab) + capacity)) Slab{{1}, capacity, 0};
-        if (slab_ && !placed_.empty())
+        if (slab_ && slab_->used > 0 && placing_)
             held_.push_back(slab_);
         else if (slab_)
             releaseSlab(slab_);
@@ -333,7 +462,7 @@ Record::Block* RecordArena::cut(std::string_view json) {
     return block;
 }
 
-std::optional<Record> RecordArena::read(Record::Block* block, std::string* error) {
+std::optional<Record> RecordArena::read(Record::Block* block, std::string* error, bool counted) {
     const std::string_view json(block->json(), block->textLen);
     switch (validate(block, error)) {
     case Validity::Invalid: return std::nullopt;
@@ -343,7 +472,7 @@ std::optional<Record> RecordArena::read(Record::Block* block, std::string* error
     // An id that is no plain string of the text (escaped, or a number) needs bytes of its own: rare enough
     // for a block of its own.
     if (auto owned = locateSyncId(block)) return Record(allocateBlock(json, *owned));
-    block->slab->refs.fetch_add(1, std::memory_order_relaxed);
+    if (counted) block->slab->refs.fetch_add(1, std::memory_order_relaxed);
     return Record(block);
 }
 
@@ -355,21 +484,60 @@ std::optional<Record> RecordArena::parse(std::string_view json, std::string* err
     return record;
 }
 
-void RecordArena::place(std::string_view json) {
-    Record::Block* block = cut(json);
-    slab_->used += slotOf(json.size());
-    placed_.push_back(block);
+void RecordArena::readAhead(std::size_t perPart) {
+    if (readers_) return;
+    const std::size_t runs = std::max<std::size_t>(1, (std::min(perPart, kNoReadAhead) + kRun - 1) / kRun);
+    readers_ = std::make_unique<Readers>(runs * kRun);
 }
 
-void RecordArena::readPlaced(const std::function<void(std::size_t, std::optional<Record>)>& take,
-                             std::size_t perPart) {
+void RecordArena::place(std::string_view json) {
+    if (!placing_) placing_ = std::make_unique<Part>();
+    if (readers_ && placing_->blocks.empty()) placing_->blocks.reserve(readers_->perPart);
+    // A text is read with the padding after it, which the next text fills. Placed in runs, the last text of
+    // a run keeps its padding to itself, so different threads may read two runs while one writes the next.
+    if (slab_ && placed_ > 0 && placed_ % kRun == 0)
+        slab_->used = std::min(slab_->capacity, slab_->used + simdjson::SIMDJSON_PADDING);
+    Record::Block* block = cut(json);
+    slab_->used += slotOf(json.size());
+    placing_->blocks.push_back(block);
+    ++placed_;
+    if (readers_ && placing_->blocks.size() == readers_->perPart) handOver();
+}
+
+void RecordArena::handOver() { readers_->add(std::exchange(placing_, std::make_unique<Part>())); }
+
+void RecordArena::readPlaced(const std::function<void(std::size_t, std::optional<Record>)>& take) {
+    if (!readers_) readAhead(kNoReadAhead);
+    if (placing_ && !placing_->blocks.empty()) {
+        // The last texts go in smaller parts, whole runs each, which the readers share with this thread.
+        const std::vector<Record::Block*>& blocks = placing_->blocks;
+        const std::size_t n = blocks.size();
+        const std::size_t runs = (n + kRun - 1) / kRun;
+        const std::size_t step = readers_->threads.empty() ? n : (runs + kMostParts - 1) / kMostParts * kRun;
+        for (std::size_t from = 0; from < n; from += step) {
+            auto part = std::make_unique<Part>();
+            part->blocks.assign(blocks.begin() + static_cast<std::ptrdiff_t>(from),
+                                blocks.begin() + static_cast<std::ptrdiff_t>(std::min(n, from + step)));
+            readers_->add(std::move(part), true);
+        }
+    }
+    placing_.reset();
+    placed_ = 0;
+    readers_->finish();
+    const std::unique_ptr<Readers> readers = std::move(readers_);
+    if (readers->failed) std::rethrow_exception(readers->failed);
+    // Handed over in parts too: each part's records under their places, a few parts to a thread.
+    const auto& parts = readers->parts;
+    std::vector<std::size_t> firsts(parts.size() + 1, 0);
+    for (std::size_t p = 0; p < parts.size(); ++p) firsts[p + 1] = firsts[p] + parts[p]->records.size();
     inParts(
-        placed_.size(),
+        parts.size(),
         [&](std::size_t from, std::size_t to) {
-            for (std::size_t i = from; i < to; ++i) take(i, read(placed_[i], nullptr));
+            for (std::size_t p = from; p < to; ++p)
+                for (std::size_t k = 0; k < parts[p]->records.size(); ++k)
+                    take(firsts[p] + k, std::move(parts[p]->records[k]));
         },
-        perPart);
-    placed_.clear();
+        kPartsPerTaker);
     // Every record read holds its slab now; the arena lets go of the full ones.
     for (Slab* slab : held_) releaseSlab(slab);
     held_.clear();

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -121,7 +122,7 @@ private:
 // record stays valid however long it is held; what it costs is that one survivor keeps its whole slab.
 class RecordArena {
 public:
-    RecordArena() = default;
+    RecordArena();
     ~RecordArena();
     RecordArena(const RecordArena&) = delete;
     RecordArena& operator=(const RecordArena&) = delete;
@@ -129,25 +130,37 @@ public:
     // As Record::parse, the record cut from this arena's current slab.
     std::optional<Record> parse(std::string_view json, std::string* error = nullptr);
 
-    // Many texts read in one go: `place` copies each text into the arena unread, as fast as the rows come,
-    // and `readPlaced` then reads them all as parse would, in parts of at least `perPart` texts on a few
-    // threads, handing take(i, record) the record of the i-th placed text (none where parse would refuse
-    // it) from whichever part read it. Every slab placed into is held until then.
+    // Many texts read while they come: `place` copies each text into the arena unread, as fast as the rows
+    // come. After readAhead(perPart), every `perPart` placed texts go to one of a few reading threads,
+    // which read them as parse would while the caller goes on placing. `readPlaced` reads what is left,
+    // waits for the readers and hands take(i, record) the record of the i-th placed text (none where parse
+    // would refuse it), from the calling thread or, for a large arena, from a few threads at once, each
+    // index once. Every slab placed into is held until then.
+    void readAhead(std::size_t perPart);
     void place(std::string_view json);
-    void readPlaced(const std::function<void(std::size_t, std::optional<Record>)>& take, std::size_t perPart);
+    void readPlaced(const std::function<void(std::size_t, std::optional<Record>)>& take);
 
     struct Slab; // record.cpp
 
 private:
     // Copies the text and its padding to the current slab's free end (a new slab when it does not fit).
     Record::Block* cut(std::string_view json);
-    // What parse makes of the text cut into `block`.
-    static std::optional<Record> read(Record::Block* block, std::string* error);
+    // What parse makes of the text cut into `block`. A record that is its block counts on the slab, unless
+    // not `counted`: then the caller adds it to the slab's count before the record may go.
+    static std::optional<Record> read(Record::Block* block, std::string* error, bool counted = true);
+
+    struct Part;
+    struct Readers;
+    // Hands the texts placed since the last part to the readers: whole runs of texts (record.cpp), as many
+    // as readAhead asked for, rounded up.
+    void handOver();
 
     Slab* slab_ = nullptr;
     std::size_t nextSize_ = 0;
-    std::vector<Record::Block*> placed_;
-    std::vector<Slab*> held_; // slabs filled by place before the current one
+    std::unique_ptr<Part> placing_;   // the texts placed since the last part was handed over
+    std::size_t placed_ = 0;          // texts placed since the last readPlaced
+    std::unique_ptr<Readers> readers_; // after readAhead
+    std::vector<Slab*> held_;         // slabs filled by place before the current one
 };
 
 } // namespace elmaro

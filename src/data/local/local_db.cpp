@@ -325,9 +325,12 @@ std::shared_ptr<LoadedRows> LocalDb::readRows() {
         SqliteStatement count(connection(), kCountRecords);
         if (count.step()) loaded->rows.reserve(static_cast<size_t>(std::max<std::int64_t>(0, count.integer(0))));
     }
-    // The step through the rows only copies each text into the arena; the texts are read afterwards in
-    // parts on a few threads, where the one worker thread would otherwise read them all itself.
+    // The step through the rows only copies each text into the arena; a few threads read the texts in parts
+    // while the step goes on, where the one worker thread would otherwise read them all itself after it.
+    // Reading a text costs about a microsecond: a few thousand are worth a thread.
+    constexpr std::size_t textsPerPart = 4096;
     RecordArena arena;
+    arena.readAhead(textsPerPart);
     {
         SqliteStatement select(connection(), kSelectRecords);
         TextPool kinds(32);
@@ -340,15 +343,12 @@ std::shared_ptr<LoadedRows> LocalDb::readRows() {
     }
     StoredRows& rows = loaded->rows;
     std::vector<std::uint8_t> readable(rows.size(), 0);
-    // Reading a text costs about a microsecond: a few thousand are worth a thread.
-    constexpr std::size_t textsPerPart = 8192;
     arena.readPlaced(
         [&](std::size_t i, std::optional<Record> data) {
             if (!data || !readableId(*data)) return;
             rows[i].data = std::move(*data);
             readable[i] = 1;
-        },
-        textsPerPart);
+        });
     // A row whose text is no record, or whose id cannot be read, is left out (it stays in the file).
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <type_traits>
 
@@ -62,6 +64,33 @@ struct TransactionFacts {
     TxnFacts operator()(const Record& r, std::string_view, std::int64_t now) const { return TxnFacts::of(r, now); }
 };
 
+// Rows of transactions worth building their list on a thread of its own while the tables are built.
+constexpr size_t kListFirstRows = 4096;
+// Reading a record's facts costs about half a microsecond: a few thousand are worth a thread.
+constexpr size_t kFactsPerPart = 4096;
+
+// A dated list built from the views of its records: the facts of each read in parts of one size on a few
+// threads, each part making its own items, then sorted.
+template <class V, class Facts, class MakeFacts>
+std::shared_ptr<const DatedList<V, Facts>> listOf(std::vector<V, largemem::Allocator<V>> views,
+                                                  std::string_view dateKey, std::int64_t now, MakeFacts make) {
+    using List = DatedList<V, Facts>;
+    const size_t n = views.size();
+    const size_t per = std::max(kFactsPerPart, (n + kMostParts - 1) / kMostParts);
+    typename List::Parts parts((n + per - 1) / per);
+    inParts(parts.size(), [&](size_t from, size_t to) {
+        for (size_t p = from; p < to; ++p) {
+            const size_t end = std::min(n, (p + 1) * per);
+            parts[p].reserve(end - p * per);
+            for (size_t i = p * per; i < end; ++i) {
+                Facts facts = make(views[i].data(), dateKey, now);
+                parts[p].push_back({std::move(views[i]), std::move(facts)});
+            }
+        }
+    }, 1);
+    return std::make_shared<const List>(List::fromItems(std::move(parts)));
+}
+
 // The kind's dated list: derived from the base state's list when that one was built and few ids changed
 // since, else built and sorted from the rows.
 template <class V, class MakeFacts,
@@ -90,15 +119,12 @@ const DatedList<V, Facts>& datedIn(const KindState& s, std::string_view dateKey,
         }
     }
     if (!built) {
-        typename List::Source items;
-        items.reserve(s.table.liveCount());
+        std::vector<V, largemem::Allocator<V>> views;
+        views.reserve(s.table.liveCount());
         s.table.forEach([&](const StoredRecord& r) {
-            if (!r.deleted) items.push_back({V(r.data), Facts{}});
+            if (!r.deleted) views.emplace_back(r.data);
         });
-        inParts(items.size(), [&](size_t from, size_t to) {
-            for (size_t i = from; i < to; ++i) items[i].facts = make(items[i].view.data(), dateKey, now);
-        });
-        built = std::make_shared<const List>(List::fromItems(std::move(items)));
+        built = listOf<V, Facts>(std::move(views), dateKey, now, make);
     }
     s.base.reset();
     s.touched.clear();
@@ -164,14 +190,15 @@ DataSet::Ptr DataSet::empty(std::shared_ptr<const Clock> clock) {
 }
 
 DataSet::Ptr DataSet::fromRecords(std::vector<StoredRecord> rows, std::shared_ptr<const Clock> clock) {
-    return fromRows(rows, std::move(clock));
+    return fromRows(rows, std::move(clock), false);
 }
 
 DataSet::Ptr DataSet::fromLoaded(StoredRows rows, std::shared_ptr<const Clock> clock) {
-    return fromRows(rows, std::move(clock));
+    // An account just opened shows its transactions first.
+    return fromRows(rows, std::move(clock), true);
 }
 
-DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<const Clock> clock) {
+DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<const Clock> clock, bool listFirst) {
     // Each kind's rows, in the order read, by their place: the rows move once, into their table.
     std::vector<QString> order;
     std::vector<std::vector<StoredRecord*>> groups;
@@ -186,12 +213,44 @@ DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<con
         }
         groups[last].push_back(&row);
     }
+    // The transactions' list is built on a thread of its own while the tables are, from copies of the rows'
+    // records taken before the tables move the rows. It holds only where the rows are the table's (no two
+    // shared an id), which an account's file ensures; else the list is built on first use as ever.
+    using TxnList = DataSet::TxnList;
+    const size_t txnGroup = static_cast<size_t>(std::find(order.begin(), order.end(), Kind::transactions) - order.begin());
+    std::shared_ptr<const TxnList> early;
+    std::jthread listing; // joined however the tables' build ends
+    if (listFirst && txnGroup < order.size() && groups[txnGroup].size() >= kListFirstRows) {
+        std::vector<Txn, largemem::Allocator<Txn>> views;
+        views.reserve(groups[txnGroup].size());
+        for (const StoredRecord* row : groups[txnGroup])
+            if (!row->deleted) views.emplace_back(row->data);
+        const std::int64_t now = dateSortKey(clock->now());
+        try {
+            listing = std::jthread([&early, now, views = std::move(views)]() mutable {
+                try {
+                    early = listOf<Txn, TxnFacts>(std::move(views), "date", now, TransactionFacts{});
+                } catch (...) {
+                    // None: built on first use instead.
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: built on first use.
+        }
+    }
     std::vector<KindSlot> kinds;
+    size_t txnRows = 0;
     for (size_t k = 0; k < order.size(); ++k) {
         auto state = std::make_shared<KindState>();
+        if (k == txnGroup) txnRows = groups[k].size();
         state->table = RecordTable::fromRows(std::span<StoredRecord* const>(groups[k]));
         groups[k] = {};
         kinds.push_back({order[k], std::move(state)});
+    }
+    if (listing.joinable()) {
+        listing.join();
+        const KindState& txns = *kinds[txnGroup].state;
+        if (early && txns.table.size() == txnRows) txns.list = std::move(early);
     }
     return std::make_shared<const DataSet>(Passkey{}, std::move(clock), std::move(kinds), true, 0);
 }

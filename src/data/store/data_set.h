@@ -122,7 +122,8 @@ public:
 
 private:
     // Rows moved out of their places into the kinds' tables.
-    static Ptr fromRows(std::span<StoredRecord> rows, std::shared_ptr<const Clock> clock);
+    // `listFirst`: the transactions' list is built beside the tables rather than on first use.
+    static Ptr fromRows(std::span<StoredRecord> rows, std::shared_ptr<const Clock> clock, bool listFirst);
     const KindState* stateOf(const QString& kind) const;
     template <class V> QList<V> live(const QString& kind) const;
 

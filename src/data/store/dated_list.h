@@ -34,6 +34,8 @@ public:
                   "list items are moved by the million when a list is built or edited");
     // The items a list is built from, in any order: one large block, given back once the list is built.
     using Source = std::vector<Item, largemem::Allocator<Item>>;
+    // The same in parts, as built on several threads: every part but the last of one size.
+    using Parts = std::vector<Source>;
 
 private:
     static constexpr size_t kChunk = 256;
@@ -73,15 +75,24 @@ private:
 public:
     DatedList() : body_(std::make_shared<const Body>()) {}
 
-    // Sorts the items newest first, items of one date in the order given. The sort moves pairs of key and
-    // position, not the items, which each move once into their chunk. A large list is sorted in four parts
-    // merged after, and its chunks filled in parts, on a few threads.
+    // Sorts the items newest first, items of one date in the order given (part by part). The sort moves
+    // pairs of key and position, not the items, which each move once into their chunk. A large list is
+    // sorted in four parts merged after, and its chunks filled in parts, on a few threads.
     static DatedList fromItems(Source items) {
+        Parts parts;
+        parts.push_back(std::move(items));
+        return fromItems(std::move(parts));
+    }
+    static DatedList fromItems(Parts parts) {
         using Key = std::pair<std::int64_t, std::uint32_t>;
+        size_t total = 0;
+        for (const Source& part : parts) total += part.size();
+        const size_t per = parts.empty() ? 1 : std::max<size_t>(1, parts.front().size());
+        const auto itemAt = [&](size_t i) -> Item& { return parts[i / per][i % per]; };
         std::vector<Key, largemem::Allocator<Key>> order;
-        order.reserve(items.size());
-        for (size_t i = 0; i < items.size(); ++i)
-            order.emplace_back(items[i].facts.dateKey, static_cast<std::uint32_t>(i));
+        order.reserve(total);
+        for (size_t i = 0; i < total; ++i)
+            order.emplace_back(itemAt(i).facts.dateKey, static_cast<std::uint32_t>(i));
         const auto newer = [](const Key& a, const Key& b) {
             return a.first > b.first || (a.first == b.first && a.second < b.second);
         };
@@ -113,7 +124,7 @@ public:
         inParts(chunks, [&](size_t from, size_t to) {
             for (size_t c = from; c < to; ++c)
                 for (size_t i = c * kChunk, end = std::min(n, (c + 1) * kChunk); i < end; ++i)
-                    filling[c]->items.push_back(std::move(items[order[i].second]));
+                    filling[c]->items.push_back(std::move(itemAt(order[i].second)));
         }, kRowsPerPart / kChunk);
         for (auto& chunk : filling)
             body->chunks.push_back(std::move(chunk));
