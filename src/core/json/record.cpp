@@ -94,13 +94,21 @@ JsonField readValue(simdjson::ondemand::value& v, bool viewOnly = false) {
         break;
     }
     case JT::string: {
+        // The text between the quotes where it holds no escapes: the string as it stands in the record.
         const std::string_view token = v.raw_json_token();
+        std::optional<std::string_view> plain;
+        if (token.size() >= 2 && token.front() == '"') {
+            const std::string_view inner = token.substr(1, token.find_last_of('"') - 1);
+            if (inner.find('\\') == std::string_view::npos) plain = inner;
+        }
+        if (viewOnly && plain) { // nothing to unescape
+            f.type = JsonField::Type::String;
+            f.plain = *plain;
+            break;
+        }
         std::string_view s;
         if (!v.get_string().get(s)) {
-            if (token.size() >= 2 && token.front() == '"') {
-                const std::string_view inner = token.substr(1, token.find_last_of('"') - 1);
-                if (inner.find('\\') == std::string_view::npos) f.plain = inner;
-            }
+            if (plain) f.plain = *plain;
             f.type = JsonField::Type::String;
             if (!viewOnly || f.plain.empty()) f.text.assign(s);
         }
@@ -613,7 +621,10 @@ void Record::readFields(std::span<const std::string_view> keys, std::span<JsonFi
         simdjson::ondemand::value value;
         if (entry.value().get(value)) return;
         // Records are validated on decode, so comparing the raw key cannot read past its text.
+        // Most keys differ from each asked one in their first letter.
+        const char first = *rawKey.raw();
         for (size_t i = 0; i < keys.size() && i < out.size(); ++i) {
+            if (!keys[i].empty() && keys[i][0] != first) continue;
             if (rawKey.unsafe_is_equal(keys[i])) {
                 out[i] = readValue(value, viewOnly);
                 break;
