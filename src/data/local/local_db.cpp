@@ -328,7 +328,7 @@ std::shared_ptr<LoadedRows> LocalDb::readRows() {
     // The step through the rows only copies each text into the arena; a few threads read the texts in parts
     // while the step goes on, where the one worker thread would otherwise read them all itself after it.
     // Reading a text costs about a microsecond: a few thousand are worth a thread.
-    constexpr std::size_t textsPerPart = 4096;
+    constexpr std::size_t textsPerPart = 2048;
     RecordArena arena;
     arena.readAhead(textsPerPart);
     {

@@ -67,7 +67,7 @@ struct TransactionFacts {
 // Rows of transactions worth building their list on a thread of its own while the tables are built.
 constexpr size_t kListFirstRows = 4096;
 // Reading a record's facts costs about half a microsecond: a few thousand are worth a thread.
-constexpr size_t kFactsPerPart = 4096;
+constexpr size_t kFactsPerPart = 2048;
 
 // A dated list built from the views of its records: the facts of each read in parts of one size on a few
 // threads, each part making its own items, then sorted.
