@@ -322,8 +322,8 @@ struct RecordArena::Part {
     std::vector<Record::Block*> blocks;
     std::vector<std::optional<Record>> records;
 
-    // The records that are their blocks are counted on their slab once per run of them, not one by one:
-    // the slab's count shares its line with the free end that the placing thread moves on.
+    // The records that are their blocks are counted on their slab once for each stretch of them in one slab,
+    // not one by one: the slab's count shares its line with the free end that the placing thread moves on.
     void read() {
         records.reserve(blocks.size());
         Slab* slab = nullptr;

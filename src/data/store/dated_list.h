@@ -78,11 +78,6 @@ public:
     // Sorts the items newest first, items of one date in the order given (part by part). The sort moves
     // pairs of key and position, not the items, which each move once into their chunk. A large list is
     // sorted in four parts merged after, and its chunks filled in parts, on a few threads.
-    static DatedList fromItems(Source items) {
-        Parts parts;
-        parts.push_back(std::move(items));
-        return fromItems(std::move(parts));
-    }
     static DatedList fromItems(Parts parts) {
         using Key = std::pair<std::int64_t, std::uint32_t>;
         size_t total = 0;
