@@ -1,7 +1,8 @@
 // The local store and the data set on accounts of 1k, 10k, 100k and 1M transactions, each figure beside a
 // floor measured in the same run:
 // - open to a usable list: LocalDb::load + DataSet::fromLoaded + the first DataSet::transactions, as the
-//   application opens an account (a large account's snapshot comes with its list, so "snapshot" holds it),
+//   application opens an account (the transactions' facts read beside the rows; a large account's snapshot
+//   comes with its list, so "snapshot" holds it),
 //   against the bare SELECT of the same rows plus the bare simdjson decode of their data column; and the
 //   heap bytes the loaded snapshot holds with and without its list, against the bytes of the rows as stored;
 // - save: one DataController::save until its snapshot is installed and DataSet::transactions is read
@@ -101,10 +102,11 @@ void BM_Open(benchmark::State& state) {
     for (auto _ : state) {
         floor = std::min(floor, openFloorMs(db->path()));
         const auto start = bench::Steady::now();
-        auto loading = db->load();
+        auto facts = std::make_shared<TxnFactsReading>(dateSortKey(clock->now()));
+        auto loading = db->load(facts);
         auto loaded = QCoro::waitFor(loading);
         const double load = bench::msSince(start);
-        auto set = DataSet::fromLoaded(std::move(loaded.rows), clock);
+        auto set = DataSet::fromLoaded(std::move(loaded.rows), clock, std::move(facts));
         const double snapshot = bench::msSince(start) - load;
         benchmark::DoNotOptimize(set->transactions().size());
         const double ms = bench::msSince(start);
@@ -159,8 +161,9 @@ void BM_OpenMemory(benchmark::State& state) {
     const double text = storedTextMiB(db->path());
     for (auto _ : state) {
         const size_t before = bench::heapBytes();
-        auto loading = db->load();
-        auto set = DataSet::fromLoaded(QCoro::waitFor(loading).rows, clock);
+        auto facts = std::make_shared<TxnFactsReading>(dateSortKey(clock->now()));
+        auto loading = db->load(facts);
+        auto set = DataSet::fromLoaded(QCoro::waitFor(loading).rows, clock, std::move(facts));
         const size_t loaded = bench::heapBytes();
         (void)set->transactions().size();
         const size_t listed = bench::heapBytes();

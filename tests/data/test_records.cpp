@@ -180,7 +180,8 @@ void TestRecords::syncIdForms() {
 // Records cut from one arena's slabs, among texts it refuses, with ids that need bytes of their own, keys
 // given twice and one text larger than a slab: each keeps its own text and keys after the arena is gone,
 // whichever of its neighbours were let go. Parsed one by one, or placed and read in parts on several threads
-// while the placing goes on (each record handed back under its place's index), or given up while read.
+// while the placing goes on (each record handed back under its place's index, and shown to the readers'
+// `also` where placed so), or given up while read.
 void TestRecords::arenaRecordsOutliveTheirArena_data() {
     QTest::addColumn<bool>("placed");
     QTest::addColumn<bool>("givenUp"); // the arena goes while its readers still read, nothing handed over
@@ -209,8 +210,14 @@ void TestRecords::arenaRecordsOutliveTheirArena() {
         std::vector<std::optional<Record>> read(texts.size());
         std::vector<std::string> errors(texts.size());
         if (placed) {
-            arena.readAhead(givenUp ? 256 : 4000);
-            for (const std::string& text : texts) arena.place(text);
+            // Every fifth text is read without being shown to `also`.
+            std::vector<int> shown(texts.size(), 0);
+            std::vector<std::string> shownIds(texts.size());
+            arena.readAhead(givenUp ? 256 : 4000, [&](size_t i, const Record& r) {
+                ++shown[i];
+                shownIds[i] = std::string(r.syncId());
+            });
+            for (size_t i = 0; i < texts.size(); ++i) arena.place(texts[i], i % 5 != 4);
             if (givenUp) return;
             std::vector<int> handed(texts.size(), 0);
             arena.readPlaced([&](size_t i, std::optional<Record> r) {
@@ -218,6 +225,10 @@ void TestRecords::arenaRecordsOutliveTheirArena() {
                 ++handed[i];
             });
             QVERIFY(std::all_of(handed.begin(), handed.end(), [](int n) { return n == 1; }));
+            for (size_t i = 0; i < texts.size(); ++i) {
+                QCOMPARE(shown[i], read[i] && i % 5 != 4 ? 1 : 0);
+                if (shown[i]) QCOMPARE(shownIds[i], std::string(read[i]->syncId()));
+            }
         } else {
             for (size_t i = 0; i < texts.size(); ++i) read[i] = arena.parse(texts[i], &errors[i]);
         }

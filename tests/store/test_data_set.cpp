@@ -2,6 +2,7 @@
 // orders, tombstones hidden but counted, the settings record every device agrees on, and dated lists
 // derived from the previous snapshot that match a fresh build.
 
+#include "core/utils/dates.h"
 #include "data/models/kind.h"
 #include "data/store/data_set.h"
 #include "fixed_clock.h"
@@ -372,14 +373,17 @@ void TestDataSet::derivedListsMatchAFreshBuild() {
 void TestDataSet::openedSnapshotListsAsOnFirstUse_data() {
     QTest::addColumn<int>("transactions");
     QTest::addColumn<bool>("idTwice");
-    QTest::newRow("a large account") << 5000 << false;
-    QTest::newRow("an id given twice") << 5000 << true;
-    QTest::newRow("too few to list first") << 300 << false;
+    QTest::addColumn<bool>("factsRead"); // half the rows' facts read beside them, as a load does
+    QTest::newRow("a large account") << 5000 << false << false;
+    QTest::newRow("facts read beside the rows") << 5000 << false << true;
+    QTest::newRow("an id given twice") << 5000 << true << true;
+    QTest::newRow("too few to list first") << 300 << false << true;
 }
 
 void TestDataSet::openedSnapshotListsAsOnFirstUse() {
     QFETCH(int, transactions);
     QFETCH(bool, idTwice);
+    QFETCH(bool, factsRead);
     std::vector<StoredRecord> rows;
     rows.push_back(row(Kind::wallets, R"({"syncId":"w1","name":"Cash"})"));
     for (int i = 0; i < transactions; ++i) {
@@ -392,7 +396,15 @@ void TestDataSet::openedSnapshotListsAsOnFirstUse() {
     }
     rows.push_back(row(Kind::categories, R"({"syncId":"c1","name":"Food"})"));
     StoredRows loaded(rows.begin(), rows.end());
-    const auto opened = DataSet::fromLoaded(std::move(loaded), clockAt(2026, 3, 5));
+    std::shared_ptr<TxnFactsReading> facts;
+    if (factsRead) {
+        // Read for every other row it wants; the list reads the rest itself.
+        facts = std::make_shared<TxnFactsReading>(dateSortKey(clockAt(2026, 3, 5)->now()));
+        facts->expect(rows.size());
+        for (size_t i = 0; i < rows.size(); i += 2)
+            if (facts->wants(rows[i].kind, rows[i].deleted)) facts->read(i, rows[i].data);
+    }
+    const auto opened = DataSet::fromLoaded(std::move(loaded), clockAt(2026, 3, 5), facts);
     const auto built = DataSet::fromRecords(rows, clockAt(2026, 3, 5));
     const auto& a = opened->transactions();
     const auto& b = built->transactions();

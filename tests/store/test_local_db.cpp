@@ -3,6 +3,7 @@
 // closed file whose journal holds nothing.
 
 #include "data/local/local_db_factory.h"
+#include "data/local/row_reading.h"
 #include "data/local/store_error.h"
 #include "failing_vfs.h"
 #include "data/models/kind.h"
@@ -79,6 +80,7 @@ private slots:
     void openFailureRaises();
     void unreadableRowsAreSetAside_data();
     void unreadableRowsAreSetAside();
+    void readingSeesTheRowsItWants();
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
     void fullDiskRaises();
@@ -405,6 +407,65 @@ void TestLocalDb::unreadableRowsAreSetAside() {
     RawSqlite raw(db->path());
     QCOMPARE(raw.text(QStringLiteral("SELECT data FROM records WHERE sync_id = 'odd'")), text);
     QCOMPARE(raw.integer(QStringLiteral("SELECT count(*) FROM records")), 3);
+}
+
+// What a load's reading is shown: the live transactions, each once and under its place among the rows
+// loaded (a row left out before them moves them all up); every other row passes it by. Enough rows that the
+// records are read on several threads while the rows are stepped through.
+void TestLocalDb::readingSeesTheRowsItWants() {
+    class Seen final : public RowReading {
+    public:
+        std::vector<std::string> ids;
+        std::vector<int> times;
+        void expect(std::size_t rows) override {
+            ids.assign(rows, {});
+            times.assign(rows, 0);
+        }
+        bool wants(const QString& kind, bool deleted) const override {
+            return kind == Kind::transactions && !deleted;
+        }
+        void read(std::size_t row, const Record& record) override {
+            ids[row] = std::string(record.syncId());
+            ++times[row];
+        }
+        void moved(std::size_t from, std::size_t to) override {
+            ids[to] = std::exchange(ids[from], {});
+            times[to] = std::exchange(times[from], 0);
+        }
+    };
+    QTemporaryDir dir;
+    LocalDbFactory factory(dir.path());
+    auto db = openAccount(factory, QStringLiteral("reading"));
+    std::vector<StoredRecord> rows;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string json = elmaro::test::quoted("{'syncId':'t" + std::to_string(i) + "','amount':" +
+                                                      std::to_string(i) + "}");
+        rows.push_back({Kind::transactions, *Record::parse(json), QStringLiteral("2026-03-01T10:00:00"),
+                        i % 9 == 0, false});
+    }
+    rows.push_back(row(Kind::wallets, R"({"syncId":"w1"})"));
+    wait(db->putAll(std::move(rows)));
+    {
+        RawSqlite raw(db->path());
+        raw.exec(QStringLiteral("INSERT INTO records (kind, sync_id, data, updated_at) VALUES "
+                                "('transactions', '!a', '[1]', '')"));
+        raw.exec(QStringLiteral("UPDATE records SET rowid = -1 WHERE sync_id = '!a'"));
+        raw.exec(QStringLiteral("INSERT INTO records (kind, sync_id, data, updated_at) VALUES "
+                                "('transactions', '!b', '{\"syncId\":[2]}', '')"));
+    }
+    auto seen = std::make_shared<Seen>();
+    const LoadedRows loaded = wait(db->load(seen));
+    QCOMPARE(loaded.unreadable, 2);
+    QCOMPARE(loaded.rows.size(), size_t(5001));
+    int live = 0;
+    for (size_t i = 0; i < loaded.rows.size(); ++i) {
+        const StoredRecord& r = loaded.rows[i];
+        const bool wanted = r.kind == Kind::transactions && !r.deleted;
+        live += wanted;
+        QCOMPARE(seen->times[i], wanted ? 1 : 0);
+        QCOMPARE(seen->ids[i], wanted ? std::string(r.data.syncId()) : std::string());
+    }
+    QCOMPARE(live, 5000 - 556);
 }
 
 void TestLocalDb::damagedFileIsSetAside_data() {

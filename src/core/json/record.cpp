@@ -319,12 +319,14 @@ constexpr std::size_t kPartsPerTaker = 4;
 
 // The texts of one part, and once read, their records in the same order.
 struct RecordArena::Part {
+    std::size_t first = 0; // the place of the first text among those placed
     std::vector<Record::Block*> blocks;
+    std::vector<bool> also; // by text: whether `also` sees its record; empty until one is placed so
     std::vector<std::optional<Record>> records;
 
     // The records that are their blocks are counted on their slab once for each stretch of them in one slab,
     // not one by one: the slab's count shares its line with the free end that the placing thread moves on.
-    void read() {
+    void read(const AlsoRead& alsoRead) {
         records.reserve(blocks.size());
         Slab* slab = nullptr;
         std::size_t uncounted = 0;
@@ -343,6 +345,8 @@ struct RecordArena::Part {
                     ++uncounted;
                 }
                 records.push_back(std::move(record)); // reserved: cannot throw
+                const std::size_t k = records.size() - 1;
+                if (records[k] && k < also.size() && also[k]) alsoRead(first + k, *records[k]);
             }
         } catch (...) {
             count();
@@ -356,6 +360,7 @@ struct RecordArena::Part {
 // placed; the queue holds those no thread has taken yet.
 struct RecordArena::Readers {
     std::size_t perPart;
+    AlsoRead also;
     std::mutex mutex;
     std::condition_variable waiting; // a part was queued, or no more will come
     std::vector<std::unique_ptr<Part>> parts;
@@ -364,7 +369,7 @@ struct RecordArena::Readers {
     std::exception_ptr failed;
     std::vector<std::thread> threads;
 
-    explicit Readers(std::size_t perPart) : perPart(perPart) {}
+    Readers(std::size_t perPart, AlsoRead also) : perPart(perPart), also(std::move(also)) {}
     // Given up (the placing failed): what no thread has taken is not read.
     ~Readers() {
         {
@@ -387,7 +392,7 @@ struct RecordArena::Readers {
     void readQueued(bool alone) {
         while (Part* part = next(alone)) {
             try {
-                part->read();
+                part->read(also);
             } catch (...) {
                 std::lock_guard lock(mutex);
                 if (!failed) failed = std::current_exception();
@@ -453,8 +458,10 @@ Record::Block* RecordArena::cut(std::string_view json) {
     const std::size_t need = sizeof(Block) + json.size() + simdjson::SIMDJSON_PADDING;
     if (!slab_ || slab_->used + need > slab_->capacity) {
         // Slabs double up to kLargestSlab, so a small account does not hold a large one; the large ones are
-        // whole huge pages.
-        nextSize_ = nextSize_ == 0 ? kFirstSlab : std::min(kLargestSlab, nextSize_ * 2);
+        // whole huge pages. A load (readAhead) starts at one: the small slabs before it cost a fault for
+        // every 4 KiB page, where a huge page costs one.
+        const std::size_t first = readers_ ? largemem::kHugePage : kFirstSlab;
+        nextSize_ = nextSize_ == 0 ? first : std::min(kLargestSlab, nextSize_ * 2);
         const std::size_t capacity = std::max(nextSize_ - sizeof(Slab), need);
         auto* slab = new (largemem::allocate(sizeof(Slab) + capacity)) Slab{{1}, capacity, 0};
         if (slab_ && slab_->used > 0 && placing_)
@@ -492,14 +499,17 @@ std::optional<Record> RecordArena::parse(std::string_view json, std::string* err
     return record;
 }
 
-void RecordArena::readAhead(std::size_t perPart) {
+void RecordArena::readAhead(std::size_t perPart, AlsoRead also) {
     if (readers_) return;
     const std::size_t runs = std::max<std::size_t>(1, (std::min(perPart, kNoReadAhead) + kRun - 1) / kRun);
-    readers_ = std::make_unique<Readers>(runs * kRun);
+    readers_ = std::make_unique<Readers>(runs * kRun, std::move(also));
 }
 
-void RecordArena::place(std::string_view json) {
-    if (!placing_) placing_ = std::make_unique<Part>();
+void RecordArena::place(std::string_view json, bool alsoRead) {
+    if (!placing_) {
+        placing_ = std::make_unique<Part>();
+        placing_->first = placed_;
+    }
     if (readers_ && placing_->blocks.empty()) placing_->blocks.reserve(readers_->perPart);
     // A text is read with the padding after it, which the next text fills. Placed in runs, the last text of
     // a run keeps its padding to itself, so different threads may read two runs while one writes the next.
@@ -508,24 +518,38 @@ void RecordArena::place(std::string_view json) {
     Record::Block* block = cut(json);
     slab_->used += slotOf(json.size());
     placing_->blocks.push_back(block);
+    if (alsoRead && readers_ && readers_->also) {
+        placing_->also.resize(placing_->blocks.size() - 1);
+        placing_->also.push_back(true);
+    } else if (!placing_->also.empty()) {
+        placing_->also.push_back(false);
+    }
     ++placed_;
     if (readers_ && placing_->blocks.size() == readers_->perPart) handOver();
 }
 
-void RecordArena::handOver() { readers_->add(std::exchange(placing_, std::make_unique<Part>())); }
+void RecordArena::handOver() {
+    auto next = std::make_unique<Part>();
+    next->first = placed_;
+    readers_->add(std::exchange(placing_, std::move(next)));
+}
 
 void RecordArena::readPlaced(const std::function<void(std::size_t, std::optional<Record>)>& take) {
     if (!readers_) readAhead(kNoReadAhead);
     if (placing_ && !placing_->blocks.empty()) {
         // The last texts go in smaller parts, whole runs each, which the readers share with this thread.
         const std::vector<Record::Block*>& blocks = placing_->blocks;
+        const std::vector<bool>& also = placing_->also;
         const std::size_t n = blocks.size();
         const std::size_t runs = (n + kRun - 1) / kRun;
         const std::size_t step = readers_->threads.empty() ? n : (runs + kMostParts - 1) / kMostParts * kRun;
         for (std::size_t from = 0; from < n; from += step) {
+            const auto begin = static_cast<std::ptrdiff_t>(from);
+            const auto end = static_cast<std::ptrdiff_t>(std::min(n, from + step));
             auto part = std::make_unique<Part>();
-            part->blocks.assign(blocks.begin() + static_cast<std::ptrdiff_t>(from),
-                                blocks.begin() + static_cast<std::ptrdiff_t>(std::min(n, from + step)));
+            part->first = placing_->first + from;
+            part->blocks.assign(blocks.begin() + begin, blocks.begin() + end);
+            if (!also.empty()) part->also.assign(also.begin() + begin, also.begin() + end); // one flag a text
             readers_->add(std::move(part), true);
         }
     }
@@ -536,14 +560,12 @@ void RecordArena::readPlaced(const std::function<void(std::size_t, std::optional
     if (readers->failed) std::rethrow_exception(readers->failed);
     // Handed over in parts too: each part's records under their places, a few parts to a thread.
     const auto& parts = readers->parts;
-    std::vector<std::size_t> firsts(parts.size() + 1, 0);
-    for (std::size_t p = 0; p < parts.size(); ++p) firsts[p + 1] = firsts[p] + parts[p]->records.size();
     inParts(
         parts.size(),
         [&](std::size_t from, std::size_t to) {
             for (std::size_t p = from; p < to; ++p)
                 for (std::size_t k = 0; k < parts[p]->records.size(); ++k)
-                    take(firsts[p] + k, std::move(parts[p]->records[k]));
+                    take(parts[p]->first + k, std::move(parts[p]->records[k]));
         },
         kPartsPerTaker);
     // Every record read holds its slab now; the arena lets go of the full ones.

@@ -136,8 +136,11 @@ public:
     // waits for the readers and hands take(i, record) the record of the i-th placed text (none where parse
     // would refuse it), from the calling thread or, for a large arena, from a few threads at once, each
     // index once. Every slab placed into is held until then.
-    void readAhead(std::size_t perPart);
-    void place(std::string_view json);
+    // `also(i, record)` is called by the thread that read the i-th text, for each text placed `alsoRead`
+    // that gave a record: work on a record while it is fresh, from several threads at once, each index once.
+    using AlsoRead = std::function<void(std::size_t, const Record&)>;
+    void readAhead(std::size_t perPart, AlsoRead also = {});
+    void place(std::string_view json, bool alsoRead = false);
     void readPlaced(const std::function<void(std::size_t, std::optional<Record>)>& take);
 
     struct Slab; // record.cpp

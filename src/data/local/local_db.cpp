@@ -1,6 +1,7 @@
 #include "data/local/local_db.h"
 
 #include "data/local/db_worker.h"
+#include "data/local/row_reading.h"
 #include "data/local/sqlite_connection.h"
 #include "data/local/sqlite_statement.h"
 #include "data/local/store_error.h"
@@ -256,10 +257,10 @@ QCoro::Task<std::vector<StoredRecord>> LocalDb::loadAll() {
                                         std::make_move_iterator(loaded.rows.end()));
 }
 
-QCoro::Task<LoadedRows> LocalDb::load() {
+QCoro::Task<LoadedRows> LocalDb::load(std::shared_ptr<RowReading> reading) {
     auto self = shared_from_this();
-    const auto done = worker_->run([this] {
-        auto read = [this] { return readRows(); };
+    const auto done = worker_->run([this, reading = std::move(reading)] {
+        auto read = [this, &reading] { return readRows(reading.get()); };
         auto loaded = recovering(read);
         rowsRead_ = true;
         loaded->damagedKeptAt = std::exchange(keptAt_, std::nullopt);
@@ -317,28 +318,33 @@ void LocalDb::checkpoint() {
         .waitForFinished();
 }
 
-std::shared_ptr<LoadedRows> LocalDb::readRows() {
+std::shared_ptr<LoadedRows> LocalDb::readRows(RowReading* reading) {
     auto loaded = std::make_shared<LoadedRows>();
     {
         // Counted first (a walk of the small dirty index), so the rows are placed once and not moved as
         // their vector grows.
         SqliteStatement count(connection(), kCountRecords);
         if (count.step()) loaded->rows.reserve(static_cast<size_t>(std::max<std::int64_t>(0, count.integer(0))));
+        if (reading) reading->expect(loaded->rows.capacity());
     }
     // The step through the rows only copies each text into the arena; a few threads read the texts in parts
-    // while the step goes on, where the one worker thread would otherwise read them all itself after it.
+    // while the step goes on (and do `reading`'s work on the records it wants), where the one worker thread
+    // would otherwise read them all itself after it.
     // Reading a text costs about a microsecond: a few thousand are worth a thread.
     constexpr std::size_t textsPerPart = 2048;
     RecordArena arena;
-    arena.readAhead(textsPerPart);
+    RecordArena::AlsoRead also;
+    if (reading) also = [reading](std::size_t row, const Record& record) { reading->read(row, record); };
+    arena.readAhead(textsPerPart, std::move(also));
     {
         SqliteStatement select(connection(), kSelectRecords);
         TextPool kinds(32);
         while (select.step()) {
-            arena.place(select.text(2));
-            loaded->rows.push_back(StoredRecord{kinds.get(select.text(0)), Record(),
-                                                RecordStamp::fromUtf8(select.text(3)), select.integer(4) == 1,
-                                                select.integer(5) == 1});
+            const QString& kind = kinds.get(select.text(0));
+            const bool deleted = select.integer(4) == 1;
+            arena.place(select.text(2), reading && reading->wants(kind, deleted));
+            const bool dirty = select.integer(5) == 1;
+            loaded->rows.push_back({kind, Record(), RecordStamp::fromUtf8(select.text(3)), deleted, dirty});
         }
     }
     StoredRows& rows = loaded->rows;
@@ -353,7 +359,10 @@ std::shared_ptr<LoadedRows> LocalDb::readRows() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!readable[i]) continue;
-        if (kept != i) rows[kept] = std::move(rows[i]);
+        if (kept != i) {
+            rows[kept] = std::move(rows[i]);
+            if (reading) reading->moved(i, kept);
+        }
         ++kept;
     }
     loaded->unreadable += static_cast<int>(rows.size() - kept);

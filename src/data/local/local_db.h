@@ -25,6 +25,7 @@
 namespace elmaro {
 
 class DbWorker;
+class RowReading;
 class SqliteConnection;
 
 class LocalDb : public std::enable_shared_from_this<LocalDb> {
@@ -47,7 +48,8 @@ public:
     // Every readable row of records, in the engine's order.
     [[nodiscard]] QCoro::Task<std::vector<StoredRecord>> loadAll();
     // The same, with the rows left out and a damaged file set aside (told once, by the first read after).
-    [[nodiscard]] QCoro::Task<LoadedRows> load();
+    // `reading`, when given, sees the records of the rows it wants while they are read.
+    [[nodiscard]] QCoro::Task<LoadedRows> load(std::shared_ptr<RowReading> reading = {});
     // Insert-or-replace of every row, in list order, in one transaction.
     [[nodiscard]] QCoro::Task<> putAll(std::vector<StoredRecord> records);
     // Deletes the rows of one kind with these ids, in one transaction.
@@ -69,7 +71,7 @@ private:
     template <class F> auto recovering(F& job) -> decltype(job());
     void setAside();
     SqliteConnection& connection();
-    std::shared_ptr<LoadedRows> readRows();
+    std::shared_ptr<LoadedRows> readRows(RowReading* reading);
     void writeBatch(const LocalDbBatch& batch);
     std::optional<QString> readMeta(const QString& key);
 

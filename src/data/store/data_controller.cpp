@@ -65,8 +65,10 @@ QCoro::Task<> DataController::load(std::shared_ptr<LocalDb> db, std::uint64_t ge
     QPointer<DataController> guard(this);
     LoadedRows loaded;
     bool failed = false;
+    // The transactions' facts are read beside their rows, for the list shown first.
+    auto facts = std::make_shared<TxnFactsReading>(dateSortKey(clock_->now()));
     try {
-        auto loading = db->load();
+        auto loading = db->load(facts);
         loaded = co_await loading;
     } catch (...) {
         failed = true;
@@ -79,7 +81,7 @@ QCoro::Task<> DataController::load(std::shared_ptr<LocalDb> db, std::uint64_t ge
         try {
             auto seeding = DemoSeed::ensure(db, *clock_);
             co_await seeding;
-            auto reading = db->load();
+            auto reading = db->load(facts);
             loaded = co_await reading;
             loaded.damagedKeptAt = keptAt;
         } catch (...) {
@@ -91,7 +93,7 @@ QCoro::Task<> DataController::load(std::shared_ptr<LocalDb> db, std::uint64_t ge
         emit loadFailed();
         co_return;
     }
-    DataSet::Ptr set = DataSet::fromLoaded(std::move(loaded.rows), clock_);
+    DataSet::Ptr set = DataSet::fromLoaded(std::move(loaded.rows), clock_, std::move(facts));
     // Changes made while the rows were read go on top of them.
     for (auto& [upserts, removed] : whileLoading_)
         set = set->withRecords(std::move(upserts), std::move(removed));

@@ -69,11 +69,11 @@ constexpr size_t kListFirstRows = 4096;
 // Reading a record's facts costs about half a microsecond: a few thousand are worth a thread.
 constexpr size_t kFactsPerPart = 2048;
 
-// A dated list built from the views of its records: the facts of each read in parts of one size on a few
-// threads, each part making its own items, then sorted.
-template <class V, class Facts, class MakeFacts>
+// A dated list built from the views of its records: the facts of each (factsOf(i, record) for the i-th)
+// read in parts of one size on a few threads, each part making its own items, then sorted.
+template <class V, class Facts, class FactsOf>
 std::shared_ptr<const DatedList<V, Facts>> listOf(std::vector<V, largemem::Allocator<V>> views,
-                                                  std::string_view dateKey, std::int64_t now, MakeFacts make) {
+                                                  FactsOf factsOf) {
     using List = DatedList<V, Facts>;
     const size_t n = views.size();
     const size_t per = std::max(kFactsPerPart, (n + kMostParts - 1) / kMostParts);
@@ -83,7 +83,7 @@ std::shared_ptr<const DatedList<V, Facts>> listOf(std::vector<V, largemem::Alloc
             const size_t end = std::min(n, (p + 1) * per);
             parts[p].reserve(end - p * per);
             for (size_t i = p * per; i < end; ++i) {
-                Facts facts = make(views[i].data(), dateKey, now);
+                Facts facts = factsOf(i, views[i].data());
                 parts[p].push_back({std::move(views[i]), std::move(facts)});
             }
         }
@@ -124,7 +124,8 @@ const DatedList<V, Facts>& datedIn(const KindState& s, std::string_view dateKey,
         s.table.forEach([&](const StoredRecord& r) {
             if (!r.deleted) views.emplace_back(r.data);
         });
-        built = listOf<V, Facts>(std::move(views), dateKey, now, make);
+        built = listOf<V, Facts>(std::move(views),
+                                 [&](size_t, const Record& r) { return make(r, dateKey, now); });
     }
     s.base.reset();
     s.touched.clear();
@@ -190,15 +191,17 @@ DataSet::Ptr DataSet::empty(std::shared_ptr<const Clock> clock) {
 }
 
 DataSet::Ptr DataSet::fromRecords(std::vector<StoredRecord> rows, std::shared_ptr<const Clock> clock) {
-    return fromRows(rows, std::move(clock), false);
+    return fromRows(rows, std::move(clock), false, nullptr);
 }
 
-DataSet::Ptr DataSet::fromLoaded(StoredRows rows, std::shared_ptr<const Clock> clock) {
+DataSet::Ptr DataSet::fromLoaded(StoredRows rows, std::shared_ptr<const Clock> clock,
+                                 std::shared_ptr<TxnFactsReading> facts) {
     // An account just opened shows its transactions first.
-    return fromRows(rows, std::move(clock), true);
+    return fromRows(rows, std::move(clock), true, facts.get());
 }
 
-DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<const Clock> clock, bool listFirst) {
+DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<const Clock> clock,
+                               bool listFirst, TxnFactsReading* facts) {
     // Each kind's rows, in the order read, by their place: the rows move once, into their table.
     std::vector<QString> order;
     std::vector<std::vector<StoredRecord*>> groups;
@@ -214,22 +217,34 @@ DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<con
         groups[last].push_back(&row);
     }
     // The transactions' list is built on a thread of its own while the tables are, from copies of the rows'
-    // records taken before the tables move the rows. It holds only where the rows are the table's (no two
-    // shared an id), which an account's file ensures; else the list is built on first use as ever.
+    // records taken before the tables move the rows, with the facts read beside the rows where there are
+    // some. It holds only where the rows are the table's (no two shared an id), which an account's file
+    // ensures; else the list is built on first use as ever.
     using TxnList = DataSet::TxnList;
     const size_t txnGroup = static_cast<size_t>(std::find(order.begin(), order.end(), Kind::transactions) - order.begin());
     std::shared_ptr<const TxnList> early;
     std::jthread listing; // joined however the tables' build ends
     if (listFirst && txnGroup < order.size() && groups[txnGroup].size() >= kListFirstRows) {
         std::vector<Txn, largemem::Allocator<Txn>> views;
+        std::vector<size_t> rowOf; // by view, with facts read beside the rows
         views.reserve(groups[txnGroup].size());
-        for (const StoredRecord* row : groups[txnGroup])
-            if (!row->deleted) views.emplace_back(row->data);
-        const std::int64_t now = dateSortKey(clock->now());
+        if (facts) rowOf.reserve(groups[txnGroup].size());
+        for (const StoredRecord* row : groups[txnGroup]) {
+            if (row->deleted) continue;
+            views.emplace_back(row->data);
+            if (facts) rowOf.push_back(static_cast<size_t>(row - rows.data()));
+        }
+        const std::int64_t now = facts ? facts->now() : dateSortKey(clock->now());
         try {
-            listing = std::jthread([&early, now, views = std::move(views)]() mutable {
+            listing = std::jthread([&early, now, facts, views = std::move(views),
+                                    rowOf = std::move(rowOf)]() mutable {
+                const auto factsOf = [&](size_t i, const Record& r) {
+                    if (facts)
+                        if (std::optional<TxnFacts> read = facts->take(rowOf[i])) return std::move(*read);
+                    return TxnFacts::of(r, now);
+                };
                 try {
-                    early = listOf<Txn, TxnFacts>(std::move(views), "date", now, TransactionFacts{});
+                    early = listOf<Txn, TxnFacts>(std::move(views), factsOf);
                 } catch (...) {
                     // None: built on first use instead.
                 }

@@ -13,6 +13,7 @@
 #include "data/store/record_table.h"
 #include "data/store/transfer_facts.h"
 #include "data/store/txn_facts.h"
+#include "data/store/txn_facts_reading.h"
 #include "data/store/wallet_sums.h"
 
 #include <QHash>
@@ -52,8 +53,10 @@ public:
     static Ptr empty(std::shared_ptr<const Clock> clock);
     // Rows grouped by kind in row order, keyed by the text of each map's "syncId"; loaded, revision 0.
     static Ptr fromRecords(std::vector<StoredRecord> rows, std::shared_ptr<const Clock> clock);
-    // The same from an account's rows as the store read them.
-    static Ptr fromLoaded(StoredRows rows, std::shared_ptr<const Clock> clock);
+    // The same from an account's rows as the store read them; `facts`, when given, is what LocalDb::load
+    // read of them with it, and gives its "now" to the transactions' list.
+    static Ptr fromLoaded(StoredRows rows, std::shared_ptr<const Clock> clock,
+                          std::shared_ptr<TxnFactsReading> facts = {});
     // Upserts stored under their kind and id (kinds made as needed), then the removed keys deleted; a key
     // both upserted and removed ends removed. Revision + 1; loaded as the receiver is.
     Ptr withRecords(std::vector<StoredRecord> upserts, std::vector<RecordKey> removed = {}) const;
@@ -123,7 +126,8 @@ public:
 private:
     // Rows moved out of their places into the kinds' tables.
     // `listFirst`: the transactions' list is built beside the tables rather than on first use.
-    static Ptr fromRows(std::span<StoredRecord> rows, std::shared_ptr<const Clock> clock, bool listFirst);
+    static Ptr fromRows(std::span<StoredRecord> rows, std::shared_ptr<const Clock> clock, bool listFirst,
+                        TxnFactsReading* facts);
     const KindState* stateOf(const QString& kind) const;
     template <class V> QList<V> live(const QString& kind) const;
 

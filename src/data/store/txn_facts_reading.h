@@ -1,0 +1,44 @@
+#pragma once
+// The facts of an account's live transactions, read while its rows are (LocalDb::load), for the list its
+// open builds (DataSet::fromLoaded): the threads that read the texts have time to spare while the database
+// steps, and the list then waits only for its sort. Facts are held by the place of the row among those
+// loaded; a row the read had no facts for is read again by the list.
+
+#include "data/local/row_reading.h"
+#include "data/store/txn_facts.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace elmaro {
+
+class TxnFactsReading final : public RowReading {
+public:
+    // `now`: the key of a date that is absent or unreadable, for every record read here and by the list.
+    explicit TxnFactsReading(std::int64_t now) : now_(now) {}
+    ~TxnFactsReading() override;
+    TxnFactsReading(const TxnFactsReading&) = delete;
+    TxnFactsReading& operator=(const TxnFactsReading&) = delete;
+
+    std::int64_t now() const { return now_; }
+    // The facts read for the row at `row` among those loaded, once; none where none were read. Once the
+    // load is done: from several threads at once, each row once.
+    std::optional<TxnFacts> take(std::size_t row);
+
+    void expect(std::size_t rows) override;
+    bool wants(const QString& kind, bool deleted) const override;
+    void read(std::size_t row, const Record& record) override;
+    void moved(std::size_t from, std::size_t to) override;
+
+private:
+    void clear() noexcept;
+
+    std::int64_t now_;
+    std::size_t rows_ = 0;
+    // By row: facts made in place where ready_ says so (the block is left uninitialised, so a large
+    // account's facts are first touched by the threads that read them).
+    TxnFacts* facts_ = nullptr;
+    std::uint8_t* ready_ = nullptr;
+};
+
+} // namespace elmaro
