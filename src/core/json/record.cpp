@@ -361,6 +361,7 @@ struct RecordArena::Part {
 struct RecordArena::Readers {
     std::size_t perPart;
     AlsoRead also;
+    bool large = false; // a whole part's worth of texts is to come
     std::mutex mutex;
     std::condition_variable waiting; // a part was queued, or no more will come
     std::vector<std::unique_ptr<Part>> parts;
@@ -458,9 +459,9 @@ Record::Block* RecordArena::cut(std::string_view json) {
     const std::size_t need = sizeof(Block) + json.size() + simdjson::SIMDJSON_PADDING;
     if (!slab_ || slab_->used + need > slab_->capacity) {
         // Slabs double up to kLargestSlab, so a small account does not hold a large one; the large ones are
-        // whole huge pages. A load (readAhead) starts at one: the small slabs before it cost a fault for
-        // every 4 KiB page, where a huge page costs one.
-        const std::size_t first = readers_ ? largemem::kHugePage : kFirstSlab;
+        // whole huge pages. A load known to be large starts at one: the small slabs before it cost a fault
+        // for every 4 KiB page, where a huge page costs one.
+        const std::size_t first = readers_ && readers_->large ? largemem::kHugePage : kFirstSlab;
         nextSize_ = nextSize_ == 0 ? first : std::min(kLargestSlab, nextSize_ * 2);
         const std::size_t capacity = std::max(nextSize_ - sizeof(Slab), need);
         auto* slab = new (largemem::allocate(sizeof(Slab) + capacity)) Slab{{1}, capacity, 0};
@@ -499,10 +500,11 @@ std::optional<Record> RecordArena::parse(std::string_view json, std::string* err
     return record;
 }
 
-void RecordArena::readAhead(std::size_t perPart, AlsoRead also) {
+void RecordArena::readAhead(std::size_t perPart, AlsoRead also, std::size_t expected) {
     if (readers_) return;
     const std::size_t runs = std::max<std::size_t>(1, (std::min(perPart, kNoReadAhead) + kRun - 1) / kRun);
     readers_ = std::make_unique<Readers>(runs * kRun, std::move(also));
+    readers_->large = expected >= readers_->perPart;
 }
 
 void RecordArena::place(std::string_view json, bool alsoRead) {

@@ -138,8 +138,10 @@ public:
     // index once. Every slab placed into is held until then.
     // `also(i, record)` is called by the thread that read the i-th text, for each text placed `alsoRead`
     // that gave a record: work on a record while it is fresh, from several threads at once, each index once.
+    // `expected`: how many texts are to come, where known; from a whole part's worth, the slabs start at a
+    // huge page.
     using AlsoRead = std::function<void(std::size_t, const Record&)>;
-    void readAhead(std::size_t perPart, AlsoRead also = {});
+    void readAhead(std::size_t perPart, AlsoRead also = {}, std::size_t expected = 0);
     void place(std::string_view json, bool alsoRead = false);
     void readPlaced(const std::function<void(std::size_t, std::optional<Record>)>& take);
 

@@ -335,7 +335,7 @@ std::shared_ptr<LoadedRows> LocalDb::readRows(RowReading* reading) {
     RecordArena arena;
     RecordArena::AlsoRead also;
     if (reading) also = [reading](std::size_t row, const Record& record) { reading->read(row, record); };
-    arena.readAhead(textsPerPart, std::move(also));
+    arena.readAhead(textsPerPart, std::move(also), loaded->rows.capacity());
     {
         SqliteStatement select(connection(), kSelectRecords);
         TextPool kinds(32);

@@ -64,8 +64,6 @@ struct TransactionFacts {
     TxnFacts operator()(const Record& r, std::string_view, std::int64_t now) const { return TxnFacts::of(r, now); }
 };
 
-// Rows of transactions worth building their list on a thread of its own while the tables are built.
-constexpr size_t kListFirstRows = 4096;
 // Reading a record's facts costs about half a microsecond: a few thousand are worth a thread.
 constexpr size_t kFactsPerPart = 2048;
 

@@ -22,7 +22,7 @@ void TxnFactsReading::clear() noexcept {
 
 void TxnFactsReading::expect(std::size_t rows) {
     clear();
-    if (rows == 0) return;
+    if (rows < kListFirstRows) return;
     facts_ = static_cast<TxnFacts*>(largemem::allocate(rows * sizeof(TxnFacts)));
     try {
         ready_ = static_cast<std::uint8_t*>(largemem::allocate(rows));
@@ -36,7 +36,7 @@ void TxnFactsReading::expect(std::size_t rows) {
 }
 
 bool TxnFactsReading::wants(const QString& kind, bool deleted) const {
-    return !deleted && kind == Kind::transactions;
+    return rows_ > 0 && !deleted && kind == Kind::transactions;
 }
 
 void TxnFactsReading::read(std::size_t row, const Record& record) {

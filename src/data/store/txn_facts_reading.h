@@ -12,6 +12,10 @@
 
 namespace elmaro {
 
+// Rows of transactions worth building their list on a thread of its own while an open builds its tables
+// (DataSet::fromLoaded). A load of fewer rows reads no facts beside them: their list is built on first use.
+inline constexpr std::size_t kListFirstRows = 4096;
+
 class TxnFactsReading final : public RowReading {
 public:
     // `now`: the key of a date that is absent or unreadable, for every record read here and by the list.
