@@ -41,7 +41,11 @@ bool TxnFactsReading::wants(const QString& kind, bool deleted) const {
 
 void TxnFactsReading::read(std::size_t row, const Record& record) {
     if (row >= rows_) return; // more rows than were counted: the list reads these itself
-    new (facts_ + row) TxnFacts(TxnFacts::of(record, now_));
+    try {
+        new (facts_ + row) TxnFacts(TxnFacts::of(record, now_));
+    } catch (...) {
+        return; // no memory for its texts: the list tries again, and the load goes on
+    }
     ready_[row] = 1;
 }
 
