@@ -102,7 +102,7 @@ void BM_Open(benchmark::State& state) {
     for (auto _ : state) {
         floor = std::min(floor, openFloorMs(db->path()));
         const auto start = bench::Steady::now();
-        auto facts = std::make_shared<TxnFactsReading>(dateSortKey(clock->now()));
+        auto facts = std::make_shared<TxnFactsReading>(*clock);
         auto loading = db->load(facts);
         auto loaded = QCoro::waitFor(loading);
         const double load = bench::msSince(start);
@@ -161,7 +161,7 @@ void BM_OpenMemory(benchmark::State& state) {
     const double text = storedTextMiB(db->path());
     for (auto _ : state) {
         const size_t before = bench::heapBytes();
-        auto facts = std::make_shared<TxnFactsReading>(dateSortKey(clock->now()));
+        auto facts = std::make_shared<TxnFactsReading>(*clock);
         auto loading = db->load(facts);
         auto set = DataSet::fromLoaded(QCoro::waitFor(loading).rows, clock, std::move(facts));
         const size_t loaded = bench::heapBytes();

@@ -2,7 +2,6 @@
 // orders, tombstones hidden but counted, the settings record every device agrees on, and dated lists
 // derived from the previous snapshot that match a fresh build.
 
-#include "core/utils/dates.h"
 #include "data/models/kind.h"
 #include "data/store/data_set.h"
 #include "fixed_clock.h"
@@ -399,7 +398,7 @@ void TestDataSet::openedSnapshotListsAsOnFirstUse() {
     std::shared_ptr<TxnFactsReading> facts;
     if (factsRead) {
         // Read for every other row it wants; the list reads the rest itself.
-        facts = std::make_shared<TxnFactsReading>(dateSortKey(clockAt(2026, 3, 5)->now()));
+        facts = std::make_shared<TxnFactsReading>(*clockAt(2026, 3, 5));
         facts->expect(rows.size());
         for (size_t i = 0; i < rows.size(); i += 2)
             if (facts->wants(rows[i].kind, rows[i].deleted)) facts->read(i, rows[i].data);

@@ -321,7 +321,7 @@ constexpr std::size_t kPartsPerTaker = 4;
 struct RecordArena::Part {
     std::size_t first = 0; // the place of the first text among those placed
     std::vector<Record::Block*> blocks;
-    std::vector<bool> also; // by text: whether `also` sees its record; empty until one is placed so
+    std::vector<bool> also; // by text: whether `also` sees its record; empty when the readers have none
     std::vector<std::optional<Record>> records;
 
     // The records that are their blocks are counted on their slab once for each stretch of them in one slab,
@@ -346,7 +346,7 @@ struct RecordArena::Part {
                 }
                 records.push_back(std::move(record)); // reserved: cannot throw
                 const std::size_t k = records.size() - 1;
-                if (records[k] && k < also.size() && also[k]) alsoRead(first + k, *records[k]);
+                if (records[k] && !also.empty() && also[k]) alsoRead(first + k, *records[k]);
             }
         } catch (...) {
             count();
@@ -520,12 +520,7 @@ void RecordArena::place(std::string_view json, bool alsoRead) {
     Record::Block* block = cut(json);
     slab_->used += slotOf(json.size());
     placing_->blocks.push_back(block);
-    if (alsoRead && readers_ && readers_->also) {
-        placing_->also.resize(placing_->blocks.size() - 1);
-        placing_->also.push_back(true);
-    } else if (!placing_->also.empty()) {
-        placing_->also.push_back(false);
-    }
+    if (readers_ && readers_->also) placing_->also.push_back(alsoRead);
     ++placed_;
     if (readers_ && placing_->blocks.size() == readers_->perPart) handOver();
 }

@@ -66,7 +66,7 @@ QCoro::Task<> DataController::load(std::shared_ptr<LocalDb> db, std::uint64_t ge
     LoadedRows loaded;
     bool failed = false;
     // The transactions' facts are read beside their rows, for the list shown first.
-    auto facts = std::make_shared<TxnFactsReading>(dateSortKey(clock_->now()));
+    auto facts = std::make_shared<TxnFactsReading>(*clock_);
     try {
         auto loading = db->load(facts);
         loaded = co_await loading;

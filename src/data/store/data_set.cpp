@@ -251,11 +251,10 @@ DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<con
             // No thread to be had: built on first use.
         }
     }
+    const size_t txnRows = txnGroup < groups.size() ? groups[txnGroup].size() : 0;
     std::vector<KindSlot> kinds;
-    size_t txnRows = 0;
     for (size_t k = 0; k < order.size(); ++k) {
         auto state = std::make_shared<KindState>();
-        if (k == txnGroup) txnRows = groups[k].size();
         state->table = RecordTable::fromRows(std::span<StoredRecord* const>(groups[k]));
         groups[k] = {};
         kinds.push_back({order[k], std::move(state)});

@@ -1,12 +1,15 @@
 #include "data/store/txn_facts_reading.h"
 
 #include "core/memory/large_blocks.h"
+#include "core/utils/dates.h"
 #include "data/models/kind.h"
 
 #include <cstring>
 #include <new>
 
 namespace elmaro {
+
+TxnFactsReading::TxnFactsReading(const Clock& clock) : now_(dateSortKey(clock.now())) {}
 
 TxnFactsReading::~TxnFactsReading() { clear(); }
 

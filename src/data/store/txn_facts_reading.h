@@ -4,6 +4,7 @@
 // steps, and the list then waits only for its sort. Facts are held by the place of the row among those
 // loaded; a row the read had no facts for is read again by the list.
 
+#include "core/utils/clock.h"
 #include "data/local/row_reading.h"
 #include "data/store/txn_facts.h"
 
@@ -18,8 +19,9 @@ inline constexpr std::size_t kListFirstRows = 4096;
 
 class TxnFactsReading final : public RowReading {
 public:
-    // `now`: the key of a date that is absent or unreadable, for every record read here and by the list.
-    explicit TxnFactsReading(std::int64_t now) : now_(now) {}
+    // The clock's now is the key of a date that is absent or unreadable, for every record read here and by
+    // the list.
+    explicit TxnFactsReading(const Clock& clock);
     ~TxnFactsReading() override;
     TxnFactsReading(const TxnFactsReading&) = delete;
     TxnFactsReading& operator=(const TxnFactsReading&) = delete;
