@@ -6,6 +6,7 @@
 #include "budget_sets.h"
 #include "core/utils/dates.h"
 #include "core/utils/fmt.h"
+#include "core/utils/number_text.h"
 #include "data/finance/finance_math.h"
 #include "features/debts/debt_editor_state.h"
 #include "features/debts/debt_editor_view_model.h"
@@ -172,6 +173,9 @@ void TestDebtRules::interestAndPlanTexts_data() {
     QTest::newRow("a cent over rounds up")
         << "{'syncId':'d','amount':2000.01,'interestRate':0.1,'budgetedRepayment':1000}"
         << QStringList{"0.1% interest|", "1000.00 a month|About 3 more payments"};
+    QTest::newRow("counted in whole cents")
+        << "{'syncId':'d','amount':966.57,'budgetedRepayment':33.33}"
+        << QStringList{"33.33 a month|About 29 more payments"};
     QTest::newRow("nothing remains: no plan") << "{'syncId':'d','amount':500,'budgetedRepayment':100}" << QStringList{};
     QTest::newRow("every row") << "{'syncId':'d','amount':900,'personSyncId':'ann','date':'2026-10-01T09:30:00',"
                                   "'dueDate':'2026-12-15','walletSyncId':'w','note':'For the fees'}"
