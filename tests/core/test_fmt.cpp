@@ -317,6 +317,22 @@ private slots:
         }
     }
 
+    void largestAmountIsInsideTheBound_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("within");
+        QTest::newRow("largest") << 999999999999.99 << true;
+        QTest::newRow("negative largest") << -999999999999.99 << true;
+        QTest::newRow("a cent over") << 1000000000000.0 << false;
+        QTest::newRow("seventeen nines") << 99999999999999999.0 << false;
+        QTest::newRow("not a number") << none << false;
+    }
+    void largestAmountIsInsideTheBound() {
+        QFETCH(double, value);
+        QFETCH(bool, within);
+        QCOMPARE(elmaro::withinLargestAmount(value), within);
+        QCOMPARE(Fmt::money(elmaro::largestAmount), QStringLiteral("KES 999,999,999,999.99"));
+    }
+
     // evaluate relies on it: a value whose 100-fold overflows stays not finite.
     void roundCentsOfHugeValueIsNotFinite() { QVERIFY(std::isinf(elmaro::roundCents(1e307))); }
 };

@@ -115,4 +115,8 @@ double roundCents(double value) {
     return decimalCents(value);
 }
 
+QString largestAmountMessage() { return QStringLiteral("Enter an amount up to 999,999,999,999.99."); }
+
+bool withinLargestAmount(double value) { return std::fabs(value) <= largestAmount; }
+
 } // namespace elmaro

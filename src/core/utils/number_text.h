@@ -27,4 +27,11 @@ std::optional<double> parseDouble(std::string_view text);
 // -1.01); rounding a rounded amount gives it back unchanged, whatever its size.
 double roundCents(double value);
 
+// The largest amount any field takes: above it a double no longer keeps every cent through sums.
+inline constexpr double largestAmount = 999'999'999'999.99;
+// The one text every amount field shows when it refuses an amount above largestAmount.
+QString largestAmountMessage();
+// Whether a field may take the amount: at most largestAmount in size.
+bool withinLargestAmount(double value);
+
 } // namespace elmaro

@@ -240,6 +240,7 @@ void TestDebtRules::settlingThreshold_data() {
     QTest::newRow("negative") << "-5" << "Enter an amount." << false;
     QTest::newRow("not a number") << "abc" << "Enter an amount." << false;
     QTest::newRow("empty") << "" << "Enter an amount." << false;
+    QTest::newRow("above the largest") << "1000000000000" << largestAmountMessage() << false;
 }
 
 void TestDebtRules::settlingThreshold() {
@@ -377,6 +378,11 @@ void TestDebtRules::editorSaves() {
     QCOMPARE(text(r, "note"), QStringLiteral("null"));
     s._amount = QStringLiteral("0");
     QCOMPARE(std::get<QString>(s.saved(*set, std::nullopt)), QStringLiteral("Enter the amount."));
+    s._amount = QStringLiteral("99999999999999999");
+    QCOMPARE(std::get<QString>(s.saved(*set, std::nullopt)), largestAmountMessage());
+    s._amount = QStringLiteral("2000");
+    s._monthly = QStringLiteral("1000000000000");
+    QCOMPARE(std::get<QString>(s.saved(*set, std::nullopt)), largestAmountMessage());
 }
 
 void TestDebtRules::deleteListHoldsThePaymentsThenTheDebt() {
