@@ -266,6 +266,73 @@ private slots:
         QCOMPARE(Fmt::money(*stored), Fmt::money(*Fmt::evaluate(QString(shown).remove("KES "))));
     }
 
+    // Each amount and its negative; rounding what was rounded gives it back.
+    void roundCents_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        const std::pair<double, double> rows[] = {
+            {0.005, 0.01},
+            {2.675, 2.68},
+            {1.005, 1.01},
+            {0.125, 0.13},
+            {4999999.995, 5000000.0},
+            {5000000.0, 5000000.0},
+            {6500000.0, 6500000.0},
+            {12345678.91, 12345678.91},
+            {12345678.905, 12345678.91},
+            {99999999999.995, 100000000000.0},
+            {999999999999.99, 999999999999.99},
+            {999999999999.994, 999999999999.99},
+            {0.1 + 0.2, 0.3},
+            {1234.9949, 1234.99},
+        };
+        for (const auto& [value, expected] : rows) {
+            const QByteArray name = QByteArray::number(value, 'f', 3);
+            QTest::newRow(name.constData()) << value << expected;
+            QTest::newRow(("-" + name).constData()) << -value << -expected;
+        }
+    }
+    void roundCents() {
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        // Compared as texts: QCOMPARE on doubles is fuzzy and takes a cent on a trillion for equal.
+        const double once = elmaro::roundCents(value);
+        QCOMPARE(doubleQText(once), doubleQText(expected));
+        QCOMPARE(doubleQText(elmaro::roundCents(once)), doubleQText(once));
+    }
+
+    // Every whole-cent amount up to the largest stays as it is, whatever its size: no cent is gained on re-save.
+    void centAmountsStayPut_data() {
+        QTest::addColumn<qint64>("from"); // in cents
+        for (qint64 from = 1; from <= 10'000'000'000'000; from *= 10)
+            QTest::newRow(QByteArray::number(from).constData()) << from;
+        QTest::newRow("below the largest") << qint64(99'999'999'999'999 - 999);
+    }
+    void centAmountsStayPut() {
+        QFETCH(qint64, from);
+        for (qint64 cents = from; cents < from + 1000; ++cents) {
+            const double amount = double(cents) / 100.0;
+            if (elmaro::roundCents(amount) != amount || elmaro::roundCents(-amount) != -amount)
+                QFAIL(qPrintable(QString::number(cents) + " cents move"));
+        }
+    }
+
+    void largestAmountIsInsideTheBound_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("within");
+        QTest::newRow("largest") << 999999999999.99 << true;
+        QTest::newRow("negative largest") << -999999999999.99 << true;
+        QTest::newRow("a cent over") << 1000000000000.0 << false;
+        QTest::newRow("seventeen nines") << 99999999999999999.0 << false;
+        QTest::newRow("not a number") << none << false;
+    }
+    void largestAmountIsInsideTheBound() {
+        QFETCH(double, value);
+        QFETCH(bool, within);
+        QCOMPARE(elmaro::withinLargestAmount(value), within);
+        QCOMPARE(Fmt::money(elmaro::largestAmount), QStringLiteral("KES 999,999,999,999.99"));
+    }
+
     // evaluate relies on it: a value whose 100-fold overflows stays not finite.
     void roundCentsOfHugeValueIsNotFinite() { QVERIFY(std::isinf(elmaro::roundCents(1e307))); }
 };

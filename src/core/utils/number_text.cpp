@@ -68,16 +68,55 @@ std::optional<double> parseDouble(std::string_view text) {
     return v;
 }
 
+namespace {
+// The amount's decimal text rounded to cents. Below 1e13 the text keeps 15 significant digits, which every
+// double holds exactly, so binary noise (2.675 stored as 2.67499999999999982...) and the residue of a sum
+// fall away; above it the shortest text that reads back to the value.
+double decimalCents(double value) {
+    const double magnitude = std::fabs(value);
+    char buf[64];
+    const auto res = magnitude < 1e13 ? std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14)
+                                      : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    const std::string_view text(buf, size_t(res.ptr - buf));
+    const auto e = text.find('e');
+    std::string digits;
+    for (const char c : text.substr(0, e))
+        if (c != '.') digits += c;
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+    // The digits at or above the cents place; the one after them decides, halves away from zero.
+    const int keep = exponent + 3;
+    if (keep < 0) return std::copysign(0.0, value);
+    std::string cents = digits.substr(0, std::min(digits.size(), size_t(keep)));
+    cents.resize(size_t(keep), '0');
+    if (size_t(keep) < digits.size() && digits[size_t(keep)] >= '5') {
+        size_t i = cents.size();
+        while (i > 0 && cents[i - 1] == '9') cents[--i] = '0';
+        if (i == 0) cents.insert(cents.begin(), '1');
+        else ++cents[i - 1];
+    }
+    if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
+    cents.insert(cents.size() - 2, 1, '.');
+    double out = 0;
+    std::from_chars(cents.data(), cents.data() + cents.size(), out);
+    return std::copysign(out, value);
+}
+} // namespace
+
 double roundCents(double value) {
     if (!std::isfinite(value)) return value;
-    // 2.675 is stored as 2.67499999999999982236431605997495353221893310546875: a product that lies within
-    // binary noise of a half cent is that half cent, so the rounding agrees with the decimal amount.
     const double scaled = value * 100.0;
-    const double floor = std::floor(scaled);
-    const double fraction = scaled - floor;
-    const double tolerance = 1e-9 * std::max(1.0, std::fabs(scaled));
-    if (std::fabs(fraction - 0.5) <= tolerance) return (scaled < 0 ? floor : floor + 1.0) / 100.0;
-    return std::round(scaled) / 100.0; // halves away from zero
+    if (!std::isfinite(scaled)) return scaled;
+    // Most amounts lie well away from a half cent; there the nearest whole cent is what the decimal text gives.
+    if (std::fabs(value) < 1e11) {
+        const double nearest = std::round(scaled);
+        if (std::fabs(scaled - nearest) <= 0.25) return nearest / 100.0;
+    }
+    return decimalCents(value);
 }
+
+QString largestAmountMessage() { return QStringLiteral("Enter an amount up to 999,999,999,999.99."); }
+
+bool withinLargestAmount(double value) { return std::fabs(value) <= largestAmount; }
 
 } // namespace elmaro

@@ -23,7 +23,15 @@ QString plainAmount(double value);
 std::optional<std::int64_t> parseInteger(std::string_view text);
 std::optional<double> parseDouble(std::string_view text);
 
-// Halves away from zero, to cents: 100 x value rounded, divided by 100.
+// To whole cents through the amount's decimal text, halves away from zero (2.675 gives 2.68, -1.005 gives
+// -1.01); rounding a rounded amount gives it back unchanged, whatever its size.
 double roundCents(double value);
+
+// The largest amount any field takes: above it a double no longer keeps every cent through sums.
+inline constexpr double largestAmount = 999'999'999'999.99;
+// The one text every amount field shows when it refuses an amount above largestAmount.
+QString largestAmountMessage();
+// Whether a field may take the amount: at most largestAmount in size.
+bool withinLargestAmount(double value);
 
 } // namespace elmaro

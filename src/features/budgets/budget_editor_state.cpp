@@ -76,6 +76,7 @@ Budget BudgetEditorState::preview() const {
 std::variant<Record, QString> BudgetEditorState::saved(const std::optional<Record>& stored) const {
     const std::optional<double> amount = Fmt::evaluate(_amount);
     if (!amount || !(*amount > 0)) return amountMissing;
+    if (!withinLargestAmount(*amount)) return largestAmountMessage();
     const bool custom = isCustom();
     if (custom && (!_end || *_end < _start)) return endMissing;
     OrderedJson m = stored ? stored->toJson() : OrderedJson::object();

@@ -43,6 +43,8 @@ double DebtEditorState::interestOf(const QString& text) {
 std::variant<QString, Record> DebtEditorState::saved(const DataSet& set, const std::optional<Record>& existing) const {
     const auto amount = Fmt::evaluate(_amount);
     if (!amount || *amount <= 0) return QStringLiteral("Enter the amount.");
+    const double monthly = Fmt::evaluate(_monthly).value_or(0.0);
+    if (!withinLargestAmount(*amount) || !withinLargestAmount(monthly)) return largestAmountMessage();
     QString name = _name.trimmed();
     if (name.isEmpty() && _person) {
         const auto it = set.personById().constFind(*_person);
@@ -54,7 +56,7 @@ std::variant<QString, Record> DebtEditorState::saved(const DataSet& set, const s
     map["type"] = _lent ? "Lent" : "Borrowed";
     map["personSyncId"] = _person ? OrderedJson(_person->toStdString()) : OrderedJson(nullptr);
     map["amount"] = *amount;
-    map["budgetedRepayment"] = Fmt::evaluate(_monthly).value_or(0.0);
+    map["budgetedRepayment"] = monthly;
     map["interestRate"] = interestOf(_interest);
     map["date"] = isoString(_date).toStdString();
     map["dueDate"] = _due ? OrderedJson(dayString(*_due).toStdString()) : OrderedJson(nullptr);

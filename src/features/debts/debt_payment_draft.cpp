@@ -29,6 +29,7 @@ void DebtPaymentDraft::pickDay(const QDate& day) {
 std::variant<QString, DebtPaymentWrite> DebtPaymentDraft::written(const Debt& debt) const {
     const auto value = Fmt::evaluate(amount);
     if (!value || *value <= 0) return QStringLiteral("Enter an amount.");
+    if (!withinLargestAmount(*value)) return largestAmountMessage();
     DebtPaymentWrite w;
     w.amount = *value;
     w.settles = *value >= remaining - 0.005;

@@ -101,8 +101,10 @@ QList<DebtFact> DebtRules::facts(const DataSet& set, const DebtSums& sums, const
 QString DebtRules::interestText(double rate) { return doubleQText(rate) + QStringLiteral("% interest"); }
 
 int DebtRules::paymentsLeft(double remaining, double monthly) {
-    if (monthly <= 0 || remaining <= 0) return 0;
-    return int(std::ceil(remaining / monthly));
+    // In whole cents: 966.57 / 33.33 as doubles lies a hair above 29.
+    const auto left = std::llround(roundCents(remaining) * 100.0), each = std::llround(roundCents(monthly) * 100.0);
+    if (each <= 0 || left <= 0) return 0;
+    return int((left + each - 1) / each);
 }
 
 QString DebtRules::paymentsLeftText(int n) {

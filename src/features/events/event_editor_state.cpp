@@ -27,12 +27,14 @@ EventEditorState EventEditorState::forEvent(const MoneyEvent& event, const Clock
 std::variant<QString, Record> EventEditorState::saved(const std::optional<Record>& existing) const {
     const QString name = _name.trimmed();
     if (name.isEmpty()) return QStringLiteral("Name the event.");
+    const double budget = Fmt::evaluate(_budget).value_or(0.0);
+    if (!withinLargestAmount(budget)) return largestAmountMessage();
     OrderedJson map = existing ? existing->toJson() : OrderedJson::object();
     map["name"] = name.toStdString();
     map["icon"] = _icon.toStdString();
     map["startDate"] = dayString(_start).toStdString();
     map["endDate"] = _end ? OrderedJson(dayString(*_end).toStdString()) : OrderedJson(nullptr);
-    map["budget"] = Fmt::evaluate(_budget).value_or(0.0);
+    map["budget"] = budget;
     map["isCompleted"] = _done;
     const QString note = _note.trimmed();
     map["note"] = note.isEmpty() ? OrderedJson(nullptr) : OrderedJson(note.toStdString());

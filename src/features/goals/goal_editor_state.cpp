@@ -45,6 +45,9 @@ std::variant<std::vector<RecordChange>, QString> GoalEditorState::saved(const st
     if (name.isEmpty()) return nameMissing;
     const std::optional<double> target = Fmt::evaluate(_target);
     if (!target || !(*target > 0)) return targetMissing;
+    if (!withinLargestAmount(*target)) return largestAmountMessage();
+    const std::optional<double> initial = stored ? std::nullopt : Fmt::evaluate(_initial);
+    if (initial && !withinLargestAmount(*initial)) return largestAmountMessage();
     OrderedJson m = stored ? stored->toJson() : OrderedJson::object();
     if (!stored) m["syncId"] = newId.toStdString();
     m["name"] = name.toStdString();
@@ -60,7 +63,6 @@ std::variant<std::vector<RecordChange>, QString> GoalEditorState::saved(const st
     m["note"] = trimmedOrNull(_note);
     std::vector<RecordChange> out{{Kind::goals, Record::fromJson(m)}};
     if (!stored) {
-        const std::optional<double> initial = Fmt::evaluate(_initial);
         if (initial && *initial > 0) {
             OrderedJson c = OrderedJson::object();
             c["goalSyncId"] = newId.toStdString();

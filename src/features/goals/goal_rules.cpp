@@ -2,6 +2,7 @@
 
 #include "core/utils/dates.h"
 #include "core/utils/fmt.h"
+#include "core/utils/number_text.h"
 #include "data/models/kind.h"
 
 #include <QSet>
@@ -88,6 +89,10 @@ GoalEntry goalEntry(const Goal& goal, double saved, bool withdraw, const QString
     const std::optional<double> typed = Fmt::evaluate(amountText);
     if (!typed || !(*typed > 0)) {
         out.toast = enterAmount;
+        return out;
+    }
+    if (!withinLargestAmount(*typed)) {
+        out.toast = largestAmountMessage();
         return out;
     }
     double amount = *typed;

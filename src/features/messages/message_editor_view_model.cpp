@@ -284,11 +284,19 @@ QCoro::Task<> MessageEditorViewModel::_save() {
         pages.toast(amountError);
         co_return;
     }
+    if (!withinLargestAmount(*amount)) {
+        pages.toast(largestAmountMessage());
+        co_return;
+    }
     double fee = 0;
     if (!state_._fee.trimmed().isEmpty()) {
         const auto typed = Fmt::evaluate(state_._fee);
         if (!typed || *typed < 0) {
             pages.toast(feeError);
+            co_return;
+        }
+        if (!withinLargestAmount(*typed)) {
+            pages.toast(largestAmountMessage());
             co_return;
         }
         fee = *typed;

@@ -61,6 +61,7 @@ std::variant<QString, Record> RecurringEditorState::saved(const std::optional<Re
                                                          const DataSet& set) const {
     const auto amount = Fmt::evaluate(_amount);
     if (!amount || *amount == 0) return QStringLiteral("Enter the amount.");
+    if (!withinLargestAmount(*amount)) return largestAmountMessage();
     std::optional<Category> category;
     if (_category) {
         const auto& byId = set.categoryById();

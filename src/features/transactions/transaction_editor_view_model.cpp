@@ -4,6 +4,7 @@
 #include "core/utils/dates.h"
 #include "core/utils/fmt.h"
 #include "core/utils/ids.h"
+#include "core/utils/number_text.h"
 #include "core/utils/timer_source.h"
 #include "data/finance/finance_math.h"
 #include "data/models/money_event.h"
@@ -423,6 +424,10 @@ void TransactionEditorViewModel::_save(bool again) {
         pages.toast(QStringLiteral("Enter an amount."));
         return;
     }
+    if (!withinLargestAmount(*amount)) {
+        pages.toast(largestAmountMessage());
+        return;
+    }
     if (!state_._walletId) {
         pages.toast(QStringLiteral("Choose a wallet."));
         return;
@@ -440,6 +445,11 @@ void TransactionEditorViewModel::_save(bool again) {
             if (!value || *value < 0) {
                 setSaving(false);
                 pages.toast(QStringLiteral("Enter a valid fee."));
+                return;
+            }
+            if (!withinLargestAmount(*value)) {
+                setSaving(false);
+                pages.toast(largestAmountMessage());
                 return;
             }
             fee = *value;

@@ -32,6 +32,11 @@ QCoro::Task<> adjustBalance(AppServices& services, QPointer<QObject> page, Walle
         co_return;
     }
     const double difference = roundCents(*value - balance);
+    // The difference is stored as a transaction, so it too must be an amount a field would take.
+    if (!withinLargestAmount(*value) || !withinLargestAmount(difference)) {
+        if (page) services.pages().toast(largestAmountMessage());
+        co_return;
+    }
     if (difference == 0) co_return;
     const auto category = adjustmentCategory(*services.data().state());
     if (!category) {

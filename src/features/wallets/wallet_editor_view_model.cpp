@@ -1,6 +1,7 @@
 #include "features/wallets/wallet_editor_view_model.h"
 
 #include "core/utils/fmt.h"
+#include "core/utils/number_text.h"
 #include "data/models/wallet.h"
 #include "features/navigation/app_services.h"
 #include "features/navigation/ui_services.h"
@@ -190,6 +191,10 @@ void WalletEditorViewModel::save() {
             return;
         }
         balance = *value;
+    }
+    if (!withinLargestAmount(balance) || !withinLargestAmount(Fmt::evaluate(limit_).value_or(0.0))) {
+        services_->pages().toast(largestAmountMessage());
+        return;
     }
     services_->detach(_save(savedRecord(balance)));
 }

@@ -5,10 +5,13 @@
 
 #include "core/utils/ids.h"
 #include "data/models/kind.h"
+#include "data/models/txn.h"
+#include "data/models/wallet.h"
 #include "fixed_clock.h"
 #include "json_text.h"
 
 #include <QTest>
+#include <algorithm>
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -65,6 +68,7 @@ private slots:
     void backupOfSettingsOnly_data();
     void backupOfSettingsOnly();
     void backupRoundTrip();
+    void largeAmountsKeepTheirCents();
     void restoreRefuses_data();
     void restoreRefuses();
     void restoreReads_data();
@@ -175,6 +179,39 @@ void TestDataExchange::backupRoundTrip() {
     QVERIFY(back.deletes.empty());
     QVERIFY(!back.saves[0].data.has("id"));
     QCOMPARE(back.saves[3].data, set->record(Kind::transactions, QStringLiteral("t1"))->data);
+}
+
+// The largest amount a field takes and a large one with cents, through a backup and back, and through the
+// CSV export and its import: the text a record carries (as the server receives it) and the value both stay.
+void TestDataExchange::largeAmountsKeepTheirCents() {
+    std::vector<StoredRecord> rows;
+    rows.push_back(row(Kind::wallets, "{'syncId':'w1','name':'Cash','currency':'KES','initialBalance':999999999999.99}"));
+    rows.push_back(row(Kind::categories, "{'syncId':'c1','name':'Rent','type':'Expense'}"));
+    rows.push_back(row(Kind::transactions, "{'syncId':'t1','amount':999999999999.99,'date':'2025-01-05T09:30:00',"
+                                           "'walletSyncId':'w1','categorySyncId':'c1'}"));
+    rows.push_back(row(Kind::transactions, "{'syncId':'t2','amount':-12345678.91,'date':'2025-01-06T09:30:00',"
+                                           "'walletSyncId':'w1','categorySyncId':'c1'}"));
+    const auto set = DataSet::fromRecords(std::move(rows), fixedClock());
+    QSet<QString> all(Kind::all().cbegin(), Kind::all().cend());
+    const ExportedFile out = DataExchange::exchangeJson(*set, lookups(), fixedClock()->now(), all);
+    const ExchangeContent back = DataExchange::_fromExchange(out.bytes, QStringLiteral("s1"));
+    QStringList amounts;
+    for (const RecordChange& c : back.saves) {
+        if (c.kind == Kind::transactions) amounts << QString::fromStdString(c.data.field("amount").textForm());
+        if (c.kind == Kind::wallets) QCOMPARE(Wallet(c.data).initialBalance(), 999999999999.99);
+    }
+    QCOMPARE(amounts, QStringList({"999999999999.99", "-12345678.91"}));
+
+    const ExportedFile csv = DataExchange::_exportCsv(*set);
+    const QString text = QString::fromUtf8(csv.bytes);
+    QVERIFY2(text.contains(QStringLiteral(",999999999999.99,")) && text.contains(QStringLiteral(",-12345678.91,")),
+             qPrintable(text));
+    const CsvImport imported = DataExchange::_fromMoneyLoverCsv(text, *set);
+    QList<double> read;
+    for (const RecordChange& c : imported.saves)
+        if (c.kind == Kind::transactions) read << Txn(c.data).amount();
+    std::sort(read.begin(), read.end());
+    QCOMPARE(read, QList<double>({-12345678.91, 999999999999.99}));
 }
 
 void TestDataExchange::restoreRefuses_data() {

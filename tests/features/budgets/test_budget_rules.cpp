@@ -3,6 +3,7 @@
 
 #include "core/utils/dates.h"
 #include "core/utils/fmt.h"
+#include "core/utils/number_text.h"
 #include "data/finance/finance_math.h"
 #include "features/budgets/budget_display.h"
 #include "features/budgets/budget_editor_state.h"
@@ -438,6 +439,8 @@ void TestBudgetRules::refusals_data() {
     QTest::newRow("custom without an end") << "Custom" << "100" << none << end;
     QTest::newRow("custom ending before the start") << "Custom" << "100" << std::optional(QDate(2026, 3, 9)) << end;
     QTest::newRow("custom ending on the start day") << "Custom" << "100" << std::optional(QDate(2026, 3, 10)) << "";
+    QTest::newRow("the largest") << "Monthly" << "999,999,999,999.99" << none << "";
+    QTest::newRow("a cent above the largest") << "Monthly" << "999,999,999,999.99+0.01" << none << largestAmountMessage();
     QTest::newRow("an end means nothing elsewhere") << "Monthly" << "100" << std::optional(QDate(2020, 1, 1)) << "";
 }
 
@@ -539,6 +542,15 @@ void TestBudgetRules::amountStartsWithItsCents() {
     QCOMPARE(s._amount, QStringLiteral("1500.75"));
     QCOMPARE(std::get<Record>(s.saved(cents.data())).field("amount").textForm(), std::string("1500.75"));
     QCOMPARE(BudgetEditorState::forBudget(budgetOf("{'amount':1500}"), clock)._amount, QStringLiteral("1500"));
+    // Typed into the editor, a large amount is stored and read back with the cents it was given.
+    for (const char* typed : {"12,345,678.91", "999,999,999,999.99", "5,000,000"}) {
+        BudgetEditorState large = BudgetEditorState::forNew(clock);
+        large._amount = QString::fromLatin1(typed);
+        const Budget saved(std::get<Record>(large.saved(std::nullopt)));
+        QCOMPARE(Fmt::money(saved.amount()), QStringLiteral("KES ") + typed);
+        BudgetEditorState again = BudgetEditorState::forBudget(saved, clock);
+        QCOMPARE(Budget(std::get<Record>(again.saved(saved.data()))).amount(), saved.amount());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBudgetRules)

@@ -6,6 +6,7 @@
 #include "budget_sets.h"
 #include "core/utils/dates.h"
 #include "core/utils/fmt.h"
+#include "core/utils/number_text.h"
 #include "data/finance/finance_math.h"
 #include "features/debts/debt_editor_state.h"
 #include "features/debts/debt_editor_view_model.h"
@@ -172,6 +173,9 @@ void TestDebtRules::interestAndPlanTexts_data() {
     QTest::newRow("a cent over rounds up")
         << "{'syncId':'d','amount':2000.01,'interestRate':0.1,'budgetedRepayment':1000}"
         << QStringList{"0.1% interest|", "1000.00 a month|About 3 more payments"};
+    QTest::newRow("counted in whole cents")
+        << "{'syncId':'d','amount':966.57,'budgetedRepayment':33.33}"
+        << QStringList{"33.33 a month|About 29 more payments"};
     QTest::newRow("nothing remains: no plan") << "{'syncId':'d','amount':500,'budgetedRepayment':100}" << QStringList{};
     QTest::newRow("every row") << "{'syncId':'d','amount':900,'personSyncId':'ann','date':'2026-10-01T09:30:00',"
                                   "'dueDate':'2026-12-15','walletSyncId':'w','note':'For the fees'}"
@@ -236,6 +240,7 @@ void TestDebtRules::settlingThreshold_data() {
     QTest::newRow("negative") << "-5" << "Enter an amount." << false;
     QTest::newRow("not a number") << "abc" << "Enter an amount." << false;
     QTest::newRow("empty") << "" << "Enter an amount." << false;
+    QTest::newRow("above the largest") << "1000000000000" << largestAmountMessage() << false;
 }
 
 void TestDebtRules::settlingThreshold() {
@@ -373,6 +378,11 @@ void TestDebtRules::editorSaves() {
     QCOMPARE(text(r, "note"), QStringLiteral("null"));
     s._amount = QStringLiteral("0");
     QCOMPARE(std::get<QString>(s.saved(*set, std::nullopt)), QStringLiteral("Enter the amount."));
+    s._amount = QStringLiteral("99999999999999999");
+    QCOMPARE(std::get<QString>(s.saved(*set, std::nullopt)), largestAmountMessage());
+    s._amount = QStringLiteral("2000");
+    s._monthly = QStringLiteral("1000000000000");
+    QCOMPARE(std::get<QString>(s.saved(*set, std::nullopt)), largestAmountMessage());
 }
 
 void TestDebtRules::deleteListHoldsThePaymentsThenTheDebt() {

@@ -4,6 +4,7 @@
 // delete list, each over a snapshot built from JSON texts and a fixed clock.
 
 #include "core/utils/fmt.h"
+#include "core/utils/number_text.h"
 #include "data/finance/goal_savings.h"
 #include "features/goals/goal_card_text.h"
 #include "features/goals/goal_cover.h"
@@ -354,6 +355,10 @@ void TestGoalRules::entries_data() {
     QTest::newRow("nothing saved to withdraw") << 10000.0 << -300.0 << true << "100" << none << false << "Enter an amount.";
     QTest::newRow("not a number") << 10000.0 << 0.0 << false << "lots" << none << false << "Enter an amount.";
     QTest::newRow("zero") << 10000.0 << 0.0 << false << "0" << none << false << "Enter an amount.";
+    QTest::newRow("the largest") << 0.0 << 0.0 << false << "999,999,999,999.99" << 999999999999.99 << false
+                                 << "Added. Keep going!";
+    QTest::newRow("above the largest") << 0.0 << 0.0 << false << "999,999,999,999.99+0.01" << none << false
+                                       << largestAmountMessage();
 }
 
 void TestGoalRules::entries() {
@@ -427,6 +432,11 @@ void TestGoalRules::editorMaps() {
     n._name = QStringLiteral("  Laptop ");
     n._target = QStringLiteral("0");
     QCOMPARE(std::get<QString>(n.saved(std::nullopt, QStringLiteral("new"), at(2026, 12, 15))), GoalEditorState::targetMissing);
+    for (const auto& [target, initial] : {std::pair{"1000000000000", "0"}, std::pair{"5", "99999999999999999"}}) {
+        n._target = QString::fromLatin1(target);
+        n._initial = QString::fromLatin1(initial);
+        QCOMPARE(std::get<QString>(n.saved(std::nullopt, QStringLiteral("new"), at(2026, 12, 15))), largestAmountMessage());
+    }
     n._target = QStringLiteral("80,000.25");
     n._initial = QStringLiteral("2,500");
     auto fresh = std::get<std::vector<RecordChange>>(n.saved(std::nullopt, QStringLiteral("new"), at(2026, 12, 15)));

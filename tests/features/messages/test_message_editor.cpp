@@ -3,6 +3,7 @@
 // contact rule that "Remember" writes or updates, and the save over the record as it is stored now (a
 // status, postings and unknown keys kept; a message posted meanwhile refused).
 
+#include "core/utils/number_text.h"
 #include "features/messages/message_editor_view_model.h"
 #include "editors_fixture.h"
 
@@ -63,17 +64,22 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("saved"); // 0: refused
-        QTest::newRow("grouped expense") << "expense" << "1,500" << -1500.0;
-        QTest::newRow("sum as income") << "income" << "1000+500" << 1500.0;
-        QTest::newRow("zero") << "expense" << "0" << 0.0;
-        QTest::newRow("negative") << "income" << "-50" << 0.0;
-        QTest::newRow("empty") << "expense" << "" << 0.0;
-        QTest::newRow("not a sum") << "expense" << "12+" << 0.0;
+        QTest::addColumn<QString>("refusal");
+        const QString missing = QStringLiteral("Enter the amount.");
+        QTest::newRow("grouped expense") << "expense" << "1,500" << -1500.0 << "";
+        QTest::newRow("sum as income") << "income" << "1000+500" << 1500.0 << "";
+        QTest::newRow("zero") << "expense" << "0" << 0.0 << missing;
+        QTest::newRow("negative") << "income" << "-50" << 0.0 << missing;
+        QTest::newRow("empty") << "expense" << "" << 0.0 << missing;
+        QTest::newRow("not a sum") << "expense" << "12+" << 0.0 << missing;
+        QTest::newRow("the largest expense") << "expense" << "999,999,999,999.99" << -999999999999.99 << "";
+        QTest::newRow("above the largest") << "income" << "99999999999999999" << 0.0 << largestAmountMessage();
     }
     void amountTexts() {
         QFETCH(QString, type);
         QFETCH(QString, text);
         QFETCH(double, saved);
+        QFETCH(QString, refusal);
         EditorsFixture f;
         const QString id = f.addMessage(-200);
         MessageEditorViewModel vm(f.services(), id);
@@ -83,7 +89,7 @@ private slots:
         waitTask(vm._save());
         const OrderedJson m = f.stored(Kind::pendingMessages, id);
         if (saved == 0) {
-            QCOMPARE(f.toasts, QStringList{QStringLiteral("Enter the amount.")});
+            QCOMPARE(f.toasts, QStringList{refusal});
             QCOMPARE(done.count(), 0);
             QCOMPARE(m["amount"].get<double>(), -200.0);
             QCOMPARE(vm.amount(), text);
@@ -97,12 +103,13 @@ private slots:
     // An empty fee is 0; a negative fee or one that is no expression is refused, nothing saved.
     void feeTexts_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("saved"); // -1: refused
+        QTest::addColumn<double>("saved"); // -1: refused; -2: refused as above the largest
         QTest::newRow("empty") << "" << 0.0;
         QTest::newRow("blank") << "  " << 0.0;
         QTest::newRow("sum") << "12+1" << 13.0;
         QTest::newRow("negative") << "-5" << -1.0;
         QTest::newRow("letters") << "abc" << -1.0;
+        QTest::newRow("above the largest") << "1000000000000" << -2.0;
     }
     void feeTexts() {
         QFETCH(QString, text);
@@ -114,7 +121,7 @@ private slots:
         waitTask(vm._save());
         const OrderedJson m = f.stored(Kind::pendingMessages, id);
         if (saved < 0) {
-            QCOMPARE(f.toasts, QStringList{QStringLiteral("Enter a valid fee.")});
+            QCOMPARE(f.toasts, QStringList{saved < -1 ? largestAmountMessage() : QStringLiteral("Enter a valid fee.")});
             QCOMPARE(m["fee"].get<double>(), 33.0);
         } else {
             QVERIFY(f.toasts.isEmpty());

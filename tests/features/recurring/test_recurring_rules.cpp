@@ -6,6 +6,7 @@
 #include "budget_sets.h"
 #include "core/utils/dates.h"
 #include "core/utils/ids.h"
+#include "core/utils/number_text.h"
 #include "data/finance/txn_groups.h"
 #include "features/recurring/recurring_editor_state.h"
 #include "features/recurring/recurring_lists.h"
@@ -371,6 +372,9 @@ void TestRecurringRules::editorSaves_data() {
     QTest::addColumn<QString>("outcome"); // the toast, or "amount|name|interval"
     QTest::newRow("zero") << "0" << "c1" << "w1" << "" << "1" << "Enter the amount.";
     QTest::newRow("not an amount") << "abc" << "c1" << "w1" << "" << "1" << "Enter the amount.";
+    QTest::newRow("above the largest") << "999999999999.99+0.01" << "c1" << "w1" << "" << "1" << largestAmountMessage();
+    QTest::newRow("below minus the largest") << "0-1000000000000" << "c2" << "w1" << "" << "1" << largestAmountMessage();
+    QTest::newRow("the largest") << "999,999,999,999.99" << "c2" << "w1" << "Job" << "1" << "999999999999.99|Job|1";
     QTest::newRow("no category") << "50" << "" << "w1" << "" << "1" << "Pick a category.";
     QTest::newRow("unknown category") << "50" << "zz" << "w1" << "" << "1" << "Pick a category.";
     QTest::newRow("no wallet") << "50" << "c1" << "" << "" << "1" << "Pick a wallet.";

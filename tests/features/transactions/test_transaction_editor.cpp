@@ -4,6 +4,7 @@
 // wallet and the listed wallets, one save at a time and a store that fails.
 
 #include "core/utils/dates.h"
+#include "core/utils/number_text.h"
 #include "data/models/transfer.h"
 #include "features/transactions/editor_fields.h"
 #include "features/categories/category_result.h"
@@ -243,6 +244,11 @@ void TestTransactionEditor::saveChecksInOrder_data() {
     QTest::newRow("transfer without a target") << "transfer" << "50" << "" << true
                                                << "Choose a different wallet to transfer to.";
     QTest::newRow("transfer amount first") << "transfer" << "0" << "same" << true << "Enter an amount.";
+    QTest::newRow("a cent above the largest") << "expense" << "999999999999.99+0.01" << "" << true
+                                              << largestAmountMessage();
+    QTest::newRow("seventeen nines") << "income" << "99999999999999999" << "" << true << largestAmountMessage();
+    QTest::newRow("transfer above the largest") << "transfer" << "1000000000000" << "other" << true
+                                                << largestAmountMessage();
 }
 
 void TestTransactionEditor::saveChecksInOrder() {
@@ -289,20 +295,24 @@ void TestTransactionEditor::noWalletsStopAtChooseAWallet() {
 void TestTransactionEditor::transferFee_data() {
     QTest::addColumn<QString>("fee");
     QTest::addColumn<double>("saved"); // -1: refused
-    QTest::newRow("empty is 0") << "" << 0.0;
-    QTest::newRow("blank is 0") << "   " << 0.0;
-    QTest::newRow("zero") << "0" << 0.0;
-    QTest::newRow("a number") << "25" << 25.0;
-    QTest::newRow("an expression") << "10+5.5" << 15.5;
-    QTest::newRow("not a number") << "abc" << -1.0;
-    QTest::newRow("an unfinished expression") << "10+" << -1.0;
-    QTest::newRow("below zero") << "-5" << -1.0;
-    QTest::newRow("an expression below zero") << "5-10" << -1.0;
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("empty is 0") << "" << 0.0 << "";
+    QTest::newRow("blank is 0") << "   " << 0.0 << "";
+    QTest::newRow("zero") << "0" << 0.0 << "";
+    QTest::newRow("a number") << "25" << 25.0 << "";
+    QTest::newRow("an expression") << "10+5.5" << 15.5 << "";
+    QTest::newRow("not a number") << "abc" << -1.0 << "Enter a valid fee.";
+    QTest::newRow("an unfinished expression") << "10+" << -1.0 << "Enter a valid fee.";
+    QTest::newRow("below zero") << "-5" << -1.0 << "Enter a valid fee.";
+    QTest::newRow("an expression below zero") << "5-10" << -1.0 << "Enter a valid fee.";
+    QTest::newRow("the largest") << "999999999999.99" << 999999999999.99 << "";
+    QTest::newRow("above the largest") << "999999999999.99+0.01" << -1.0 << largestAmountMessage();
 }
 
 void TestTransactionEditor::transferFee() {
     QFETCH(QString, fee);
     QFETCH(double, saved);
+    QFETCH(QString, refusal);
     TransactionEditorFixture f;
     const Setup s(f);
     const int transfers = f.count(QStringLiteral("transfers"));
@@ -313,7 +323,7 @@ void TestTransactionEditor::transferFee() {
     vm->setFee(fee);
     vm->_save();
     if (saved < 0) {
-        QCOMPARE(f.toasts, QStringList{"Enter a valid fee."});
+        QCOMPARE(f.toasts, QStringList{refusal});
         QVERIFY(!vm->saving());
         QCOMPARE(f.count(QStringLiteral("transfers")), transfers);
         return;

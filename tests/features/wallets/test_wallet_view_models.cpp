@@ -104,6 +104,13 @@ void TestWalletViewModels::adjustment_data() {
                                  << QVariant() << QStringLiteral("Sync first to get the \"Adjust Balance\" category.");
     QTest::newRow("future-dated record") << 1200.40 << QVariant(QStringLiteral("1000")) << demo << true
                                          << QVariant(-200.40) << QStringLiteral("Balance adjusted by -KES 200.40.");
+    QTest::newRow("to the largest, cents kept") << 0.01 << QVariant(QStringLiteral("999,999,999,999.99")) << demo
+                                                << false << QVariant(999999999999.98)
+                                                << QStringLiteral("Balance adjusted by +KES 999,999,999,999.98.");
+    QTest::newRow("above the largest") << 0.0 << QVariant(QStringLiteral("99999999999999999")) << demo << false
+                                       << QVariant() << largestAmountMessage();
+    QTest::newRow("a difference above the largest") << -5.0 << QVariant(QStringLiteral("999,999,999,999.99")) << demo
+                                                    << false << QVariant() << largestAmountMessage();
 }
 
 void TestWalletViewModels::adjustment() {
@@ -234,6 +241,14 @@ void TestWalletViewModels::savedMaps_data() {
                                              << QVariant();
     QTest::newRow("blank name refused") << false << QStringLiteral("   ") << QStringLiteral("5") << QString()
                                         << QStringLiteral("Name the wallet.") << QVariant();
+    QTest::newRow("the largest balance") << false << QStringLiteral("Vault") << QStringLiteral("999,999,999,999.99")
+                                         << QString() << QString() << QVariant(999999999999.99);
+    QTest::newRow("balance above the largest refused") << false << QStringLiteral("Vault")
+                                                       << QStringLiteral("1000000000000") << QString()
+                                                       << largestAmountMessage() << QVariant();
+    QTest::newRow("limit above the largest refused") << false << QStringLiteral("Card") << QStringLiteral("5")
+                                                     << QStringLiteral("99999999999999999")
+                                                     << largestAmountMessage() << QVariant();
     QTest::newRow("existing keeps unknown keys") << true << QStringLiteral("Vault") << QStringLiteral("- 2500.75")
                                                  << QStringLiteral("9,000") << QString() << QVariant(-2500.75);
 }
