@@ -319,8 +319,9 @@ void TestAuthController::damagedFileIsKeptAsideAndReplaced() {
     rig.restore();
     QTRY_VERIFY(rig.scope->data().state()->loaded());
     QVERIFY(rig.signedIn());
+    // The one row of the account sat on the overwritten page: it is counted as lost.
     QTRY_COMPARE(rig.noticeTexts(), QStringList{demo ? DataController::damagedDemoMessage
-                                                     : DataController::damagedFileMessage});
+                                                     : DataController::damagedFileNotice(0, 1)});
     QVERIFY(QFile::exists(file + QStringLiteral(".damaged-1")));
     QCOMPARE(rig.store.entries, entries);
     if (demo) {

@@ -2,13 +2,16 @@
 // texts of a run, rejections, the merge rules, edits made while a run waits, a run that outlives its
 // account, the timers and the full resynchronisation.
 
+#include "damaged_pages.h"
 #include "data/models/kind.h"
 #include "fake_server.h"
 #include "json_text.h"
 #include "sync_client.h"
 #include "wait_task.h"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include "wait_until.h"
 
@@ -40,6 +43,7 @@ private slots:
     void mergeRules();
     void fullSetPurgesCleanRowsOfSyncedKindsOnly();
     void serverRecordsWithoutTextIdsAreLeftOut();
+    void rowsKeptFromADamagedFileAreSent();
     void oneBadRecordNeverStopsSync_data();
     void oneBadRecordNeverStopsSync();
     void answerWithoutServerTimeKeepsTheCursor();
@@ -274,6 +278,40 @@ void TestSyncController::serverRecordsWithoutTextIdsAreLeftOut() {
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().at(0).toString(),
              QStringLiteral("3 records from the server could not be read and were left out."));
+}
+
+// The unsynced rows kept from a damaged file go out with the first sync, which asks for everything again
+// (the cursor stays with the damaged file) and brings back what the server has of the rows lost.
+void TestSyncController::rowsKeptFromADamagedFileAreSent() {
+    constexpr int count = 2000;
+    QTemporaryDir dir;
+    {
+        LocalDbFactory files(dir.path());
+        auto db = waitTask(files.open(QStringLiteral("jane")));
+        std::vector<StoredRecord> rows;
+        for (int i = 0; i < count; ++i) {
+            const std::string json = quoted("{'syncId':'t" + std::to_string(i) + "','amount':-" + std::to_string(i) +
+                                            ",'note':'" + std::string(80, 'n') + "'}");
+            rows.push_back({T, *Record::parse(json), QStringLiteral("2026-03-05T09:00:00"), false, i % 10 != 0});
+        }
+        waitTask(db->putAll(std::move(rows)));
+        waitTask(db->setMeta(QStringLiteral("sync_cursor"), QStringLiteral("c-7")));
+    }
+    const int lost = overwriteRecordPages(QDir(dir.path()).filePath(LocalDbFactory::fileName("jane")), {10, 30});
+    FakeServer server;
+    SyncClient c(server.baseUrl(), SyncClient::startClock(), dir.path());
+    QCOMPARE(int(c.state().recordsOf(T).size()), count - lost);
+    const int unsynced = c.state().pendingChanges();
+    QVERIFY(unsynced > count * 8 / 10 - lost);
+    server.reply("POST", "/v1/sync",
+                 answer("{'push':{'errors':[]},'changes':{'transactions':[{'syncId':'t10','amount':-10}]},"
+                        "'full':true,'serverTime':'s1'}"));
+    QCOMPARE(c.sync(), QStringLiteral("Synced: %1 sent, 1 received.").arg(unsynced));
+    const OrderedJson body = server.requestsTo("/v1/sync").at(0).json();
+    QVERIFY(body.at("since").is_null());
+    QCOMPARE(int(body.at("changes").at("transactions").size()), unsynced);
+    QCOMPARE(c.state().pendingChanges(), 0);
+    QVERIFY(c.row(T, "t10"));
 }
 
 // A record that cannot be read whole is set aside: the rest of its answer merges, the pushed rows are
