@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <sqlite3.h>
@@ -59,6 +60,26 @@ int writeForever(const QString& folder) {
     }
 }
 
+// The child of the second-process test: tries the account once and says how it went in its exit code.
+int openOnce(const QString& folder) {
+    LocalDbFactory factory(folder);
+    try {
+        auto db = openAccount(factory, QStringLiteral("jane"));
+        wait(db->putAll({row(Kind::wallets, "{\"syncId\":\"from-child\"}", false, true)}));
+        return 0;
+    } catch (const StoreError& e) {
+        return e.inUse() ? 3 : 4;
+    }
+}
+
+int openInChild(const QString& folder) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open-once"), folder});
+    if (!child.waitForFinished(120000)) return -1;
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+
 } // namespace
 
 class TestLocalDb : public QObject {
@@ -87,6 +108,8 @@ private slots:
     void damagedFileIsSetAside();
     void damagedFileKeepsWhatCanBeRead_data();
     void damagedFileKeepsWhatCanBeRead();
+    void secondProcessOpensNothing();
+    void shortHeldLockIsWaitedFor();
     void fullDiskRaises();
     void killedWriterLeavesWholeBatches();
     void closingLeavesEveryChangeInTheFile_data();
@@ -614,6 +637,51 @@ void TestLocalDb::damagedFileKeepsWhatCanBeRead() {
     QCOMPARE(wait(db->load()).damagedKeptAt, std::nullopt);
 }
 
+// While one process has an account open, another opens nothing of it (no file, no write, no lock taken
+// from the first), which goes on with its rows as before; once the first lets go, the other opens it.
+void TestLocalDb::secondProcessOpensNothing() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(LocalDbFactory::fileName(QStringLiteral("jane")));
+    {
+        LocalDbFactory factory(dir.path());
+        auto db = openAccount(factory, QStringLiteral("jane"));
+        wait(db->putAll({row(Kind::wallets, R"({"syncId":"w1","name":"Cash"})", false, true)}));
+        QCOMPARE(openInChild(dir.path()), 3);
+        wait(db->putAll({row(Kind::wallets, R"({"syncId":"w2"})", false, true)}));
+        const LoadedRows loaded = wait(db->load());
+        QCOMPARE(loaded.rows.size(), size_t(2));
+        QCOMPARE(loaded.damagedKeptAt, std::nullopt);
+        QCOMPARE(RawSqlite(path).integer(QStringLiteral("SELECT count(*) FROM records")), 2);
+    }
+    QCOMPARE(openInChild(dir.path()), 0);
+    QCOMPARE(RawSqlite(path).integer(QStringLiteral("SELECT count(*) FROM records")), 3);
+}
+
+// Another program holding the engine's lock for a moment (a backup reading the file) is waited for: the
+// write goes through once the lock is let go, instead of failing as "database is locked".
+void TestLocalDb::shortHeldLockIsWaitedFor() {
+    FailingVfs::install();
+    QTemporaryDir dir;
+    LocalDbFactory factory(dir.path());
+    auto db = openAccount(factory, QStringLiteral("busy"));
+    RawSqlite other(db->path());
+    other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    // Let go of as soon as the write waits on it, whatever the machine's speed.
+    std::atomic<bool> waited{false};
+    FailingVfs::onNextSleep([&] {
+        other.exec(QStringLiteral("COMMIT"));
+        waited = true;
+    });
+    try {
+        wait(db->putAll({row(Kind::wallets, R"({"syncId":"w1"})", false, true)}));
+    } catch (const StoreError& e) {
+        FailingVfs::onNextSleep({});
+        QFAIL(e.what());
+    }
+    QVERIFY(waited);
+    QCOMPARE(RawSqlite(db->path()).integer(QStringLiteral("SELECT count(*) FROM records")), 1);
+}
+
 void TestLocalDb::fullDiskRaises() {
     // A full disk fails the batch whole; what was there stays, and the file is not taken for damaged.
     FailingVfs::install();
@@ -707,6 +775,10 @@ void TestLocalDb::closingLeavesEveryChangeInTheFile() {
 }
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && qstrcmp(argv[1], "--open-once") == 0) {
+        QCoreApplication app(argc, argv);
+        return openOnce(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc >= 3 && qstrcmp(argv[1], "--write-forever") == 0) {
         QCoreApplication app(argc, argv);
         return writeForever(QString::fromLocal8Bit(argv[2]));

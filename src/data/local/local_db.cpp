@@ -86,9 +86,11 @@ bool readableId(const Record& data) {
     return data.field("syncId").type == JsonField::Type::String;
 }
 
+} // namespace
+
 // A missing documents folder is made for the user alone, as the files in it are; an existing one is the
 // user's own and stays as it is.
-void createPrivateFolder(const QString& path) {
+void LocalDb::createPrivateFolder(const QString& path) {
     if (QFileInfo(path).isDir()) return;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw StoreError("Could not create the documents folder");
@@ -100,6 +102,8 @@ void createPrivateFolder(const QString& path) {
 #endif
     if (!QFileInfo(path).isDir()) throw StoreError("Could not create the documents folder");
 }
+
+namespace {
 
 // A transaction that rolls back unless committed.
 class Transaction {

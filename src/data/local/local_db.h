@@ -2,7 +2,8 @@
 // One account's SQLite file: the records table (kind, sync_id, data, updated_at, deleted, dirty) and the
 // meta table of small named values. One connection, owned by one worker thread that runs the jobs in the
 // order they were asked for; every write is one transaction. Instances come from LocalDbFactory, which
-// keeps one per file.
+// keeps one per file. A lock the engine finds held (another program reading the file) is waited on for a
+// few seconds before a statement gives up.
 //
 // A row that cannot be read (its data is not a JSON object, or its "syncId" is neither text nor null) is
 // left in the file and out of the rows read, and counted. A file the engine reports damaged, while it is
@@ -42,6 +43,8 @@ public:
     LocalDb& operator=(const LocalDb&) = delete;
 
     const QString& path() const { return path_; }
+    // Makes a missing documents folder, for its owner only; raises StoreError.
+    static void createPrivateFolder(const QString& path);
 
     // The owner recorded in the file once it is open; raises StoreError when it could not be opened.
     [[nodiscard]] QCoro::Task<QString> ready();

@@ -17,6 +17,7 @@ SqliteConnection::SqliteConnection(const std::string& path) {
         throw StoreError("Could not open the local database: " + reason, code);
     }
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyWaitMs);
 }
 
 SqliteConnection::SqliteConnection(const std::string& path, AsFound) {

@@ -12,6 +12,8 @@ namespace elmaro {
 
 class SqliteConnection {
 public:
+    // How long a statement waits on a lock another connection holds before it fails as busy.
+    static constexpr int busyWaitMs = 3000;
 
     // Opens an existing or new file read-write; throws StoreError.
     explicit SqliteConnection(const std::string& path);
