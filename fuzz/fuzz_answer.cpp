@@ -1,6 +1,6 @@
 // Server answers as the client decodes them: any text either decodes or is refused with one of the JSON
-// library's errors (a number out of range is one too), never crashes or hangs, and what it accepts writes
-// back as text that decodes to the same.
+// library's errors, never crashes or hangs, and what it accepts writes back as text that decodes to the
+// same; a number beyond a double is marked where it stood, and its mark writes back as JSON too.
 
 #include "core/json/json_read.h"
 
@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!decoded.is_object()) std::abort();
     // Accepted text is valid UTF-8, so writing it back cannot fail.
     const std::string again = decoded.dump();
-    if (decodeJson(std::string_view(again)) != decoded) std::abort();
+    const OrderedJson back = decodeJson(std::string_view(again));
+    if (holdsUnreadableNumber(back) || (!holdsUnreadableNumber(decoded) && back != decoded)) std::abort();
     return 0;
 }

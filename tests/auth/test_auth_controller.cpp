@@ -6,6 +6,7 @@
 #include "core/errors/api_exception.h"
 #include "data/auth/google_auth.h"
 #include "data/local/store_error.h"
+#include "data/models/kind.h"
 #include "core/json/json_read.h"
 #include "failing_vfs.h"
 #include "fake_server.h"
@@ -127,6 +128,8 @@ private slots:
     void unreadableRowsAreLeftOut();
     void damagedFileIsKeptAsideAndReplaced_data();
     void damagedFileIsKeptAsideAndReplaced();
+    void secondInstanceOnTheSameAccountOpensNothing_data();
+    void secondInstanceOnTheSameAccountOpensNothing();
     void cachedUserWriteFails_data();
     void cachedUserWriteFails();
     void signInKinds_data();
@@ -319,8 +322,9 @@ void TestAuthController::damagedFileIsKeptAsideAndReplaced() {
     rig.restore();
     QTRY_VERIFY(rig.scope->data().state()->loaded());
     QVERIFY(rig.signedIn());
+    // The one row of the account sat on the overwritten page: it is counted as lost.
     QTRY_COMPARE(rig.noticeTexts(), QStringList{demo ? DataController::damagedDemoMessage
-                                                     : DataController::damagedFileMessage});
+                                                     : DataController::damagedFileNotice(0, 1)});
     QVERIFY(QFile::exists(file + QStringLiteral(".damaged-1")));
     QCOMPARE(rig.store.entries, entries);
     if (demo) {
@@ -329,6 +333,73 @@ void TestAuthController::damagedFileIsKeptAsideAndReplaced() {
         QCOMPARE(rig.forcedSyncs - forcedBefore, 1);
         QCOMPARE(waitTask(rig.signedIn()->db->meta(QStringLiteral("sync_cursor"))), std::nullopt);
     }
+}
+
+// A second instance of the application on the same home folder, with the same saved sign-in (a scope of its
+// own, its own handle on the files, as another process has): it opens nothing of the account and says so,
+// whether it restores the session, signs in again or opens the demo the first one has open; the first keeps
+// its session, its data and its writes, and the saved sign-in stays in the keyring for both.
+void TestAuthController::secondInstanceOnTheSameAccountOpensNothing_data() {
+    QTest::addColumn<QString>("second");
+    QTest::newRow("restores the session") << "restore";
+    QTest::newRow("signs in again") << "sign-in";
+    QTest::newRow("opens the demo") << "demo";
+}
+
+void TestAuthController::secondInstanceOnTheSameAccountOpensNothing() {
+    QFETCH(QString, second);
+    const bool demo = second == "demo";
+    Rig first;
+    if (demo) {
+        first.restore();
+        waitTask(first.auth().signInLocal());
+    } else {
+        first.store.entries = aminaEntries;
+        first.restore();
+    }
+    QTRY_VERIFY(first.scope->data().state()->loaded());
+    QVERIFY(first.signedIn());
+    waitTask(first.scope->data().save(Kind::wallets, Record::fromJson(jsonOf("{'syncId':'w-first','name':'Cash'}"))));
+    const Entries entries = first.store.entries;
+
+    Rig other;
+    other.store.entries = entries;
+    if (second == "restore") {
+        other.start(first.folder());
+        QTRY_VERIFY(!other.restoring());
+        QCoreApplication::processEvents();
+        QVERIFY(other.signedOut());
+        QCOMPARE(other.signedOut()->message, std::optional<QString>(AuthController::accountInUseMessage));
+    } else {
+        other.store.entries.clear();
+        other.start(first.folder());
+        QTRY_VERIFY(!other.restoring());
+        try {
+            if (demo) {
+                waitTask(other.auth().signInLocal());
+            } else {
+                other.server.reply("POST", QStringLiteral("/v1/auth/login"),
+                                   sessionReply(QStringLiteral("token-2"), meOf("amina", "u-1")));
+                waitTask(other.auth().signIn(QStringLiteral("amina"), QStringLiteral("pw")));
+            }
+            QFAIL("the second instance opened the account");
+        } catch (const ApiException& e) {
+            QCOMPARE(e.message(), AuthController::accountInUseMessage);
+        }
+        QVERIFY(!other.signedIn());
+        QCOMPARE(other.store.entries, Entries{});
+    }
+    QCoreApplication::processEvents();
+    if (second == "restore") QCOMPARE(other.store.entries, entries);
+    QVERIFY(!QFile::exists(first.accountFile(demo ? "demo" : "u-1") + QStringLiteral(".damaged-1")));
+
+    QVERIFY(first.signedIn());
+    QCOMPARE(first.store.entries, entries);
+    waitTask(first.scope->data().save(Kind::wallets, Record::fromJson(jsonOf("{'syncId':'w-later'}"))));
+    QVERIFY(first.scope->data().state()->record(Kind::wallets, QStringLiteral("w-first")));
+    QCOMPARE(RawSqlite(first.accountFile(demo ? "demo" : "u-1"))
+                 .integer(QStringLiteral("SELECT count(*) FROM records WHERE sync_id IN ('w-first', 'w-later')")),
+             2);
 }
 
 void TestAuthController::cachedUserWriteFails_data() {

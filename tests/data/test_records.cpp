@@ -206,13 +206,14 @@ void TestRecords::arenaRecordsOutliveTheirArena() {
     texts.push_back(test::quoted("{'syncId':'big','note':'" + std::string(size_t(5) << 20, 'y') + "','n':-1}"));
     std::vector<std::pair<size_t, Record>> kept;
     {
-        RecordArena arena;
+        // Declared before the arena: its reader threads write here until the arena is gone.
         std::vector<std::optional<Record>> read(texts.size());
         std::vector<std::string> errors(texts.size());
+        std::vector<int> shown(texts.size(), 0);
+        std::vector<std::string> shownIds(texts.size());
+        RecordArena arena;
         if (placed) {
             // Every fifth text is read without being shown to `also`.
-            std::vector<int> shown(texts.size(), 0);
-            std::vector<std::string> shownIds(texts.size());
             arena.readAhead(givenUp ? 256 : 4000, [&](size_t i, const Record& r) {
                 ++shown[i];
                 shownIds[i] = std::string(r.syncId());

@@ -23,6 +23,8 @@ private slots:
     void decodeAnyValue_data();
     void decodeAnyValue();
     void decodeLargeObjectKeepsOrderAndLastValue();
+    void numbersBeyondADoubleAreMarked_data();
+    void numbersBeyondADoubleAreMarked();
     void lookups();
     void me_data();
     void me();
@@ -85,7 +87,6 @@ void TestServerJson::decodeAnyValue_data() {
     QTest::newRow("past int64 below") << QByteArray("-9223372036854775809") << QByteArray("-9.223372036854776e+18");
     QTest::newRow("negative zero") << QByteArray("[-0,-0.0]") << QByteArray("[0,-0.0]");
     QTest::newRow("below the smallest double") << QByteArray("[1e-400]") << QByteArray("[0.0]");
-    QTest::newRow("beyond the largest double") << QByteArray("[1e400]") << QByteArray();
     QTest::newRow("64 levels") << QByteArray(64, '[') + QByteArray(64, ']')
                                << QByteArray(64, '[') + QByteArray(64, ']');
     QTest::newRow("65 levels") << QByteArray(65, '[') + QByteArray(65, ']') << QByteArray();
@@ -127,6 +128,41 @@ void TestServerJson::decodeLargeObjectKeepsOrderAndLastValue() {
     QCOMPARE(decoded.begin().key(), std::string("k0"));
     QCOMPARE(decoded.at("k999").get<int>(), 2999);
     QCOMPARE(std::prev(decoded.end()).key(), std::string("k999"));
+}
+
+// A number too large for a double is marked where it stood, so the record holding it can be set aside
+// and the rest read; the marker reads as no text, and one that is merely long is a number still.
+void TestServerJson::numbersBeyondADoubleAreMarked_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("1e400") << QByteArray("[1e400]") << true;
+    QTest::newRow("negative") << QByteArray("[-1.5E+999]") << true;
+    QTest::newRow("400 digits") << "{\"a\":" + QByteArray(400, '9') + "}" << true;
+    QTest::newRow("deep in a record") << jsonText("{'r':[{'syncId':'x','n':{'m':[1,1e400]}}]}") << true;
+    QTest::newRow("at the root") << QByteArray("1e400") << true;
+    QTest::newRow("largest double") << QByteArray("[1.7976931348623157e308]") << false;
+    QTest::newRow("308 digits") << "[" + QByteArray(308, '9') + "]" << false;
+    QTest::newRow("tiny") << QByteArray("[1e-400]") << false;
+    QTest::newRow("zero with a large exponent") << QByteArray("[0e999]") << false;
+}
+
+void TestServerJson::numbersBeyondADoubleAreMarked() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, marked);
+    const OrderedJson decoded = decodeJsonValue(std::string_view(text.constData(), size_t(text.size())));
+    QCOMPARE(holdsUnreadableNumber(decoded), marked);
+    if (!marked) return;
+    const auto deepest = [](const OrderedJson& v, auto& self) -> const OrderedJson* {
+        if (isUnreadableNumber(v)) return &v;
+        if (v.is_structured())
+            for (const OrderedJson& item : v)
+                if (const OrderedJson* found = self(item, self)) return found;
+        return nullptr;
+    };
+    const OrderedJson* mark = deepest(decoded, deepest);
+    QVERIFY(mark);
+    QCOMPARE(JsonRead::textOf(*mark), QString());
+    QVERIFY(!mark->is_number() && !mark->is_string() && !mark->is_structured());
 }
 
 void TestServerJson::lookups() {

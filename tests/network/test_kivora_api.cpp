@@ -13,6 +13,7 @@
 
 #include <QTest>
 #include <functional>
+#include <limits>
 #include "wait_until.h"
 
 using namespace elmaro;
@@ -533,6 +534,11 @@ private slots:
                               << std::optional<QString>() << false;
         QTest::newRow("text retry fails")
             << jsonText("{'retryAfter':'30'}") << 0 << std::optional<QString>() << true;
+        // Beyond what the count holds: the longest wait it can say, never a wrapped one.
+        QTest::newRow("retry beyond the count") << jsonText("{'retryAfter':1e12}") << std::numeric_limits<int>::max()
+                                                << std::optional<QString>() << false;
+        QTest::newRow("retry far below") << jsonText("{'retryAfter':-1e300}") << std::numeric_limits<int>::min()
+                                         << std::optional<QString>() << false;
     }
     void codeSent() {
         QFETCH(QByteArray, data);

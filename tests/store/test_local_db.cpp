@@ -5,6 +5,7 @@
 #include "data/local/local_db_factory.h"
 #include "data/local/row_reading.h"
 #include "data/local/store_error.h"
+#include "damaged_pages.h"
 #include "failing_vfs.h"
 #include "data/models/kind.h"
 #include "json_text.h"
@@ -19,7 +20,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <cstdio>
+#include <map>
 #include <sqlite3.h>
 
 using namespace elmaro;
@@ -57,6 +60,26 @@ int writeForever(const QString& folder) {
     }
 }
 
+// The child of the second-process test: tries the account once and says how it went in its exit code.
+int openOnce(const QString& folder) {
+    LocalDbFactory factory(folder);
+    try {
+        auto db = openAccount(factory, QStringLiteral("jane"));
+        wait(db->putAll({row(Kind::wallets, "{\"syncId\":\"from-child\"}", false, true)}));
+        return 0;
+    } catch (const StoreError& e) {
+        return e.inUse() ? 3 : 4;
+    }
+}
+
+int openInChild(const QString& folder) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open-once"), folder});
+    if (!child.waitForFinished(120000)) return -1;
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+
 } // namespace
 
 class TestLocalDb : public QObject {
@@ -83,6 +106,10 @@ private slots:
     void readingSeesTheRowsItWants();
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
+    void damagedFileKeepsWhatCanBeRead_data();
+    void damagedFileKeepsWhatCanBeRead();
+    void secondProcessOpensNothing();
+    void shortHeldLockIsWaitedFor();
     void fullDiskRaises();
     void killedWriterLeavesWholeBatches();
     void closingLeavesEveryChangeInTheFile_data();
@@ -535,6 +562,126 @@ void TestLocalDb::damagedFileIsSetAside() {
              QStringLiteral("account:hurt"));
 }
 
+// Pages of the records overwritten in a file of a few thousand rows, most of them unsynced: the fresh file
+// holds every row of the intact pages as it was (its unsynced mark, deletion and stamp), and the named values
+// but the sync cursor; the load says how many rows were kept and how many could not be read, and the
+// damaged copy stays as it was found. Also when the last page of rows (whose largest rowid bounds the
+// search) or the index of unsynced marks (which lists every row) is among the damaged.
+void TestLocalDb::damagedFileKeepsWhatCanBeRead_data() {
+    QTest::addColumn<QList<int>>("leaves");
+    QTest::addColumn<bool>("index");
+    QTest::newRow("two pages of rows") << QList<int>{20, 61} << false;
+    QTest::newRow("the last page of rows") << QList<int>{-1} << false;
+    QTest::newRow("the first page of rows and the index") << QList<int>{0, 40} << true;
+}
+
+void TestLocalDb::damagedFileKeepsWhatCanBeRead() {
+    QFETCH(QList<int>, leaves);
+    QFETCH(bool, index);
+    constexpr int count = 3000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(LocalDbFactory::fileName(QStringLiteral("hurt")));
+    std::map<std::string, StoredRecord> written;
+    {
+        LocalDbFactory factory(dir.path());
+        auto db = openAccount(factory, QStringLiteral("hurt"));
+        std::vector<StoredRecord> rows;
+        for (int i = 0; i < count; ++i) {
+            const std::string id = "t" + std::to_string(i);
+            const std::string json = elmaro::test::quoted("{'syncId':'" + id + "','note':'" +
+                                                          std::string(size_t(60 + i % 140), 'n') + "'}");
+            const QString stamp = QStringLiteral("2026-03-01T10:%1:%2").arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                                      .arg(i % 60, 2, 10, QLatin1Char('0'));
+            rows.push_back({i % 3 ? Kind::transactions : Kind::wallets, *Record::parse(json), stamp, i % 89 == 0,
+                            i % 5 != 0});
+            written.emplace(id, rows.back());
+        }
+        wait(db->putAll(std::move(rows)));
+        wait(db->setMeta(QStringLiteral("sync_cursor"), QStringLiteral("c-9")));
+        wait(db->setMeta(QStringLiteral("lookups"), QStringLiteral("{}")));
+    }
+    const int lost = elmaro::test::overwriteRecordPages(path, std::vector<int>(leaves.begin(), leaves.end()), index);
+    QVERIFY(lost > 0);
+    const QByteArray before = [&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+
+    LocalDbFactory factory(dir.path());
+    auto db = openAccount(factory, QStringLiteral("hurt"));
+    const LoadedRows loaded = wait(db->load());
+    const QString aside = path + QStringLiteral(".damaged-1");
+    QCOMPARE(loaded.damagedKeptAt, std::optional<QString>(aside));
+    QCOMPARE(int(loaded.rows.size()), count - lost);
+    QCOMPARE(loaded.recovered, count - lost);
+    QCOMPARE(loaded.lost, index ? std::nullopt : std::optional<int>(lost));
+    for (const StoredRecord& r : loaded.rows) {
+        const auto it = written.find(std::string(r.data.syncId()));
+        QVERIFY(it != written.end());
+        const StoredRecord& w = it->second;
+        QCOMPARE(r.kind, w.kind);
+        QCOMPARE(r.data.text(), w.data.text());
+        QCOMPARE(r.updatedAt, w.updatedAt);
+        QCOMPARE(r.dirty, w.dirty);
+        QCOMPARE(r.deleted, w.deleted);
+        written.erase(it);
+    }
+    QCOMPARE(int(written.size()), lost);
+    QCOMPARE(wait(db->meta(QStringLiteral("sync_cursor"))), std::nullopt);
+    QCOMPARE(wait(db->meta(QStringLiteral("lookups"))), std::optional<QString>(QStringLiteral("{}")));
+    QFile kept(aside);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
+    QCOMPARE(RawSqlite(path).text(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    QCOMPARE(wait(db->load()).damagedKeptAt, std::nullopt);
+}
+
+// While one process has an account open, another opens nothing of it (no file, no write, no lock taken
+// from the first), which goes on with its rows as before; once the first lets go, the other opens it.
+void TestLocalDb::secondProcessOpensNothing() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(LocalDbFactory::fileName(QStringLiteral("jane")));
+    {
+        LocalDbFactory factory(dir.path());
+        auto db = openAccount(factory, QStringLiteral("jane"));
+        wait(db->putAll({row(Kind::wallets, R"({"syncId":"w1","name":"Cash"})", false, true)}));
+        QCOMPARE(openInChild(dir.path()), 3);
+        wait(db->putAll({row(Kind::wallets, R"({"syncId":"w2"})", false, true)}));
+        const LoadedRows loaded = wait(db->load());
+        QCOMPARE(loaded.rows.size(), size_t(2));
+        QCOMPARE(loaded.damagedKeptAt, std::nullopt);
+        QCOMPARE(RawSqlite(path).integer(QStringLiteral("SELECT count(*) FROM records")), 2);
+    }
+    QCOMPARE(openInChild(dir.path()), 0);
+    QCOMPARE(RawSqlite(path).integer(QStringLiteral("SELECT count(*) FROM records")), 3);
+}
+
+// Another program holding the engine's lock for a moment (a backup reading the file) is waited for: the
+// write goes through once the lock is let go, instead of failing as "database is locked".
+void TestLocalDb::shortHeldLockIsWaitedFor() {
+    FailingVfs::install();
+    QTemporaryDir dir;
+    LocalDbFactory factory(dir.path());
+    auto db = openAccount(factory, QStringLiteral("busy"));
+    RawSqlite other(db->path());
+    other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    // Let go of as soon as the write waits on it, whatever the machine's speed.
+    std::atomic<bool> waited{false};
+    FailingVfs::onNextSleep([&] {
+        other.exec(QStringLiteral("COMMIT"));
+        waited = true;
+    });
+    try {
+        wait(db->putAll({row(Kind::wallets, R"({"syncId":"w1"})", false, true)}));
+    } catch (const StoreError& e) {
+        FailingVfs::onNextSleep({});
+        QFAIL(e.what());
+    }
+    QVERIFY(waited);
+    QCOMPARE(RawSqlite(db->path()).integer(QStringLiteral("SELECT count(*) FROM records")), 1);
+}
+
 void TestLocalDb::fullDiskRaises() {
     // A full disk fails the batch whole; what was there stays, and the file is not taken for damaged.
     FailingVfs::install();
@@ -628,6 +775,10 @@ void TestLocalDb::closingLeavesEveryChangeInTheFile() {
 }
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && qstrcmp(argv[1], "--open-once") == 0) {
+        QCoreApplication app(argc, argv);
+        return openOnce(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc >= 3 && qstrcmp(argv[1], "--write-forever") == 0) {
         QCoreApplication app(argc, argv);
         return writeForever(QString::fromLocal8Bit(argv[2]));

@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <utility>
 #include <sqlite3.h>
 
 namespace elmaro::test {
@@ -10,6 +12,8 @@ namespace elmaro::test {
 namespace {
 
 std::atomic<int> writeFailure{0};
+std::mutex sleepLock;
+std::function<void()> nextSleep;
 sqlite3_vfs* original = nullptr;
 sqlite3_vfs shim;
 
@@ -95,6 +99,16 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFl
     return rc;
 }
 
+int xSleep(sqlite3_vfs*, int microseconds) {
+    std::function<void()> then;
+    {
+        const std::lock_guard<std::mutex> hold(sleepLock);
+        then = std::exchange(nextSleep, {});
+    }
+    if (then) then();
+    return original->xSleep(original, microseconds);
+}
+
 } // namespace
 
 void FailingVfs::install() {
@@ -105,12 +119,18 @@ void FailingVfs::install() {
     shim.zName = "elmaro-failing";
     shim.szOsFile = static_cast<int>(sizeof(ShimFile)) + original->szOsFile;
     shim.xOpen = xOpen;
+    shim.xSleep = xSleep;
     shim.pNext = nullptr;
     if (sqlite3_vfs_register(&shim, 1) != SQLITE_OK) qFatal("cannot register the failing SQLite file layer");
 }
 
 void FailingVfs::failWrites(int code) {
     writeFailure.store(code);
+}
+
+void FailingVfs::onNextSleep(std::function<void()> then) {
+    const std::lock_guard<std::mutex> hold(sleepLock);
+    nextSleep = std::move(then);
 }
 
 } // namespace elmaro::test

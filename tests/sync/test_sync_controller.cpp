@@ -2,13 +2,16 @@
 // texts of a run, rejections, the merge rules, edits made while a run waits, a run that outlives its
 // account, the timers and the full resynchronisation.
 
+#include "damaged_pages.h"
 #include "data/models/kind.h"
 #include "fake_server.h"
 #include "json_text.h"
 #include "sync_client.h"
 #include "wait_task.h"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include "wait_until.h"
 
@@ -40,6 +43,9 @@ private slots:
     void mergeRules();
     void fullSetPurgesCleanRowsOfSyncedKindsOnly();
     void serverRecordsWithoutTextIdsAreLeftOut();
+    void rowsKeptFromADamagedFileAreSent();
+    void oneBadRecordNeverStopsSync_data();
+    void oneBadRecordNeverStopsSync();
     void answerWithoutServerTimeKeepsTheCursor();
     void sameSecondEditStaysDirty();
     void editWhileWaitingSurvivesTheRun();
@@ -272,6 +278,97 @@ void TestSyncController::serverRecordsWithoutTextIdsAreLeftOut() {
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().at(0).toString(),
              QStringLiteral("3 records from the server could not be read and were left out."));
+}
+
+// The unsynced rows kept from a damaged file go out with the first sync, which asks for everything again
+// (the cursor stays with the damaged file) and brings back what the server has of the rows lost.
+void TestSyncController::rowsKeptFromADamagedFileAreSent() {
+    constexpr int count = 2000;
+    QTemporaryDir dir;
+    {
+        LocalDbFactory files(dir.path());
+        auto db = waitTask(files.open(QStringLiteral("jane")));
+        std::vector<StoredRecord> rows;
+        for (int i = 0; i < count; ++i) {
+            const std::string json = quoted("{'syncId':'t" + std::to_string(i) + "','amount':-" + std::to_string(i) +
+                                            ",'note':'" + std::string(80, 'n') + "'}");
+            rows.push_back({T, *Record::parse(json), QStringLiteral("2026-03-05T09:00:00"), false, i % 10 != 0});
+        }
+        waitTask(db->putAll(std::move(rows)));
+        waitTask(db->setMeta(QStringLiteral("sync_cursor"), QStringLiteral("c-7")));
+    }
+    const int lost = overwriteRecordPages(QDir(dir.path()).filePath(LocalDbFactory::fileName("jane")), {10, 30});
+    FakeServer server;
+    SyncClient c(server.baseUrl(), SyncClient::startClock(), dir.path());
+    QCOMPARE(int(c.state().recordsOf(T).size()), count - lost);
+    const int unsynced = c.state().pendingChanges();
+    QVERIFY(unsynced > count * 8 / 10 - lost);
+    server.reply("POST", "/v1/sync",
+                 answer("{'push':{'errors':[]},'changes':{'transactions':[{'syncId':'t10','amount':-10}]},"
+                        "'full':true,'serverTime':'s1'}"));
+    QCOMPARE(c.sync(), QStringLiteral("Synced: %1 sent, 1 received.").arg(unsynced));
+    const OrderedJson body = server.requestsTo("/v1/sync").at(0).json();
+    QVERIFY(body.at("since").is_null());
+    QCOMPARE(int(body.at("changes").at("transactions").size()), unsynced);
+    QCOMPARE(c.state().pendingChanges(), 0);
+    QVERIFY(c.row(T, "t10"));
+}
+
+// A record that cannot be read whole is set aside: the rest of its answer merges, the pushed rows are
+// acknowledged, the cursor moves, the user hears of it once, and the next run is clean. A full set keeps
+// the local row of a record set aside, which is never written half-read.
+void TestSyncController::oneBadRecordNeverStopsSync_data() {
+    QTest::addColumn<QByteArray>("badRecord"); // the text of a record in the transactions' list, or none
+    QTest::addColumn<QByteArray>("otherKinds"); // more lists in "changes"
+    QTest::addColumn<int>("leftOut");
+    QTest::addColumn<bool>("full"); // a full set, where the bad record's id can be read
+    QTest::newRow("number beyond a double") << jsonText("{'syncId':'p','amount':1e400}") << QByteArray() << 1 << true;
+    QTest::newRow("400-digit integer") << jsonText("{'syncId':'p','amount':") + QByteArray(400, '4') + "}"
+                                       << QByteArray() << 1 << true;
+    QTest::newRow("deep inside, on a deletion")
+        << jsonText("{'syncId':'p','deleted':true,'splits':[{'amount':-2e999}]}") << QByteArray() << 1 << true;
+    QTest::newRow("unknown kinds") << QByteArray()
+                                   << jsonText(",'gadgets':[{'syncId':'p','n':1},{'syncId':'q'}],'widgets':[{}]")
+                                   << 3 << false;
+    QTest::newRow("id that is not a text") << jsonText("{'syncId':{'p':1},'amount':3}") << QByteArray() << 1
+                                           << false;
+}
+
+void TestSyncController::oneBadRecordNeverStopsSync() {
+    QFETCH(QByteArray, badRecord);
+    QFETCH(QByteArray, otherKinds);
+    QFETCH(int, leftOut);
+    QFETCH(bool, full);
+    FakeServer server;
+    SyncClient c(server.baseUrl(), SyncClient::startClock());
+    QSignalSpy notices(c.controller.get(), &SyncController::notice);
+    c.save(T, "{'syncId':'p','amount':1}");
+    server.reply("POST", "/v1/sync", answer(kQuiet));
+    QCOMPARE(c.sync(), QString("Synced: 1 sent, 0 received."));
+    const QByteArray kept = c.row(T, "p")->data.textBytes();
+    c.save(T, "{'syncId':'d','amount':-4}");
+
+    const QByteArray list = jsonText("[{'syncId':'a','amount':2}") + (badRecord.isEmpty() ? "" : "," + badRecord) + "]";
+    const QByteArray body = jsonText("{'success':true,'data':{'push':{'errors':[]},'changes':{'transactions':") +
+                            list + otherKinds + jsonText("},'full':") + (full ? "true" : "false") +
+                            jsonText(",'serverTime':'s2'}}");
+    server.reply("POST", "/v1/sync", FakeReply::text(200, body, "application/json"));
+    QCOMPARE(c.sync(), QString("Synced: 1 sent, 1 received."));
+    QCOMPARE(c.row(T, "a")->data.field("amount").toInteger(0), 2);
+    QVERIFY(!c.row(T, "d")->dirty);
+    QCOMPARE(c.row(T, "p")->data.textBytes(), kept);
+    QCOMPARE(c.onDisk().size(), size_t(3));
+    for (const StoredRecord& r : c.onDisk())
+        if (r.data.syncIdString() == "p") QCOMPARE(r.data.textBytes(), kept);
+    QCOMPARE(c.meta(QStringLiteral("sync_cursor")), std::optional<QString>("s2"));
+    QVERIFY(!c.controller->status().lastError);
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices.first().at(0).toString(), SyncController::unreadableMessage(leftOut));
+
+    server.reply("POST", "/v1/sync", answer("{'push':{'errors':[]},'changes':{},'serverTime':'s3'}"));
+    QCOMPARE(c.sync(), QString("Up to date."));
+    QVERIFY(server.requestsTo("/v1/sync").at(2).json() == jsonOf("{'since':'s2','changes':{}}"));
+    QCOMPARE(notices.count(), 1);
 }
 
 void TestSyncController::fullSetPurgesCleanRowsOfSyncedKindsOnly() {

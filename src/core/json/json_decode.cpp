@@ -3,7 +3,8 @@
 // step (the map's own insert scans every key), and only a large object keeps a hash of its keys to find
 // one given twice (the last value wins, in the first one's place, as nlohmann's parser does).
 // Nesting deeper than maxJsonDepth is refused before it is descended, so nothing recurses unbounded on
-// what a server sends; numbers are read from their own text (json_number.h).
+// what a server sends; numbers are read from their own text (json_number.h), and one beyond the largest
+// double is marked in its place, so a reader can set aside the record holding it and keep the rest.
 
 #include "core/json/json_number.h"
 #include "core/json/json_read.h"
@@ -83,6 +84,7 @@ private:
 
 OrderedJson number(std::string_view token) {
     const std::optional<JsonNumber> n = readJsonNumber(token);
+    if (!n && isJsonNumberText(token)) return unreadableNumber();
     if (!n) refuse("a number that cannot be read");
     switch (n->kind) {
     case JsonNumber::Kind::Signed: return OrderedJson(static_cast<OrderedJson::number_integer_t>(n->integer));

@@ -78,10 +78,24 @@ std::optional<std::int64_t> JsonNumber::asInt64() const {
     return std::nullopt;
 }
 
-std::optional<JsonNumber> readJsonNumber(std::string_view token) {
+namespace {
+
+std::string_view trimmed(std::string_view token) {
     while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' ||
                               token.back() == '\r'))
         token.remove_suffix(1);
+    return token;
+}
+
+} // namespace
+
+bool isJsonNumberText(std::string_view token) {
+    bool whole = false;
+    return wellFormed(trimmed(token), whole);
+}
+
+std::optional<JsonNumber> readJsonNumber(std::string_view token) {
+    token = trimmed(token);
     bool whole = false;
     if (!wellFormed(token, whole)) return std::nullopt;
     const char* begin = token.data();

@@ -25,4 +25,7 @@ struct JsonNumber {
 // below the smallest one reads as zero.
 std::optional<JsonNumber> readJsonNumber(std::string_view token);
 
+// Whether token is a number as JSON writes it (white space after it allowed), whatever its magnitude.
+bool isJsonNumberText(std::string_view token);
+
 } // namespace elmaro

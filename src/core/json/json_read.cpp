@@ -17,6 +17,23 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 } // namespace
 
+OrderedJson unreadableNumber() {
+    return OrderedJson::binary({});
+}
+
+bool isUnreadableNumber(const OrderedJson& v) {
+    return v.is_binary();
+}
+
+// Decoded values nest at most maxJsonDepth deep, so this recursion is bounded.
+bool holdsUnreadableNumber(const OrderedJson& v) {
+    if (v.is_binary()) return true;
+    if (!v.is_structured()) return false;
+    for (const OrderedJson& item : v)
+        if (holdsUnreadableNumber(item)) return true;
+    return false;
+}
+
 const OrderedJson* JsonRead::value(std::string_view key) const {
     if (!map_.is_object()) return nullptr;
     for (auto it = map_.begin(); it != map_.end(); ++it)
@@ -34,6 +51,7 @@ QString JsonRead::textOf(const OrderedJson& v) {
     case OrderedJson::value_t::number_float: return doubleQText(v.get<double>());
     case OrderedJson::value_t::boolean: return v.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     case OrderedJson::value_t::null:
+    case OrderedJson::value_t::binary:
     case OrderedJson::value_t::discarded: return {};
     default: return QString::fromStdString(v.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
     }

@@ -44,7 +44,15 @@ private:
 // The deepest nesting of lists and objects a decoded text may have; every wire format here needs far less.
 inline constexpr int maxJsonDepth = 64;
 
+// What a number beyond the largest double decodes to: a value no JSON text gives (an empty binary), so a
+// record holding one is told from any record a text could write. It reads as no text (JsonRead::textOf).
+OrderedJson unreadableNumber();
+bool isUnreadableNumber(const OrderedJson& v);
+// Whether v or anything inside it is such a number.
+bool holdsUnreadableNumber(const OrderedJson& v);
+
 // Decodes any JSON value, keeping key order; a key given twice keeps its first place and its last value.
+// A well-formed number beyond the largest double decodes as unreadableNumber().
 // Text that is not JSON, or that nests deeper than maxJsonDepth, throws OrderedJson::parse_error.
 OrderedJson decodeJsonValue(std::string_view text);
 

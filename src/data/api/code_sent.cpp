@@ -2,7 +2,9 @@
 
 #include "core/json/json_read.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace elmaro {
@@ -12,7 +14,11 @@ CodeSent CodeSent::fromJson(const OrderedJson& data) {
     const JsonRead read(data);
     if (const OrderedJson* retry = read.value("retryAfter"); retry && !retry->is_null()) {
         if (!retry->is_number()) throw std::invalid_argument("retryAfter is not a number");
-        sent.retryAfter = static_cast<int>(std::trunc(retry->get<double>()));
+        // Clamped first: a double beyond an int's range has no int value.
+        const double seconds = std::clamp(std::trunc(retry->get<double>()),
+                                          double(std::numeric_limits<int>::min()),
+                                          double(std::numeric_limits<int>::max()));
+        sent.retryAfter = static_cast<int>(seconds);
     }
     if (const OrderedJson* code = read.value("devCode"); code && !code->is_null())
         sent.devCode = JsonRead::textOf(*code);

@@ -5,6 +5,7 @@
 #include "core/utils/dates.h"
 #include "data/auth/google_auth.h"
 #include "data/local/demo_seed.h"
+#include "data/local/store_error.h"
 #include "core/json/json_read.h"
 
 #include <QPointer>
@@ -147,12 +148,21 @@ QCoro::Task<> AuthController::_restore() {
         co_return;
     }
     bool failed = false;
+    bool inUse = false;
     try {
         auto opening = openDemo();
         std::shared_ptr<LocalDb> db = co_await opening;
         if (self) setState(SignedIn{*stored, demoUser(), db});
+    } catch (const StoreError& e) {
+        failed = true;
+        inUse = e.inUse();
     } catch (...) {
         failed = true;
+    }
+    // The other window keeps the session: nothing of it is forgotten here.
+    if (inUse && self) {
+        setState(SignedOut{accountInUseMessage});
+        co_return;
     }
     if (failed && self) {
         startClear();
@@ -164,6 +174,7 @@ QCoro::Task<> AuthController::restoreAccount(Session session) {
     QPointer<AuthController> self(this);
     std::shared_ptr<LocalDb> db;
     Me me = defaultUser(session.user);
+    bool inUse = false;
     try {
         auto opening = databases_.open(session.account);
         db = co_await opening;
@@ -171,10 +182,17 @@ QCoro::Task<> AuthController::restoreAccount(Session session) {
         const std::optional<QString> cached = co_await reading;
         // A cached record that does not decode is only a cache: the default user stands in.
         if (cached) me = decodeMe(*cached).value_or(me);
+    } catch (const StoreError& e) {
+        db.reset();
+        inUse = e.inUse();
     } catch (...) {
         db.reset();
     }
     if (!self) co_return;
+    if (inUse) {
+        setState(SignedOut{accountInUseMessage});
+        co_return;
+    }
     if (!db) {
         startClear();
         setState(SignedOut{openFailedMessage});
@@ -223,8 +241,14 @@ QCoro::Task<> AuthController::_open(QString token, Me me, QString login) {
     const QString user = me.userName.isEmpty() ? login.trimmed() : me.userName;
     const Session session{token, user, account, false};
     // The database opens first, so a sign-in whose data cannot open leaves no stored session behind.
-    auto opening = databases_.open(account);
-    std::shared_ptr<LocalDb> db = co_await opening;
+    std::shared_ptr<LocalDb> db;
+    try {
+        auto opening = databases_.open(account);
+        db = co_await opening;
+    } catch (const StoreError& e) {
+        if (e.inUse()) throw ApiException(accountInUseMessage);
+        throw;
+    }
     auto storing = storage_.write(session);
     try {
         co_await storing;
@@ -287,8 +311,14 @@ QCoro::Task<bool> AuthController::signInWithGoogle(bool restore) {
 
 QCoro::Task<> AuthController::signInLocal() {
     QPointer<AuthController> self(this);
-    auto opening = openDemo();
-    std::shared_ptr<LocalDb> db = co_await opening;
+    std::shared_ptr<LocalDb> db;
+    try {
+        auto opening = openDemo();
+        db = co_await opening;
+    } catch (const StoreError& e) {
+        if (e.inUse()) throw ApiException(accountInUseMessage);
+        throw;
+    }
     const Session session = Session::demo();
     auto storing = storage_.write(session);
     bool stored = true;

@@ -49,6 +49,8 @@ public:
         QStringLiteral("Your session has expired. Please sign in again.");
     static inline const QString openFailedMessage =
         QStringLiteral("Could not open your data on this device. Please sign in again.");
+    static inline const QString accountInUseMessage = QStringLiteral(
+        "This account is open in another Elmaro window. Close it there to open it here.");
     static inline const QString storeUnreadableMessage =
         QStringLiteral("Could not read your saved sign-in on this device. Please sign in again.");
     static inline const QString keyringLockedMessage =

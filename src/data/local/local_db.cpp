@@ -20,6 +20,8 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,9 +86,11 @@ bool readableId(const Record& data) {
     return data.field("syncId").type == JsonField::Type::String;
 }
 
+} // namespace
+
 // A missing documents folder is made for the user alone, as the files in it are; an existing one is the
 // user's own and stays as it is.
-void createPrivateFolder(const QString& path) {
+void LocalDb::createPrivateFolder(const QString& path) {
     if (QFileInfo(path).isDir()) return;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw StoreError("Could not create the documents folder");
@@ -98,6 +102,8 @@ void createPrivateFolder(const QString& path) {
 #endif
     if (!QFileInfo(path).isDir()) throw StoreError("Could not create the documents folder");
 }
+
+namespace {
 
 // A transaction that rolls back unless committed.
 class Transaction {
@@ -176,7 +182,9 @@ QString LocalDb::openFile(const QString& claimant) {
             if (!e.damaged()) throw;
         }
         setAside();
-        return openConnection(claimant);
+        const QString owner = openConnection(claimant);
+        salvage(*keptAt_);
+        return owner;
     } catch (...) {
         connection_.reset();
         openError_ = std::current_exception();
@@ -219,6 +227,7 @@ template <class F> auto LocalDb::recovering(F& job) -> decltype(job()) {
     }
     setAside();
     openConnection(claimant_);
+    salvage(*keptAt_);
     return job();
 }
 
@@ -235,6 +244,135 @@ void LocalDb::setAside() {
         if (QFileInfo::exists(path_ + suffix)) QFile::rename(path_ + suffix, target + suffix);
     replaced_ = true;
     keptAt_ = target;
+}
+
+namespace {
+
+// The rows of a damaged file that can still be read, each read on its own by its rowid, so one damaged
+// page costs only the rows on it. The rowids come from the small index on the unsynced mark, which holds
+// every row's; when that cannot be read either, from a walk of the table that skips a rowid at a time past
+// each page it cannot read. Whatever the file refuses ends the reading with what was read so far.
+class Salvage {
+public:
+    explicit Salvage(SqliteConnection& old) : old_(old) {}
+
+    std::optional<std::int64_t> total; // the rows the file holds, when that can be read
+    std::vector<StoredRecord> rows;
+
+    void read() {
+        std::vector<std::int64_t> ids;
+        try {
+            SqliteStatement index(old_, "SELECT rowid FROM records INDEXED BY records_dirty");
+            while (index.step()) ids.push_back(index.integer(0));
+            total = static_cast<std::int64_t>(ids.size());
+        } catch (const StoreError&) {
+            walk();
+            return;
+        }
+        std::sort(ids.begin(), ids.end());
+        try {
+            SqliteStatement one(old_, "SELECT rowid, kind, data, updated_at, deleted, dirty FROM records "
+                                      "WHERE rowid = ?");
+            for (const std::int64_t id : ids) {
+                one.reset();
+                one.bind(1, id);
+                try {
+                    if (one.step()) take(one);
+                } catch (const StoreError& e) {
+                    if (!e.damaged()) throw;
+                }
+            }
+        } catch (const StoreError&) {
+        }
+    }
+
+private:
+    void take(const SqliteStatement& row) {
+        std::optional<Record> data = Record::parse(row.text(2));
+        if (!data || !readableId(*data) || row.isNull(1)) return;
+        rows.push_back({kinds_.get(row.text(1)), std::move(*data), RecordStamp::fromUtf8(row.text(3)),
+                        row.integer(4) == 1, row.integer(5) == 1});
+    }
+
+    void walk() {
+        std::optional<std::int64_t> last;
+        try {
+            SqliteStatement max(old_, "SELECT max(rowid) FROM records");
+            if (max.step() && !max.isNull(0)) last = max.integer(0);
+        } catch (const StoreError&) {
+        }
+        // Without the largest rowid, the walk ends after this many rowids in a row that cannot be read.
+        constexpr std::int64_t missesAtMost = std::int64_t{1} << 16;
+        try {
+            SqliteStatement select(old_, "SELECT rowid, kind, data, updated_at, deleted, dirty FROM records "
+                                         "WHERE rowid >= ? ORDER BY rowid");
+            std::int64_t next = 1; // where the engine starts rowids
+            std::int64_t misses = 0;
+            for (bool done = false; !done;) {
+                select.reset();
+                select.bind(1, next);
+                try {
+                    while (select.step()) {
+                        const std::int64_t rowid = select.integer(0);
+                        misses = 0;
+                        take(select);
+                        if (rowid == std::numeric_limits<std::int64_t>::max()) break;
+                        next = rowid + 1;
+                    }
+                    done = true;
+                } catch (const StoreError& e) {
+                    if (!e.damaged() || (last && next >= *last) || ++misses > missesAtMost) return;
+                    ++next;
+                }
+            }
+        } catch (const StoreError&) {
+        }
+    }
+
+    SqliteConnection& old_;
+    TextPool kinds_{32};
+};
+
+} // namespace
+
+// Every mark is kept (an unsynced row goes out with the next sync); so are the named values but the sync
+// cursor, so the next sync brings everything the server has again. Another owner's rows stay where they
+// are, in the file set aside.
+void LocalDb::salvage(const QString& damaged) {
+    recovered_ = 0;
+    lost_.reset();
+    if (claimant_ == demoOwner) return;
+    std::unique_ptr<SqliteConnection> old;
+    try {
+        old = std::make_unique<SqliteConnection>(QFile::encodeName(damaged).toStdString(),
+                                                 SqliteConnection::AsFound{});
+        SqliteStatement owner(*old, kSelectMeta);
+        const QByteArray key = kOwnerKey.toUtf8();
+        owner.bind(1, view(key));
+        if (owner.step() && !owner.isNull(1) && textOf(owner.text(1)) != claimant_) return;
+    } catch (const StoreError&) {
+        if (!old) return;
+    }
+    Salvage salvage(*old);
+    salvage.read();
+    LocalDbBatch batch;
+    batch.put = std::move(salvage.rows);
+    try {
+        SqliteStatement meta(*old, "SELECT key, value FROM meta");
+        while (meta.step()) {
+            const QString key = textOf(meta.text(0));
+            if (key == kOwnerKey || key == QLatin1String("sync_cursor") || meta.isNull(1)) continue;
+            batch.meta.emplace_back(key, textOf(meta.text(1)));
+        }
+    } catch (const StoreError&) {
+        batch.meta.clear();
+    }
+    old.reset();
+    Transaction tx(connection());
+    writeBatch(batch);
+    tx.commit();
+    recovered_ = static_cast<int>(batch.put.size());
+    if (salvage.total) lost_ = static_cast<int>(std::max<std::int64_t>(0, *salvage.total - recovered_));
 }
 
 SqliteConnection& LocalDb::connection() {
@@ -264,6 +402,10 @@ QCoro::Task<LoadedRows> LocalDb::load(std::shared_ptr<RowReading> reading) {
         auto loaded = recovering(read);
         rowsRead_ = true;
         loaded->damagedKeptAt = std::exchange(keptAt_, std::nullopt);
+        if (loaded->damagedKeptAt) {
+            loaded->recovered = std::exchange(recovered_, 0);
+            loaded->lost = std::exchange(lost_, std::nullopt);
+        }
         return loaded;
     });
     auto loaded = co_await done;

@@ -2,12 +2,14 @@
 // One account's SQLite file: the records table (kind, sync_id, data, updated_at, deleted, dirty) and the
 // meta table of small named values. One connection, owned by one worker thread that runs the jobs in the
 // order they were asked for; every write is one transaction. Instances come from LocalDbFactory, which
-// keeps one per file.
+// keeps one per file. A lock the engine finds held (another program reading the file) is waited on for a
+// few seconds before a statement gives up.
 //
 // A row that cannot be read (its data is not a JSON object, or its "syncId" is neither text nor null) is
 // left in the file and out of the rows read, and counted. A file the engine reports damaged, while it is
 // opened or before its rows were first read, is moved aside whole beside itself (with its journal, never
-// deleted) and a fresh file takes its place under the same handle; the next read of the rows says so.
+// deleted) and a fresh file takes its place under the same handle, holding every row of the old one that
+// can still be read (an account's, not the demo's, which is set up again); the next read of the rows says so.
 
 #include "data/local/loaded_rows.h"
 #include "data/local/local_db_batch.h"
@@ -41,6 +43,8 @@ public:
     LocalDb& operator=(const LocalDb&) = delete;
 
     const QString& path() const { return path_; }
+    // Makes a missing documents folder, for its owner only; raises StoreError.
+    static void createPrivateFolder(const QString& path);
 
     // The owner recorded in the file once it is open; raises StoreError when it could not be opened.
     [[nodiscard]] QCoro::Task<QString> ready();
@@ -70,6 +74,8 @@ private:
     // runs the job again on a fresh file.
     template <class F> auto recovering(F& job) -> decltype(job());
     void setAside();
+    // Copies what can still be read of the file set aside into the fresh one.
+    void salvage(const QString& damaged);
     SqliteConnection& connection();
     std::shared_ptr<LoadedRows> readRows(RowReading* reading);
     void writeBatch(const LocalDbBatch& batch);
@@ -82,6 +88,8 @@ private:
     bool rowsRead_ = false;                        // likewise: damage from now on is only raised
     bool replaced_ = false;                        // likewise: a damaged file was set aside once
     std::optional<QString> keptAt_;                // likewise: where, until the next read of the rows says so
+    int recovered_ = 0;                            // likewise: what salvage copied of it
+    std::optional<int> lost_;                      // likewise: what it could not
     std::unique_ptr<DbWorker> worker_;             // declared last: stopped before the connection closes
     QFuture<QString> opened_;
 };

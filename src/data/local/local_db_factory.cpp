@@ -53,6 +53,12 @@ QCoro::Task<std::shared_ptr<LocalDb>> LocalDbFactory::openFor(QString key, QStri
     if (folder_.isEmpty()) throw StoreError("The documents folder could not be found");
     for (int n = 1; n <= 1000; ++n) {
         const QString path = QDir(folder_).filePath(candidate(key, n));
+        if (!locks_.count(path)) {
+            LocalDb::createPrivateFolder(folder_);
+            std::unique_ptr<FileLock> lock = FileLock::tryTake(path + QStringLiteral(".lock"));
+            if (!lock) throw StoreError::openElsewhere();
+            locks_.emplace(path, std::move(lock));
+        }
         std::shared_ptr<LocalDb>& slot = open_[path];
         if (!slot) slot = std::make_shared<LocalDb>(path, owner);
         const std::shared_ptr<LocalDb> db = slot;

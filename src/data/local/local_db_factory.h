@@ -2,7 +2,11 @@
 // Opens account files in the documents folder and keeps each one open: opening a file again gives the
 // handle already open. Each file records its owner, so two accounts whose keys read alike on disk (or an
 // account whose key is "demo", and the demo) never share a file: the later owner gets a file of its own.
+// One process at a time opens a file: the lock file beside it ("<file>.lock") is taken before the file is
+// opened and held for as long as the factory lives; while another process holds it, the open raises
+// StoreError::openElsewhere and opens nothing.
 
+#include "data/local/file_lock.h"
 #include "data/local/local_db.h"
 
 #include <QCoroTask>
@@ -36,7 +40,8 @@ private:
     QCoro::Task<std::shared_ptr<LocalDb>> openFor(QString key, QString owner);
 
     QString folder_;
-    std::map<QString, std::shared_ptr<LocalDb>> open_; // by path
+    std::map<QString, std::unique_ptr<FileLock>> locks_; // by path; let go after the files close
+    std::map<QString, std::shared_ptr<LocalDb>> open_;   // by path
 };
 
 } // namespace elmaro

@@ -12,8 +12,14 @@ namespace elmaro {
 
 class SqliteConnection {
 public:
+    // How long a statement waits on a lock another connection holds before it fails as busy.
+    static constexpr int busyWaitMs = 3000;
+
     // Opens an existing or new file read-write; throws StoreError.
     explicit SqliteConnection(const std::string& path);
+    struct AsFound {};
+    // Opens an existing file only to read it, and leaves it and its journal as they were on closing.
+    SqliteConnection(const std::string& path, AsFound);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

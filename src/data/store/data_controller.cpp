@@ -101,10 +101,20 @@ QCoro::Task<> DataController::load(std::shared_ptr<LocalDb> db, std::uint64_t ge
     loading_ = false;
     install(std::move(set));
     if (loaded.damagedKeptAt) {
-        emit notice(isDemo() ? damagedDemoMessage : damagedFileMessage);
+        emit notice(isDemo() ? damagedDemoMessage : damagedFileNotice(loaded.recovered, loaded.lost));
         if (!isDemo()) emit freshFile();
     }
     if (loaded.unreadable > 0) emit notice(unreadableMessage(loaded.unreadable));
+}
+
+QString DataController::damagedFileNotice(int kept, std::optional<int> lost) {
+    if (kept == 0 && !lost) return damagedFileMessage;
+    const QString keptText = kept == 1 ? QStringLiteral("1 record was recovered from it")
+                                       : QStringLiteral("%1 records were recovered from it").arg(kept);
+    const QString lostText = !lost ? QString() : QStringLiteral("; %1 could not be read").arg(*lost);
+    return QStringLiteral("The data file on this device was damaged. It was kept aside and %1%2. Your other "
+                          "records are being downloaded again.")
+        .arg(keptText, lostText);
 }
 
 QString DataController::unreadableMessage(int count) {

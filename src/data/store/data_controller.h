@@ -35,6 +35,9 @@ public:
         "again.");
     static inline const QString damagedDemoMessage = QStringLiteral(
         "The demo's data file on this device was damaged. It was kept aside and the demo was set up again.");
+    // The notice of a damaged account file, saying how many of its records were kept on this device and how
+    // many could not be read (when that is known); damagedFileMessage when none could be read or counted.
+    static QString damagedFileNotice(int kept, std::optional<int> lost);
     // "<n> records on this device could not be read and were left out." (one record: "was").
     static QString unreadableMessage(int count);
 

@@ -13,6 +13,7 @@
 #include "data/sync/sync_merge.h"
 
 #include <QHash>
+#include <QMap>
 #include <QPointer>
 #include <QSet>
 
@@ -269,6 +270,10 @@ QCoro::Task<SyncController::Outcome> SyncController::run(KivoraApi api, std::sha
     // Merged against the snapshot as it is now (edits made while waiting are in it).
     const DataSet::Ptr base = data_.state();
     SyncMerge merged = mergeSyncAnswer(answer, *base, kinds, sent, *clock_);
+    QMap<QString, int> leftOut;
+    for (const QString& why : merged.leftOut) ++leftOut[why];
+    for (auto it = leftOut.cbegin(); it != leftOut.cend(); ++it)
+        qWarning("Sync: %d record(s) from the server left out: %s", it.value(), qUtf8Printable(it.key()));
 
     // Write rows, purges and the cursor in one transaction, queued before any later edit's write.
     std::vector<StoredRecord>& rows = merged.upserts;

@@ -3,8 +3,9 @@
 // the last cursor, then the answer's rejections, acknowledgements, incoming changes and full-set flag are
 // merged, written in one transaction and installed on top of whatever the screens changed meanwhile.
 // Holds SyncStatus; runs after sign-in, 3 seconds after a local change, every 180 seconds and on request.
-// A server record whose "syncId" is neither text nor null is left out of the merge and counted; the user
-// is told how many, and the rest of the answer is merged as usual.
+// A server record that cannot be read whole (a "syncId" neither text nor null, a number beyond a double, a
+// kind this client does not know) is left out of the merge, counted and logged without its content; the
+// user is told how many, and the rest of the answer is merged and the cursor moves as usual.
 
 #include "core/config/preferences.h"
 #include "core/utils/clock.h"

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/utils/dates.h"
+#include "data/models/kind.h"
 
 #include <QHash>
 #include <QSet>
@@ -91,7 +92,14 @@ SyncMerge mergeSyncAnswer(const OrderedJson& answer, const DataSet& base, const 
 
     // Pull: server changes, unless the local row holds an edit the server has not seen.
     QSet<QString> received;
+    QSet<QString> setAside; // a full set keeps the local rows of changes left out
     const OrderedJson incoming = reader.obj("changes");
+    for (const auto& [name, list] : incoming.items()) {
+        if (Kind::indexOf(QString::fromStdString(name)) >= 0 || !list.is_array()) continue;
+        // The server's name for it is not repeated: it is outside text.
+        for (const OrderedJson& item : list)
+            if (item.is_object()) out.leftOut.append(QStringLiteral("a kind this client does not know"));
+    }
     for (const QString& kind : kinds) {
         const auto list = incoming.find(kind.toStdString());
         if (list == incoming.end() || !list->is_array()) continue;
@@ -102,12 +110,18 @@ SyncMerge mergeSyncAnswer(const OrderedJson& answer, const DataSet& base, const 
             const auto id = copy.find("syncId");
             // An id that is not text would be stored under its text form and read back as another key.
             if (id != copy.end() && !id->is_string() && !id->is_null()) {
-                ++out.unreadable;
+                out.leftOut.append(kind + QStringLiteral(": a \"syncId\" that is not a text"));
                 continue;
             }
             const QString syncId = id == copy.end() ? QString() : JsonRead::textOf(*id);
             if (syncId.isEmpty()) continue;
             const QString key = keyText(kind, syncId);
+            // Never stored half-read: the record waits for a server that sends it readably.
+            if (holdsUnreadableNumber(copy)) {
+                out.leftOut.append(kind + QStringLiteral(": a number beyond what this client can hold"));
+                setAside.insert(key);
+                continue;
+            }
             received.insert(key);
             const StoredRecord* local = table.find(syncId);
             if (local && local->dirty && !upserts.contains(key) && !removed.contains(key)) continue;
@@ -138,7 +152,7 @@ SyncMerge mergeSyncAnswer(const OrderedJson& answer, const DataSet& base, const 
                 if (row.dirty) return;
                 const QString syncId = row.data.syncIdString();
                 const QString key = keyText(kind, syncId);
-                if (!received.contains(key) && !upserts.contains(key))
+                if (!received.contains(key) && !upserts.contains(key) && !setAside.contains(key))
                     removed.put(key, RecordKey{kind, syncId});
             });
         }
@@ -147,6 +161,7 @@ SyncMerge mergeSyncAnswer(const OrderedJson& answer, const DataSet& base, const 
     out.upserts = std::move(upserts).values();
     out.removed = std::move(removed).values();
     out.received = static_cast<int>(received.size());
+    out.unreadable = static_cast<int>(out.leftOut.size());
     out.cursor = reader.strOrNull("serverTime");
     return out;
 }

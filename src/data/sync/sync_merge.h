@@ -32,7 +32,10 @@ struct SyncMerge {
     QList<SyncIssue> issues;           // the rejected records, in the answer's order
     int sent = 0;                      // pushed rows the server did not reject
     int received = 0;                  // distinct (kind, id) the answer brought
-    int unreadable = 0;                // changes left out because their "syncId" is not a text
+    // Changes left out unread, each as "<kind>: <why>" (never its content): a "syncId" that is not a text,
+    // a number beyond a double; or "a kind this client does not know". The rest of the answer merges.
+    QStringList leftOut;
+    int unreadable = 0; // leftOut's size
     std::optional<QString> cursor;     // the answer's "serverTime", when it gives one
 };
 
