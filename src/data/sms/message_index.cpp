@@ -80,7 +80,8 @@ MessageIndex::Ptr MessageIndex::of(const DataSet& set, const MessageIndex* previ
     listed.reserve(messages.size());
     for (auto it = messages.begin(); it != messages.end(); ++it) listed.push_back(&it.item());
 
-    // Reading a message's fields is most of the cost: a large inbox is read in a few parts at once.
+    // Reading a message's fields is most of the cost: a large inbox is read in a few parts at once, unless
+    // nearly every message is lent by the index before, where threads would cost more than they save.
     constexpr size_t perPart = 512;
     std::vector<std::vector<IndexedMessage>> parts((listed.size() + perPart - 1) / perPart);
     inParts(parts.size(), [&](size_t from, size_t to) {
@@ -102,7 +103,7 @@ MessageIndex::Ptr MessageIndex::of(const DataSet& set, const MessageIndex* previ
                 }
             }
         }
-    }, 2);
+    }, previous ? parts.size() : 2);
 
     auto index = std::make_shared<MessageIndex>();
     index->items_.reserve(listed.size());
