@@ -217,6 +217,7 @@ TransactionsListing TransactionsListing::of(DataSet::Ptr set, const Transactions
     out.set = set;
     const DataSet& s = *set;
     const auto& list = s.transactions();
+    out.list = &list;
     const finance::TxnSpan span = finance::spanOf(list, state.range(s.clock().today()));
     const finance::CategoryIndex categories(s);
 
