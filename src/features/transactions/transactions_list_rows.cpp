@@ -241,64 +241,81 @@ TransactionsListing TransactionsListing::of(DataSet::Ptr set, const Transactions
         return !searching || search.matches(f);
     };
 
-    double in = 0, out_ = 0, dayTotal = 0;
-    std::int64_t currentDay = 0;
-    auto closeDay = [&] {
-        if (!out.days.empty()) out.days.back().total = roundCents(dayTotal);
+    // A long span is listed in a few parts at once, each with a search of its own (it keeps what it learnt
+    // of the names) and its own day runs and sums, joined in order after: a run cut by a part's end goes
+    // on in the next part's first one.
+    struct Part {
+        size_t from = 0;
+        std::vector<std::uint32_t> positions;
+        std::vector<DayGroup> days;        // first: within the part; total: not rounded yet
+        std::vector<std::int64_t> dayKeys; // each run's day number
+        double in = 0, out = 0;
     };
-    const auto take = [&](size_t i, const DataSet::TxnList::Item& item) {
-        const TxnFacts& f = item.facts;
-        const int row = int(out.positions.size());
-        out.positions.push_back(std::uint32_t(i));
-        const std::int64_t day = dayNumberOf(f.dateKey);
-        if (out.days.empty() || day != currentDay) {
-            closeDay();
-            out.days.push_back({dayOfNumber(day), row, 0, 0});
-            currentDay = day;
-            dayTotal = 0;
-        }
-        ++out.days.back().count;
-        if (!f.excludeFromReport) dayTotal += f.amount;
-        if (categories.reportable(item)) {
-            if (f.amount > 0) in += f.amount;
-            else if (f.amount < 0) out_ -= f.amount;
-        }
-    };
-
-    if (!wallet && !filter.categoryId && !event && !person && !searching) {
-        auto at = list.iteratorAt(span.begin);
-        for (size_t i = span.begin; i < span.end; ++i, ++at) take(i, at.item());
-    } else {
-        // The filters over a long span run in a few parts at once, each with a search of its own (it keeps
-        // what it learnt of the names); the few rows kept are then listed in order.
-        std::mutex keeping;
-        using Kept = std::pair<std::uint32_t, const DataSet::TxnList::Item*>;
-        std::vector<std::pair<size_t, std::vector<Kept>>> kept;
-        inParts(span.end - span.begin, [&](size_t from, size_t to) {
-            Search search(s, state.query);
-            std::vector<Kept> part;
-            // The search reads each row's note and code from its record, far apart in memory: ask for them
-            // a few rows ahead.
-            constexpr size_t ahead = 12;
-            auto at = list.iteratorAt(span.begin + from), next = at;
-            for (size_t k = 0; k < ahead && from + k < to; ++k, ++next) {}
-            for (size_t i = span.begin + from, end = span.begin + to; i < end; ++i, ++at) {
-                if (searching && i + ahead < end) {
-                    const TxnFacts& later = next.item().facts;
-                    __builtin_prefetch(later.noteText().data());
-                    __builtin_prefetch(later.codeText().data());
-                    ++next;
-                }
-                if (keeps(at.item(), search)) part.emplace_back(std::uint32_t(i), &at.item());
+    const bool filtering = wallet || filter.categoryId || event || person || searching;
+    std::mutex joining;
+    std::vector<Part> parts;
+    inParts(span.end - span.begin, [&](size_t from, size_t to) {
+        Part part;
+        part.from = from;
+        Search search(s, state.query);
+        const auto take = [&](size_t i, const DataSet::TxnList::Item& item) {
+            const TxnFacts& f = item.facts;
+            const std::int64_t day = dayNumberOf(f.dateKey);
+            if (part.days.empty() || day != part.dayKeys.back()) {
+                part.days.push_back({dayOfNumber(day), int(part.positions.size()), 0, 0});
+                part.dayKeys.push_back(day);
             }
-            const std::lock_guard lock(keeping);
-            kept.emplace_back(from, std::move(part));
-        });
-        std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [from, part] : kept)
-            for (const auto& [i, item] : part) take(i, *item);
+            part.positions.push_back(std::uint32_t(i));
+            ++part.days.back().count;
+            if (!f.excludeFromReport) part.days.back().total += f.amount;
+            if (categories.reportable(item)) {
+                if (f.amount > 0) part.in += f.amount;
+                else if (f.amount < 0) part.out -= f.amount;
+            }
+        };
+        if (!filtering) part.positions.reserve(to - from);
+        // The search reads each row's note and code from its record, far apart in memory: ask for them a
+        // few rows ahead.
+        constexpr size_t ahead = 12;
+        auto at = list.iteratorAt(span.begin + from), next = at;
+        for (size_t k = 0; searching && k < ahead && from + k < to; ++k, ++next) {}
+        for (size_t i = span.begin + from, end = span.begin + to; i < end; ++i, ++at) {
+            if (searching && i + ahead < end) {
+                const TxnFacts& later = next.item().facts;
+                __builtin_prefetch(later.noteText().data());
+                __builtin_prefetch(later.codeText().data());
+                ++next;
+            }
+            if (!filtering || keeps(at.item(), search)) take(i, at.item());
+        }
+        const std::lock_guard lock(joining);
+        parts.push_back(std::move(part));
+    });
+    std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.from < b.from; });
+
+    size_t total = 0;
+    for (const Part& p : parts) total += p.positions.size();
+    out.positions.reserve(total);
+    double in = 0, out_ = 0;
+    std::int64_t lastDay = 0;
+    for (Part& p : parts) {
+        const int offset = int(out.positions.size());
+        out.positions.insert(out.positions.end(), p.positions.begin(), p.positions.end());
+        for (size_t d = 0; d < p.days.size(); ++d) {
+            DayGroup g = p.days[d];
+            if (d == 0 && !out.days.empty() && p.dayKeys[0] == lastDay) {
+                out.days.back().count += g.count;
+                out.days.back().total += g.total;
+                continue;
+            }
+            g.first += offset;
+            out.days.push_back(g);
+            lastDay = p.dayKeys[d];
+        }
+        in += p.in;
+        out_ += p.out;
     }
-    closeDay();
+    for (DayGroup& g : out.days) g.total = roundCents(g.total);
     out.inflow = roundCents(in);
     out.outflow = roundCents(out_);
     return out;

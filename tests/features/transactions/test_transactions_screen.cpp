@@ -338,7 +338,8 @@ void TestTransactionsScreen::searchOfIdsNoPoolHolds() {
     QCOMPARE(idsOf(TransactionsListing::of(set, s, {})), (QStringList{"t5", "t3", "t1"}));
 }
 
-// A search over more rows than one pass takes alone: the rows and their day runs as one pass would list them.
+// A listing of more rows than one pass takes alone, with and without a search: the rows and their day runs
+// as one pass would list them, a run cut between two parts joined again.
 void TestTransactionsScreen::searchOverALargeSpanKeepsItsOrder() {
     Rows r;
     r.wallet("{'syncId':'w1','name':'Cash','initialBalance':0}");
@@ -350,7 +351,7 @@ void TestTransactionsScreen::searchOverALargeSpanKeepsItsOrder() {
         double total = 0;
     };
     QStringList want;
-    std::vector<Day> wantDays;
+    std::vector<Day> wantDays, everyDay;
     double wantOut = 0;
     for (int i = 0; i < count; ++i) {
         // Newest first, an hour apart; every seventh row is noted "tea".
@@ -359,6 +360,9 @@ void TestTransactionsScreen::searchOverALargeSpanKeepsItsOrder() {
         OrderedJson t = {{"syncId", "r" + std::to_string(i)}, {"date", isoString(when).toStdString()},
                          {"amount", amount}, {"walletSyncId", "w1"}, {"note", i % 7 == 0 ? "Tea" : "Bread"}};
         rows.push_back({Kind::transactions, Record::fromJson(t), QStringLiteral("2025-01-01T00:00:00"), false, false});
+        if (everyDay.empty() || everyDay.back().day != when.date()) everyDay.push_back({when.date()});
+        ++everyDay.back().count;
+        everyDay.back().total += amount;
         if (i % 7 != 0) continue;
         want << QStringLiteral("r%1").arg(i);
         if (wantDays.empty() || wantDays.back().day != when.date()) wantDays.push_back({when.date()});
@@ -383,6 +387,21 @@ void TestTransactionsScreen::searchOverALargeSpanKeepsItsOrder() {
     }
     QCOMPARE(listing.outflow, wantOut);
     QCOMPARE(listing.inflow, 0.0);
+
+    // Without a query, every row and every day.
+    s.query.clear();
+    s.searching = false;
+    const TransactionsListing all = TransactionsListing::of(set, s, {});
+    QCOMPARE(all.size(), count);
+    QCOMPARE(all.days.size(), everyDay.size());
+    first = 0;
+    for (size_t d = 0; d < everyDay.size(); ++d) {
+        QCOMPARE(all.days[d].day, everyDay[d].day);
+        QCOMPARE(all.days[d].first, first);
+        QCOMPARE(all.days[d].count, everyDay[d].count);
+        QCOMPARE(all.days[d].total, everyDay[d].total);
+        first += everyDay[d].count;
+    }
 }
 
 void TestTransactionsScreen::dayGroupsAcrossTheClockChange() {
