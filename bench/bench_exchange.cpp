@@ -9,7 +9,8 @@
 //   bare simdjson pass over it plus a bare SQLite insert of its rows in one transaction.
 // On the page everything but DataController::writeBatch runs on a worker thread, and writeBatch builds a
 // large batch's snapshot on one too: the stall is the longest turn of the interface thread's event loop
-// (the call, then the install).
+// (the call, then the install). A backup takes no turn of its own: the page hands the snapshot it holds to
+// the worker that builds and writes the file.
 
 #include "bench_support.h"
 #include "core/utils/dates.h"
@@ -170,11 +171,10 @@ void BM_BackupAndRestore(benchmark::State& state) {
     Opened o = fixture->open();
     const QString path = fixture->dir.filePath(QStringLiteral("backup.json"));
     ExportedFile file;
-    double backupBest = 1e300, restoreBest = 1e300, restoreStall = 0, uiBackup = 0;
+    double backupBest = 1e300, restoreBest = 1e300, restoreStall = 0;
     for (auto _ : state) {
         auto start = bench::Steady::now();
         const DataSet::Ptr set = o.data->state();
-        uiBackup = std::max(uiBackup, bench::msSince(start));
         file = DataExchange::exchangeJson(*set, Lookups(), set->clock().now(), everyKind());
         QFile out(path);
         if (out.open(QIODevice::WriteOnly)) out.write(file.bytes);
@@ -206,7 +206,6 @@ void BM_BackupAndRestore(benchmark::State& state) {
     state.counters["backup_ms"] = backupBest;
     state.counters["backup_floor_ms"] = parse + write;
     state.counters["backup_x_floor"] = backupBest / (parse + write);
-    state.counters["backup_ui_stall_ms"] = uiBackup;
     state.counters["restore_ms"] = restoreBest;
     state.counters["restore_floor_ms"] = parse + insert;
     state.counters["restore_x_floor"] = restoreBest / (parse + insert);

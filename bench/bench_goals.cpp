@@ -92,11 +92,12 @@ void BM_GoalDetailPage(benchmark::State& state) {
         const DataSet::Ptr set = freshSnapshot(base, round++);
         state.ResumeTiming();
         const Goal goal = *set->goalById().constFind(id);
-        const double saved = GoalSavings::of(*set)->saved(id);
+        const GoalSavings::Ptr savings = GoalSavings::of(*set);
+        const double saved = savings->saved(id);
         const auto monthly = monthlyNeeded(goal, saved, today);
         QStringList history;
-        for (const GoalContribution& c : set->contributions()) {
-            if (c.goalSyncId() != id) continue;
+        for (const std::uint32_t at : savings->entries(id)) {
+            const GoalContribution& c = set->contributions()[at];
             history << Fmt::money(c.amount()) + Fmt::date(c.dateOf("date").value_or(set->clock().now()));
         }
         benchmark::DoNotOptimize(monthly);

@@ -1,4 +1,4 @@
-// The home dashboard on the 100k-transaction account, on a new snapshot each round (as a save leaves
+// The home dashboard on accounts of 100k and 1M transactions, on a new snapshot each round (as a save leaves
 // it): the page's figures (balances once, the total from them, this month's income and expense, the bills
 // due) and those of all ten cards (featured wallet and strip, trend and last month, recent, upcoming, top
 // spending, running budgets, insight) with their texts; then the week/month choice alone; beside a floor:
@@ -12,6 +12,7 @@
 #include "features/home/home_figures.h"
 
 #include <benchmark/benchmark.h>
+#include <map>
 
 using namespace elmaro;
 
@@ -19,20 +20,29 @@ namespace {
 
 const QDate today(2026, 12, 20);
 
-const DataSet& account() {
-    static const DataSet::Ptr set = [] {
+size_t wholePage(const DataSet& set);
+
+// The account of each size as the page has shown it once, so a new snapshot derives what it can from it
+// as after a save.
+const DataSet& account(int transactions) {
+    static std::map<int, DataSet::Ptr> built;
+    DataSet::Ptr& set = built[transactions];
+    if (!set) {
         bench::AccountShape shape;
-        shape.transactions = 100000;
-        auto out = bench::generatedSet(shape, today);
-        (void)out->transactions();
-        (void)out->categories();
-        (void)out->wallets();
-        (void)out->recurring();
-        (void)out->budgets();
-        return out;
-    }();
+        shape.transactions = transactions;
+        set = bench::generatedSet(shape, today);
+        (void)set->transactions();
+        (void)set->categories();
+        (void)set->wallets();
+        (void)set->recurring();
+        (void)set->budgets();
+        (void)wholePage(*set);
+    }
     return *set;
 }
+const DataSet& account(const benchmark::State& state) { return account(int(state.range(0))); }
+
+void sizes(benchmark::internal::Benchmark* b) { b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond); }
 
 // A new snapshot as a save makes it: one transaction saved again.
 DataSet::Ptr freshSnapshot(const DataSet& set, int round) {
@@ -63,13 +73,13 @@ size_t wholePage(const DataSet& set) {
 }
 
 void BM_FloorPassOverTransactions(benchmark::State& state) {
-    const DataSet& set = account();
+    const DataSet& set = account(state);
     for (auto _ : state) benchmark::DoNotOptimize(bench::sumOfAmounts(set));
 }
-BENCHMARK(BM_FloorPassOverTransactions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorPassOverTransactions)->Apply(sizes);
 
 void BM_HomePageAndTenCards(benchmark::State& state) {
-    const DataSet& base = account();
+    const DataSet& base = account(state);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -78,11 +88,11 @@ void BM_HomePageAndTenCards(benchmark::State& state) {
         benchmark::DoNotOptimize(wholePage(*set));
     }
 }
-BENCHMARK(BM_HomePageAndTenCards)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomePageAndTenCards)->Apply(sizes);
 
 // The week/month choice recomputes its own card only.
 void BM_TopSpendingWeek(benchmark::State& state) {
-    const DataSet& base = account();
+    const DataSet& base = account(state);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -91,6 +101,6 @@ void BM_TopSpendingWeek(benchmark::State& state) {
         benchmark::DoNotOptimize(home::topRows(*set, set->clock().now(), false).size());
     }
 }
-BENCHMARK(BM_TopSpendingWeek)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TopSpendingWeek)->Apply(sizes);
 
 } // namespace

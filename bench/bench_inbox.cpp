@@ -97,7 +97,8 @@ void BM_OpenInbox(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenInbox)->Unit(benchmark::kMillisecond);
 
-// Each change from the state before it, the cards diffed from what that state showed.
+// Each change from the state before it, the cards diffed from what that state showed: the row's time is the
+// change alone.
 void change(benchmark::State& state, const MessagesScreenState& from, const MessagesScreenState& to) {
     const MessageIndex::Ptr index = MessageIndex::of(*account());
     double best = 1e300;
@@ -107,7 +108,9 @@ void change(benchmark::State& state, const MessagesScreenState& from, const Mess
         list(*index, from, cards);
         const auto start = bench::Steady::now();
         rows = list(*index, to, cards);
-        best = std::min(best, bench::msSince(start));
+        const double ms = bench::msSince(start);
+        state.SetIterationTime(ms / 1000);
+        best = std::min(best, ms);
     }
     report(state, best, double(rows));
 }
@@ -117,7 +120,7 @@ void BM_ChangeTab(benchmark::State& state) {
     to._tab = MessagesScreenState::posted;
     change(state, MessagesScreenState{}, to);
 }
-BENCHMARK(BM_ChangeTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeTab)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SearchKeystroke(benchmark::State& state) {
     // The last keystroke of two words, one a part of an amount.
@@ -126,14 +129,14 @@ void BM_SearchKeystroke(benchmark::State& state) {
     to._search = QStringLiteral("java 15");
     change(state, from, to);
 }
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_DateChip(benchmark::State& state) {
     MessagesScreenState to;
     to._dateKey = QStringLiteral("30d");
     change(state, MessagesScreenState{}, to);
 }
-BENCHMARK(BM_DateChip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DateChip)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A card's save: a new snapshot with one message changed, its index derived from the previous one, the
 // tab listed and the one card redrawn.
@@ -157,10 +160,12 @@ void BM_SaveOneCard(benchmark::State& state) {
         const DataSet::Ptr next = base->withRecords(std::move(upserts));
         const MessageIndex::Ptr derived = MessageIndex::of(*next, index.get());
         rows = list(*derived, s, cards);
-        best = std::min(best, bench::msSince(start));
+        const double ms = bench::msSince(start);
+        state.SetIterationTime(ms / 1000);
+        best = std::min(best, ms);
     }
     report(state, best, double(rows));
 }
-BENCHMARK(BM_SaveOneCard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveOneCard)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,4 +1,4 @@
-// The reports page on the 100k-transaction account, on a new snapshot each round (as a save leaves it): the
+// The reports page on accounts of 100k and 1M transactions, on a new snapshot each round (as a save leaves it): the
 // whole report of the account's last month and of its year (both balances, the figures, the months of the
 // bars, the donut's slices and their rows), for all wallets and for the busiest wallet; beside a floor: one
 // bare pass over the snapshot's transaction facts.
@@ -19,17 +19,21 @@ namespace {
 
 const QDate today(2026, 12, 20);
 
-const DataSet& account() {
-    static const DataSet::Ptr set = [] {
+const DataSet& account(int transactions) {
+    static std::map<int, DataSet::Ptr> built;
+    DataSet::Ptr& set = built[transactions];
+    if (!set) {
         bench::AccountShape shape;
-        shape.transactions = 100000;
-        auto out = bench::generatedSet(shape, today);
-        (void)out->transactions();
-        (void)out->categories();
-        return out;
-    }();
+        shape.transactions = transactions;
+        set = bench::generatedSet(shape, today);
+        (void)set->transactions();
+        (void)set->categories();
+    }
     return *set;
 }
+const DataSet& account(const benchmark::State& state) { return account(int(state.range(0))); }
+
+void sizes(benchmark::internal::Benchmark* b) { b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond); }
 
 // The wallet with the most transactions this year.
 QString busiestWallet(const DataSet& set) {
@@ -56,13 +60,13 @@ DataSet::Ptr freshSnapshot(const DataSet& set) {
 }
 
 void BM_FloorPassOverTransactions(benchmark::State& state) {
-    const DataSet& set = account();
+    const DataSet& set = account(state);
     for (auto _ : state) benchmark::DoNotOptimize(bench::sumOfAmounts(set));
 }
-BENCHMARK(BM_FloorPassOverTransactions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorPassOverTransactions)->Apply(sizes);
 
 void runReport(benchmark::State& state, ReportSpan span, bool oneWallet) {
-    const DataSet& base = account();
+    const DataSet& base = account(state);
     ReportsScreenState s = ReportsScreenState::start(today);
     s.chooseSpan(span, today);
     if (oneWallet) s.walletId = busiestWallet(base);
@@ -86,12 +90,12 @@ void runReport(benchmark::State& state, ReportSpan span, bool oneWallet) {
 }
 
 void BM_MonthAllWallets(benchmark::State& state) { runReport(state, ReportSpan::month, false); }
-BENCHMARK(BM_MonthAllWallets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthAllWallets)->Apply(sizes);
 void BM_MonthOneWallet(benchmark::State& state) { runReport(state, ReportSpan::month, true); }
-BENCHMARK(BM_MonthOneWallet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthOneWallet)->Apply(sizes);
 void BM_YearAllWallets(benchmark::State& state) { runReport(state, ReportSpan::year, false); }
-BENCHMARK(BM_YearAllWallets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearAllWallets)->Apply(sizes);
 void BM_YearOneWallet(benchmark::State& state) { runReport(state, ReportSpan::year, true); }
-BENCHMARK(BM_YearOneWallet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearOneWallet)->Apply(sizes);
 
 } // namespace

@@ -1,7 +1,8 @@
-// The transactions list on a 100k-transaction account, each step up to the listing the model takes
+// The transactions list on accounts of 100k and 1M transactions, each step up to the listing the model takes
 // and the summary card, beside a floor of one bare pass over the snapshot's transaction facts: a switch of
-// month tab, one search keystroke over all time (a query that matches a few percent), and the new snapshot
-// after one save (the list derived from the previous one, then the current month and all time listed).
+// month tab, one search keystroke over all time (a query that matches a few percent) and its backspace,
+// and the new snapshot after one save (the list derived from the previous one, then the current month and
+// all time listed).
 
 #include "bench_support.h"
 #include "generator/account_generator.h"
@@ -12,36 +13,38 @@
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <map>
 
 using namespace elmaro;
 
 namespace {
 
-constexpr int kTransactions = 100000;
 const QDate kToday(2026, 11, 20);
 
-const DataSet::Ptr& account() {
-    static const DataSet::Ptr set = [] {
+// The account of each size, built once for every row that reads it.
+const DataSet::Ptr& account(int transactions) {
+    static std::map<int, DataSet::Ptr> built;
+    DataSet::Ptr& set = built[transactions];
+    if (!set) {
         bench::AccountShape shape;
-        shape.transactions = kTransactions;
-        auto built = bench::generatedSet(shape, kToday);
-        (void)built->transactions();
-        (void)built->transfers();
-        (void)built->wallets();
-        (void)built->categories();
-        (void)built->debtPayments();
-        return built;
-    }();
+        shape.transactions = transactions;
+        set = bench::generatedSet(shape, kToday);
+        (void)set->transactions();
+        (void)set->transfers();
+        (void)set->wallets();
+        (void)set->categories();
+        (void)set->debtPayments();
+    }
     return set;
 }
+const DataSet::Ptr& account(const benchmark::State& state) { return account(int(state.range(0))); }
 
 const Lookups& rates() {
     static const Lookups lookups;
     return lookups;
 }
 
-double floorMs() {
-    const DataSet& set = *account();
+double floorMs(const DataSet& set) {
     double best = 1e300;
     for (int i = 0; i < 20; ++i) {
         const auto start = bench::Steady::now();
@@ -52,7 +55,7 @@ double floorMs() {
 }
 
 void report(benchmark::State& state, double best, double rows) {
-    const double floor = floorMs();
+    const double floor = floorMs(*account(state));
     state.counters["best_ms"] = best;
     state.counters["floor_ms"] = floor;
     state.counters["x_floor"] = best / floor;
@@ -67,14 +70,16 @@ double list(const DataSet::Ptr& set, const TransactionsScreenState& s, size_t* r
     return summary.net + summary.closing;
 }
 
+void sizes(benchmark::internal::Benchmark* b) { b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond); }
+
 void BM_FloorPassOverTransactions(benchmark::State& state) {
-    const DataSet& set = *account();
+    const DataSet& set = *account(state);
     for (auto _ : state) benchmark::DoNotOptimize(bench::sumOfAmounts(set));
 }
-BENCHMARK(BM_FloorPassOverTransactions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorPassOverTransactions)->Apply(sizes);
 
 void BM_SwitchMonthTab(benchmark::State& state) {
-    const DataSet::Ptr& set = account();
+    const DataSet::Ptr& set = account(state);
     TransactionsScreenState s = TransactionsScreenState::start(kToday, std::nullopt, false);
     double best = 1e300;
     size_t rows = 0;
@@ -87,29 +92,32 @@ void BM_SwitchMonthTab(benchmark::State& state) {
     }
     report(state, best, double(rows));
 }
-BENCHMARK(BM_SwitchMonthTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchMonthTab)->Apply(sizes);
 
-void BM_SearchKeystrokeAllTime(benchmark::State& state) {
-    const DataSet::Ptr& set = account();
+// The last keystroke of "category 17", typed and taken back in turn; `typed` picks the one measured.
+void searchKeystroke(benchmark::State& state, bool typed) {
+    const DataSet::Ptr& set = account(state);
     TransactionsScreenState s = TransactionsScreenState::start(kToday, std::nullopt, false);
     s.searching = true;
     double best = 1e300;
     size_t rows = 0;
     int stroke = 0;
     for (auto _ : state) {
-        // The last keystroke of "category 17", typed and taken back in turn; the typed one is measured.
-        const bool typed = stroke++ % 2 == 0;
-        s.query = typed ? QStringLiteral("category 17") : QStringLiteral("category 1");
+        const bool measured = (stroke++ % 2 == 0) == typed;
+        s.query = stroke % 2 == 1 ? QStringLiteral("category 17") : QStringLiteral("category 1");
         const auto start = bench::Steady::now();
-        benchmark::DoNotOptimize(list(set, s, typed ? &rows : nullptr));
-        if (typed) best = std::min(best, bench::msSince(start));
+        benchmark::DoNotOptimize(list(set, s, measured ? &rows : nullptr));
+        if (measured) best = std::min(best, bench::msSince(start));
     }
     report(state, best, double(rows));
 }
-BENCHMARK(BM_SearchKeystrokeAllTime)->Unit(benchmark::kMillisecond);
+void BM_SearchKeystrokeAllTime(benchmark::State& state) { searchKeystroke(state, true); }
+BENCHMARK(BM_SearchKeystrokeAllTime)->Apply(sizes);
+void BM_SearchBackspaceAllTime(benchmark::State& state) { searchKeystroke(state, false); }
+BENCHMARK(BM_SearchBackspaceAllTime)->Apply(sizes);
 
 void BM_ViewByCategoryAllTime(benchmark::State& state) {
-    const DataSet::Ptr& set = account();
+    const DataSet::Ptr& set = account(state);
     TransactionsScreenState s = TransactionsScreenState::start(kToday, std::nullopt, true);
     s.byCategory = true;
     double best = 1e300;
@@ -120,15 +128,15 @@ void BM_ViewByCategoryAllTime(benchmark::State& state) {
         benchmark::DoNotOptimize(TransactionsSummary::of(listing, s, rates()).closing);
         best = std::min(best, bench::msSince(start));
     }
-    report(state, best, kTransactions);
+    report(state, best, double(state.range(0)));
 }
-BENCHMARK(BM_ViewByCategoryAllTime)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewByCategoryAllTime)->Apply(sizes);
 
 // One save: a changed transaction of this month makes a new snapshot, whose list is derived from the
 // previous one on first use; then the page lists it.
 void newSnapshot(benchmark::State& state, bool allTime) {
-    const DataSet::Ptr& base = account();
-    const Txn edited = base->transactions().at(size_t(kTransactions / 3));
+    const DataSet::Ptr& base = account(state);
+    const Txn edited = base->transactions().at(base->transactions().size() / 3);
     const TransactionsScreenState s = TransactionsScreenState::start(kToday, std::nullopt, allTime);
     double best = 1e300;
     size_t rows = 0;
@@ -147,9 +155,9 @@ void newSnapshot(benchmark::State& state, bool allTime) {
 }
 
 void BM_NewSnapshotThisMonth(benchmark::State& state) { newSnapshot(state, false); }
-BENCHMARK(BM_NewSnapshotThisMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewSnapshotThisMonth)->Apply(sizes);
 
 void BM_NewSnapshotAllTime(benchmark::State& state) { newSnapshot(state, true); }
-BENCHMARK(BM_NewSnapshotAllTime)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewSnapshotAllTime)->Apply(sizes);
 
 } // namespace

@@ -1,6 +1,6 @@
 // The wallet pages on a 100k-transaction account: the list's and a wallet page's figures, which the
-// pages rebuild on every new snapshot, each beside a floor of one bare pass over the snapshot's
-// transaction facts; and deleting the wallet with the most transactions, from the gathering of its
+// pages rebuild on every new snapshot, each timed on a new snapshot that one save made from one the pages
+// had read, beside a floor of one bare pass over the snapshot's transaction facts; and deleting the wallet with the most transactions, from the gathering of its
 // records until the new snapshot is installed.
 
 #include "bench_support.h"
@@ -8,6 +8,7 @@
 
 #include "core/utils/clock.h"
 #include "data/local/local_db_factory.h"
+#include "data/models/kind.h"
 #include "data/store/account_database.h"
 #include "data/store/data_controller.h"
 #include "features/wallets/wallet_figures.h"
@@ -34,9 +35,15 @@ const DataSet& account() {
         (void)built->wallets();
         (void)built->categories();
         (void)built->debtPayments();
+        (void)WalletListFigures::of(*built, Lookups(), QStringLiteral("KES"), false);
         return built;
     }();
     return *set;
+}
+
+// A new snapshot as a save makes it: one transaction saved again.
+DataSet::Ptr freshSnapshot(const DataSet& set, int round) {
+    return set.withRecords({bench::editedRow(Kind::transactions, set.transactions(), round, QStringLiteral("2026-11-20T12:00:00"))});
 }
 
 QString busiestWallet(const DataSet& set) {
@@ -79,12 +86,16 @@ void BM_FloorPassOverTransactions(benchmark::State& state) {
 BENCHMARK(BM_FloorPassOverTransactions)->Unit(benchmark::kMillisecond);
 
 void BM_WalletsListFigures(benchmark::State& state) {
-    const DataSet& set = account();
+    const DataSet& base = account();
     const Lookups lookups;
     double best = 1e300;
+    int round = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const DataSet::Ptr set = freshSnapshot(base, round++);
+        state.ResumeTiming();
         const auto start = bench::Steady::now();
-        benchmark::DoNotOptimize(WalletListFigures::of(set, lookups, QStringLiteral("KES"), false));
+        benchmark::DoNotOptimize(WalletListFigures::of(*set, lookups, QStringLiteral("KES"), false));
         best = std::min(best, bench::msSince(start));
     }
     report(state, best);
@@ -92,12 +103,16 @@ void BM_WalletsListFigures(benchmark::State& state) {
 BENCHMARK(BM_WalletsListFigures)->Unit(benchmark::kMillisecond);
 
 void BM_WalletDetailFigures(benchmark::State& state) {
-    const DataSet& set = account();
-    const QString id = busiestWallet(set);
+    const DataSet& base = account();
+    const QString id = busiestWallet(base);
     double best = 1e300;
+    int round = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const DataSet::Ptr set = freshSnapshot(base, round++);
+        state.ResumeTiming();
         const auto start = bench::Steady::now();
-        benchmark::DoNotOptimize(WalletDetailFigures::of(set, id, false));
+        benchmark::DoNotOptimize(WalletDetailFigures::of(*set, id, false));
         best = std::min(best, bench::msSince(start));
     }
     report(state, best);

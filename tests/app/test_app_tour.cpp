@@ -74,6 +74,7 @@ private slots:
     void holeByPixel();
     void oneTourAtATime();
     void targetScrolledIntoView();
+    void waitsForTheAccountToLoad();
 };
 
 void TestAppTour::fiveStepsOverTheHomeAndTheShell_data() {
@@ -264,6 +265,30 @@ void TestAppTour::targetScrolledIntoView() {
     QTRY_COMPARE(w.app->tour().target(), target);
     QVERIFY(target.top() > 0 && target.bottom() < 760);
     w.app->tour().skip();
+}
+
+// A large account still loading shows the home page's spinner: the tour starts once its cards are in.
+void TestAppTour::waitsForTheAccountToLoad() {
+    AppWindow w(QSize(420, 760), freshDevice);
+    QVERIFY(waitUntil([&] { return w.router().location() == QStringLiteral("/login"); }));
+    waitTask(w.app->scope().auth().signInLocal());
+    QVERIFY(waitUntil([&] { return w.shown("appShell") != nullptr && w.settle(); }));
+    DataController& data = w.app->scope().data();
+    const DataSet::Ptr loaded = data.state();
+    data.replace(DataSet::loading(w.clock));
+    QTRY_VERIFY(w.shown("homeSpinner"));
+    w.timers->advance(AppShellController::startDelay);
+    QVERIFY(w.settle());
+    QVERIFY(!w.app->tour().running());
+    QVERIFY(!w.shown("tourOverlay"));
+
+    data.replace(loaded);
+    QVERIFY(waitUntil([&] { return !w.shown("homeSpinner") && w.shown("balanceCard") && w.settle(); }));
+    QVERIFY(!w.app->tour().running());
+    w.timers->advance(AppShellController::startDelay);
+    QTRY_VERIFY(w.shown("tourOverlay"));
+    QCOMPARE(w.app->tour().count(), 5);
+    QCOMPARE(title(w), QStringLiteral("Your money at a glance"));
 }
 
 QTEST_MAIN(TestAppTour)

@@ -119,17 +119,24 @@ void TestBalances::byCategory() {
         {Kind::transactions, R"({"syncId":"3","amount":-50,"date":"2025-03-03T00:00:00","categorySyncId":"fo"})"},
         {Kind::transactions, R"({"syncId":"4","amount":-10,"date":"2025-03-04T00:00:00","categorySyncId":"gone"})"},
         {Kind::transactions, R"({"syncId":"5","amount":70,"date":"2025-03-04T00:00:00","categorySyncId":"fo"})"},
+        {Kind::transactions, R"({"syncId":"6","amount":-5,"date":"2025-03-05T00:00:00"})"},
+        {Kind::transactions, R"({"syncId":"7","amount":-2,"date":"2025-03-06T00:00:00","categorySyncId":"fu"})"},
     });
     const auto slices = FinanceMath::byCategory(*set, Range::month(QDate(2025, 3, 1)));
     QCOMPARE(slices.size(), 3);
     QCOMPARE(slices[0].category->name(), QStringLiteral("Food"));
     QCOMPARE(slices[1].category->name(), QStringLiteral("Transport"));
-    QCOMPARE(slices[1].amount, 40.0);
-    QCOMPARE(slices[1].count, 2);
+    QCOMPARE(slices[1].amount, 42.0);
+    QCOMPARE(slices[1].count, 3);
     QCOMPARE(slices[1].children.size(), 2);
     QCOMPARE(slices[1].children[0].first->name(), QStringLiteral("Fuel"));
+    QCOMPARE(slices[1].children[0].second, 32.0);
     QCOMPARE(slices[1].children[1].first->name(), QStringLiteral("Transport"));
+    // An unknown category and none are one slice with one row.
     QVERIFY(!slices[2].category);
+    QCOMPARE(slices[2].amount, 15.0);
+    QCOMPARE(slices[2].count, 2);
+    QCOMPARE(slices[2].children.size(), 1);
     double percents = 0;
     for (const auto& s : slices) percents += s.percent;
     QCOMPARE(percents, 100.0);

@@ -62,17 +62,22 @@ QHash<QString, double> FinanceMath::walletBalances(const DataSet& set, const std
         if (wallet.empty()) return;
         if (Units* b = moved.find(wallet)) *b += units;
     };
+    // The rows' wallets come with their hash.
+    auto addFact = [&](const FactId& wallet, Units units) {
+        if (wallet.empty()) return;
+        if (Units* b = moved.find(wallet)) *b += units;
+    };
     if (asOf) {
         for (auto it = set.transactions().begin(); it != set.transactions().end(); ++it) {
             const TxnItem& t = it.item();
             if (counts(t.facts.dateKey)) break;
-            add(t.facts.walletId, -WalletSums::unitsOf(t.facts.amount));
+            addFact(t.facts.walletId, -WalletSums::unitsOf(t.facts.amount));
         }
         for (auto it = set.transfers().begin(); it != set.transfers().end(); ++it) {
             const TransferFacts& tr = it.item().facts;
             if (counts(tr.dateKey)) break;
-            add(tr.toWalletId, -WalletSums::unitsOf(tr.amount));
-            add(tr.fromWalletId, WalletSums::unitsOf(tr.amount) + WalletSums::unitsOf(tr.fee));
+            addFact(tr.toWalletId, -WalletSums::unitsOf(tr.amount));
+            addFact(tr.fromWalletId, WalletSums::unitsOf(tr.amount) + WalletSums::unitsOf(tr.fee));
         }
     }
     QByteArray a;
@@ -144,44 +149,51 @@ QList<CategorySlice> FinanceMath::byCategory(const DataSet& set, const Range& ra
     };
     std::vector<Group> groups;
     IdMap<size_t> groupAt; // by top id ("" for unknown)
-    IdMap<const Category*> topOf;
+    // Where each leaf's sums go, found once per leaf and then by the id's hash the list facts keep.
+    struct Place {
+        size_t group;
+        size_t leaf;
+    };
+    IdMap<Place> placeOf; // by the row's category id, "" and unknown ones to the unknown group
     double grand = 0;
 
-    forEachIn(set, range, [&](const TxnItem& t) {
-        if (walletSyncId && t.facts.walletId != wallet) return;
-        if (income ? t.facts.amount <= 0 : t.facts.amount >= 0) return;
-        if (!categories.reportable(t)) return;
+    auto placeFor = [&](const TxnItem& t) {
         const Category* leaf = categories.of(t);
         const std::string_view leafId = leaf ? t.facts.categoryId : std::string_view();
         const Category* top = nullptr;
         if (leaf) {
-            const Category* const* known = topOf.find(leafId);
-            if (!known) {
-                top = leaf;
-                std::string storage;
-                for (int step = 0; step < 10; ++step) {
-                    const Category* up = categories.find(parentIdOf(*top, storage));
-                    if (!up) break;
-                    top = up;
-                }
-                known = &topOf.emplace(leafId, top);
+            top = leaf;
+            std::string storage;
+            for (int step = 0; step < 10; ++step) {
+                const Category* up = categories.find(parentIdOf(*top, storage));
+                if (!up) break;
+                top = up;
             }
-            top = *known;
         }
         const std::string_view topId = top ? top->data().syncId() : std::string_view();
         const size_t at = groupAt.emplace(topId, groups.size());
         if (at == groups.size()) groups.push_back(Group{top, 0, 0, {}});
         Group& g = groups[at];
-        const double size = std::abs(t.facts.amount);
-        g.sum += size;
-        g.count += 1;
-        grand += size;
         auto leafIt = std::find_if(g.leaves.begin(), g.leaves.end(), [&](const auto& l) { return l.first == leafId; });
         if (leafIt == g.leaves.end()) {
             g.leaves.push_back({leafId, Leaf{leaf}});
             leafIt = g.leaves.end() - 1;
         }
-        leafIt->second.sum += size;
+        return Place{at, size_t(leafIt - g.leaves.begin())};
+    };
+
+    forEachIn(set, range, [&](const TxnItem& t) {
+        if (walletSyncId && t.facts.walletId != wallet) return;
+        if (income ? t.facts.amount <= 0 : t.facts.amount >= 0) return;
+        if (!categories.reportable(t)) return;
+        const Place* known = placeOf.find(t.facts.categoryId);
+        const Place place = known ? *known : placeOf.emplace(t.facts.categoryId, placeFor(t));
+        Group& g = groups[place.group];
+        const double size = std::abs(t.facts.amount);
+        g.sum += size;
+        g.count += 1;
+        grand += size;
+        g.leaves[place.leaf].second.sum += size;
     });
 
     QList<CategorySlice> out;

@@ -58,15 +58,9 @@ public:
         if (n * 2 > slots_.size()) rehash(n * 2);
     }
     // Inserts when the id is new; returns the value either way.
-    T& emplace(std::string_view id, T value) {
-        const std::size_t h = std::hash<std::string_view>()(id);
-        if (T* found = findHashed(id, h)) return *found;
-        if ((entries_.size() + 1) * 2 > slots_.size()) rehash((entries_.size() + 1) * 2);
-        place(h, static_cast<std::uint32_t>(entries_.size()));
-        entries_.push_back({id, std::move(value)});
-        hashes_.push_back(h);
-        return entries_.back().second;
-    }
+    T& emplace(std::string_view id, T value) { return emplaceHashed(id, std::hash<std::string_view>()(id), std::move(value)); }
+    // An id kept by list facts: its hash is known.
+    T& emplace(const FactId& id, T value) { return emplaceHashed(id.view(), id.hash(), std::move(value)); }
     T* find(std::string_view id) { return findHashed(id, std::hash<std::string_view>()(id)); }
     const T* find(std::string_view id) const { return const_cast<IdMap*>(this)->find(id); }
     // An id kept by list facts: its hash is known and its text is at hand.
@@ -76,6 +70,15 @@ public:
 
 private:
     static constexpr std::uint32_t kEmpty = 0xffffffffu;
+    T& emplaceHashed(std::string_view id, std::size_t h, T value) {
+        if (T* found = findHashed(id, h)) return *found;
+        if ((entries_.size() + 1) * 2 > slots_.size()) rehash((entries_.size() + 1) * 2);
+        place(h, static_cast<std::uint32_t>(entries_.size()));
+        entries_.push_back({id, std::move(value)});
+        hashes_.push_back(h);
+        return entries_.back().second;
+    }
+
     T* findHashed(std::string_view id, std::size_t h) {
         if (slots_.empty()) return nullptr;
         const size_t mask = slots_.size() - 1;

@@ -187,6 +187,16 @@ public:
         size_t chunk_ = 0, at_ = 0;
     };
     const_iterator begin() const { return const_iterator(&body_->chunks, 0); }
+    // At position i, so a pass over a range steps through chunks instead of searching each position's.
+    const_iterator iteratorAt(size_t i) const {
+        if (i >= size()) return end();
+        const auto c = static_cast<size_t>(std::upper_bound(body_->starts.begin(), body_->starts.end(), i) -
+                                           body_->starts.begin()) -
+                       1;
+        const_iterator it(&body_->chunks, c);
+        it.at_ = i - body_->starts[c];
+        return it;
+    }
     const_iterator end() const { return const_iterator(&body_->chunks, body_->chunks.size()); }
 
     QList<V> toList() const {

@@ -72,7 +72,8 @@ void GoalDetailViewModel::rebuild() {
     }
     const Goal goal = *it;
     auto written = [this](double v) { return money(*ui_->currency(), *ui_->privacy(), v); };
-    saved_ = GoalSavings::of(*set)->saved(goalId_);
+    const GoalSavings::Ptr savings = GoalSavings::of(*set);
+    saved_ = savings->saved(goalId_);
     progress_ = goalProgress(goal, saved_);
     name_ = goal.name();
     cover_ = goal.coverImage().value_or(QString());
@@ -100,8 +101,8 @@ void GoalDetailViewModel::rebuild() {
     if (const auto note = goal.note()) facts_ << fact(QStringLiteral("notes"), *note);
 
     const QDateTime now = services_->clock().now();
-    for (const GoalContribution& c : set->contributions()) {
-        if (c.goalSyncId() != goalId_) continue;
+    for (const std::uint32_t at : savings->entries(goalId_)) {
+        const GoalContribution& c = set->contributions()[at];
         const auto day = c.dateOf("date");
         QString subtitle = Fmt::date(day.value_or(now));
         if (const auto note = c.note()) subtitle += QStringLiteral(" \u00B7 ") + *note;

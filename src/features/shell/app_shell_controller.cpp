@@ -1,5 +1,7 @@
 #include "features/shell/app_shell_controller.h"
 
+#include <memory>
+
 namespace elmaro {
 
 AppShellController::AppShellController(QObject* parent) : QObject(parent) {}
@@ -25,7 +27,24 @@ void AppShellController::start() {
     connect(&services_->lifecycle(), &AppLifecycle::paused, this, &AppShellController::paused);
     // Both timers belong to the shell and go with it.
     services_->timers().singleShot(scanDelay, this, [this] { scanSms(); });
-    services_->timers().singleShot(startDelay, this, [this] { services_->detach(startJob()); });
+    armStart();
+}
+
+void AppShellController::armStart() {
+    services_->timers().singleShot(startDelay, this, [this] {
+        if (services_->data().state()->loaded()) {
+            services_->detach(startJob());
+            return;
+        }
+        // A large account is still being read, under the home page's spinner: the tour would point at cards
+        // not there yet. The job waits for the load, then for the page to lay its cards out.
+        auto waiting = std::make_shared<QMetaObject::Connection>();
+        *waiting = connect(&services_->data(), &DataController::changed, this, [this, waiting] {
+            if (!services_->data().state()->loaded()) return;
+            disconnect(*waiting);
+            armStart();
+        });
+    });
 }
 
 int AppShellController::currentIndex() const {

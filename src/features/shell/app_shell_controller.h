@@ -56,6 +56,8 @@ signals:
 
 private:
     void start();
+    // The start-up job (the tour or the biometrics offer, then the reminders) once the account is loaded.
+    void armStart();
     void quietSync();
     QCoro::Task<> startJob();
     void updateCovered();

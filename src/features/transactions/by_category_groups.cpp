@@ -14,12 +14,11 @@ QList<CategoryGroup> CategoryGroup::of(const TransactionsListing& listing) {
         int count = 0;
     };
     finance::IdMap<Sum> sums; // "" for no category
-    for (int row = 0; row < listing.size(); ++row) {
-        const TxnFacts& f = listing.item(row).facts;
-        Sum& s = sums.emplace(f.categoryId.view(), Sum{});
-        s.sum += f.amount;
+    listing.forEachItem([&](const DataSet::TxnList::Item& item) {
+        Sum& s = sums.emplace(item.facts.categoryId, Sum{});
+        s.sum += item.facts.amount;
         ++s.count;
-    }
+    });
     const auto& byId = listing.set->categoryById();
     QList<CategoryGroup> out;
     double scale = 1;

@@ -1,10 +1,14 @@
 #include "features/transactions/transactions_list_rows.h"
 
+#include "core/utils/in_parts.h"
 #include "core/utils/number_text.h"
 #include "data/finance/finance_index.h"
 #include "data/finance/finance_math.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -35,12 +39,6 @@ bool sameFolded(std::string_view text, std::string_view lowered) {
         if (folded(text[i]) != lowered[i]) return false;
     return true;
 }
-bool holdsFolded(std::string_view text, std::string_view lowered) {
-    if (lowered.empty()) return true;
-    for (size_t i = 0; i + lowered.size() <= text.size(); ++i)
-        if (folded(text[i]) == lowered[0] && sameFolded(text.substr(i, lowered.size()), lowered)) return true;
-    return false;
-}
 bool startsFolded(std::string_view text, std::string_view lowered) {
     return text.size() >= lowered.size() && sameFolded(text.substr(0, lowered.size()), lowered);
 }
@@ -48,13 +46,42 @@ bool endsFolded(std::string_view text, std::string_view lowered) {
     return text.size() >= lowered.size() && sameFolded(text.substr(text.size() - lowered.size()), lowered);
 }
 
+// Whether a text holds the lower-cased query with its letters folded, by Horspool's skips: the query is
+// looked for in every note and code of the account, so most places are stepped over without a comparison.
+class FoldedFinder {
+public:
+    explicit FoldedFinder(std::string_view lowered) : q_(lowered) {
+        const size_t m = q_.size();
+        skip_.fill(m == 0 ? 1 : m);
+        for (size_t i = 0; i + 1 < m; ++i) {
+            const auto c = static_cast<unsigned char>(q_[i]);
+            skip_[c] = m - 1 - i;
+            if (c >= 'a' && c <= 'z') skip_[c - 'a' + 'A'] = m - 1 - i;
+        }
+    }
+    bool in(std::string_view text) const {
+        const size_t m = q_.size();
+        if (m == 0) return true;
+        for (size_t at = 0; at + m <= text.size(); at += skip_[static_cast<unsigned char>(text[at + m - 1])]) {
+            size_t k = m;
+            while (k > 0 && folded(text[at + k - 1]) == q_[k - 1]) --k;
+            if (k == 0) return true;
+        }
+        return false;
+    }
+
+private:
+    std::string_view q_;
+    std::array<size_t, 256> skip_{};
+};
+
 // The search: the note, the category's and the wallet's names and the code, blank-separated, lower-cased,
 // holding the trimmed and lower-cased query. The names are lower-cased once per listing. The joined text is
 // never built per row: a match lies in the note, in the code, in the middle " category wallet " (known once
 // per pair of names), or across the middle's first or last blank, which only a query with a blank can do.
 class Search {
 public:
-    Search(const DataSet& set, const QString& query) : query_(lowerUtf8(query.trimmed())) {
+    Search(const DataSet& set, const QString& query) : query_(lowerUtf8(query.trimmed())), finder_(query_) {
         if (query_.empty()) return;
         for (const Category& c : set.categories()) categories_.emplace(c.data().syncId(), lowerUtf8(c.name()));
         for (const Wallet& w : set.wallets()) wallets_.emplace(w.data().syncId(), lowerUtf8(w.name()));
@@ -64,14 +91,15 @@ public:
     bool active() const { return !query_.empty(); }
     bool matches(const TxnFacts& f) {
         const std::string_view q = query_, note = f.noteText(), code = f.codeText();
-        if (holdsFolded(note, q) || holdsFolded(code, q)) return true;
-        const Middle& m = middleOf(f);
-        if (m.holds) return true;
+        if (finder_.in(note) || finder_.in(code)) return true;
+        if (middleHolds(f)) return true;
         for (const size_t k : blanks_) {
             // Begins in the note (q[k] is the middle's first blank) and runs on into the middle and the code.
-            if (k > 0 && endsFolded(note, q.substr(0, k)) && followsFrom(m.text, code, q.substr(k))) return true;
+            if (k > 0 && endsFolded(note, q.substr(0, k)) && followsFrom(middleByText(f).text, code, q.substr(k)))
+                return true;
             // Ends in the code (q[k] is the middle's last blank), begun in the middle or the note before it.
-            if (k + 1 < q.size() && startsFolded(code, q.substr(k + 1)) && leadsInto(note, m.text, q.substr(0, k + 1)))
+            if (k + 1 < q.size() && startsFolded(code, q.substr(k + 1)) &&
+                leadsInto(note, middleByText(f).text, q.substr(0, k + 1)))
                 return true;
         }
         return false;
@@ -92,12 +120,70 @@ private:
         if (head.size() <= middle.size()) return middle.ends_with(head);
         return head.ends_with(middle) && endsFolded(note, head.substr(0, head.size() - middle.size()));
     }
-    const Middle& middleOf(const TxnFacts& f) {
+    // Whether the middle holds the query, kept per pair of dense numbers given to the addresses of the facts'
+    // id texts (the same for every row of an id the pool holds): an account has thousands of pairs, and a
+    // table of them would miss the cache on most rows where a few bytes per pair do not.
+    bool middleHolds(const TxnFacts& f) {
+        const std::uint32_t c = categoryNumbers_.of(f.categoryId.view().data());
+        const std::uint32_t w = walletNumbers_.of(f.walletId.view().data());
+        if (c >= holds_.size()) holds_.resize(c + 1);
+        std::vector<std::uint8_t>& row = holds_[c];
+        if (w >= row.size()) row.resize(w + 1, unknown);
+        std::uint8_t& known = row[w];
+        if (known == unknown) known = middleByText(f).holds ? yes : no;
+        return known == yes;
+    }
+    static constexpr std::uint8_t unknown = 0, yes = 1, no = 2;
+    // Dense numbers for addresses, in order of first sight.
+    class Numbers {
+    public:
+        std::uint32_t of(const char* address) {
+            if (address == last_ && count_ > 0) return lastNumber_;
+            const size_t mask = slots_.size() - 1;
+            size_t i = hashOf(address) & mask;
+            for (; slots_[i].number != none; i = (i + 1) & mask)
+                if (slots_[i].address == address) break;
+            if (slots_[i].number == none) {
+                slots_[i] = {address, count_++};
+                if (count_ * 2 > slots_.size()) {
+                    grow();
+                    return of(address);
+                }
+            }
+            last_ = address;
+            lastNumber_ = slots_[i].number;
+            return lastNumber_;
+        }
+
+    private:
+        static constexpr std::uint32_t none = 0xffffffffu;
+        struct Slot {
+            const char* address = nullptr;
+            std::uint32_t number = none;
+        };
+        static size_t hashOf(const char* a) {
+            return size_t((reinterpret_cast<std::uintptr_t>(a) * 0x9E3779B97F4A7C15ull) >> 20);
+        }
+        void grow() {
+            std::vector<Slot> old(slots_.size() * 2);
+            old.swap(slots_);
+            const size_t mask = slots_.size() - 1;
+            for (const Slot& s : old) {
+                if (s.number == none) continue;
+                size_t i = hashOf(s.address) & mask;
+                while (slots_[i].number != none) i = (i + 1) & mask;
+                slots_[i] = s;
+            }
+        }
+        std::vector<Slot> slots_ = std::vector<Slot>(512);
+        std::uint32_t count_ = 0;
+        const char* last_ = nullptr;
+        std::uint32_t lastNumber_ = 0;
+    };
+    const Middle& middleByText(const TxnFacts& f) {
         const std::string* category = f.categoryId.empty() ? nullptr : categories_.find(f.categoryId);
         const std::string* wallet = f.walletId.empty() ? nullptr : wallets_.find(f.walletId);
-        const auto key = std::make_pair(category, wallet);
-        if (last_ && lastKey_ == key) return *last_;
-        auto [it, fresh] = middles_.try_emplace(key);
+        auto [it, fresh] = middles_.try_emplace(std::make_pair(category, wallet));
         if (fresh) {
             Middle& m = it->second;
             m.text = ' ';
@@ -107,9 +193,7 @@ private:
             m.text += ' ';
             m.holds = m.text.find(query_) != std::string::npos;
         }
-        lastKey_ = key;
-        last_ = &it->second;
-        return *last_;
+        return it->second;
     }
     struct PairHash {
         size_t operator()(const std::pair<const std::string*, const std::string*>& p) const {
@@ -118,11 +202,12 @@ private:
     };
 
     std::string query_;
+    FoldedFinder finder_;
     std::vector<size_t> blanks_; // positions of the query's blanks
     IdMap<std::string> categories_, wallets_;
     std::unordered_map<std::pair<const std::string*, const std::string*>, Middle, PairHash> middles_;
-    std::pair<const std::string*, const std::string*> lastKey_{};
-    const Middle* last_ = nullptr;
+    Numbers categoryNumbers_, walletNumbers_;
+    std::vector<std::vector<std::uint8_t>> holds_; // by category number, then wallet number
 };
 } // namespace
 
@@ -132,6 +217,7 @@ TransactionsListing TransactionsListing::of(DataSet::Ptr set, const Transactions
     out.set = set;
     const DataSet& s = *set;
     const auto& list = s.transactions();
+    out.list = &list;
     const finance::TxnSpan span = finance::spanOf(list, state.range(s.clock().today()));
     const finance::CategoryIndex categories(s);
 
@@ -145,39 +231,91 @@ TransactionsListing TransactionsListing::of(DataSet::Ptr set, const Transactions
         for (const QString& id : FinanceMath::withChildren(s, *filter.categoryId)) subtree.push_back(id.toStdString());
         for (const std::string& id : subtree) inSubtree.emplace(id, true);
     }
-    Search search(s, state.query);
-
-    double in = 0, out_ = 0, dayTotal = 0;
-    std::int64_t currentDay = 0;
-    auto closeDay = [&] {
-        if (!out.days.empty()) out.days.back().total = roundCents(dayTotal);
-    };
-    for (size_t i = span.begin; i < span.end; ++i) {
-        const auto& item = list.item(i);
+    const bool searching = !state.query.trimmed().isEmpty();
+    const auto keeps = [&](const DataSet::TxnList::Item& item, Search& search) {
         const TxnFacts& f = item.facts;
-        if (wallet && !(f.walletId.hash() == wallet->hash && f.walletId == wallet->text)) continue;
-        if (filter.categoryId && (f.categoryId.empty() || !inSubtree.find(f.categoryId))) continue;
-        if (event && (f.eventHash != event->hash || item.view.eventSyncId() != filter.eventId)) continue;
-        if (person && (f.personHash != person->hash || item.view.personSyncId() != filter.personId)) continue;
-        if (search.active() && !search.matches(f)) continue;
+        if (wallet && !(f.walletId.hash() == wallet->hash && f.walletId == wallet->text)) return false;
+        if (filter.categoryId && (f.categoryId.empty() || !inSubtree.find(f.categoryId))) return false;
+        if (event && (f.eventHash != event->hash || item.view.eventSyncId() != filter.eventId)) return false;
+        if (person && (f.personHash != person->hash || item.view.personSyncId() != filter.personId)) return false;
+        return !searching || search.matches(f);
+    };
 
-        const int row = int(out.positions.size());
-        out.positions.push_back(std::uint32_t(i));
-        const std::int64_t day = dayNumberOf(f.dateKey);
-        if (out.days.empty() || day != currentDay) {
-            closeDay();
-            out.days.push_back({dayOfNumber(day), row, 0, 0});
-            currentDay = day;
-            dayTotal = 0;
+    // A long span is listed in a few parts at once, each with a search of its own (it keeps what it learnt
+    // of the names) and its own day runs and sums, joined in order after: a run cut by a part's end goes
+    // on in the next part's first one.
+    struct Part {
+        size_t from = 0;
+        std::vector<std::uint32_t> positions;
+        std::vector<DayGroup> days;        // first: within the part; total: not rounded yet
+        std::vector<std::int64_t> dayKeys; // each run's day number
+        double in = 0, out = 0;
+    };
+    const bool filtering = wallet || filter.categoryId || event || person || searching;
+    std::mutex joining;
+    std::vector<Part> parts;
+    inParts(span.end - span.begin, [&](size_t from, size_t to) {
+        Part part;
+        part.from = from;
+        Search search(s, state.query);
+        const auto take = [&](size_t i, const DataSet::TxnList::Item& item) {
+            const TxnFacts& f = item.facts;
+            const std::int64_t day = dayNumberOf(f.dateKey);
+            if (part.days.empty() || day != part.dayKeys.back()) {
+                part.days.push_back({dayOfNumber(day), int(part.positions.size()), 0, 0});
+                part.dayKeys.push_back(day);
+            }
+            part.positions.push_back(std::uint32_t(i));
+            ++part.days.back().count;
+            if (!f.excludeFromReport) part.days.back().total += f.amount;
+            if (categories.reportable(item)) {
+                if (f.amount > 0) part.in += f.amount;
+                else if (f.amount < 0) part.out -= f.amount;
+            }
+        };
+        if (!filtering) part.positions.reserve(to - from);
+        // The search reads each row's note and code from its record, far apart in memory: ask for them a
+        // few rows ahead.
+        constexpr size_t ahead = 12;
+        auto at = list.iteratorAt(span.begin + from), next = at;
+        for (size_t k = 0; searching && k < ahead && from + k < to; ++k, ++next) {}
+        for (size_t i = span.begin + from, end = span.begin + to; i < end; ++i, ++at) {
+            if (searching && i + ahead < end) {
+                const TxnFacts& later = next.item().facts;
+                __builtin_prefetch(later.noteText().data());
+                __builtin_prefetch(later.codeText().data());
+                ++next;
+            }
+            if (!filtering || keeps(at.item(), search)) take(i, at.item());
         }
-        ++out.days.back().count;
-        if (!f.excludeFromReport) dayTotal += f.amount;
-        if (categories.reportable(item)) {
-            if (f.amount > 0) in += f.amount;
-            else if (f.amount < 0) out_ -= f.amount;
+        const std::lock_guard lock(joining);
+        parts.push_back(std::move(part));
+    });
+    std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.from < b.from; });
+
+    size_t total = 0;
+    for (const Part& p : parts) total += p.positions.size();
+    out.positions.reserve(total);
+    double in = 0, out_ = 0;
+    std::int64_t lastDay = 0;
+    for (Part& p : parts) {
+        const int offset = int(out.positions.size());
+        out.positions.insert(out.positions.end(), p.positions.begin(), p.positions.end());
+        for (size_t d = 0; d < p.days.size(); ++d) {
+            DayGroup g = p.days[d];
+            if (d == 0 && !out.days.empty() && p.dayKeys[0] == lastDay) {
+                out.days.back().count += g.count;
+                out.days.back().total += g.total;
+                continue;
+            }
+            g.first += offset;
+            out.days.push_back(g);
+            lastDay = p.dayKeys[d];
         }
+        in += p.in;
+        out_ += p.out;
     }
-    closeDay();
+    for (DayGroup& g : out.days) g.total = roundCents(g.total);
     out.inflow = roundCents(in);
     out.outflow = roundCents(out_);
     return out;

@@ -30,7 +30,8 @@ struct DayGroup {
 
 struct TransactionsListing {
     DataSet::Ptr set;
-    std::vector<std::uint32_t> positions; // into set->transactions()
+    const DataSet::TxnList* list = nullptr; // set->transactions(), asked for once
+    std::vector<std::uint32_t> positions;   // into it
     std::vector<DayGroup> days;
     double inflow = 0;  // reportable amounts above zero
     double outflow = 0; // reportable amounts below zero, as a positive sum
@@ -38,7 +39,22 @@ struct TransactionsListing {
     static TransactionsListing of(DataSet::Ptr set, const TransactionsScreenState& state,
                                   const TransactionsFilter& filter);
     int size() const { return int(positions.size()); }
-    const DataSet::TxnList::Item& item(int row) const { return set->transactions().item(positions[size_t(row)]); }
+    const DataSet::TxnList::Item& item(int row) const { return list->item(positions[size_t(row)]); }
+    // Every listed item in order, stepping through the list's chunks between near rows rather than
+    // searching for each.
+    template <class Visit> void forEachItem(Visit visit) const {
+        if (positions.empty()) return;
+        auto at = list->iteratorAt(positions.front());
+        std::uint32_t here = positions.front();
+        for (const std::uint32_t p : positions) {
+            if (p - here > 64) {
+                at = list->iteratorAt(p);
+                here = p;
+            }
+            for (; here < p; ++here) ++at;
+            visit(at.item());
+        }
+    }
     // The day run holding the row.
     const DayGroup* dayOf(int row) const;
 };

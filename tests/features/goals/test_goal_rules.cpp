@@ -97,6 +97,7 @@ private slots:
     void shrinkRefuses_data();
     void shrinkRefuses();
     void savingsGroupedOncePerSnapshot();
+    void savingsKeepEachGoalsEntries();
     void tabsSortsAndGroups();
     void monthlyNeeded_data();
     void monthlyNeeded();
@@ -256,6 +257,31 @@ void TestGoalRules::savingsGroupedOncePerSnapshot() {
     QCOMPARE(savings->count(QStringLiteral("g1")), 2);
     QCOMPARE(savings->saved(QStringLiteral("g2")), 50.0);
     QCOMPARE(savings->saved(QStringLiteral("none")), 0.0);
+}
+
+// Every form an id is written in groups by its text; the entries are the list's positions, newest first.
+void TestGoalRules::savingsKeepEachGoalsEntries() {
+    const auto set = budgetSet(clockAt(at(2026, 12, 15)), {
+        {Kind::goalContributions, "{'syncId':'c1','goalSyncId':'g1','amount':100,'date':'2026-12-01'}"},
+        {Kind::goalContributions, "{'syncId':'c2','goalSyncId':'g\\u0031','amount':20,'date':'2026-12-03'}"},
+        {Kind::goalContributions, "{'syncId':'c3','goalSyncId':7,'amount':5,'date':'2026-12-02'}"},
+        {Kind::goalContributions, "{'syncId':'c4','goalSyncId':'','amount':9,'date':'2026-12-04'}"},
+        {Kind::goalContributions, "{'syncId':'c5','amount':9,'date':'2026-12-05'}"},
+        {Kind::goalContributions, "{'syncId':'c6','goalSyncId':'g1','amount':-3,'date':'2026-12-06'}"},
+    });
+    const auto savings = GoalSavings::of(*set);
+    auto ids = [&](const QString& goal) {
+        QStringList out;
+        for (const std::uint32_t at : savings->entries(goal)) out << set->contributions()[at].syncId();
+        return out;
+    };
+    QCOMPARE(ids(QStringLiteral("g1")), (QStringList{"c6", "c2", "c1"}));
+    QCOMPARE(savings->saved(QStringLiteral("g1")), 117.0);
+    QCOMPARE(ids(QStringLiteral("7")), QStringList{"c3"});
+    QCOMPARE(savings->saved(QStringLiteral("7")), 5.0);
+    QCOMPARE(ids(QString()), QStringList());
+    QCOMPARE(savings->count(QString()), 0);
+    QCOMPARE(ids(QStringLiteral("none")), QStringList());
 }
 
 void TestGoalRules::tabsSortsAndGroups() {

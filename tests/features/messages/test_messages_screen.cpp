@@ -187,6 +187,49 @@ private slots:
                  shown);
     }
 
+    // The search text is lower-cased byte by byte when it is plain ASCII; every other form must read alike.
+    void searchTextForms_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("letters beyond ASCII, any case") << QStringLiteral("kafé") << QStringLiteral("{'body':'Malipo KAFÉ'}") << true;
+        QTest::newRow("beyond ASCII, typed in capitals") << QStringLiteral("ÉCOLE") << QStringLiteral("{'counterparty':'école'}") << true;
+        QTest::newRow("an escaped text") << QStringLiteral("two") << QStringLiteral("{'body':'one\\nTWO'}") << true;
+        QTest::newRow("an escaped text holds no escape") << QStringLiteral("\\n") << QStringLiteral("{'body':'one\\nTWO'}") << false;
+        QTest::newRow("a phone written as a number") << QStringLiteral("7123") << QStringLiteral("{'phone':712345678}") << true;
+        QTest::newRow("a null part is no text") << QStringLiteral("null") << QStringLiteral("{'sender':null}") << false;
+    }
+    void searchTextForms() {
+        QFETCH(QString, search);
+        QFETCH(QString, extra);
+        QFETCH(bool, shown);
+        MessagesScreenState s;
+        s._search = search;
+        const QByteArray json = extra.toUtf8();
+        QCOMPARE(shows(s, QDate(2026, 12, 15), noon, 20.0, json.constData()), shown);
+    }
+
+    void statusForms_data() {
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("empty reads as Pending") << QStringLiteral("{'status':''}") << MessagesScreenState::pending << true;
+        QTest::newRow("null reads as Pending") << QStringLiteral("{'status':null}") << MessagesScreenState::pending << true;
+        QTest::newRow("Posted") << QStringLiteral("{'status':'Posted'}") << MessagesScreenState::posted << true;
+        QTest::newRow("Ignored") << QStringLiteral("{'status':'Ignored'}") << MessagesScreenState::ignored << true;
+        QTest::newRow("posted in lower case is no tab's") << QStringLiteral("{'status':'posted'}") << MessagesScreenState::posted << false;
+        QTest::newRow("nor the review's") << QStringLiteral("{'status':'posted'}") << MessagesScreenState::pending << false;
+    }
+    void statusForms() {
+        QFETCH(QString, extra);
+        QFETCH(QString, tab);
+        QFETCH(bool, shown);
+        MessagesScreenState s;
+        s._tab = tab;
+        const QByteArray json = extra.toUtf8();
+        QCOMPARE(shows(s, QDate(2026, 12, 15), noon, 20.0, json.constData()), shown);
+    }
+
     void hiddenSelectionIsNeitherCountedNorActedOn() {
         Inbox f;
         f.add(QStringLiteral("a"), -100, true, noon, "{'counterparty':'Alpha'}");

@@ -90,6 +90,10 @@ private slots:
     void filters();
     void searchReadsNotesAsWritten_data();
     void searchReadsNotesAsWritten();
+    void searchFindsEveryPlace_data();
+    void searchFindsEveryPlace();
+    void searchOfIdsNoPoolHolds();
+    void searchOverALargeSpanKeepsItsOrder();
     void dayGroupsAcrossTheClockChange();
     void byCategory_data();
     void byCategory();
@@ -279,6 +283,125 @@ void TestTransactionsScreen::searchReadsNotesAsWritten() {
     s.query = query;
     s.searching = !query.isEmpty();
     QCOMPARE(idsOf(TransactionsListing::of(r.set(now()), s, {})), ids);
+}
+
+// Notes that the search's skips could step over: repeats, a match at either end, letters in either case.
+void TestTransactionsScreen::searchFindsEveryPlace_data() {
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("a repeat before the match") << "aaab" << "aab" << true;
+    QTest::newRow("at the start") << "tea at noon" << "tea" << true;
+    QTest::newRow("at the end") << "noon tea" << "tea" << true;
+    QTest::newRow("the whole note") << "TEA" << "tea" << true;
+    QTest::newRow("capitals around it") << "ZZTEAZZ" << "tea" << true;
+    QTest::newRow("one letter") << "xyz" << "y" << true;
+    QTest::newRow("digits") << "paid 117 twice" << "17" << true;
+    QTest::newRow("nearly, then the last letter differs") << "teb tec ted" << "tea" << false;
+    QTest::newRow("longer than the note") << "tea" << "teas" << false;
+    QTest::newRow("its last letter inside the query") << "abab" << "bab" << true;
+}
+
+void TestTransactionsScreen::searchFindsEveryPlace() {
+    QFETCH(QString, note);
+    QFETCH(QString, query);
+    QFETCH(bool, found);
+    OrderedJson t = jsonOf("{'syncId':'n1','date':'2025-03-04T10:00:00','amount':-5}");
+    t["note"] = note.toStdString();
+    std::vector<StoredRecord> rows{{Kind::transactions, Record::fromJson(t), QStringLiteral("2025-01-01T00:00:00"), false, false}};
+    TransactionsScreenState s = TransactionsScreenState::start(now().date(), std::nullopt, true);
+    s.query = query;
+    s.searching = true;
+    const auto set = DataSet::fromRecords(std::move(rows), std::make_shared<FixedClock>(now()));
+    QCOMPARE(TransactionsListing::of(set, s, {}).size(), found ? 1 : 0);
+}
+
+// Ids too long for the pool are each their own text: the rows of one pair still read their names.
+void TestTransactionsScreen::searchOfIdsNoPoolHolds() {
+    const std::string wallet(80, 'w'), food(80, 'f'), fare = std::string(79, 'f') + "x";
+    std::vector<StoredRecord> rows;
+    auto add = [&](const QString& kind, OrderedJson m) {
+        rows.push_back({kind, Record::fromJson(m), QStringLiteral("2025-01-01T00:00:00"), false, false});
+    };
+    add(Kind::wallets, {{"syncId", wallet}, {"name", "Cash"}});
+    add(Kind::categories, {{"syncId", food}, {"name", "Food"}, {"type", "Expense"}});
+    add(Kind::categories, {{"syncId", fare}, {"name", "Fare"}, {"type", "Expense"}});
+    for (int i = 0; i < 6; ++i)
+        add(Kind::transactions, {{"syncId", "t" + std::to_string(i)}, {"date", "2025-03-0" + std::to_string(i + 1) + "T10:00:00"},
+                                 {"amount", -1}, {"walletSyncId", wallet}, {"categorySyncId", i % 2 ? fare : food}});
+    const auto set = DataSet::fromRecords(std::move(rows), std::make_shared<FixedClock>(now()));
+    TransactionsScreenState s = TransactionsScreenState::start(now().date(), std::nullopt, true);
+    s.searching = true;
+    s.query = QStringLiteral("food cash");
+    QCOMPARE(idsOf(TransactionsListing::of(set, s, {})), (QStringList{"t4", "t2", "t0"}));
+    s.query = QStringLiteral("fare");
+    QCOMPARE(idsOf(TransactionsListing::of(set, s, {})), (QStringList{"t5", "t3", "t1"}));
+}
+
+// A listing of more rows than one pass takes alone, with and without a search: the rows and their day runs
+// as one pass would list them, a run cut between two parts joined again.
+void TestTransactionsScreen::searchOverALargeSpanKeepsItsOrder() {
+    Rows r;
+    r.wallet("{'syncId':'w1','name':'Cash','initialBalance':0}");
+    std::vector<StoredRecord> rows = r.rows;
+    constexpr int count = 90000;
+    struct Day {
+        QDate day;
+        int count = 0;
+        double total = 0;
+    };
+    QStringList want;
+    std::vector<Day> wantDays, everyDay;
+    double wantOut = 0;
+    for (int i = 0; i < count; ++i) {
+        // Newest first, an hour apart; every seventh row is noted "tea".
+        const QDateTime when = now().addSecs(-3600LL * i);
+        const int amount = -(i % 100) - 1;
+        OrderedJson t = {{"syncId", "r" + std::to_string(i)}, {"date", isoString(when).toStdString()},
+                         {"amount", amount}, {"walletSyncId", "w1"}, {"note", i % 7 == 0 ? "Tea" : "Bread"}};
+        rows.push_back({Kind::transactions, Record::fromJson(t), QStringLiteral("2025-01-01T00:00:00"), false, false});
+        if (everyDay.empty() || everyDay.back().day != when.date()) everyDay.push_back({when.date()});
+        ++everyDay.back().count;
+        everyDay.back().total += amount;
+        if (i % 7 != 0) continue;
+        want << QStringLiteral("r%1").arg(i);
+        if (wantDays.empty() || wantDays.back().day != when.date()) wantDays.push_back({when.date()});
+        ++wantDays.back().count;
+        wantDays.back().total += amount;
+        wantOut -= amount;
+    }
+    const auto set = DataSet::fromRecords(std::move(rows), std::make_shared<FixedClock>(now()));
+    TransactionsScreenState s = TransactionsScreenState::start(now().date(), std::nullopt, true);
+    s.searching = true;
+    s.query = QStringLiteral("tea");
+    const TransactionsListing listing = TransactionsListing::of(set, s, {});
+    QCOMPARE(idsOf(listing), want);
+    QCOMPARE(listing.days.size(), wantDays.size());
+    int first = 0;
+    for (size_t d = 0; d < wantDays.size(); ++d) {
+        QCOMPARE(listing.days[d].day, wantDays[d].day);
+        QCOMPARE(listing.days[d].first, first);
+        QCOMPARE(listing.days[d].count, wantDays[d].count);
+        QCOMPARE(listing.days[d].total, wantDays[d].total);
+        first += wantDays[d].count;
+    }
+    QCOMPARE(listing.outflow, wantOut);
+    QCOMPARE(listing.inflow, 0.0);
+
+    // Without a query, every row and every day.
+    s.query.clear();
+    s.searching = false;
+    const TransactionsListing all = TransactionsListing::of(set, s, {});
+    QCOMPARE(all.size(), count);
+    QCOMPARE(all.days.size(), everyDay.size());
+    first = 0;
+    for (size_t d = 0; d < everyDay.size(); ++d) {
+        QCOMPARE(all.days[d].day, everyDay[d].day);
+        QCOMPARE(all.days[d].first, first);
+        QCOMPARE(all.days[d].count, everyDay[d].count);
+        QCOMPARE(all.days[d].total, everyDay[d].total);
+        first += everyDay[d].count;
+    }
 }
 
 void TestTransactionsScreen::dayGroupsAcrossTheClockChange() {
