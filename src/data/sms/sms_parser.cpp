@@ -20,19 +20,23 @@ namespace {
 constexpr qsizetype kMaxTextLength = 2000;
 
 const QString kAmount = QStringLiteral(R"((?:Kshs?|KES)\.?\s*([\d,]+(?:\.\d+)?))");
+// A transaction code: ten capitals and digits (nine in older texts), holding both. A phone number or an
+// account number is digits only, and a word in capitals has no digit.
+const QString kCode = QStringLiteral(R"((?=[A-Z0-9]{0,9}[A-Z])(?=[A-Z0-9]{0,9}\d)[A-Z0-9]{9,10}(?![A-Z0-9]))");
 
 QRegularExpression re(const QString& pattern) { return ecmaRegex(pattern); }
 QRegularExpression cs(const QString& pattern) { return ecmaRegex(pattern, true); }
 
 struct Patterns {
     // splitMessages
-    QRegularExpression codeStart = cs(QStringLiteral(R"(^([A-Z0-9]{10})(\s|$))"));
+    QRegularExpression codeStart = cs(QStringLiteral(R"(^()") + kCode + QStringLiteral(R"()(\s|$))"));
     QRegularExpression wordStart = re(QStringLiteral(R"(^(Dear|Confirmed|Your transaction|Failed|You have)\b)"));
     // A buffer of a header alone: a code, a code and "Confirmed.", or "Dear …,".
-    QRegularExpression headerOnly =
-        cs(QStringLiteral(R"(^(?:[A-Z0-9]{10}(?:\s+(?i:confirmed)\.?)?|(?i:dear)\s[^,]{1,60},)$)"));
+    QRegularExpression headerOnly = cs(QStringLiteral(R"(^(?:)") + kCode +
+                                       QStringLiteral(R"((?:\s+(?i:confirmed)\.?)?|(?i:dear)\s[^,]{1,60},)$)"));
     // "CODE Confirmed." inside a line, where a second message starts.
-    QRegularExpression innerHeader = cs(QStringLiteral(R"((?<=[\s.,;:!?)])[A-Z0-9]{10}\s+(?i:confirmed)\b)"));
+    QRegularExpression innerHeader =
+        cs(QStringLiteral(R"((?<=[\s.,;:!?)]))") + kCode + QStringLiteral(R"(\s+(?i:confirmed)\b)"));
 
     // parseSms
     QRegularExpression notATransaction = re(QStringLiteral(
@@ -43,6 +47,10 @@ struct Patterns {
     QRegularExpression reversedMoney =
         re(QStringLiteral(R"(\b(?:has|have) been (?:successfully )?reversed\b|\b(?:was|is|were) (?:successfully )?reversed\b)"));
     QRegularExpression balanceEnquiry = re(QStringLiteral(R"(\b(?:en|in)quiry\b|\bmini[- ]?statement\b)"));
+    // A sentence of advice to the reader ("If this transaction was not authorised by you, call …"): it tells
+    // nothing of what happened, so its words of failure or enquiry make no notice of the text.
+    QRegularExpression advice = re(QStringLiteral(
+        R"((?:^|(?<=[.!?] ))(?:If\b|In case\b|Failure to (?:re)?pay\b|For (?:any |all |more )?(?:en|in)quir|For (?:help|assistance|queries|complaints)\b|(?:Please |Kindly )?(?:call|contact)\b|To report\b|Did ?n[o']t\b|Not you\b).*?(?:[.!?](?= |$)|$))"));
 
     // Missing blanks: after a full stop before a word, between a word and "Ksh", after an amount.
     // A full stop after a word of two or more (not the "J." of "J.K."), or after a number, then a letter.
@@ -102,9 +110,9 @@ struct Patterns {
     QRegularExpression toParty = re(QStringLiteral(R"(to (.+?)(?: on|\.|$))"));
 
     // _reference
-    QRegularExpression mpesaRef = re(QStringLiteral(R"(M-?PESA Ref\.?\s*([A-Z0-9]{10})\b)"));
+    QRegularExpression mpesaRef = re(QStringLiteral(R"(M-?PESA Ref\.?\s*([A-Z0-9]{9,10})\b)"));
     // "CODE confirmed." in any letter case of the word; the code itself is in capitals.
-    QRegularExpression confirmedRef = cs(QStringLiteral(R"(^([A-Z0-9]{10})\s+(?i:Confirmed))"));
+    QRegularExpression confirmedRef = cs(QStringLiteral(R"(^()") + kCode + QStringLiteral(R"()\s+(?i:Confirmed))"));
     QRegularExpression refWord = re(QStringLiteral(R"(Ref(?:erence)?\.?(?:\s*Number)?[:.]?\s*([A-Z0-9]{8,}))"));
     QRegularExpression digit = cs(QStringLiteral(R"(\d)"));
 
@@ -171,7 +179,8 @@ QString tidy(const Patterns& p, const QString& folded) {
     return out;
 }
 
-bool isNotice(const Patterns& p, const QString& t) {
+bool isNotice(const Patterns& p, const QString& text) {
+    const QString t = replaceAll(p.advice, text, QString());
     if (matches(p.notATransaction, t) || matches(p.balanceEnquiry, t)) return true;
     // Money given back after a failed payment is a reversal, not a failure notice.
     return matches(p.refusedNotice, t) && !matches(p.reversedMoney, t);
