@@ -168,6 +168,9 @@ void TestSmsParser::amounts_data() {
     QTest::newRow("cost first") << "Transaction cost, Ksh13.00 then Ksh700.00" << 700.0;
     QTest::newRow("balance first") << "New M-PESA balance is Ksh2,345.50 and Ksh800.00" << 800.0;
     QTest::newRow("balance in another wording first") << "Avail. Bal: KES 9,000.00, KES 90.00" << 90.0;
+    QTest::newRow("currency after the number") << "1,000.00Ksh" << 1000.0;
+    QTest::newRow("KES after the number and a blank") << "500.00 KES" << 500.0;
+    QTest::newRow("fee first") << "Fee: Ksh 15.00, Ksh 600.00" << 600.0;
 }
 
 void TestSmsParser::amounts() {
@@ -204,9 +207,15 @@ void TestSmsParser::notices_data() {
     QTest::newRow("rejected") << "It was rejected." << false;
     QTest::newRow("not successful") << "It was not successful." << false;
     QTest::newRow("balance enquiry") << "Balance enquiry." << false;
+    QTest::newRow("not successful, then advice") << "It was not successful. For any inquiry call 100." << false;
     // The control: the same text without a notice is money, and so is a failed payment given back.
     QTest::newRow("no notice") << "Thank you." << true;
     QTest::newRow("failed payment reversed") << "Your failed payment has been reversed." << true;
+    // Advice to the reader tells nothing of what happened.
+    QTest::newRow("advice: not authorised") << "If this transaction was not authorised by you, call 100." << true;
+    QTest::newRow("advice: cannot recognise") << "If you cannot recognise this transaction, contact us." << true;
+    QTest::newRow("advice: inquiries") << "For any inquiry call 100." << true;
+    QTest::newRow("advice: repaying late") << "Failure to repay on time attracts a penalty." << true;
 }
 
 void TestSmsParser::notices() {
@@ -240,6 +249,12 @@ void TestSmsParser::dates_data() {
     QTest::newRow("three-digit year") << "on 5/3/124" << QDateTime() << false;
     QTest::newRow("year 1800") << "on 5/3/1800" << local(1800, 3, 5, 12, 0) << false;
     QTest::newRow("no date") << "at 2:15 PM" << QDateTime() << false;
+    QTest::newRow("time without at") << "on 09/07/26 10:15" << local(2026, 7, 9, 10, 15) << true;
+    QTest::newRow("worded date") << "on 9th Jul 2026" << local(2026, 7, 9, 12, 0) << false;
+    QTest::newRow("worded date and time") << "on 1st Jan 2026 at 9:05 AM" << local(2026, 1, 1, 9, 5) << true;
+    QTest::newRow("full month, comma, no at") << "on 22nd February, 2026 14:30" << local(2026, 2, 22, 14, 30) << true;
+    QTest::newRow("worded date after a worded due date")
+        << "due on 9th Aug 2026, paid on 3rd Aug 26" << local(2026, 8, 3, 12, 0) << false;
 }
 
 void TestSmsParser::dates() {
@@ -272,6 +287,13 @@ void TestSmsParser::references_data() {
     QTest::newRow("Reference Number with digits") << "Reference Number: ab12cd34" << Text("AB12CD34");
     QTest::newRow("the first Ref that is a code") << "Ref: transfer. Ref: XY12345678" << Text("XY12345678");
     QTest::newRow("too short") << "Ref AB12CD3" << Text();
+    QTest::newRow("older nine-character code") << "BS49OE591 Confirmed. Ksh1.00" << Text("BS49OE591");
+    QTest::newRow("ten digits are no code") << "0712345678 Confirmed. Ksh1.00" << Text();
+    QTest::newRow("TID") << "Sent Ksh 5.00. TID: ab12cd34ef." << Text("AB12CD34EF");
+    QTest::newRow("Txn ID") << "Txn ID 7H3K9L2M1N done" << Text("7H3K9L2M1N");
+    QTest::newRow("Trans. ID with points") << "Trans. ID: MP260709.1130.B67890." << Text("MP260709.1130.B67890");
+    QTest::newRow("TID without a digit") << "TID: PENDING" << Text();
+    QTest::newRow("Ref No.") << "Ref No. 123456789" << Text("123456789");
 }
 
 void TestSmsParser::references() {
@@ -376,6 +398,7 @@ void TestSmsParser::phonesAndCleaning() {
     QCOMPARE(split("ALPHA 0712***678"), QStringLiteral("ALPHA|0712***678"));
     QCOMPARE(split("ALPHA 071*****78"), QStringLiteral("ALPHA|071*****78"));
     QCOMPARE(split("ALPHA 071234567"), QStringLiteral("ALPHA 071234567|-"));
+    QCOMPARE(split("ALPHA 712345678"), QStringLiteral("ALPHA|712345678"));
     QCOMPARE(split("0712345678"), QStringLiteral("0712345678|-"));
     QCOMPARE(split("ALPHA 0712345678 ."), QStringLiteral("ALPHA 0712345678|-"));
     QVERIFY(!_splitPhone(Text()).name && !_splitPhone(Text()).phone);

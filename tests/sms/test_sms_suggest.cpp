@@ -97,9 +97,20 @@ private slots:
         QTest::newRow("lower-case code is no confirmation")
             << "qab1cd2ef3 Confirmed. Ksh100.00 sent to EQUITY BANK" << "Equity Bank";
         QTest::newRow("named by its match") << "Your equity account was credited with KES 5.00" << "Equity Bank";
-        QTest::newRow("disabled not named") << "Your KCB account was debited" << "M-PESA";
+        QTest::newRow("disabled not named") << "Your KCB account was debited" << "-";
         QTest::newRow("linked via m-pesa") << "credited with KES 5.00 received via M-Pesa" << "NCBA";
-        QTest::newRow("mobile money last") << "Your account was credited with KES 5.00" << "M-PESA";
+        // A text whose sender cannot be told is nobody's, not the mobile-money sender's.
+        QTest::newRow("no sender told") << "Your account was credited with KES 5.00" << "-";
+        QTest::newRow("M-Pesa wording without its code")
+            << "Ksh500.00 sent to GAMMA DELTA on 5/3/24. New M-PESA balance is Ksh100.00." << "M-PESA";
+        QTest::newRow("older nine-character code") << "BS49OE591 Confirmed. Ksh500.00 sent to KCB" << "M-PESA";
+        QTest::newRow("Airtel Money opening like a confirmation")
+            << "AB12CD34EF Confirmed. You have received Ksh 1,500.00 from CHI PSI. New Airtel Money balance is Ksh 3.00."
+            << "Airtel Money";
+        QTest::newRow("M-Pesa paying an Airtel Money account")
+            << "QAB1CD2EF3 Confirmed. Ksh500.00 sent to AIRTEL MONEY for account 0733123456 on 5/3/24 at 2:15 PM New "
+               "M-PESA balance is Ksh100.00."
+            << "M-PESA";
     }
     void guessSource() {
         QFETCH(QString, body);
@@ -117,7 +128,13 @@ private slots:
         const auto onlyDisabled = viewsOf<MessageSource>("[{'syncId':'s1','name':'KCB','isEnabled':false}]");
         QCOMPARE(nameOf(elmaro::guessSource(QStringLiteral("QAB1CD2EF3 Confirmed."), onlyDisabled)), QStringLiteral("-"));
         const auto noMobile = viewsOf<MessageSource>("[{'syncId':'s1','name':'KCB'},{'syncId':'s2','name':'ABSA'}]");
-        QCOMPARE(nameOf(elmaro::guessSource(QStringLiteral("QAB1CD2EF3 Confirmed."), noMobile)), QStringLiteral("KCB"));
+        QCOMPARE(nameOf(elmaro::guessSource(QStringLiteral("QAB1CD2EF3 Confirmed."), noMobile)), QStringLiteral("-"));
+        // An Airtel Money text whose sender is switched off is nobody's, not the mobile-money sender's.
+        const auto airtelOff = viewsOf<MessageSource>(
+            "[{'syncId':'s1','name':'M-PESA','senderMatch':'MPESA'},"
+            "{'syncId':'s2','name':'Airtel Money','senderMatch':'AIRTEL','isEnabled':false}]");
+        QCOMPARE(nameOf(elmaro::guessSource(QStringLiteral("Airtel Money: You have received Ksh 5.00 from X."), airtelOff)),
+                 QStringLiteral("-"));
     }
 
     void ruleFor_data() {

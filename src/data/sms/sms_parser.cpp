@@ -20,40 +20,58 @@ namespace {
 constexpr qsizetype kMaxTextLength = 2000;
 
 const QString kAmount = QStringLiteral(R"((?:Kshs?|KES)\.?\s*([\d,]+(?:\.\d+)?))");
+const QString kNumericDate = QStringLiteral(R"((\d{1,2})[/-](\d{1,2})[/-](\d{2,4}))");
+const QString kWordedDate = QStringLiteral(
+    R"((\d{1,2})(?:st|nd|rd|th)?[ -](Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*\.?,?[ -](\d{4}|\d{2})\b)");
+const QString kTime = QStringLiteral(R"((?:,?\s*(?:at\s*)?(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(AM|PM)?)?)");
+// A transaction code: ten capitals and digits (nine in older texts), holding both. A phone number or an
+// account number is digits only, and a word in capitals has no digit.
+const QString kCode = QStringLiteral(R"((?=[A-Z0-9]{0,9}[A-Z])(?=[A-Z0-9]{0,9}\d)[A-Z0-9]{9,10}(?![A-Z0-9]))");
 
 QRegularExpression re(const QString& pattern) { return ecmaRegex(pattern); }
 QRegularExpression cs(const QString& pattern) { return ecmaRegex(pattern, true); }
 
 struct Patterns {
     // splitMessages
-    QRegularExpression codeStart = cs(QStringLiteral(R"(^([A-Z0-9]{10})(\s|$))"));
+    QRegularExpression codeStart = cs(QStringLiteral(R"(^()") + kCode + QStringLiteral(R"()(\s|$))"));
     QRegularExpression wordStart = re(QStringLiteral(R"(^(Dear|Confirmed|Your transaction|Failed|You have)\b)"));
     // A buffer of a header alone: a code, a code and "Confirmed.", or "Dear …,".
-    QRegularExpression headerOnly =
-        cs(QStringLiteral(R"(^(?:[A-Z0-9]{10}(?:\s+(?i:confirmed)\.?)?|(?i:dear)\s[^,]{1,60},)$)"));
+    QRegularExpression headerOnly = cs(QStringLiteral(R"(^(?:)") + kCode +
+                                       QStringLiteral(R"((?:\s+(?i:confirmed)\.?)?|(?i:dear)\s[^,]{1,60},)$)"));
     // "CODE Confirmed." inside a line, where a second message starts.
-    QRegularExpression innerHeader = cs(QStringLiteral(R"((?<=[\s.,;:!?)])[A-Z0-9]{10}\s+(?i:confirmed)\b)"));
+    QRegularExpression innerHeader =
+        cs(QStringLiteral(R"((?<=[\s.,;:!?)]))") + kCode + QStringLiteral(R"(\s+(?i:confirmed)\b)"));
 
     // parseSms
     QRegularExpression notATransaction = re(QStringLiteral(
         R"(wrong PIN|^failed|insufficient funds|is overdue|now fully paid|has been cancelled|could not be (?:processed|completed)|declined|reminder)"));
     // Further wordings of a refused or failed transaction, and of a balance enquiry.
     QRegularExpression refusedNotice = re(QStringLiteral(
-        R"(\bfail(?:ed|ure|s)?\b|\bunsuccessful\b|\bnot successful\b|\b(?:was|were|has|have) not been\b|\b(?:was|were) not (?:processed|completed|sent|successful|approved)\b|\b(?:cannot|can ?not|can't|could ?not|couldn't|unable to|not able to)\b|\b(?:refused|rejected|denied)\b|\binsufficient\b|\bnot (?:authori[sz]ed|approved|allowed)\b|\binvalid\b)"));
+        R"(\bfail(?:ed|ure|s)?\b|\bunsuccessful\b|\bnot successful\b|\b(?:was|were|has|have) not been\b|\b(?:was|were) not (?:processed|completed|sent|successful|approved)\b|\b(?:cannot|can ?not|can't|could ?not|couldn't|unable to|not able to)\b|\b(?:refused|rejected|denied)\b|\binsufficient\b|\bnot (?:authori[sz]ed|approved|allowed)\b|\binvalid\b|\bincorrect\b|\b(?:is being|will be) processed\b|\bpending\b|\bexceed(?:s|ed)?\b|\bduplicate\b|\btimed out\b|^sorry\b)"));
     QRegularExpression reversedMoney =
         re(QStringLiteral(R"(\b(?:has|have) been (?:successfully )?reversed\b|\b(?:was|is|were) (?:successfully )?reversed\b)"));
     QRegularExpression balanceEnquiry = re(QStringLiteral(R"(\b(?:en|in)quiry\b|\bmini[- ]?statement\b)"));
+    // A sentence of advice to the reader ("If this transaction was not authorised by you, call …").
+    QRegularExpression advice = re(QStringLiteral(
+        R"((?:^|(?<=[.!?] ))(?:If\b|In case\b|Failure to (?:re)?pay\b|For (?:any |all |more )?(?:en|in)quir|For (?:help|assistance|queries|complaints)\b|(?:Please |Kindly )?(?:call|contact)\b|To report\b|Did ?n[o']t\b|Not you\b).*?(?:[.!?](?= |$)|$))"));
 
     // Missing blanks: after a full stop before a word, between a word and "Ksh", after an amount.
     // A full stop after a word of two or more (not the "J." of "J.K."), or after a number, then a letter.
-    QRegularExpression tidyStop = cs(QStringLiteral(R"((?<=[A-Za-z0-9]{2}|\d)\.(?=[A-Za-z]))"));
+    // Not inside an id such as "MP260709.1130.B67890".
+    QRegularExpression tidyStop = cs(QStringLiteral(R"((?<=[A-Za-z0-9]{2}|\d)\.(?=[A-Za-z])(?![A-Za-z]\d))"));
     QRegularExpression tidyBeforeCurrency = cs(QStringLiteral(R"((?<=[a-z])(?=(?:Kshs?|KSHS?|KES)\.?\s?\d))"));
     QRegularExpression tidyAfterAmount = cs(QStringLiteral(R"(((?:Kshs?|KSHS?|KES)\.?\s*[\d,]*\d(?:\.\d+)?)(?=[a-z]))"));
+    // An amount written with its currency after the number ("50.00Ksh"), turned round.
+    QRegularExpression currencyAfter = re(QStringLiteral(R"((?<![\w.,])(\d[\d,]*(?:\.\d+)?) ?(Kshs?|KES)\b)"));
 
-    QRegularExpression balance = re(QStringLiteral(R"(balance (?:is|was)[:]?\s*(?:Kshs?|KES)?\.?\s*([\d,]+(?:\.\d+)?))"));
+    // "balance is …", "Bal: …", "Balance Ksh …"; group 1 names the account when it is M-PESA itself (not
+    // "KCB M-PESA" or "Fuliza M-PESA"), group 2 is the figure.
+    QRegularExpression balance = re(QStringLiteral(
+        R"((?:(?<!kcb )(?<!fuliza )(m-?pesa )(?:account )?)?\b(?:balance|bal)\b\.?\s*(?:(?:(?:is|was)\b(?: now)?\s*:?|:)\s*(?:Kshs?|KES)?|(?:Kshs?|KES))\.?\s*([\d,]+(?:\.\d+)?))"));
     QRegularExpression transactionCost = re(QStringLiteral(R"(Transaction cost,?\s*)") + kAmount);
     QRegularExpression facilityFee = re(QStringLiteral(R"(facility fee of\s*)") + kAmount);
-    QRegularExpression noise[8] = {
+    QRegularExpression statedFee = re(QStringLiteral(R"(\b(?:fee|charges?)\b\s*:?\s*)") + kAmount);
+    QRegularExpression noise[9] = {
         re(QStringLiteral(
             R"((?:new |your )?(?:m-?pesa |account |fuliza m-?pesa )?balance (?:is|was)[:]?\s*(?:Kshs?|KES)?\.?\s*[\d,]+(?:\.\d+)?)")),
         re(QStringLiteral(R"(Transaction cost,?\s*)") + kAmount),
@@ -64,27 +82,48 @@ struct Patterns {
         re(QStringLiteral(R"(repayment of\s*)") + kAmount + QStringLiteral(" is due")),
         // A balance in any other wording ("Avail. Bal: KES …", "balance was: M-PESA Account : Ksh…").
         re(QStringLiteral(R"(\bbal(?:ance)?\b\.?[^.]{0,40}?)") + kAmount),
+        re(QStringLiteral(R"(\b(?:fee|charges?)\b\s*:?\s*)") + kAmount),
     };
     QRegularExpression amount = re(kAmount);
     QRegularExpression amountOf = re(QStringLiteral(R"(amount of\s*([\d,]+(?:\.\d+)?))"));
 
     // Kind tests, in order.
     QRegularExpression fuliza = re(QStringLiteral(R"(used to (?:fully |partially )?pay your outstanding Fuliza)"));
-    QRegularExpression loan = re(QStringLiteral(R"(loan of .*?(?:has been )?(?:processed|disbursed|sent to|credited))"));
+    QRegularExpression loan =
+        re(QStringLiteral(R"(loan of .*?(?:has been )?(?:processed|disbursed|sent to|credited|approved|deposited))"));
     QRegularExpression loanToAccount = re(QStringLiteral(R"(sent to your (.+?) Account)"));
-    QRegularExpression loanName = re(QStringLiteral(R"(your (.+?) loan)"));
+    QRegularExpression loanName = re(QStringLiteral(R"(your ((?:(?!your ).)+?) loan)"));
     QRegularExpression loanRepaid = re(QStringLiteral(
         R"((?:loan|loan file|file) has been (?:partially |fully )?repaid|repayment of .*?(?:received|successful))"));
-    QRegularExpression received =
-        re(QStringLiteral(R"(You have received\s*)") + kAmount + QStringLiteral(R"( from (.+?)(?: on \d| New |\.\s|$))"));
+    // A loan repaid in other words: "Ksh … from your M-PESA account has been used to repay your … loan".
+    QRegularExpression repaidWord = re(QStringLiteral(R"(\brepa(?:id|y|ying|yment)\b)"));
+    QRegularExpression loanWord = re(QStringLiteral(R"(\bloans?\b)"));
+    QRegularExpression received = re(QStringLiteral(R"((?:You have )?received\s*)") + kAmount +
+                                     QStringLiteral(R"( from (.+?)(?: on \d| New |\.\s|$))"));
     QRegularExpression paidTo = re(QStringLiteral(R"(\bpaid to (.+?)\.?\s+on \d)"));
+    // "Paid Ksh … to …", as Airtel Money writes it.
+    QRegularExpression paidAmountTo =
+        re(QStringLiteral(R"(\bpaid\s*)") + kAmount + QStringLiteral(R"(\s*to (.+?)\.?(?: on \d|(?<!\bno)\.\s|$))"));
+    // A payment to a business for an account is a paybill payment, whatever verb carries it.
+    QRegularExpression forAccount = re(QStringLiteral(
+        R"(^(.+?),?\s+(?:for\s+)?(?:account|acc|a/c)\b\.?(?:\s*(?:no\b\.?|number\b))?\s*[:#]?\s*([A-Z0-9][A-Z0-9-]*)\b)"));
+    QRegularExpression paybillWord = re(QStringLiteral(R"(\bpay ?bill\b|\bbusiness (?:no|number)\b)"));
     QRegularExpression sentForAccount = re(QStringLiteral(R"(sent to (.+?) for account (.+?) on \d)"));
     QRegularExpression airtimeBusiness = re(QStringLiteral(R"(airtime|data bundle)"));
     QRegularExpression sentTo = re(QStringLiteral(R"(sent to (.+?) on \d)"));
+    // "Sent Ksh … to …", as Airtel Money writes it.
+    QRegularExpression sentAmountTo =
+        re(QStringLiteral(R"(\bsent\s*)") + kAmount + QStringLiteral(R"(\s*to (.+?)\.?(?: on \d|(?<!\bno)\.\s|$))"));
     QRegularExpression withdraw =
-        re(QStringLiteral(R"(Withdraw\s*)") + kAmount + QStringLiteral(R"( from (.+?)(?: New|\.\s|$))"));
-    QRegularExpression agentNumber = cs(QStringLiteral(R"(^\d+\s*-\s*)"));
-    QRegularExpression boughtAirtime = re(QStringLiteral(R"(bought\s*)") + kAmount + QStringLiteral(" of airtime"));
+        re(QStringLiteral(R"(Withdrawn?\s*)") + kAmount + QStringLiteral(R"( from (.+?)(?: on \d| New|\.\s|$))"));
+    QRegularExpression agentNumber = cs(QStringLiteral(R"(^(?:[Aa]gent\s*(?:[Nn]o\.?|ID|[Nn]umber)?\s*:?\s*)?(?:\d+\s*-\s*)?)"));
+    // Airtime or a data bundle bought, in any order of the words ("You bought Ksh… of airtime", "Airtime
+    // purchase of Ksh…", "bought a 1GB bundle worth Ksh…").
+    QRegularExpression boughtAirtime = re(QStringLiteral(
+        R"(\b(?:bought|purchased?|recharged?|top(?:ped)?[- ]?up)\b(?:[^.]|\.(?=\d)){0,80}?\b(?:airtime|bundles?|data)\b|\b(?:airtime|bundles?|data bundle)\b(?:[^.]|\.(?=\d)){0,60}?\b(?:purchased?|bought|top(?:ped)?[- ]?up|recharged?)\b)"));
+    // "You have transferred Ksh… from your KCB M-PESA account to your M-PESA account".
+    QRegularExpression savingsTransfer = re(QStringLiteral(R"(transferr?ed\s*)") + kAmount +
+                                            QStringLiteral(R"(\s*(to|from) (?:your )?((?!your )[A-Za-z&]+ M-?PESA|M-?Shwari|[A-Za-z -]*?(?:savings|lock)) account)"));
     // "transfered", a common misspelling, reads as "transferred".
     QRegularExpression savings =
         re(QStringLiteral(R"(transferr?ed (to|from) (M-?Shwari|[A-Za-z -]*?(?:savings|lock|account)))"));
@@ -93,29 +132,65 @@ struct Patterns {
     QRegularExpression phoneDeposit = re(QStringLiteral(R"(from (.+?) Phone No\.?.*?received via M-?Pesa)"));
     QRegularExpression depositedTo = re(QStringLiteral(R"(deposited to (.+?)(?: in favou?r of (.+?))?\s+Ref)"));
     QRegularExpression creditedToPhone = re(QStringLiteral(R"(has been credited to (\+?[\d*]{9,13})\s+(.+?)\.?\s+Ref)"));
+    // A bank's "your MPESA transfer of KES. … to … has been processed successfully".
+    QRegularExpression transferDone = re(QStringLiteral(R"(\btransfer of\s*)") + kAmount +
+                                         QStringLiteral(R"((?:\s*to (.+?))?\s+(?:has been |was |is )?(?:successfully )?(?:processed|completed|successful|sent)\b)"));
     QRegularExpression creditedDebited = re(QStringLiteral(R"(\b(credited|debited) (?:with|by)?)"));
-    QRegularExpression bankParty = cs(QStringLiteral(R"((?:from|to|by) ([A-Z][A-Za-z .&'-]{2,40}?)(?: on| Ref|\.|,))"));
+    // "A debit of KES …", "Credit alert: KES …".
+    QRegularExpression creditDebit = re(QStringLiteral(R"(\b(credit|debit)(?: alert| transaction)?\s*(?:of\b|:))"));
+    // A name ends before " on", " Ref", a comma or a full stop that ends a sentence (not the point of
+    // "2.0" or of a domain).
+    QRegularExpression bankParty =
+        cs(QStringLiteral(R"((?:from|to|by|at) ((?:\+?\d{9,12}\s*-?\s*)?[A-Z][A-Za-z0-9 .&'*()/-]{2,40}?)(?: on\b| Ref\b|\.(?=\s|$)|,|$))"));
     QRegularExpression revers = re(QStringLiteral("revers"));
-    QRegularExpression fromParty = re(QStringLiteral(R"(from (.+?)(?: on|\.|$))"));
+    QRegularExpression fromParty = re(QStringLiteral(R"(from (.+?)(?: on\b|\.(?=\s|$)| (?:has|have|was|were|is|being)\b|$))"));
     QRegularExpression receivedWord = re(QStringLiteral(R"(\b(received|deposit(?:ed)?)\b)"));
-    QRegularExpression sentWord = re(QStringLiteral(R"(\b(sent|paid|withdrawn|purchase|payment)\b)"));
-    QRegularExpression toParty = re(QStringLiteral(R"(to (.+?)(?: on|\.|$))"));
+    QRegularExpression sentWord = re(QStringLiteral(R"(\b(sent|paid|withdrawn|purchase|payment|transferred|bought|spent)\b)"));
+    QRegularExpression toParty = re(QStringLiteral(R"(to (.+?)(?: on\b|\.(?=\s|$)| (?:has|have|was|were|is|being)\b|$))"));
+
+    // The tidy-up of a raw name: what follows " via ", a tail in brackets holding digits, a leading
+    // "Mpesa - ", a trailing till, paybill or account number, and a phone number written before the name.
+    QRegularExpression viaTail = re(QStringLiteral(R"(\s+via\s+.*$)"));
+    QRegularExpression bracketTail = re(QStringLiteral(R"(\s*\([^()]*\d[^()]*\)\s*$)"));
+    QRegularExpression mpesaPrefix = re(QStringLiteral(R"(^m-?pesa\s*-\s*)"));
+    QRegularExpression numberTail = re(QStringLiteral(
+        R"(,?\s+(?:(?:till|pay ?bill|business)(?:\s*(?:no\b\.?|number\b))?|(?:acc(?:ount)?|a/c)\s*(?:no\b\.?|number\b)|a/c)\s*[:#.]?\s*\d+$)"));
+    QRegularExpression phoneFirst =
+        cs(QStringLiteral(R"(^(\+?254\d{9}|0\d{9}|0\d{2,3}\*+\d{2,4}|\d{10,12}|[1-9]\d{8})\s+(\S.*)$)"));
+
+    // A promotion: an offer, not a report of money that moved.
+    QRegularExpression promotion = re(QStringLiteral(
+        R"(\bup to\b|\bqualif(?:y|ies|ied)\b|\beligible\b|\boffers?\b|\bwin(?:ners?)?\b|\bstand a chance\b|\bpromo(?:tion)?\b|\bT ?& ?Cs?\b|\bterms (?:and|&) conditions\b|\bdial \*|\bopt[- ]?out\b|\bdiscount\b|\bcash ?back\b|\bfree\b|\bapply now\b|\bhttps?://|\bwww\.)"));
+    // A payment that falls due, told before any money moved (a text without a code).
+    QRegularExpression dueNotice = re(QStringLiteral(R"(\b(?:is|are|falls?|fall) due\b)"));
+    // An offer of a limit ("You have received a Fuliza M-PESA limit of Ksh …") moves no money either.
+    QRegularExpression limit = re(QStringLiteral(R"(\blimits?\b)"));
+    QRegularExpression movedMoney = re(QStringLiteral(
+        R"(\b(?:has|have) been (?:approved and )?(?:credited|debited|sent|paid|received|deposited|transferred|disbursed)\b|\byou have (?:received|sent|paid|bought|withdrawn|transferred)\b|\b(?:was|were) (?:credited|debited|paid|sent|received)\b)"));
 
     // _reference
-    QRegularExpression mpesaRef = re(QStringLiteral(R"(M-?PESA Ref\.?\s*([A-Z0-9]{10})\b)"));
+    QRegularExpression mpesaRef = re(QStringLiteral(R"(M-?PESA Ref\.?\s*([A-Z0-9]{9,10})\b)"));
     // "CODE confirmed." in any letter case of the word; the code itself is in capitals.
-    QRegularExpression confirmedRef = cs(QStringLiteral(R"(^([A-Z0-9]{10})\s+(?i:Confirmed))"));
-    QRegularExpression refWord = re(QStringLiteral(R"(Ref(?:erence)?\.?(?:\s*Number)?[:.]?\s*([A-Z0-9]{8,}))"));
+    QRegularExpression confirmedRef = cs(QStringLiteral(R"(^()") + kCode + QStringLiteral(R"()\s+(?i:Confirmed))"));
+    // Airtel Money's and the banks' names of a transaction id: "TID: …", "Txn ID …", "Trans. ID: …".
+    QRegularExpression transactionId = re(QStringLiteral(
+        R"(\b(?:TID|Txn\.?\s?ID|Trans(?:action)?\.?\s?(?:ID|No\.?|Number|Code))\b\.?\s*[:#]?\s*([A-Z0-9]+(?:[.\-/][A-Z0-9]+)*))"));
+    QRegularExpression refWord =
+        re(QStringLiteral(R"(Ref(?:erence)?\.?(?:\s*(?:Number|No\b\.?))?[:.]?\s*([A-Z0-9]{8,}))"));
     QRegularExpression digit = cs(QStringLiteral(R"(\d)"));
 
     // _parseDate
-    QRegularExpression dueDate =
-        re(QStringLiteral(R"((?:due|overdue since|within|by|before)\s+(?:on\s+)?\d{1,2}[/-]\d{1,2}[/-]\d{2,4})"));
-    QRegularExpression date = re(QStringLiteral(
-        R"(on (\d{1,2})[/-](\d{1,2})[/-](\d{2,4})\s*(?:at\s*(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(AM|PM)?)?)"));
+    QRegularExpression dueDate = re(QStringLiteral(R"((?:due|overdue since|within|by|before)\s+(?:on\s+)?(?:)") +
+                                    kNumericDate + u'|' + kWordedDate + u')');
+    // The time may follow with or without "at" ("on 09/07/26 10:15").
+    QRegularExpression date = re(QStringLiteral("on ") + kNumericDate + kTime);
+    // "on 9th Jul 2026", "on 9 July, 2026 at 10:15 AM".
+    QRegularExpression wordedDate = re(QStringLiteral("on ") + kWordedDate + kTime);
 
     // _splitPhone
-    QRegularExpression phoneAtEnd = cs(QStringLiteral(R"(\s(\+?254\d{9}|0\d{9}|0\d{2,3}\*+\d{2,4}|\d{10,12})$)"));
+    // Nine digits too: a number written without its leading 0.
+    QRegularExpression phoneAtEnd =
+        cs(QStringLiteral(R"(\s(\+?254\d{9}|0\d{9}|0\d{2,3}\*+\d{2,4}|\d{10,12}|[1-9]\d{8})$)"));
 
     // addressedNames
     QRegularExpression dear = cs(QStringLiteral(R"(Dear ([A-Za-z][A-Za-z .'-]{2,60}?),)"));
@@ -158,6 +233,17 @@ QStringList words(const QString& text) {
 
 QString tidy(const Patterns& p, const QString& folded) {
     QString t = replaceAll(p.tidyStop, folded, QStringLiteral(". "));
+    if (const QList<QRegularExpressionMatch> after = allMatches(p.currencyAfter, t, 0); !after.isEmpty()) {
+        QString turned;
+        qsizetype copied = 0;
+        for (const QRegularExpressionMatch& m : after) {
+            turned += QStringView(t).mid(copied, m.capturedStart() - copied);
+            turned += m.captured(2) + m.captured(1);
+            copied = m.capturedEnd();
+        }
+        turned += QStringView(t).mid(copied);
+        t = std::move(turned);
+    }
     t = replaceAll(p.tidyBeforeCurrency, t, QStringLiteral(" "));
     QString out;
     qsizetype copied = 0;
@@ -171,6 +257,16 @@ QString tidy(const Patterns& p, const QString& folded) {
     return out;
 }
 
+std::optional<QString> partyName(const Patterns& p, const std::optional<QString>& raw) {
+    if (!raw) return raw;
+    QString name = replaceAll(p.viaTail, *raw, QString());
+    name = replaceAll(p.bracketTail, name, QString());
+    name = replaceAll(p.mpesaPrefix, trimSpaces(name), QString());
+    name = replaceAll(p.numberTail, trimSpaces(name), QString());
+    if (const auto m = firstMatch(p.phoneFirst, trimSpaces(name))) return m->captured(2) + u' ' + m->captured(1);
+    return name;
+}
+
 bool isNotice(const Patterns& p, const QString& t) {
     if (matches(p.notATransaction, t) || matches(p.balanceEnquiry, t)) return true;
     // Money given back after a failed payment is a reversal, not a failure notice.
@@ -182,15 +278,23 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
     const Patterns& p = patterns();
     const QString folded = foldSpaces(text);
     if (folded.isEmpty() || folded.size() > kMaxTextLength) return std::nullopt;
-    const QString t = tidy(p, folded);
+    // Sentences of advice tell nothing of what happened: neither their words of failure nor their
+    // numbers and names are read.
+    const QString t = foldSpaces(replaceAll(p.advice, tidy(p, folded), QStringLiteral(" ")));
     if (isNotice(p, t)) return std::nullopt;
 
     QList<std::optional<QString>> names{displayName};
     for (const QString& n : ownNames) names.append(n);
     for (const QString& n : addressedNames(t)) names.append(n);
 
-    const std::optional<double> balance = _num(firstGroup(p.balance, t));
-    const double fee = _num(firstGroup(p.transactionCost, t)).value_or(0) + _num(firstGroup(p.facilityFee, t)).value_or(0);
+    // Of two stated balances (M-PESA and M-Shwari, say) the M-PESA one is the wallet's.
+    std::optional<double> balance;
+    for (const QRegularExpressionMatch& m : allMatches(p.balance, t, 0)) {
+        if (!balance || m.hasCaptured(1)) balance = _num(group(m, 2));
+        if (m.hasCaptured(1)) break;
+    }
+    const double fee = _num(firstGroup(p.transactionCost, t)).value_or(0) + _num(firstGroup(p.facilityFee, t)).value_or(0) +
+                       _num(firstGroup(p.statedFee, t)).value_or(0);
 
     QString s = t;
     for (const QRegularExpression& n : p.noise) s = replaceAll(n, s, QStringLiteral(" "));
@@ -201,6 +305,11 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
 
     const std::optional<QString> reference = _reference(t);
     const std::optional<DateRead> date = _parseDate(t);
+    if (!reference && matches(p.dueNotice, t) && !matches(p.movedMoney, t)) return std::nullopt;
+    // An offer with no code, no date and no word of money that moved is no transaction.
+    if (!reference && !date &&
+        ((matches(p.promotion, t) && !matches(p.movedMoney, t)) || matches(p.limit, t)))
+        return std::nullopt;
 
     struct Made {
         std::optional<QString> counterparty;
@@ -209,7 +318,7 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
     };
     const auto make = [&](const QString& kind, double signedAmount, const std::optional<QString>& raw,
                           const Made& named = {}) {
-        const PhoneSplit split = _splitPhone(raw);
+        const PhoneSplit split = _splitPhone(partyName(p, raw));
         ParsedSms out;
         out.reference = reference;
         out.kind = kind;
@@ -229,16 +338,30 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
     };
     const auto kept = [](const std::optional<QString>& counterparty) { return Made{counterparty, true, {}}; };
 
+    const auto lender = [&] {
+        std::optional<QString> name = _clean(firstGroup(p.loanToAccount, t));
+        if (!name) name = _clean(firstGroup(p.loanName, t));
+        if (!name) name = _clean(QStringLiteral("Loan"));
+        return name;
+    };
+    // A payment to `raw` that names an account is a paybill payment (airtime when the business says so).
+    const auto payment = [&](const QString& raw, const QString& otherwise) {
+        if (const auto m = firstMatch(p.forAccount, raw)) {
+            const std::optional<QString> business = _clean(group(*m, 1));
+            const bool airtime = matches(p.airtimeBusiness, business.value_or(QString()));
+            return make(airtime ? SmsKind::airtime : SmsKind::paybill, -a, business, Made{{}, false, _clean(group(*m, 2))});
+        }
+        return make(matches(p.paybillWord, t) ? SmsKind::paybill : otherwise, -a, raw);
+    };
+
     if (matches(p.fuliza, t)) return make(SmsKind::fuliza, -a, {}, kept(QStringLiteral("Fuliza M-PESA")));
-    if (matches(p.loan, t)) {
-        std::optional<QString> lender = _clean(firstGroup(p.loanToAccount, t));
-        if (!lender) lender = _clean(firstGroup(p.loanName, t));
-        if (!lender) lender = _clean(QStringLiteral("Loan"));
-        return make(SmsKind::loan, a, {}, kept(lender));
-    }
-    if (matches(p.loanRepaid, t)) return make(SmsKind::loanRepayment, -a, {}, kept(QStringLiteral("Loan repayment")));
+    if (matches(p.loan, t)) return make(SmsKind::loan, a, {}, kept(lender()));
+    if (matches(p.loanRepaid, t) ||
+        (matches(p.repaidWord, t) && matches(p.loanWord, t) && !matches(p.sentForAccount, t)))
+        return make(SmsKind::loanRepayment, -a, {}, kept(QStringLiteral("Loan repayment")));
     if (const auto m = firstMatch(p.received, t)) return make(SmsKind::received, a, group(*m, 2));
-    if (const auto m = firstMatch(p.paidTo, t)) return make(SmsKind::till, -a, group(*m, 1));
+    if (const auto m = firstMatch(p.paidTo, t)) return payment(m->captured(1), SmsKind::till);
+    if (const auto m = firstMatch(p.paidAmountTo, t)) return payment(m->captured(2), SmsKind::till);
     if (const auto m = firstMatch(p.sentForAccount, t)) {
         const std::optional<QString> business = _clean(group(*m, 1));
         const bool airtime = matches(p.airtimeBusiness, business.value_or(QString()));
@@ -246,12 +369,17 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
                     Made{{}, false, _clean(group(*m, 2))});
     }
     if (const auto m = firstMatch(p.sentTo, t)) return make(SmsKind::sent, -a, group(*m, 1));
+    if (const auto m = firstMatch(p.sentAmountTo, t)) return payment(m->captured(2), SmsKind::sent);
     if (const auto m = firstMatch(p.withdraw, t)) {
         const QString from = m->captured(2);
         const auto agent = firstMatch(p.agentNumber, from);
         return make(SmsKind::withdraw, -a, _clean(agent ? from.mid(agent->capturedEnd()) : from));
     }
     if (matches(p.boughtAirtime, t)) return make(SmsKind::airtime, -a, {}, kept(QStringLiteral("Airtime")));
+    if (const auto m = firstMatch(p.savingsTransfer, t)) {
+        const bool toSavings = m->captured(2).compare(QLatin1String("to"), Qt::CaseInsensitive) == 0;
+        return make(SmsKind::savings, toSavings ? -a : a, {}, kept(titleName(_clean(group(*m, 3)))));
+    }
     if (const auto m = firstMatch(p.savings, t)) {
         const bool toSavings = m->captured(1).compare(QLatin1String("to"), Qt::CaseInsensitive) == 0;
         return make(SmsKind::savings, toSavings ? -a : a, {}, kept(titleName(_clean(group(*m, 2)))));
@@ -265,13 +393,22 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
     }
     if (const auto m = firstMatch(p.creditedToPhone, t))
         return make(SmsKind::bankOut, -a, m->captured(2) + u' ' + m->captured(1));
-    if (const auto m = firstMatch(p.creditedDebited, t)) {
+    if (const auto m = firstMatch(p.transferDone, t)) return make(SmsKind::bankOut, -a, group(*m, 2));
+    std::optional<QRegularExpressionMatch> bankMove = firstMatch(p.creditedDebited, t);
+    if (!bankMove) bankMove = firstMatch(p.creditDebit, t);
+    if (const auto& m = bankMove) {
         const std::optional<QString> raw = firstGroup(p.bankParty, t);
-        if (m->captured(1).toLower() == QLatin1String("credited")) return make(SmsKind::bankIn, a, raw);
-        return make(SmsKind::bankOut, -a, raw);
+        if (!m->captured(1).startsWith(QLatin1String("credit"), Qt::CaseInsensitive)) return make(SmsKind::bankOut, -a, raw);
+        // Money credited back, or lent, has a kind of its own.
+        if (matches(p.revers, t)) return make(SmsKind::reversal, a, raw);
+        if (matches(p.loanWord, t) && !matches(p.repaidWord, t)) return make(SmsKind::loan, a, {}, kept(lender()));
+        return make(SmsKind::bankIn, a, raw);
     }
     if (matches(p.revers, t)) return make(SmsKind::reversal, a, firstGroup(p.fromParty, t));
-    if (matches(p.receivedWord, t)) return make(SmsKind::bankIn, a, firstGroup(p.fromParty, t));
+    if (matches(p.receivedWord, t)) {
+        if (matches(p.loanWord, t) && !matches(p.repaidWord, t)) return make(SmsKind::loan, a, {}, kept(lender()));
+        return make(SmsKind::bankIn, a, firstGroup(p.fromParty, t));
+    }
     if (matches(p.sentWord, t)) return make(SmsKind::bankOut, -a, firstGroup(p.toParty, t));
     return std::nullopt;
 }
@@ -412,6 +549,10 @@ std::optional<QString> _reference(const QString& text) {
     const Patterns& p = patterns();
     if (const auto code = firstGroup(p.mpesaRef, text)) return code->toUpper();
     if (const auto code = firstGroup(p.confirmedRef, text)) return code;
+    for (const QRegularExpressionMatch& m : allMatches(p.transactionId, text, 0)) {
+        const QString code = m.captured(1);
+        if (code.size() >= 6 && matches(p.digit, code)) return code.toUpper();
+    }
     // A word after "Ref" is a code only with a digit or written in capitals ("Ref: transfer" is none).
     for (const QRegularExpressionMatch& m : allMatches(p.refWord, text, 0)) {
         const QString code = m.captured(1);
@@ -423,10 +564,14 @@ std::optional<QString> _reference(const QString& text) {
 std::optional<DateRead> _parseDate(const QString& text) {
     const Patterns& p = patterns();
     const QString undated = replaceAll(p.dueDate, text, QStringLiteral(" "));
-    const auto m = firstMatch(p.date, undated);
+    auto m = firstMatch(p.date, undated);
+    const auto worded = firstMatch(p.wordedDate, undated);
+    const bool byName = worded && (!m || worded->capturedStart() < m->capturedStart());
+    if (byName) m = worded;
     if (!m) return std::nullopt;
+    static const QString months = QStringLiteral("janfebmaraprmayjunjulaugsepoctnovdec");
     const int day = m->captured(1).toInt();
-    const int month = m->captured(2).toInt();
+    const int month = byName ? int(months.indexOf(m->captured(2).toLower())) / 3 + 1 : m->captured(2).toInt();
     int year = m->captured(3).toInt();
     if (year < 100) year += 2000;
     const bool statesTime = m->hasCaptured(4);

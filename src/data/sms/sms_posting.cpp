@@ -25,11 +25,14 @@ int signOf(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 QString messageSyncId(const ParsedSms& parsed, const QString& senderName, const QDateTime& date,
                       const std::optional<QString>& bodyWhenUndated) {
     if (parsed.reference) return stableUuid(QStringLiteral("sms:") + parsed.reference->toUpper());
-    if (!parsed.date && bodyWhenUndated)
-        return stableUuid(QStringLiteral("sms:body:") + senderName.toLower() + u'|' + foldSpaces(*bodyWhenUndated));
+    if (!parsed.date && bodyWhenUndated) return messageTextId(senderName, *bodyWhenUndated);
     // Locale-free: the C locale's two decimals without grouping, whatever the desktop's.
     const QString amount = QLocale::c().toString(std::abs(parsed.amount), 'f', 2);
     return stableUuid(QStringLiteral("sms:") + senderName.toLower() + u'|' + isoString(date).left(16) + u'|' + amount);
+}
+
+QString messageTextId(const QString& senderName, const QString& body) {
+    return stableUuid(QStringLiteral("sms:body:") + senderName.toLower() + u'|' + foldSpaces(body));
 }
 
 std::optional<OrderedJson> mergeSameReference(const PendingMessage& message, const std::optional<QString>& walletSyncId,

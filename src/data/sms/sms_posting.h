@@ -24,6 +24,10 @@ class DataSet;
 QString messageSyncId(const ParsedSms& parsed, const QString& senderName, const QDateTime& date,
                       const std::optional<QString>& bodyWhenUndated = std::nullopt);
 
+// The id of a message known by its sender and folded text alone: an undated paste, or a second message
+// whose usual id another text already holds.
+QString messageTextId(const QString& senderName, const QString& body);
+
 // The keys to put over the stored side `message` when a second text of the same reference reports the
 // other direction in another wallet; none when it is no such second side (also when `message` is a merged
 // transfer already). The fee is the one of the side whose money left.

@@ -7,7 +7,9 @@
 #include "data/sms/ecma_regex.h"
 #include "data/sms/sms_parser.h"
 #include "data/sms/sms_posting.h"
+#include "data/local/local_db.h"
 #include "data/store/data_controller.h"
+#include "data/store/state_error.h"
 
 #include <QPointer>
 #include <QSet>
@@ -20,6 +22,16 @@ namespace {
 OrderedJson textOrNull(const std::optional<QString>& text) {
     if (!text) return nullptr;
     return text->toStdString();
+}
+
+// Whether `body` is the text of the stored message, or one of the two texts of a merged one.
+bool sameText(const PendingMessage& message, const QString& body) {
+    const QString stored = message.body().value_or(QString());
+    const QString text = foldSpaces(body);
+    if (foldSpaces(stored) == text) return true;
+    for (const QString& part : stored.split(QStringLiteral("\n\n")))
+        if (foldSpaces(part) == text) return true;
+    return false;
 }
 
 // One message of the batch being built.
@@ -68,37 +80,56 @@ QCoro::Task<std::optional<QString>> SmsScanner::scan(bool ask) {
 }
 
 QCoro::Task<> SmsScanner::ensureSources() {
-    const DataSet::Ptr set = parts_.data.state();
-    if (!set->loaded() || parts_.preferences.getBool(seededKey).value_or(false)) co_return;
-    if (set->messageSources().isEmpty()) {
-        QList<Wallet> active;
-        for (const Wallet& w : set->wallets())
-            if (!w.isArchived()) active << w;
-        std::vector<RecordChange> changes;
-        for (const DefaultSender& d : defaultSenders()) {
-            const QRegularExpression pattern = ecmaRegex(d.walletPattern);
-            std::optional<QString> wallet;
-            for (const Wallet& w : active)
-                if (matches(pattern, w.name())) {
-                    wallet = w.syncId();
-                    break;
-                }
-            OrderedJson m = OrderedJson::object();
-            m["syncId"] = stableUuid(QStringLiteral("source:") + d.senderMatch).toStdString();
-            m["name"] = d.name.toStdString();
-            m["senderMatch"] = d.senderMatch.toStdString();
-            m["walletSyncId"] = textOrNull(wallet);
-            m["isEnabled"] = d.senderMatch == QLatin1String("MPESA") || wallet.has_value();
-            changes.push_back({Kind::messageSources, Record::fromJson(m)});
+    if (!parts_.data.state()->loaded()) co_return;
+    const std::shared_ptr<LocalDb> db = parts_.data.db();
+    if (seededIn_.lock() == db) co_return;
+    // The scanner can go with its account while a read or write is under way: touch nothing of it then,
+    // and seed nothing into an account that was closed meanwhile.
+    const QPointer<SmsScanner> self(this);
+    const auto stillOpen = [&] {
+        if (!self) return false;
+        try {
+            return parts_.data.db() == db;
+        } catch (const StateError&) {
+            return false;
         }
-        // The scanner can go with its account while the write is under way: touch nothing of it then.
-        const QPointer<SmsScanner> self(this);
-        auto saving = parts_.data.saveAll(std::move(changes));
-        co_await saving;
-        if (!self) co_return;
+    };
+    auto reading = db->meta(seededKey);
+    const std::optional<QString> seeded = co_await reading;
+    if (!stillOpen()) co_return;
+    if (seeded != QLatin1String("true")) {
+        const DataSet::Ptr set = parts_.data.state();
+        if (set->messageSources().isEmpty()) {
+            QList<Wallet> active;
+            for (const Wallet& w : set->wallets())
+                if (!w.isArchived()) active << w;
+            std::vector<RecordChange> changes;
+            for (const DefaultSender& d : defaultSenders()) {
+                const QRegularExpression pattern = ecmaRegex(d.walletPattern);
+                std::optional<QString> wallet;
+                for (const Wallet& w : active)
+                    if (matches(pattern, w.name())) {
+                        wallet = w.syncId();
+                        break;
+                    }
+                OrderedJson m = OrderedJson::object();
+                m["syncId"] = stableUuid(QStringLiteral("source:") + d.senderMatch).toStdString();
+                m["name"] = d.name.toStdString();
+                m["senderMatch"] = d.senderMatch.toStdString();
+                m["walletSyncId"] = textOrNull(wallet);
+                m["isEnabled"] = d.senderMatch == QLatin1String("MPESA") || wallet.has_value();
+                changes.push_back({Kind::messageSources, Record::fromJson(m)});
+            }
+            auto saving = parts_.data.saveAll(std::move(changes));
+            co_await saving;
+            if (!stillOpen()) co_return;
+        }
+        // Only once the senders are stored: a failed save seeds again next time.
+        auto marking = db->setMeta(seededKey, QStringLiteral("true"));
+        co_await marking;
+        if (!stillOpen()) co_return;
     }
-    // Only once the senders are stored: a failed save seeds again next time.
-    parts_.preferences.setBool(seededKey, true);
+    seededIn_ = db;
 }
 
 std::shared_ptr<const SmsScanner::Prepared> SmsScanner::prepared(const DataSet::Ptr& set) {
@@ -146,6 +177,14 @@ QCoro::Task<IngestResult> SmsScanner::ingest(QList<IncomingSms> messages) {
                      [](const IncomingSms& a, const IncomingSms& b) { return a.date < b.date; });
     std::vector<Entry> batch;
     QHash<QString, std::size_t> at;
+    const auto existingOf = [&](const QString& id, QHash<QString, std::size_t>::const_iterator inBatch) {
+        std::optional<PendingMessage> existing;
+        if (inBatch != at.constEnd())
+            existing = PendingMessage(Record::fromJson(batch[*inBatch].map));
+        else if (const auto known = prep->known.constFind(id); known != prep->known.constEnd())
+            existing = *known;
+        return existing;
+    };
     const QList<MessageSource>& sources = set->messageSources();
 
     for (const IncomingSms& in : messages) {
@@ -157,7 +196,24 @@ QCoro::Task<IngestResult> SmsScanner::ingest(QList<IncomingSms> messages) {
         if (!source) source = guessSource(in.body, sources);
         const QString senderName = source ? source->name() : in.sender;
         const QDateTime date = parsed->date.value_or(in.date);
-        const QString id = messageSyncId(*parsed, senderName, date, pasted ? std::optional(in.body) : std::nullopt);
+        QString id = messageSyncId(*parsed, senderName, date, pasted ? std::optional(in.body) : std::nullopt);
+        auto inBatch = at.constFind(id);
+        std::optional<PendingMessage> existing = existingOf(id, inBatch);
+        if (existing && sameText(*existing, in.body)) continue;
+        // The id is taken by another text: without a reference (two equal debits of one day), or of the
+        // same reference and sender but another kind of movement (a Fuliza repayment beside the credit of
+        // its code). That one is known by its text instead of being dropped. The same movement told again
+        // is a repeat; another sender's text of the reference is the other side of one move, merged below.
+        if (existing && parsed->reference && existing->sender() == senderName) {
+            const std::optional<QString> kind = existing->kind();
+            if (!kind || *kind == parsed->kind || *kind == SmsKind::transfer) continue;
+        }
+        if (existing && (!parsed->reference || existing->sender() == senderName)) {
+            id = messageTextId(senderName, in.body);
+            inBatch = at.constFind(id);
+            existing = existingOf(id, inBatch);
+            if (existing) continue;
+        }
         const Suggestion s = suggest(*parsed, in.body, prep->index, pasted ? std::nullopt : std::optional(in.date),
                                      source ? source->walletSyncId() : std::nullopt);
 
@@ -181,17 +237,11 @@ QCoro::Task<IngestResult> SmsScanner::ingest(QList<IncomingSms> messages) {
         m["status"] = s.ignored ? "Ignored" : "Pending";
 
         Entry entry{id, {}, false, false};
-        const auto inBatch = at.constFind(id);
-        std::optional<PendingMessage> existing;
-        if (inBatch != at.constEnd())
-            existing = PendingMessage(Record::fromJson(batch[*inBatch].map));
-        else if (const auto known = prep->known.constFind(id); known != prep->known.constEnd())
-            existing = *known;
         if (!existing) {
             entry.map = std::move(m);
             entry.isNew = true;
         } else {
-            if (!existing->isPending() || existing->sender() == senderName) continue;
+            if (!existing->isPending()) continue;
             const auto merge = mergeSameReference(*existing, s.walletSyncId, parsed->amount, parsed->fee);
             if (!merge) continue;
             entry.map = existing->data().toJson();

@@ -3,7 +3,8 @@
 // messages come in only by pasting them, so a scan reads nothing and changes nothing. The ingest turns
 // texts into pending messages (never one twice), merges the two sides of a move between the user's own
 // wallets, posts what a contact rule approves and writes the lot in one batch; the default senders are
-// seeded once per device.
+// seeded once per account (the flag lives in the account's own file, so every account on a device gets
+// them, and one whose user removed them stays without).
 //
 // What the ingest reads of the account (known messages, the names the user is addressed by, the
 // suggestion index, the fee category) is prepared once per snapshot and kept until the snapshot changes.
@@ -27,6 +28,7 @@
 namespace elmaro {
 
 class DataController;
+class LocalDb;
 
 struct SmsScanState {
     bool busy = false;
@@ -66,7 +68,7 @@ public:
 
     // `ask`: the user asked for the scan, so they hear why nothing was read. Never fails.
     [[nodiscard]] QCoro::Task<std::optional<QString>> scan(bool ask = false);
-    // Seeds the default senders once per device, into a loaded account that has none.
+    // Seeds the default senders once per account, into a loaded account that has none.
     [[nodiscard]] QCoro::Task<> ensureSources();
     // Parses, attributes, de-duplicates, merges and stores the texts with one save.
     [[nodiscard]] QCoro::Task<IngestResult> ingest(QList<IncomingSms> messages);
@@ -82,6 +84,7 @@ private:
     SmsScanState state_;
     std::optional<QDateTime> lastScan_;
     std::shared_ptr<const Prepared> prepared_;
+    std::weak_ptr<LocalDb> seededIn_; // the account file known to be seeded, so an ingest asks it once
 };
 
 } // namespace elmaro

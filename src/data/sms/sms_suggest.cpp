@@ -175,8 +175,13 @@ std::optional<MessageSource> sourceFor(const QList<MessageSource>& sources, cons
 
 std::optional<MessageSource> guessSource(const QString& body, const QList<MessageSource>& sources) {
     static const QRegularExpression confirmation =
-        ecmaRegex(QStringLiteral("^[A-Z0-9]{10}\\s+(?i:confirmed)"), true);
+        ecmaRegex(QStringLiteral(R"(^(?=[A-Z0-9]{0,9}[A-Z])(?=[A-Z0-9]{0,9}\d)[A-Z0-9]{9,10}\s+(?i:confirmed))"), true);
     static const QRegularExpression viaMpesa = ecmaRegex(QStringLiteral("via m-?pesa|m-?pesa ref"));
+    static const QRegularExpression airtel = ecmaRegex(QStringLiteral(R"(\bairtel\b)"));
+    static const QRegularExpression namesMpesa = ecmaRegex(QStringLiteral("m-?pesa"));
+    // Wordings only the mobile-money service's own texts use.
+    static const QRegularExpression mpesaWording =
+        ecmaRegex(QStringLiteral(R"(^confirmed\b|\bm-?pesa balance\b|\bfuliza m-?pesa\b|\bm-?shwari\b)"));
     QList<MessageSource> enabled;
     for (const MessageSource& s : sources)
         if (s.isEnabled()) enabled << s;
@@ -187,7 +192,15 @@ std::optional<MessageSource> guessSource(const QString& body, const QList<Messag
             mobile = s;
             break;
         }
-    if (mobile && safeMatch(confirmation, foldSpaces(body))) return mobile;
+    const QString folded = foldSpaces(body);
+    const bool namesAirtel = safeMatch(airtel, folded);
+    // An M-Pesa text that pays an Airtel Money account names M-Pesa too; an Airtel Money text does not.
+    if (mobile && safeMatch(confirmation, folded) && !(namesAirtel && !safeMatch(namesMpesa, folded))) return mobile;
+    if (namesAirtel) {
+        for (const MessageSource& s : enabled)
+            if (normalised(s.senderMatch()).contains(u"airtel")) return s;
+        return std::nullopt;
+    }
     const QString lower = body.toLower();
     for (const MessageSource& s : enabled) {
         if (isMobileMoney(s)) continue;
@@ -199,8 +212,8 @@ std::optional<MessageSource> guessSource(const QString& body, const QList<Messag
         for (const MessageSource& s : enabled)
             if (!isMobileMoney(s) && s.walletSyncId()) return s;
     }
-    if (mobile) return mobile;
-    if (!enabled.isEmpty()) return enabled.first();
+    // A text that cannot be told for any sender's gets none, and so no wallet until the user picks one.
+    if (mobile && safeMatch(mpesaWording, folded)) return mobile;
     return std::nullopt;
 }
 

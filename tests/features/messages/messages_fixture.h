@@ -4,6 +4,7 @@
 
 #include "app_fixture.h"
 #include "core/utils/ids.h"
+#include "data/local/local_db.h"
 #include "data/models/kind.h"
 #include "json_text.h"
 #include "wait_task.h"
@@ -52,6 +53,8 @@ struct MessagesFixture : AppFixture {
         if (!row || row->deleted) return std::nullopt;
         return PendingMessage(row->data);
     }
+    // The open account's own flag that its default senders were seeded.
+    std::optional<QString> seededFlag() { return waitTask(data().db()->meta(SmsScanner::seededKey)); }
     int count(const QString& kind) {
         int n = 0;
         for (const StoredRecord& r : set().allRecords())

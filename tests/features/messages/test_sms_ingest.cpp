@@ -5,6 +5,7 @@
 
 #include "messages_fixture.h"
 
+#include <QSet>
 #include <QTest>
 #include "wait_until.h"
 
@@ -38,7 +39,8 @@ private slots:
         waitTask(f.sms().ensureSources());
         const QList<MessageSource> sources = f.set().messageSources();
         QCOMPARE(sources.size(), 10);
-        QCOMPARE(f.prefs.getBool(SmsScanner::seededKey), std::optional<bool>(true));
+        QCOMPARE(f.seededFlag(), std::optional<QString>(QStringLiteral("true")));
+        QVERIFY(!f.prefs.getBool(SmsScanner::seededKey)); // the account's own flag, not the device's
         QHash<QString, MessageSource> byMatch;
         for (const MessageSource& s : sources) byMatch.insert(s.senderMatch(), s);
         QCOMPARE(byMatch.value(QStringLiteral("MPESA"), MessageSource(Record())).walletSyncId(),
@@ -56,21 +58,41 @@ private slots:
         QCOMPARE(f.set().messageSources().size(), 0);
     }
 
+    void seedsEveryAccountOfTheDevice() {
+        MessagesFixture f;
+        waitTask(f.sms().ensureSources());
+        QCOMPARE(f.set().messageSources().size(), 10);
+        // A second account on the same device: a server account, empty, opened after the demo.
+        f.app->scope().setSyncNow([](bool) {});
+        waitTask(f.app->scope().auth().signOut());
+        OrderedJson session = OrderedJson::object();
+        session["token"] = FakeServer::sampleToken().toStdString();
+        session["me"] = FakeServer::sampleMe();
+        f.server.reply("POST", QStringLiteral("/v1/auth/login"), FakeReply::envelope(session));
+        waitTask(f.app->scope().auth().signIn(QStringLiteral("amina"), QStringLiteral("pw")));
+        QVERIFY(elmaro::test::waitUntil([&f] { return f.set().loaded() && f.set().wallets().isEmpty(); }));
+        QCOMPARE(f.paste({received()}), counts(1, 0, 0));
+        QCOMPARE(f.set().messageSources().size(), 10);
+        const auto m = f.message(stableUuid(QStringLiteral("sms:QAB1CD2EF4")));
+        QVERIFY(m);
+        QCOMPARE(m->sender(), std::optional<QString>(QStringLiteral("M-PESA")));
+    }
+
     void neverSeedsAnAccountWithSenders() {
         MessagesFixture f;
         f.save(Kind::messageSources, jsonOf("{'name':'My bank','senderMatch':'MYBANK'}"));
         waitTask(f.sms().ensureSources());
         QCOMPARE(f.set().messageSources().size(), 1);
-        QCOMPARE(f.prefs.getBool(SmsScanner::seededKey), std::optional<bool>(true));
+        QCOMPARE(f.seededFlag(), std::optional<QString>(QStringLiteral("true")));
     }
 
     void aFailedSeedingSeedsAgain() {
         MessagesFixture f(false); // signed out: the data set is loaded and empty, and every save fails
         QVERIFY(f.set().loaded());
         QVERIFY_THROWS_EXCEPTION(std::exception, waitTask(f.sms().ensureSources()));
-        QVERIFY(!f.prefs.getBool(SmsScanner::seededKey));
         waitTask(f.app->scope().auth().signInLocal());
         QVERIFY(elmaro::test::waitUntil([&f] { return f.set().loaded() && f.set().wallets().size() > 0; }));
+        QVERIFY(!f.seededFlag());
         waitTask(f.sms().ensureSources());
         QCOMPARE(f.set().messageSources().size(), 10);
     }
@@ -85,6 +107,70 @@ private slots:
         QCOMPARE(f.paste({QStringLiteral("  ") + undatedCredit()}, QDateTime(QDate(2026, 12, 16), QTime(8, 1))),
                  counts(0, 0, 0));
         QCOMPARE(f.count(Kind::pendingMessages), 2);
+    }
+
+    void keepsEveryDistinctText_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("stored");
+        const QString debit = QStringLiteral(
+            "Your account has been debited with KES 1,000.00 to ZETA STORES on 5/3/24. Avail. Bal: KES %1.00");
+        const QString credit = QStringLiteral(
+            "QAB1CD2EK5 Confirmed. You have received Ksh1,000.00 from GAMMA DELTA 0712345678 on 6/3/24 at 9:05 AM "
+            "New M-PESA balance is Ksh800.00.");
+        const QString fuliza = QStringLiteral(
+            "QAB1CD2EK5 Confirmed. Ksh 200.00 from your M-PESA has been used to fully pay your outstanding Fuliza "
+            "M-PESA. Available Fuliza M-PESA limit is Ksh 1,000.00. M-PESA balance is Ksh 800.00.");
+        // No reference, no time, one amount and one day: one id for both, and both are real debits.
+        QTest::newRow("two equal debits of one day") << QStringList{debit.arg(9000), debit.arg(8000)} << 2;
+        QTest::newRow("the same debit twice") << QStringList{debit.arg(9000), debit.arg(9000)} << 1;
+        QTest::newRow("the same debit with other blanks")
+            << QStringList{debit.arg(9000), QStringLiteral("  ") + debit.arg(9000).replace(u' ', QStringLiteral("\n"))}
+            << 1;
+        QTest::newRow("a Fuliza repayment beside the credit of its code") << QStringList{credit, fuliza} << 2;
+        // One code and sender telling the same movement again is a repeat, however it is worded.
+        QTest::newRow("the credit of a code told again")
+            << QStringList{credit, credit + QStringLiteral(" Transaction cost, Ksh0.00.")} << 1;
+    }
+    void keepsEveryDistinctText() {
+        QFETCH(QStringList, texts);
+        QFETCH(int, stored);
+        MessagesFixture f;
+        QCOMPARE(f.paste(texts), counts(stored, 0, 0));
+        QCOMPARE(f.count(Kind::pendingMessages), stored);
+        QSet<QString> bodies;
+        for (const PendingMessage& m : f.set().messages()) bodies.insert(m.body().value_or(QString()));
+        QCOMPARE(bodies.size(), stored);
+        // Pasted again, in either order, nothing is new.
+        QCOMPARE(f.paste(texts), counts(0, 0, 0));
+        QStringList reversed(texts.rbegin(), texts.rend());
+        QCOMPARE(f.paste(reversed), counts(0, 0, 0));
+        QCOMPARE(f.count(Kind::pendingMessages), stored);
+    }
+
+    void pastedTextsGoToTheSenderTheyTell_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("wallet"); // its name, or "" for none
+        QTest::newRow("an M-Pesa confirmation") << received() << "M-PESA" << "M-Pesa";
+        QTest::newRow("a bank alert naming no sender")
+            << "Your account has been debited with KES 1,000.00 to ZETA STORES on 5/3/24." << "Pasted" << "";
+        QTest::newRow("an Airtel Money text")
+            << "AB12CD34EF Confirmed. You have received Ksh 1,500.00 from CHI PSI 0733123456 on 24/03/2024 at 10:20 "
+               "AM. New Airtel Money balance is Ksh 3,000.00."
+            << "Airtel Money" << "Airtel";
+    }
+    void pastedTextsGoToTheSenderTheyTell() {
+        QFETCH(QString, text);
+        QFETCH(QString, sender);
+        QFETCH(QString, wallet);
+        MessagesFixture f;
+        // Seeded after the wallet exists, the Airtel Money sender is enabled and linked to it.
+        f.save(Kind::wallets, jsonOf("{'name':'Airtel','type':'Mobile Money'}"));
+        QCOMPARE(f.paste({text}), counts(1, 0, 0));
+        QCOMPARE(f.set().messages().size(), std::size_t(1));
+        const PendingMessage m = *f.set().messages().begin();
+        QCOMPARE(m.sender(), std::optional<QString>(sender));
+        QCOMPARE(m.walletSyncId(), wallet.isEmpty() ? std::optional<QString>() : std::optional<QString>(f.walletId(wallet)));
     }
 
     void recordOfANewMessage() {
