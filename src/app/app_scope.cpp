@@ -4,7 +4,7 @@ namespace elmaro {
 
 AppScope::AppScope(AppScopeParts parts, QObject* parent)
     : QObject(parent), preferences_(parts.preferences), secureStore_(parts.secureStore),
-      clock_(std::move(parts.clock)), timers_(std::move(parts.timers)) {
+      documentsFolder_(parts.documentsFolder), clock_(std::move(parts.clock)), timers_(std::move(parts.timers)) {
     reminders_ = std::make_unique<Reminders>(RemindersParts{std::move(parts.notifications), clock_});
     settings_ = std::make_unique<AppSettingsController>(preferences_, normalizeServerUrl(parts.serverUrl));
     device_ = parts.device ? *parts.device : DeviceIdentity::init(preferences_);

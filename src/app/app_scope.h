@@ -65,6 +65,7 @@ public:
     LookupsController& lookups() { return *lookups_; }
     SyncController& sync() { return *sync_; }
     Reminders& reminders() { return *reminders_; }
+    const QString& documentsFolder() const { return documentsFolder_; }
 
     // What runs after a sign-in (force) or a restore, and after every change outside the demo: the sync
     // controller's quiet syncNow and scheduleSoon unless replaced.
@@ -83,6 +84,7 @@ private:
 
     Preferences& preferences_;
     SecureStore& secureStore_;
+    QString documentsFolder_;
     std::shared_ptr<const Clock> clock_;
     std::shared_ptr<TimerSource> timers_;
     std::function<void(bool)> syncNow_;

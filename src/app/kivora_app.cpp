@@ -41,7 +41,8 @@ KivoraApp::KivoraApp(AppScopeParts parts, SecurityParts security, QObject* paren
     connect(&auth, &AuthController::changed, router_.get(), &Router::refresh);
     services_ = std::make_unique<AppServices>(AppServiceParts{
         preferences_, clock, scope_->timers(), scope_->settings(), scope_->clients(), auth,
-        scope_->meProvider(), data, scope_->sync(), scope_->lookups(), *sms_, *router_, *pages_, scope_->errorReporter()});
+        scope_->meProvider(), data, scope_->sync(), scope_->lookups(), *sms_, *router_, *pages_, scope_->errorReporter(),
+        scope_->documentsFolder()});
     notices_ = std::make_unique<NoticesCentre>([&data] { return data.state(); }, *currency_, *privacy_, preferences_);
     connect(&data, &DataController::changed, &notices_->notices, &NoticesProvider::refresh);
     services_->setNotices(notices_.get());

@@ -8,8 +8,14 @@
 #include <simdjson.h>
 
 #include <QHash>
+#include <QSaveFile>
 #include <QStringDecoder>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace elmaro {
 
@@ -112,6 +118,23 @@ QString trimmedCell(const QStringList& row, int column) {
     return row[column].trimmed();
 }
 
+bool startsFormula(const QString& text, qsizetype at = 0) {
+    if (text.size() <= at) return false;
+    const QChar c = text[at];
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@';
+}
+
+// A name or note that a spreadsheet would run as a formula goes out behind an apostrophe, which the
+// spreadsheet shows as text and the import takes off again.
+QString textCell(const QString& text) {
+    return startsFormula(text) ? u'\'' + text : text;
+}
+
+QString importedText(QString cell) {
+    if (cell.startsWith(u'\'') && startsFormula(cell, 1)) cell.remove(0, 1);
+    return cell;
+}
+
 struct DayParts {
     int first = 0, second = 0, year = 0;
 };
@@ -166,6 +189,35 @@ DecodedText DataExchange::decodeText(const QByteArray& bytes) {
     if (utf8.hasError()) return {fromWindows1252(bytes), true};
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     return {std::move(text), false};
+}
+
+void DataExchange::writeFile(const QString& path, const QByteArray& bytes, const ExchangeProgress& progress) {
+    // Unbuffered, so that every write's failure is seen here: bytes left in a buffer fail at the commit
+    // without a word and the file would be renamed over the earlier one all the same.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw std::runtime_error(file.errorString().toStdString());
+    const auto fail = [&file](QString reason) {
+        file.cancelWriting(); // replaces the error's text with its own
+        throw std::runtime_error(reason.toStdString());
+    };
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) fail(file.errorString());
+    constexpr qsizetype step = 1 << 22;
+    for (qsizetype at = 0; at < bytes.size();) {
+        // A short write carries no reason: the next one, of the rest, fails with it.
+        const qsizetype wrote = file.write(bytes.constData() + at, std::min(step, bytes.size() - at));
+        if (wrote <= 0) fail(file.errorString());
+        at += wrote;
+        if (progress.cancel && progress.cancel->load()) {
+            file.cancelWriting();
+            throw ExchangeCancelled{};
+        }
+    }
+#ifdef Q_OS_UNIX
+    // The commit ignores a failed sync, and a full disk may only show there.
+    if (::fsync(file.handle()) != 0) fail(QString::fromLocal8Bit(std::strerror(errno)));
+#endif
+    if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
 }
 
 QString DataExchange::stamp(const QDateTime& local) {
@@ -340,7 +392,7 @@ ExportedFile DataExchange::_exportCsv(const DataSet& set, const ExchangeProgress
         cells << (wallet != wallets.constEnd() ? wallet->currency() : QString());
         QString parent;
         if (category != categories.constEnd()) {
-            cells << category->name();
+            cells << textCell(category->name());
             if (const auto p = category->parentSyncId()) {
                 const auto pc = categories.constFind(*p);
                 if (pc != categories.constEnd()) parent = pc->name();
@@ -348,7 +400,8 @@ ExportedFile DataExchange::_exportCsv(const DataSet& set, const ExchangeProgress
         } else {
             cells << QString();
         }
-        cells << parent << (wallet != wallets.constEnd() ? wallet->name() : QString()) << t.note().value_or(QString());
+        cells << textCell(parent) << textCell(wallet != wallets.constEnd() ? wallet->name() : QString())
+              << textCell(t.note().value_or(QString()));
         QString event, person;
         if (const auto e = t.eventSyncId()) {
             const auto found = events.constFind(*e);
@@ -358,7 +411,7 @@ ExportedFile DataExchange::_exportCsv(const DataSet& set, const ExchangeProgress
             const auto found = people.constFind(*p);
             if (found != people.constEnd()) person = found->name();
         }
-        cells << event << person << (t.excludeFromReport() ? QStringLiteral("yes") : QString())
+        cells << textCell(event) << textCell(person) << (t.excludeFromReport() ? QStringLiteral("yes") : QString())
               << t.code().value_or(QString());
         out.append(u'\n');
         for (qsizetype i = 0; i < cells.size(); ++i) {
@@ -535,7 +588,7 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
             ++result.skipped;
             continue;
         }
-        QString walletName = trimmedCell(row, accountCol);
+        QString walletName = importedText(trimmedCell(row, accountCol));
         if (walletName.isEmpty()) walletName = QStringLiteral("Imported");
         QString walletId = wallets.value(walletName.toLower());
         if (walletId.isEmpty()) {
@@ -552,7 +605,7 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
             wallets.insert(walletName.toLower(), walletId);
         }
         const QString type = *amount > 0 ? QStringLiteral("Income") : QStringLiteral("Expense");
-        QString categoryName = trimmedCell(row, categoryCol);
+        QString categoryName = importedText(trimmedCell(row, categoryCol));
         if (categoryName.isEmpty()) categoryName = QStringLiteral("Others");
         const QString categoryKey = type + u'|' + categoryName.toLower();
         QString categoryId = categories.value(categoryKey);
@@ -565,7 +618,7 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
             result.saves.push_back({Kind::categories, Record::fromJson(c)});
             categories.insert(categoryKey, categoryId);
         }
-        const QString eventName = trimmedCell(row, eventCol);
+        const QString eventName = importedText(trimmedCell(row, eventCol));
         QString eventId;
         if (!eventName.isEmpty()) {
             eventId = events.value(eventName.toLower());
@@ -583,7 +636,7 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
         // Rows that would share an id each keep one of their own: the second gets ":2", and so on.
         const int seen = ++seeds[seed];
         if (seen > 1) seed += u':' + QString::number(seen);
-        const QString note = trimmedCell(row, noteCol);
+        const QString note = importedText(trimmedCell(row, noteCol));
         const QString exclude = trimmedCell(row, excludeCol).toLower();
         // Written as text in the member order an edited copy keeps; one row is one record.
         std::string t;

@@ -81,6 +81,10 @@ public:
 
     static DecodedText decodeText(const QByteArray& bytes);
 
+    // Writes the file as a whole or not at all, readable by its owner only: a failure of any byte (a full
+    // disk, a size limit) raises the system's reason and leaves an earlier file at that path as it was.
+    static void writeFile(const QString& path, const QByteArray& bytes, const ExchangeProgress& progress = {});
+
     // The stamp of the exported files' names: 2025-03-07_1405.
     static QString stamp(const QDateTime& local);
     static QString backupFileName(const QDateTime& local);

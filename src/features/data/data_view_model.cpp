@@ -7,10 +7,10 @@
 
 #include <QCoroFuture>
 #include <QCoroSignal>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace elmaro {
@@ -46,24 +46,6 @@ int countOf(const DataSet& set, const QString& kind) {
 
 QString skippedText(int skipped) {
     return skipped > 0 ? QStringLiteral("%1 row(s) skipped.").arg(skipped) : QString();
-}
-
-// The file as a whole or not at all: a cancel or a failure before the commit leaves no file behind.
-void writeWhole(const QString& path, const QByteArray& bytes, const ExchangeProgress& progress) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(file.errorString().toStdString());
-    constexpr qsizetype step = 1 << 22;
-    for (qsizetype at = 0; at < bytes.size(); at += step) {
-        if (file.write(bytes.constData() + at, std::min(step, bytes.size() - at)) < 0) {
-            file.cancelWriting();
-            throw std::runtime_error(file.errorString().toStdString());
-        }
-        if (progress.cancel && progress.cancel->load()) {
-            file.cancelWriting();
-            throw ExchangeCancelled{};
-        }
-    }
-    if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
 }
 
 } // namespace
@@ -203,19 +185,31 @@ QCoro::Task<std::optional<QString>> DataViewModel::askForFile(bool save, QString
     QPointer<DataViewModel> guard(this);
     const int request = nextRequest_++;
     dialogAnswers_.insert(request, QUrl());
+    const QString folderPath = services_->documentsFolder();
+    const QUrl folder = folderPath.isEmpty() ? QUrl() : QUrl::fromLocalFile(folderPath);
     if (save) {
-        emit saveFileRequested(request, proposedName, filters);
+        const QUrl proposed = folderPath.isEmpty() ? QUrl::fromLocalFile(proposedName)
+                                                   : QUrl::fromLocalFile(QDir(folderPath).filePath(proposedName));
+        emit saveFileRequested(request, folder, proposed, filters);
     } else {
-        emit openFileRequested(request, filters);
+        emit openFileRequested(request, folder, filters);
     }
     while (guard && dialogAnswers_.value(request).isEmpty()) {
         auto finished = qCoro(this, &DataViewModel::fileDialogFinished);
         co_await finished;
     }
     if (!guard) co_return std::nullopt;
-    const QUrl answer = dialogAnswers_.take(request);
-    if (!answer.isLocalFile()) co_return std::nullopt;
-    co_return answer.toLocalFile();
+    co_return chosenPath(dialogAnswers_.take(request), folderPath);
+}
+
+std::optional<QString> DataViewModel::chosenPath(const QUrl& answer, const QString& folder) {
+    if (answer.isLocalFile()) return answer.toLocalFile();
+    // A plain path (a name typed into the dialog, a platform's answer without a scheme) is a file too: a
+    // relative one lies in the folder the dialog opened in.
+    if (!answer.scheme().isEmpty() || answer.path().isEmpty()) return std::nullopt;
+    const QString path = answer.path();
+    if (QDir::isAbsolutePath(path) || folder.isEmpty()) return QDir::cleanPath(path);
+    return QDir::cleanPath(QDir(folder).filePath(path));
 }
 
 template <class T> QCoro::Task<T> DataViewModel::onWorker(std::function<T(const ExchangeProgress&)> work) {
@@ -286,7 +280,7 @@ QCoro::Task<std::optional<QString>> DataViewModel::_exportJson() {
     auto writing = onWorker<int>([set, lookups, now, kinds, file](const ExchangeProgress& p) {
         ExchangeProgress building{p.cancel, [&p](double s) { p.at(s * 0.9); }};
         const ExportedFile out = DataExchange::exchangeJson(*set, lookups, now, kinds, building);
-        writeWhole(file, out.bytes, p);
+        DataExchange::writeFile(file, out.bytes, p);
         p.at(1);
         return out.count;
     });
@@ -305,7 +299,7 @@ QCoro::Task<std::optional<QString>> DataViewModel::_exportCsv() {
     auto writing = onWorker<int>([set, file](const ExchangeProgress& p) {
         ExchangeProgress building{p.cancel, [&p](double s) { p.at(s * 0.9); }};
         const ExportedFile out = DataExchange::_exportCsv(*set, building);
-        writeWhole(file, out.bytes, p);
+        DataExchange::writeFile(file, out.bytes, p);
         p.at(1);
         return out.count;
     });

@@ -90,9 +90,10 @@ signals:
     void busyChanged();
     void progressChanged();
     void messageChanged();
-    // The page shows a file dialog: to open one file of `filters`, or to save under `proposedName`.
-    void openFileRequested(int request, const QStringList& filters);
-    void saveFileRequested(int request, const QString& proposedName, const QStringList& filters);
+    // The page shows a file dialog in `folder` (the user's documents): to open one file of `filters`, or
+    // to save, with `proposedFile` (a file of that folder) chosen to start with.
+    void openFileRequested(int request, const QUrl& folder, const QStringList& filters);
+    void saveFileRequested(int request, const QUrl& folder, const QUrl& proposedFile, const QStringList& filters);
     void fileDialogFinished(int request);
 
 private:
@@ -102,6 +103,8 @@ private:
     void setBusy(bool busy);
     void setMessage(std::optional<QString> message);
     QCoro::Task<std::optional<QString>> askForFile(bool save, QString proposedName, QStringList filters);
+    // The local file a dialog's answer names; none for no answer or one that is no local file.
+    static std::optional<QString> chosenPath(const QUrl& answer, const QString& folder);
     // Runs `work` on a worker thread with the job's cancel flag and progress; rethrows what it raised.
     template <class T> QCoro::Task<T> onWorker(std::function<T(const ExchangeProgress&)> work);
     void reportProgress(double share);

@@ -67,6 +67,7 @@ struct AppServiceParts {
     Router& router;
     PageHost& pages;
     ErrorReporter& reporter;
+    QString documentsFolder; // the user's documents folder; empty when the platform reported none
 };
 
 class AppServices : public QObject {
@@ -92,6 +93,7 @@ public:
     SmsScanner& sms() const { return parts_.sms; }
     Router& router() const { return parts_.router; }
     PageHost& pages() const { return parts_.pages; }
+    const QString& documentsFolder() const { return parts_.documentsFolder; }
     // Runs a task nobody awaits, dropping its result; what escapes it goes to the error reporter with
     // the place the task was started.
     template <typename T>

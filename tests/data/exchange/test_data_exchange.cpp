@@ -7,9 +7,13 @@
 #include "data/models/kind.h"
 #include "data/models/txn.h"
 #include "data/models/wallet.h"
+#include "file_size_limit.h"
 #include "fixed_clock.h"
 #include "json_text.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
@@ -78,6 +82,10 @@ private slots:
     void csvBytes();
     void csvCells_data();
     void csvCells();
+    void csvFormulaCells();
+    void writeFailureKeepsTheEarlierFile_data();
+    void writeFailureKeepsTheEarlierFile();
+    void writtenFilesAreTheOwnersOnly();
     void tokeniser_data();
     void tokeniser();
     void unclosedQuote();
@@ -317,6 +325,93 @@ void TestDataExchange::csvCells() {
     QFETCH(QString, cell);
     QFETCH(QString, written);
     QCOMPARE(DataExchange::csvCell(cell), written);
+}
+
+// Names and notes that a spreadsheet would run as formulas are written as text, and read back as they were.
+void TestDataExchange::csvFormulaCells() {
+    std::vector<StoredRecord> rows;
+    rows.push_back(row(Kind::wallets, "{'syncId':'w1','name':'@wallet','currency':'KES'}"));
+    rows.push_back(row(Kind::categories, "{'syncId':'c0','name':'-parent','type':'Expense'}"));
+    rows.push_back(row(Kind::categories, "{'syncId':'c1','name':'+food','type':'Expense','parentSyncId':'c0'}"));
+    rows.push_back(row(Kind::events, "{'syncId':'e1','name':'=trip'}"));
+    rows.push_back(row(Kind::people, "{'syncId':'p1','name':'@ann'}"));
+    const auto withNote = [](const char* json, const char* note) {
+        OrderedJson txn = jsonOf(json);
+        txn["note"] = note;
+        return StoredRecord{Kind::transactions, Record::fromJson(txn), QStringLiteral("2025-03-01T10:00:00"), false, false};
+    };
+    rows.push_back(withNote("{'syncId':'t1','amount':-12.5,'date':'2025-01-05T09:30:00','walletSyncId':'w1',"
+                            "'categorySyncId':'c1','eventSyncId':'e1','personSyncId':'p1','code':'-X1'}",
+                            "=HYPERLINK(\"x\")"));
+    rows.push_back(withNote("{'syncId':'t2','amount':-3.0,'date':'2025-01-04T09:30:00','walletSyncId':'w1',"
+                            "'categorySyncId':'c1'}",
+                            "'quoted'"));
+    const auto set = DataSet::fromRecords(std::move(rows), fixedClock());
+    const QStringList lines = QString::fromUtf8(DataExchange::_exportCsv(*set).bytes).split(u'\n');
+    QCOMPARE(lines.value(1), QStringLiteral("2025-01-05,-12.5,KES,'+food,'-parent,'@wallet,"
+                                            "\"'=HYPERLINK(\"\"x\"\")\",'=trip,'@ann,,-X1"));
+    QCOMPARE(lines.value(2), QStringLiteral("2025-01-04,-3.0,KES,'+food,'-parent,'@wallet,'quoted',,,,"));
+
+    const CsvImport back = DataExchange::_fromMoneyLoverCsv(lines.join(u'\n'), *DataSet::fromRecords({}, fixedClock()));
+    QStringList names, notes;
+    for (const RecordChange& c : back.saves) {
+        if (c.kind == Kind::transactions) notes << QString::fromStdString(c.data.field("note").text);
+        else if (c.kind != Kind::wallets) names << QString::fromStdString(c.data.field("name").text);
+    }
+    QCOMPARE(names, QStringList({"+food", "=trip"}));
+    QCOMPARE(notes, QStringList({"=HYPERLINK(\"x\")", "'quoted'"}));
+}
+
+void TestDataExchange::writeFailureKeepsTheEarlierFile_data() {
+    QTest::addColumn<qsizetype>("size");
+    // A small file sat in a write buffer that failed only at the commit; a large one failed in its first
+    // write and was reported as "Writing canceled by application".
+    QTest::newRow("smaller than a buffer") << qsizetype(10'000);
+    QTest::newRow("larger than one write") << qsizetype(5 << 20);
+}
+
+void TestDataExchange::writeFailureKeepsTheEarlierFile() {
+    QFETCH(qsizetype, size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("backup.json"));
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the earlier backup");
+    earlier.close();
+    QString reason;
+    {
+        FileSizeLimit full(4096);
+        QVERIFY(full.active());
+        try {
+            DataExchange::writeFile(path, QByteArray(size, 'x'));
+        } catch (const std::runtime_error& e) {
+            reason = QString::fromUtf8(e.what());
+        }
+    }
+    QCOMPARE(reason, QStringLiteral("File too large"));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("the earlier backup"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("backup.json")});
+}
+
+void TestDataExchange::writtenFilesAreTheOwnersOnly() {
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("new.json")), replaced = dir.filePath(QStringLiteral("old.csv"));
+    QFile old(replaced);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    QVERIFY(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                               QFileDevice::ReadOther));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString& path : {fresh, replaced}) {
+        DataExchange::writeFile(path, "{}");
+        QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
+        QVERIFY(QFile::permissions(path).testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("{}"));
+    }
 }
 
 void TestDataExchange::tokeniser_data() {

@@ -15,7 +15,9 @@ namespace elmaro::test {
 struct AskedFile {
     int request = 0;
     bool save = false;
+    QUrl folder;
     QString proposedName;
+    QUrl proposedFile;
     QStringList filters;
 };
 
@@ -40,16 +42,19 @@ struct DataFixture : AppFixture {
         if (!elmaro::test::waitUntil([this] { return data().state()->loaded(); })) qFatal("the demo did not load");
         vm = std::make_unique<DataViewModel>(app->services());
         QObject::connect(vm.get(), &DataViewModel::openFileRequested, vm.get(),
-                         [this](int request, const QStringList& filters) { files.append({request, false, {}, filters}); });
+                         [this](int request, const QUrl& folder, const QStringList& filters) {
+                             files.append({request, false, folder, {}, {}, filters});
+                         });
         QObject::connect(vm.get(), &DataViewModel::saveFileRequested, vm.get(),
-                         [this](int request, const QString& name, const QStringList& filters) {
-                             files.append({request, true, name, filters});
+                         [this](int request, const QUrl& folder, const QUrl& file, const QStringList& filters) {
+                             files.append({request, true, folder, file.fileName(), file, filters});
                          });
     }
 
     DataController& data() { return app->scope().data(); }
     const DataSet& set() { return *data().state(); }
     QString path(const QString& name) { return dir.filePath(name); }
+    QString documents() { return dir.filePath(QStringLiteral("docs")); }
     QString write(const QString& name, const QByteArray& bytes) {
         QFile f(path(name));
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("could not write a test file");
@@ -57,8 +62,11 @@ struct DataFixture : AppFixture {
     }
     // Answers the last file dialog with the file (or closes it without one) once it has been asked for.
     [[nodiscard]] bool answerFile(const QString& file, qsizetype asked = 1) {
+        return answerUrl(file.isEmpty() ? QUrl() : QUrl::fromLocalFile(file), asked);
+    }
+    [[nodiscard]] bool answerUrl(const QUrl& answer, qsizetype asked = 1) {
         if (!elmaro::test::waitUntil([&] { return files.size() >= asked; })) return false;
-        vm->finishFileDialog(files.last().request, file.isEmpty() ? QUrl() : QUrl::fromLocalFile(file));
+        vm->finishFileDialog(files.last().request, answer);
         return true;
     }
     [[nodiscard]] bool answerConfirm(bool yes, qsizetype asked = 1) {

@@ -3,10 +3,12 @@
 // progress, and a restore whose deletions and saves land in one snapshot.
 
 #include "data_fixture.h"
+#include "file_size_limit.h"
 #include "json_text.h"
 
 #include "data/models/kind.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include "wait_until.h"
 
@@ -32,6 +34,9 @@ private slots:
     void chipsAndTicks();
     void exports_data();
     void exports();
+    void dialogAnswers_data();
+    void dialogAnswers();
+    void fullDiskKeepsTheEarlierFile();
     void cancelledDialogLeavesNoMessage_data();
     void cancelledDialogLeavesNoMessage();
     void csvImportAndRepeat();
@@ -83,12 +88,18 @@ void TestDataViewModel::exports() {
     } else {
         f.vm->exportJson();
     }
-    QVERIFY(f.answerFile(f.path(QStringLiteral("out"))));
-    QCOMPARE(f.files.last().save, true);
-    QCOMPARE(f.files.last().proposedName, csv ? QStringLiteral("elmaro-vendimo_transactions_2026-12-15_1200.csv")
-                                              : QStringLiteral("elmaro-vendimo_2026-12-15_1200.json"));
+    // Accepted as proposed: the name in the documents folder.
+    QVERIFY(elmaro::test::waitUntil([&] { return !f.files.isEmpty(); }));
+    const AskedFile asked = f.files.last();
+    QCOMPARE(asked.save, true);
+    QCOMPARE(asked.folder, QUrl::fromLocalFile(f.documents()));
+    const QString name = csv ? QStringLiteral("elmaro-vendimo_transactions_2026-12-15_1200.csv")
+                             : QStringLiteral("elmaro-vendimo_2026-12-15_1200.json");
+    QCOMPARE(asked.proposedFile, QUrl::fromLocalFile(QDir(f.documents()).filePath(name)));
+    f.vm->finishFileDialog(asked.request, asked.proposedFile);
     QVERIFY(f.idle());
-    const QByteArray bytes = readAll(f.path(QStringLiteral("out")));
+    const QString path = asked.proposedFile.toLocalFile();
+    const QByteArray bytes = readAll(path);
     if (csv) {
         const int n = f.live(Kind::transactions);
         QCOMPARE(f.vm->message(), QStringLiteral("Exported %1 transactions.").arg(n));
@@ -101,6 +112,51 @@ void TestDataViewModel::exports() {
         QVERIFY(OrderedJson::parse(bytes.toStdString()).is_object());
     }
     QVERIFY(!f.vm->messageFailed());
+    // A whole account's data, like the account's own file, is for its owner alone.
+    QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                          QFileDevice::WriteUser),
+             QFileDevice::Permissions());
+}
+
+// The forms a dialog answers in: a file: URL, and the plain paths some give for a name typed in.
+void TestDataViewModel::dialogAnswers_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("written"); // under the test's folder
+    QTest::newRow("a file in a sub-folder") << "file:docs/sub/mine.json" << "docs/sub/mine.json";
+    QTest::newRow("an absolute path without a scheme") << "/elsewhere.json" << "elsewhere.json";
+    QTest::newRow("a name alone") << "typed.json" << "docs/typed.json";
+    QTest::newRow("a name in a sub-folder") << "sub/typed.json" << "docs/sub/typed.json";
+}
+
+void TestDataViewModel::dialogAnswers() {
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    DataFixture f;
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("docs/sub"))));
+    if (answer.startsWith(QLatin1String("file:"))) {
+        answer = QUrl::fromLocalFile(f.path(answer.mid(5))).toString();
+    } else if (answer.startsWith(u'/')) {
+        answer = f.path(answer.mid(1));
+    }
+    f.vm->exportJson();
+    QVERIFY(f.answerUrl(QUrl(answer)));
+    QVERIFY(f.idle());
+    QVERIFY2(f.vm->message().startsWith(QLatin1String("Exported ")), qPrintable(f.vm->message()));
+    QVERIFY(OrderedJson::parse(readAll(f.path(written)).toStdString()).is_object());
+}
+
+void TestDataViewModel::fullDiskKeepsTheEarlierFile() {
+    DataFixture f;
+    const QString path = f.write(QStringLiteral("backup.json"), "the earlier backup");
+    f.vm->exportJson();
+    {
+        FileSizeLimit full(4096);
+        QVERIFY(full.active());
+        QVERIFY(f.answerFile(path));
+        QVERIFY(f.idle());
+    }
+    QCOMPARE(f.vm->message(), QStringLiteral("Failed: File too large"));
+    QCOMPARE(readAll(path), QByteArray("the earlier backup"));
 }
 
 void TestDataViewModel::cancelledDialogLeavesNoMessage_data() {

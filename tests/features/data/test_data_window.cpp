@@ -1,5 +1,6 @@
 // The data page in the application's window on the demo: its title and chips, the ticks from the mouse
-// and the keyboard disabling the backup, and a narrow window that wraps the texts instead of cutting them.
+// and the keyboard disabling the backup, exports through the file dialog as the user answers it, and a
+// narrow window that wraps the texts instead of cutting them.
 
 #include "data_window.h"
 
@@ -7,6 +8,8 @@
 #include "wait_until.h"
 
 
+#include <QDir>
+#include <QFile>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
@@ -14,11 +17,32 @@ Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 using namespace elmaro;
 using namespace elmaro::test;
 
+namespace {
+
+// The shown button of the dialog (or any popup) with that text.
+QQuickItem* dialogButton(QQuickItem* from, const QString& text) {
+    const QList<QQuickItem*> children = from->childItems();
+    for (QQuickItem* child : children) {
+        if (!child->isVisible()) continue;
+        if (child->inherits("QQuickAbstractButton") && child->property("text").toString() == text) return child;
+        if (QQuickItem* hit = dialogButton(child, text)) return hit;
+    }
+    return nullptr;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
 class TestDataWindow : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
     void ticksAndImport();
+    void exportsThroughTheDialog();
     void narrowWindowKeepsEverything();
 };
 
@@ -45,6 +69,54 @@ void TestDataWindow::ticksAndImport() {
     QTRY_VERIFY(vm->selected().contains(Kind::goals));
     QTRY_VERIFY(w.shown("dataExportJson")->isEnabled());
 
+}
+
+void TestDataWindow::exportsThroughTheDialog() {
+    DataWindow w;
+    QVERIFY(w.signInAndOpen());
+    QObject* dialog = w.root->findChild<QObject*>(QStringLiteral("dataFileDialog"));
+    QVERIFY(dialog);
+    const QString documents = w.dir.filePath(QStringLiteral("docs"));
+    const QString proposed = QDir(documents).filePath(QStringLiteral("elmaro-vendimo_2026-12-15_1200.json"));
+
+    // The backup, saved under the proposed name with the dialog's own button.
+    QVERIFY(w.click("dataExportJson"));
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(documents));
+    QCOMPARE(dialog->property("selectedFile").toUrl(), QUrl::fromLocalFile(proposed));
+    QVERIFY(w.settle());
+    QQuickItem* save = dialogButton(w.window.contentItem(), QStringLiteral("Save"));
+    QVERIFY(save);
+    QTest::mouseClick(&w.window, Qt::LeftButton, {}, centreOf(save));
+    QTRY_VERIFY(w.text("dataMessageText").startsWith(QLatin1String("Exported ")));
+    QVERIFY(OrderedJson::parse(readAll(proposed).toStdString()).is_object());
+
+    // The transactions, into another folder: the dialog answers with a file: URL of the folder and name.
+    QVERIFY(QDir().mkpath(w.dir.filePath(QStringLiteral("elsewhere"))));
+    const QString chosen = w.dir.filePath(QStringLiteral("elsewhere/mine.csv"));
+    QVERIFY(w.click("dataExportCsv"));
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(w.dir.filePath(QStringLiteral("elsewhere"))));
+    dialog->setProperty("selectedFile", QUrl::fromLocalFile(chosen));
+    QVERIFY(QMetaObject::invokeMethod(dialog, "accepted"));
+    QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+    QTRY_VERIFY(w.text("dataMessageText").startsWith(QLatin1String("Exported ")));
+    QVERIFY(w.text("dataMessageText").endsWith(QLatin1String(" transactions.")));
+    QVERIFY(readAll(chosen).startsWith("Date,Amount,Currency,"));
+
+    // Cancelled: nothing written, nothing said.
+    QVERIFY(w.settle());
+    const QStringList exports{QStringLiteral("*.json"), QStringLiteral("*.csv")};
+    const QStringList before = QDir(documents).entryList(exports, QDir::Files);
+    QVERIFY(w.click("dataExportJson"));
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QVERIFY(w.settle());
+    QQuickItem* cancel = dialogButton(w.window.contentItem(), QStringLiteral("Cancel"));
+    QVERIFY(cancel);
+    QTest::mouseClick(&w.window, Qt::LeftButton, {}, centreOf(cancel));
+    QTRY_VERIFY(!w.shown("dataBusy"));
+    QVERIFY(!w.shown("dataMessage"));
+    QCOMPARE(QDir(documents).entryList(exports, QDir::Files), before);
 }
 
 void TestDataWindow::narrowWindowKeepsEverything() {

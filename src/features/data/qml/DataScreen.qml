@@ -16,18 +16,22 @@ Item {
     DataViewModel {
         id: vm
         objectName: "dataViewModel"
-        onOpenFileRequested: (request, filters) => {
+        onOpenFileRequested: (request, folder, filters) => {
             fileDialog.request = request;
             fileDialog.fileMode = FileDialog.OpenFile;
+            fileDialog.acceptLabel = "Open";
             fileDialog.nameFilters = filters;
+            fileDialog.currentFolder = folder;
             fileDialog.selectedFile = "";
             fileDialog.open();
         }
-        onSaveFileRequested: (request, proposedName, filters) => {
+        onSaveFileRequested: (request, folder, proposedFile, filters) => {
             fileDialog.request = request;
             fileDialog.fileMode = FileDialog.SaveFile;
+            fileDialog.acceptLabel = "Save";
             fileDialog.nameFilters = filters;
-            fileDialog.selectedFile = proposedName;
+            fileDialog.currentFolder = folder;
+            fileDialog.selectedFile = proposedFile;
             fileDialog.open();
         }
     }
