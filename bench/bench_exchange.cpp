@@ -4,9 +4,10 @@
 //   rows to records, stamping, DataController::writeBatch up to the install), against a bare tokenising
 //   pass over the same bytes;
 // - backup: the exchange file built and written, against a bare simdjson pass over its bytes plus a plain
-//   write of them;
+//   write of them to the disk;
 // - restore: that file read, stamped and written as one batch until the store has committed it, against a
-//   bare simdjson pass over it plus a bare SQLite insert of its rows in one transaction.
+//   bare simdjson pass over it plus a bare SQLite insert of its rows in one transaction;
+// - a restore of one record of tens of thousands of keys, against a bare simdjson pass.
 // On the page everything but DataController::writeBatch runs on a worker thread, and writeBatch builds a
 // large batch's snapshot on one too: the stall is the longest turn of the interface thread's event loop
 // (the call, then the install). A backup takes no turn of its own: the page hands the snapshot it holds to
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
+#include <unistd.h>
 
 using namespace elmaro;
 
@@ -108,10 +110,15 @@ double simdjsonFloorMs(const QByteArray& bytes) {
     return bench::msSince(start);
 }
 
+// A plain write of the bytes that reaches the disk, as an export's must before it replaces a file.
 double plainWriteMs(const QString& path, const QByteArray& bytes) {
     const auto start = bench::Steady::now();
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(bytes);
+        f.flush();
+        ::fsync(f.handle());
+    }
     f.close();
     return bench::msSince(start);
 }
@@ -176,9 +183,7 @@ void BM_BackupAndRestore(benchmark::State& state) {
         auto start = bench::Steady::now();
         const DataSet::Ptr set = o.data->state();
         file = DataExchange::exchangeJson(*set, Lookups(), set->clock().now(), everyKind());
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly)) out.write(file.bytes);
-        out.close();
+        DataExchange::writeFile(path, file.bytes);
         backupBest = std::min(backupBest, bench::msSince(start));
 
         start = bench::Steady::now();
@@ -212,6 +217,36 @@ void BM_BackupAndRestore(benchmark::State& state) {
     state.counters["restore_ui_stall_ms"] = restoreStall;
 }
 BENCHMARK(BM_BackupAndRestore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One backup record of many keys: each given twice (range 0), or each once beside "id" (range 1), which the
+// restore takes out. Read in one pass either way, against a bare simdjson pass over the same bytes.
+void BM_RestoreManyKeys(benchmark::State& state) {
+    const bool repeated = state.range(0) == 0;
+    const int keys = repeated ? 40000 : 20000;
+    std::string record = "{\"syncId\":\"g\"";
+    if (!repeated) record += ",\"id\":1";
+    for (int round = 0; round < (repeated ? 2 : 1); ++round)
+        for (int k = 0; k < keys; ++k)
+            record += ",\"k" + std::to_string(k) + "\":" + std::to_string(k + round);
+    record += "}";
+    const QByteArray file = QByteArray("{\"format\":\"kivora-exchange\",\"goals\":[") +
+                            QByteArray::fromStdString(record) + "]}";
+    const double floor = simdjsonFloorMs(file);
+    double best = 1e300;
+    for (auto _ : state) {
+        const auto start = bench::Steady::now();
+        const ExchangeContent read = DataExchange::_fromExchange(file, QString());
+        benchmark::DoNotOptimize(read.saves.size());
+        const double ms = bench::msSince(start);
+        state.SetIterationTime(ms / 1000);
+        best = std::min(best, ms);
+    }
+    state.counters["keys"] = keys;
+    state.counters["floor_ms"] = floor;
+    state.counters["best_ms"] = best;
+    state.counters["x_floor"] = best / floor;
+}
+BENCHMARK(BM_RestoreManyKeys)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

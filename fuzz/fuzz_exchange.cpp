@@ -1,11 +1,14 @@
 // Exchange backups through the restore reader: it never crashes, raises only its format error, and what it
-// gives is records of the sixteen kinds without "id", each with a text id or none, and deletions with
-// non-empty ids. A backup written from what it read reads back to the same records.
+// gives is records of the sixteen kinds without "id", each key once, each with a text id or none and not
+// deleted by its own "deleted", and deletions with non-empty ids. A backup written from what it read reads
+// back to the same records.
 
 #include "data/exchange/data_exchange.h"
 #include "data/models/kind.h"
 
 #include <cstdint>
+#include <set>
+#include <string>
 #include <cstdlib>
 
 namespace {
@@ -29,6 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const elmaro::JsonField id = c.data.field("syncId");
         if (!id.isMissing() && id.type != elmaro::JsonField::Type::String) std::abort();
         if (c.kind == elmaro::Kind::settings && c.data.syncIdString() != QLatin1String("mine")) std::abort();
+        // A key given twice was read once, the way the checks above and every reader of the record see it.
+        std::set<std::string, std::less<>> keys;
+        c.data.forEachField([&keys](std::string_view key, const elmaro::JsonField& value) {
+            if (!keys.emplace(key).second) std::abort();
+            if (key == "deleted" && value.type == elmaro::JsonField::Type::Bool && value.boolean) std::abort();
+        });
         if (!c.data.syncIdString().isEmpty()) rows.push_back({c.kind, c.data, QString(), false, false});
     }
     for (const elmaro::RecordKey& k : got.deletes)

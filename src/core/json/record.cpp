@@ -1,5 +1,6 @@
 #include "core/json/record.h"
 
+#include "core/json/json_members.h"
 #include "core/json/json_number.h"
 #include "core/memory/large_blocks.h"
 
@@ -290,10 +291,12 @@ std::optional<Record> Record::parse(std::string_view json, std::string* error) {
     Block* block = allocateBlock(json, {});
     switch (validate(block, error)) {
     case Validity::Invalid: freeBlock(block); return std::nullopt;
-    case Validity::DuplicateKeys:
+    case Validity::DuplicateKeys: {
         // A key given twice: the last value counts, as for every JSON decoder here; keep one form only.
         freeBlock(block);
-        return fromJson(OrderedJson::parse(json));
+        block = allocateBlock(jsonWithUniqueKeys(json), {});
+        break;
+    }
     case Validity::Valid: break;
     }
     if (auto owned = locateSyncId(block)) {
@@ -482,7 +485,7 @@ std::optional<Record> RecordArena::read(Record::Block* block, std::string* error
     const std::string_view json(block->json(), block->textLen);
     switch (validate(block, error)) {
     case Validity::Invalid: return std::nullopt;
-    case Validity::DuplicateKeys: return Record::fromJson(OrderedJson::parse(json));
+    case Validity::DuplicateKeys: return Record::parse(jsonWithUniqueKeys(json));
     case Validity::Valid: break;
     }
     // An id that is no plain string of the text (escaped, or a number) needs bytes of its own: rare enough

@@ -1,6 +1,9 @@
 #include "data/exchange/data_exchange.h"
 
+#include "core/json/json_members.h"
+#include "core/json/json_number.h"
 #include "core/utils/dates.h"
+#include "core/utils/fmt.h"
 #include "core/utils/ids.h"
 #include "core/utils/number_text.h"
 #include "data/models/kind.h"
@@ -35,6 +38,29 @@ QString fromWindows1252(const QByteArray& bytes) {
         *dst++ = QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
     }
     return out;
+}
+
+// Whether the bytes hold one well-formed UTF-8 sequence of two to four bytes.
+bool holdsUtf8Sequence(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    const auto cont = [&](qsizetype i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+        return i < n && p[i] >= lo && p[i] <= hi;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char b = p[i];
+        if (b < 0xC2 || b > 0xF4) continue;
+        if (b <= 0xDF) {
+            if (cont(i + 1)) return true;
+        } else if (b <= 0xEF) {
+            const unsigned char lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
+            if (cont(i + 1, lo, hi) && cont(i + 2)) return true;
+        } else {
+            const unsigned char lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
+            if (cont(i + 1, lo, hi) && cont(i + 2) && cont(i + 3)) return true;
+        }
+    }
+    return false;
 }
 
 // Writes compact JSON text again with one blank of indent per level, each member and item on its own
@@ -174,21 +200,120 @@ std::optional<QDate> calendarDay(int year, int month, int day) {
     return QDate(year, month, day);
 }
 
+// Finds, for a backup the JSON reader refused, the first number it could not hold (beyond 64 bits, or
+// beyond a double's range) and says where it is: which record of which kind, and which of its fields.
+class NumberFinder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::optional<QString> found;
+
+    bool null() override { return scalar(); }
+    bool boolean(bool) override { return scalar(); }
+    bool number_integer(number_integer_t) override { return scalar(); }
+    bool number_unsigned(number_unsigned_t) override { return scalar(); }
+    bool number_float(number_float_t value, const string_t& text) override {
+        scalar();
+        // A whole number comes here only when it does not fit in 64 bits.
+        if (text.find_first_of(".eE") != string_t::npos && std::isfinite(value)) return true;
+        report();
+        return false;
+    }
+    bool string(string_t& text) override {
+        if (frames_.size() == recordDepth() + 1 && frames_.back().key == "syncId") syncId_ = text;
+        return scalar();
+    }
+    bool binary(binary_t&) override { return scalar(); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool key(string_t& key) override {
+        frames_.back().key = key;
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+        if (error.id == 406) report(); // a number beyond a double's range
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool array = false;
+        std::string key;
+        std::size_t next = 0, current = 0;
+    };
+
+    // How deep a record's own object lies: in the settings member itself, else in a kind's list.
+    std::size_t recordDepth() const {
+        if (frames_.empty()) return 0;
+        return frames_[0].key == "settings" ? 1 : 2;
+    }
+    bool scalar() {
+        if (!frames_.empty() && frames_.back().array) frames_.back().current = frames_.back().next++;
+        return true;
+    }
+    bool open(bool array) {
+        scalar();
+        if (frames_.size() == recordDepth()) syncId_.clear();
+        frames_.push_back({array, {}, 0, 0});
+        return true;
+    }
+    bool close() {
+        frames_.pop_back();
+        return true;
+    }
+    void report() {
+        const auto text = [](const std::string& s) { return QString::fromStdString(s); };
+        if (frames_.empty()) return;
+        const std::string& member = frames_[0].key;
+        const bool isKind = Kind::indexOf(text(member)) >= 0;
+        const std::size_t depth = recordDepth();
+        if (isKind && frames_.size() > depth) {
+            QString where = member == "settings"
+                                ? QStringLiteral("The settings record")
+                                : QStringLiteral("Record %1 of %2").arg(frames_[1].current + 1).arg(text(member));
+            if (!syncId_.empty()) where += QStringLiteral(" (syncId \"%1\")").arg(text(syncId_));
+            found = where + QStringLiteral(": the number in \"%1\" is too large to be read.").arg(text(frames_[depth].key));
+        } else {
+            found = QStringLiteral("The number in \"%1\" is too large to be read.").arg(text(member));
+        }
+    }
+
+    std::vector<Frame> frames_;
+    std::string syncId_;
+};
+
+std::optional<QString> unreadableNumber(const QByteArray& utf8) {
+    NumberFinder finder;
+    nlohmann::json::sax_parse(utf8.cbegin(), utf8.cend(), &finder);
+    return finder.found;
+}
+
 } // namespace
 
-DecodedText DataExchange::decodeText(const QByteArray& bytes) {
+DecodedText DataExchange::decodeText(const QByteArray& bytes, TextFile file) {
     const auto at = [&](int i) { return static_cast<unsigned char>(bytes[i]); };
     if (bytes.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) {
         QStringDecoder decoder(at(0) == 0xFF ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
                                QStringConverter::Flag::Default);
-        QString text = decoder.decode(bytes.sliced(2));
-        return {std::move(text), false};
+        DecodedText out;
+        out.text = decoder.decode(bytes.sliced(2));
+        out.malformed = decoder.hasError();
+        out.utf16 = true;
+        return out;
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) return {fromWindows1252(bytes), true};
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    return {std::move(text), false};
+    DecodedText out;
+    out.text = utf8.decode(bytes);
+    out.malformed = utf8.hasError();
+    // Text from an old spreadsheet holds single bytes above 127 and nothing that UTF-8 could have written.
+    if (out.malformed && file == TextFile::Csv && !holdsUtf8Sequence(bytes)) {
+        out.text = fromWindows1252(bytes);
+        out.malformed = false;
+        out.windows1252 = true;
+        return out;
+    }
+    if (out.text.startsWith(QChar(0xFEFF))) out.text.remove(0, 1);
+    return out;
 }
 
 void DataExchange::writeFile(const QString& path, const QByteArray& bytes, const ExchangeProgress& progress) {
@@ -299,8 +424,10 @@ ExchangeContent DataExchange::_fromExchange(const QByteArray& utf8, const QStrin
     simdjson::dom::parser parser;
     simdjson::dom::element root;
     const simdjson::padded_string padded(utf8.constData(), size_t(utf8.size()));
-    if (auto err = parser.parse(padded).get(root))
+    if (auto err = parser.parse(padded).get(root)) {
+        if (auto number = unreadableNumber(utf8)) throw ExchangeFormatError(number->toStdString());
         throw ExchangeFormatError(std::string("Not valid JSON: ") + simdjson::error_message(err));
+    }
     simdjson::dom::object top;
     std::string_view tag;
     if (root.get_object().get(top) || top["format"].get_string().get(tag) || tag != "kivora-exchange")
@@ -313,6 +440,7 @@ ExchangeContent DataExchange::_fromExchange(const QByteArray& utf8, const QStrin
         if (!top[kind.toStdString()].get_array().get(items)) total += items.size();
     }
     const std::string settingsId = settingsSyncId.toStdString();
+    const std::string settingsIdJson = OrderedJson(settingsId).dump();
     for (const QString& kind : Kind::all()) {
         simdjson::dom::element member;
         if (top[kind.toStdString()].get(member)) continue;
@@ -325,36 +453,34 @@ ExchangeContent DataExchange::_fromExchange(const QByteArray& utf8, const QStrin
         }
         for (const simdjson::dom::element& item : items) {
             if (++done % 4096 == 0 && total > 0) progress.at(double(done) / double(total));
-            simdjson::dom::object object;
-            if (item.get_object().get(object)) continue;
-            bool deleted = false;
-            if (simdjson::dom::element flag; !object["deleted"].get(flag) && flag.is_bool())
-                deleted = flag.get_bool().value_unsafe();
+            if (!item.is_object()) continue;
+            // Every check reads the record as it is kept: a key given twice once, with its last value.
+            std::optional<Record> record = Record::parse(simdjson::minify(item));
+            if (!record) continue;
+            const JsonField flag = record->field("deleted");
+            const bool deleted = flag.type == JsonField::Type::Bool && flag.boolean;
             // This account's settings record takes the backup's settings, whatever id they came with.
             const bool ownSettings = kind == Kind::settings && !settingsId.empty();
-            simdjson::dom::element id;
-            const bool hasId = ownSettings || (!object["syncId"].get(id) && !id.is_null());
-            const bool textId = ownSettings || (hasId && id.is_string());
+            const JsonField id = record->field("syncId");
+            const bool hasId = ownSettings || !id.isMissing();
+            const bool textId = ownSettings || id.type == JsonField::Type::String;
             if (deleted) {
                 if (textId) {
-                    const std::string_view syncId =
-                        ownSettings ? std::string_view(settingsId) : id.get_string().value_unsafe();
+                    const std::string& syncId = ownSettings ? settingsId : id.text;
                     if (!syncId.empty())
-                        out.deletes.push_back({kind, QString::fromUtf8(syncId.data(), qsizetype(syncId.size()))});
+                        out.deletes.push_back({kind, QString::fromStdString(syncId)});
                 }
                 continue;
             }
             if (hasId && !textId) throw ExchangeFormatError("A record's syncId must be text.");
-            std::optional<Record> record;
-            if (!object["id"].error() || ownSettings) {
-                OrderedJson copy = OrderedJson::parse(simdjson::minify(object));
-                copy.erase("id");
-                if (ownSettings) copy["syncId"] = settingsId;
-                record = Record::fromJson(copy);
-            } else {
-                record = Record::parse(simdjson::minify(object));
+            if (record->has("id") || ownSettings) {
+                static constexpr std::string_view dropped[] = {"id"};
+                const std::pair<std::string_view, std::string_view> ownId{"syncId", settingsIdJson};
+                record = Record::parse(jsonWithUniqueKeys(record->text(), dropped,
+                                                          ownSettings ? std::span(&ownId, 1)
+                                                                      : std::span<const std::pair<std::string_view, std::string_view>>()));
+                if (!record) continue;
             }
-            if (!record) continue;
             out.saves.push_back({kind, std::move(*record)});
         }
     }
@@ -423,7 +549,22 @@ ExportedFile DataExchange::_exportCsv(const DataSet& set, const ExchangeProgress
     return {out.toUtf8(), count};
 }
 
-std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const ExchangeProgress& progress) {
+QChar DataExchange::csvSeparator(const QString& text) {
+    bool inQuotes = false, comma = false, semicolon = false, tab = false;
+    for (const QChar c : text) {
+        if (c == u'"') inQuotes = !inQuotes;
+        if (inQuotes) continue;
+        if (c == u'\n' || c == u'\r') break;
+        comma = comma || c == u',';
+        semicolon = semicolon || c == u';';
+        tab = tab || c == u'\t';
+    }
+    if (int(comma) + int(semicolon) + int(tab) != 1) return {};
+    return comma ? QChar(u',') : semicolon ? QChar(u';') : QChar(u'\t');
+}
+
+std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const ExchangeProgress& progress,
+                                                 QChar separator) {
     std::vector<QStringList> rows;
     QStringList row;
     QString cell;
@@ -455,6 +596,11 @@ std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const Exch
         case u',':
         case u';':
         case u'\t':
+            // A file that writes its decimal commas between ";" keeps them in the cell.
+            if (!separator.isNull() && c != separator.unicode()) {
+                cell.append(QChar(c));
+                break;
+            }
             row.append(cell);
             cell.clear();
             break;
@@ -492,20 +638,110 @@ std::optional<QDateTime> DataExchange::_parseDay(const QString& text, bool month
     return QDateTime(*date, QTime(12, 0), Qt::LocalTime);
 }
 
-std::optional<double> DataExchange::parseAmount(const QString& text) {
-    QString t = text.trimmed();
-    const qsizetype comma = t.indexOf(u',');
-    const qsizetype digitsAfter = t.size() - comma - 1;
-    const bool decimalComma = comma >= 0 && !t.contains(u'.') && t.indexOf(u',', comma + 1) < 0 &&
-                              (digitsAfter == 1 || digitsAfter == 2) &&
-                              std::all_of(t.cbegin() + comma + 1, t.cend(), [](QChar c) { return c.isDigit(); });
-    if (decimalComma) {
-        t[comma] = u'.';
-    } else {
-        t.remove(u',');
+bool DataExchange::shownDay(const QDateTime& day) {
+    static const QDateTime first(QDate(2000, 1, 1), QTime(0, 0), Qt::LocalTime);
+    static const QDateTime last(QDate(2100, 1, 1), QTime(0, 0), Qt::LocalTime);
+    return day >= first && day <= last;
+}
+
+QChar DataExchange::decimalMarkOf(const QString& text) {
+    const qsizetype comma = text.lastIndexOf(u','), dot = text.lastIndexOf(u'.');
+    const auto digitsAfter = [&](qsizetype at) {
+        qsizetype n = 0;
+        while (at + 1 + n < text.size() && text[at + 1 + n].isDigit()) ++n;
+        return n;
+    };
+    if (comma >= 0 && dot >= 0) return comma > dot ? QChar(u',') : QChar(u'.');
+    if (comma >= 0) {
+        if (text.count(u',') > 1) return u'.';
+        return digitsAfter(comma) != 3 ? QChar(u',') : QChar();
     }
-    const QByteArray latin = t.toLatin1();
-    const auto value = parseDouble(std::string_view(latin.constData(), size_t(latin.size())));
+    if (dot >= 0) {
+        if (text.count(u'.') > 1) return u',';
+        return digitsAfter(dot) != 3 ? QChar(u'.') : QChar();
+    }
+    return {};
+}
+
+std::optional<double> DataExchange::parseAmount(const QString& text, QChar decimalHint) {
+    QString t = text.trimmed();
+    bool negative = false;
+    if (t.size() >= 2 && t.front() == u'(' && t.back() == u')') {
+        negative = true;
+        t = t.mid(1, t.size() - 2).trimmed();
+    }
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == QChar(0x2212) || t.front() == u'+')) {
+        if (negative && t.front() != u'+') return std::nullopt;
+        negative = negative || t.front() != u'+';
+        t.remove(0, 1);
+    }
+    // Digits with their marks: "," and "." (either may be the decimal mark), blanks as grouping.
+    QString digits;
+    qsizetype lastComma = -1, lastDot = -1, commas = 0, dots = 0, blanks = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= u'0' && c <= u'9') {
+            digits.append(c);
+        } else if (c == u',') {
+            lastComma = digits.size();
+            ++commas;
+            digits.append(c);
+        } else if (c == u'.') {
+            lastDot = digits.size();
+            ++dots;
+            digits.append(c);
+        } else if (c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F)) {
+            ++blanks;
+            digits.append(u' ');
+        } else {
+            // Anything else (an exponent, a word): the number as the plain number reader takes it, when
+            // it has no marks of the forms above.
+            const QString whole = text.trimmed();
+            if (commas || blanks || whole.startsWith(u'(')) return std::nullopt;
+            const QByteArray latin = whole.toLatin1();
+            const auto value = parseDouble(std::string_view(latin.constData(), size_t(latin.size())));
+            if (!value || !std::isfinite(*value)) return std::nullopt;
+            return value;
+        }
+    }
+    if (digits.isEmpty()) return std::nullopt;
+    // The decimal mark: the later of "," and "." when both are there; else the file's own where it is known;
+    // else a lone "," unless three digits follow it (1,200), and a lone "." always. A mark that comes more
+    // than once groups thousands.
+    QChar decimal;
+    if (commas && dots) {
+        decimal = lastComma > lastDot ? u',' : u'.';
+    } else if (commas == 1) {
+        if (decimalHint == u',' || decimalHint == u'.') {
+            decimal = decimalHint == u',' ? QChar(u',') : QChar();
+        } else {
+            decimal = digits.size() - lastComma - 1 == 3 && !blanks ? QChar() : QChar(u',');
+        }
+    } else if (dots == 1) {
+        decimal = decimalHint == u',' ? QChar() : QChar(u'.');
+    }
+    if (!decimal.isNull() && (decimal == u',' ? commas : dots) != 1) return std::nullopt;
+    const qsizetype mark = decimal.isNull() ? -1 : (decimal == u',' ? lastComma : lastDot);
+    const QString whole = mark < 0 ? digits : digits.left(mark);
+    const QString fraction = mark < 0 ? QString() : digits.mid(mark + 1);
+    if (fraction.contains(u',') || fraction.contains(u'.') || fraction.contains(u' ') || (mark >= 0 && fraction.isEmpty()))
+        return std::nullopt;
+    // Grouping, where there is any: one mark throughout, groups of three after a first of one to three.
+    QString plain = whole.isEmpty() && !fraction.isEmpty() ? QStringLiteral("0") : QString();
+    const QChar group = whole.contains(u' ') ? QChar(u' ') : whole.contains(u',') ? QChar(u',') : QChar(u'.');
+    const QStringList groups = whole.split(group);
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const QString& part = groups[g];
+        const bool digitsOnly = std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c.isDigit(); });
+        const bool sized = groups.size() == 1 ? !part.isEmpty() || !plain.isEmpty()
+                                              : (g == 0 ? part.size() >= 1 && part.size() <= 3 : part.size() == 3);
+        if (!digitsOnly || !sized) return std::nullopt;
+        plain += part;
+    }
+    const QByteArray number = ((negative ? QStringLiteral("-") : QString()) + plain +
+                               (fraction.isEmpty() ? QString() : u'.' + fraction))
+                                  .toLatin1();
+    const auto value = parseDouble(std::string_view(number.constData(), size_t(number.size())));
     if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
@@ -516,7 +752,7 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
     {
         // Tokenising is the first half of the pass, the rows the second.
         const ExchangeProgress tokenising{progress.cancel, [&progress](double share) { progress.at(share / 2); }};
-        std::vector<QStringList> all = _parseCsv(text, tokenising);
+        std::vector<QStringList> all = _parseCsv(text, tokenising, csvSeparator(text));
         rows.reserve(all.size());
         for (QStringList& r : all)
             if (std::any_of(r.cbegin(), r.cend(), [](const QString& c) { return !c.trimmed().isEmpty(); }))
@@ -532,23 +768,29 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
     };
     const int amountCol = column(QLatin1StringView("amount")), dateCol = column(QLatin1StringView("date"));
     if (amountCol < 0 || dateCol < 0) throw ExchangeFormatError(csvColumnsMessage.toStdString());
-    const int accountCol = column(QLatin1StringView("account")), categoryCol = column(QLatin1StringView("category")),
+    const auto either = [&](const char* first, const char* second) {
+        const int found = column(QLatin1StringView(first));
+        return found >= 0 ? found : column(QLatin1StringView(second));
+    };
+    const int accountCol = either("wallet", "account"), categoryCol = column(QLatin1StringView("category")),
               currencyCol = column(QLatin1StringView("currency")), eventCol = column(QLatin1StringView("event")),
-              noteCol = column(QLatin1StringView("note")), excludeCol = column(QLatin1StringView("exclude report")),
+              noteCol = column(QLatin1StringView("note")), excludeCol = either("exclude report", "exclude from report"),
               idCol = column(QLatin1StringView("id"));
 
     // A column of D/M/Y days is read month first when some day is impossible day first and every one is a
-    // valid month-first date.
-    bool impossibleDayFirst = false, allMonthFirst = true;
+    // valid month-first date. Where every one reads either way, the order is only a guess: the question says so.
+    bool impossibleDayFirst = false, allMonthFirst = true, anyDiffers = false;
     for (size_t r = 1; r < rows.size(); ++r) {
         const QString cell = trimmedCell(rows[r], dateCol);
-        if (parseDate(cell)) continue;
         const auto parts = dayParts(cell);
-        if (!parts) continue;
+        if (!parts || parseDate(cell)) continue;
+        result.slashDays = true;
         if (!calendarDay(parts->year, parts->second, parts->first)) impossibleDayFirst = true;
         if (!calendarDay(parts->year, parts->first, parts->second)) allMonthFirst = false;
+        if (parts->first != parts->second) anyDiffers = true;
     }
     result.monthFirst = impossibleDayFirst && allMonthFirst;
+    result.eitherOrder = result.slashDays && !impossibleDayFirst && allMonthFirst && anyDiffers;
 
     QHash<QString, QString> wallets, categories, events;
     for (const Wallet& w : set.wallets())
@@ -564,6 +806,8 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
     struct ParsedDay {
         QString day;         // "yyyy-MM-dd"
         std::string isoJson; // the stored date as a JSON string
+        QDate date;
+        bool shown = true;
     };
     QHash<QString, std::optional<ParsedDay>> days;
     auto dayOf = [&](const QString& cell) -> const ParsedDay* {
@@ -572,22 +816,38 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
             if (days.size() > 16384) days.clear();
             std::optional<ParsedDay> parsed;
             if (const auto at = _parseDay(cell, result.monthFirst))
-                parsed = ParsedDay{dayString(*at), OrderedJson(isoString(*at).toStdString()).dump()};
+                parsed = ParsedDay{dayString(*at), OrderedJson(isoString(*at).toStdString()).dump(), at->date(),
+                                   shownDay(*at)};
             it = days.insert(cell, std::move(parsed));
         }
         return it->has_value() ? &**it : nullptr;
     };
 
+    // A file writes its amounts with one decimal mark: where some cell shows which, and none shows the
+    // other, "1.200" and "1,200" read by it.
+    QChar decimalHint;
+    bool hintConflicts = false;
+    for (size_t r = 1; r < rows.size() && !hintConflicts; ++r) {
+        const QChar mark = decimalMarkOf(trimmedCell(rows[r], amountCol));
+        if (mark.isNull()) continue;
+        if (!decimalHint.isNull() && mark != decimalHint) hintConflicts = true;
+        decimalHint = mark;
+    }
+    if (hintConflicts) decimalHint = QChar();
+
     result.saves.reserve(rows.size());
     for (size_t r = 1; r < rows.size(); ++r) {
         if (r % 8192 == 0) progress.at(0.5 + double(r) / double(rows.size()) / 2);
         const QStringList& row = rows[r];
-        const auto amount = parseAmount(trimmedCell(row, amountCol));
+        const auto amount = parseAmount(trimmedCell(row, amountCol), decimalHint);
         const ParsedDay* day = dayOf(trimmedCell(row, dateCol));
-        if (!amount || !day || *amount == 0) {
+        if (!amount || !day || *amount == 0 || !day->shown) {
             ++result.skipped;
+            if (amount && day && *amount != 0) ++result.outOfRange;
             continue;
         }
+        if (!result.firstDay.isValid() || day->date < result.firstDay) result.firstDay = day->date;
+        if (!result.lastDay.isValid() || day->date > result.lastDay) result.lastDay = day->date;
         QString walletName = importedText(trimmedCell(row, accountCol));
         if (walletName.isEmpty()) walletName = QStringLiteral("Imported");
         QString walletId = wallets.value(walletName.toLower());

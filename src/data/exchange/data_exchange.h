@@ -44,11 +44,15 @@ struct ExchangeProgress {
     }
 };
 
-// A file's bytes as text: a UTF-8 or UTF-16 (either order) byte-order mark decides; bytes that are not valid
-// UTF-8 without one are Windows-1252. The first byte-order mark is gone from the text.
+// A file's bytes as text: UTF-16 (either order) after its byte-order mark, else UTF-8, with every malformed
+// sequence read as U+FFFD. A CSV whose bytes hold no UTF-8 sequence of several bytes at all, and some byte
+// that UTF-8 cannot start with, is Windows-1252 instead. The first byte-order mark is gone from the text.
+enum class TextFile { Backup, Csv };
 struct DecodedText {
     QString text;
     bool windows1252 = false;
+    bool malformed = false; // some bytes became U+FFFD
+    bool utf16 = false;
 };
 
 // What the exchange reader gives: records to save, records to delete.
@@ -57,11 +61,16 @@ struct ExchangeContent {
     std::vector<RecordKey> deletes;
 };
 
-// What the CSV import gives: records to save, rows skipped, and whether the days were read month first.
+// What the CSV import gives: records to save, rows skipped (those dated outside the years every list shows
+// counted apart), how the days written D/M/Y were read, and the first and last day imported.
 struct CsvImport {
     std::vector<RecordChange> saves;
     int skipped = 0;
+    int outOfRange = 0; // among the skipped
     bool monthFirst = false;
+    bool slashDays = false;  // some days were written D/M/Y or M/D/Y
+    bool eitherOrder = false; // and every one of them reads as a day either way
+    QDate firstDay, lastDay;
 };
 
 // An export's UTF-8 bytes and the number of records they hold.
@@ -79,7 +88,7 @@ public:
     static inline const QString csvHeader =
         QStringLiteral("Date,Amount,Currency,Category,Parent category,Wallet,Note,Event,Person,Excluded,Code");
 
-    static DecodedText decodeText(const QByteArray& bytes);
+    static DecodedText decodeText(const QByteArray& bytes, TextFile file = TextFile::Csv);
 
     // Writes the file as a whole or not at all, readable by its owner only: a failure of any byte (a full
     // disk, a size limit) raises the system's reason and leaves an earlier file at that path as it was.
@@ -105,13 +114,22 @@ public:
     static QString csvCell(const QString& text);
 
     // Rows of cells; a quote still open at the end raises ExchangeFormatError naming the line it opened on.
-    static std::vector<QStringList> _parseCsv(const QString& text, const ExchangeProgress& progress = {});
+    // `separator`: the one character that ends a cell; none: ",", ";" and a tab all do.
+    static std::vector<QStringList> _parseCsv(const QString& text, const ExchangeProgress& progress = {},
+                                              QChar separator = QChar());
+    // The separator a file's first line uses, when it uses one of ",", ";" and a tab only; else none.
+    static QChar csvSeparator(const QString& text);
     // An ISO-8601 date-time as parsed, or D/M/Y (M/D/Y when `monthFirst`) at local noon; none when neither
     // or the date is impossible or before 1800.
     static std::optional<QDateTime> _parseDay(const QString& text, bool monthFirst = false);
-    // An amount cell: "," dropped as grouping, or the decimal point when it is the only one and is followed by
-    // one or two final digits with no "."; none when unreadable or not finite.
-    static std::optional<double> parseAmount(const QString& text);
+    // Whether a day lies within the years that every list and picker shows, 2000 to 2100.
+    static bool shownDay(const QDateTime& day);
+    // An amount cell as spreadsheets write them: "1,200.50", "1.200,50", "1 200,50", "1200,5", with a minus
+    // or in parentheses when negative; none when it is not one number (unreadable, or not finite).
+    // `decimalHint`: the decimal mark the file's other cells show ("," or "."), for cells that do not.
+    static std::optional<double> parseAmount(const QString& text, QChar decimalHint = QChar());
+    // The decimal mark an amount cell shows for certain; none when it could be either or has no mark.
+    static QChar decimalMarkOf(const QString& text);
     // The rows of another app's transactions CSV as records to save; `set` gives the wallets, categories
     // and events already on the device.
     static CsvImport _fromMoneyLoverCsv(const QString& text, const DataSet& set, const ExchangeProgress& progress = {});

@@ -44,8 +44,12 @@ int countOf(const DataSet& set, const QString& kind) {
     return int(set.recordsOf(kind).liveCount());
 }
 
-QString skippedText(int skipped) {
-    return skipped > 0 ? QStringLiteral("%1 row(s) skipped.").arg(skipped) : QString();
+QString skippedText(int skipped, int outOfRange) {
+    if (skipped <= 0) return {};
+    QString text = QStringLiteral("%1 row(s) skipped.").arg(skipped);
+    if (outOfRange > 0)
+        text += QStringLiteral(" %1 of them dated outside the years 2000 to 2100, which no list shows.").arg(outOfRange);
+    return text;
 }
 
 } // namespace
@@ -310,9 +314,9 @@ QCoro::Task<std::optional<QString>> DataViewModel::_exportCsv() {
 namespace {
 struct ReadFile {
     ExchangeContent content;
-    int skipped = 0;
-    bool monthFirst = false;
+    CsvImport csv; // its saves moved to content
     bool windows1252 = false;
+    bool malformed = false;
 };
 } // namespace
 
@@ -334,21 +338,20 @@ QCoro::Task<std::optional<QString>> DataViewModel::_import() {
         p.at(0.1);
         ReadFile out;
         ExchangeProgress parsing{p.cancel, [&p](double s) { p.at(0.15 + s * 0.8); }};
-        const bool plainUtf8 = !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF");
-        DecodedText text = DataExchange::decodeText(bytes);
+        DecodedText text = DataExchange::decodeText(bytes, csv ? TextFile::Csv : TextFile::Backup);
         out.windows1252 = text.windows1252;
+        out.malformed = text.malformed;
         if (csv) {
             bytes.clear();
-            CsvImport read = DataExchange::_fromMoneyLoverCsv(text.text, *set, parsing);
-            out.content.saves = std::move(read.saves);
-            out.skipped = read.skipped;
-            out.monthFirst = read.monthFirst;
-        } else if (plainUtf8 && !text.windows1252) {
+            out.csv = DataExchange::_fromMoneyLoverCsv(text.text, *set, parsing);
+            out.content.saves = std::move(out.csv.saves);
+        } else if (!text.utf16 && !text.malformed) {
             // Valid UTF-8 is read as it is, without a second copy.
             text.text.clear();
             if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
             out.content = DataExchange::_fromExchange(bytes, set->prefs().syncId(), parsing);
         } else {
+            bytes.clear();
             out.content = DataExchange::_fromExchange(text.text, set->prefs().syncId(), parsing);
         }
         p.at(0.95);
@@ -356,7 +359,7 @@ QCoro::Task<std::optional<QString>> DataViewModel::_import() {
     });
     ReadFile read = co_await reading;
     if (!guard) co_return std::nullopt;
-    const QString skipped = skippedText(read.skipped);
+    const QString skipped = skippedText(read.csv.skipped, read.csv.outOfRange);
     if (read.content.saves.empty()) {
         QString text = QStringLiteral("Nothing to import in ") + name + u'.';
         if (!skipped.isEmpty()) text += u' ' + skipped;
@@ -379,9 +382,16 @@ QCoro::Task<std::optional<QString>> DataViewModel::_import() {
     for (const RecordKey& k : read.content.deletes)
         if (const auto r = now->record(k.kind, k.syncId); r && !r->deleted) ++deleting;
     if (deleting > 0) lines << QStringLiteral("%1 record(s) on this device are deleted.").arg(deleting);
-    if (read.monthFirst) lines << QStringLiteral("Dates read month first (MM/DD).");
+    if (read.csv.slashDays) {
+        QString order = read.csv.monthFirst ? QStringLiteral("Dates read month first (MM/DD), from %1 to %2.")
+                                            : QStringLiteral("Dates read day first (DD/MM), from %1 to %2.");
+        order = order.arg(Fmt::date(read.csv.firstDay.startOfDay()), Fmt::date(read.csv.lastDay.startOfDay()));
+        if (read.csv.eitherOrder) order += QStringLiteral(" No day is above 12, so they could also be month first.");
+        lines << order;
+    }
     if (!skipped.isEmpty()) lines << skipped;
     if (read.windows1252) lines << windows1252Note;
+    if (read.malformed) lines << malformedNote;
     lines << QStringLiteral("Records already on this device are updated, not duplicated.");
 
     ConfirmOptions options;
@@ -402,6 +412,8 @@ QCoro::Task<std::optional<QString>> DataViewModel::_import() {
         });
     std::vector<StoredRecord> rows = co_await stamping;
     if (!guard) co_return std::nullopt;
+    // A cancel that came while the records were stamped still stops the import before it writes.
+    if (job_ && job_->cancel) throw ExchangeCancelled{};
     // From here the rows are being written: the action runs to its end.
     cancellable_ = false;
     emit busyChanged();

@@ -46,6 +46,8 @@ public:
         QStringLiteral("The file is too large to import (over 200 MB).");
     static inline const QString windows1252Note =
         QStringLiteral("The file is not UTF-8: its text was read as Windows-1252.");
+    static inline const QString malformedNote =
+        QStringLiteral("Some bytes of the file are not valid text: they read as \uFFFD.");
     static QString kindLabel(const QString& kind);
 
     explicit DataViewModel(QObject* parent = nullptr);

@@ -78,6 +78,7 @@ private slots:
     void restoreReads_data();
     void restoreReads();
     void restoreChecksEveryIdFirst();
+    void restoreARecordOfManyKeys();
     void restoreTakesThisAccountsSettingsId();
     void csvBytes();
     void csvCells_data();
@@ -88,15 +89,23 @@ private slots:
     void writtenFilesAreTheOwnersOnly();
     void tokeniser_data();
     void tokeniser();
+    void separators_data();
+    void separators();
     void unclosedQuote();
     void days_data();
     void days();
     void amounts_data();
     void amounts();
+    void amountsByTheFilesMark_data();
+    void amountsByTheFilesMark();
     void decoding_data();
     void decoding();
     void importRows();
     void importMonthFirstColumn();
+    void dateOrders_data();
+    void dateOrders();
+    void importSkipsDaysNoListShows();
+    void importTwoWallets();
     void importSameSeed();
     void importHeader_data();
     void importHeader();
@@ -231,6 +240,15 @@ void TestDataExchange::restoreRefuses_data() {
     QTest::newRow("the tag as a number") << jsonText("{'format':7}") << notOurs;
     QTest::newRow("not JSON") << QByteArray("Date,Amount\n") << QStringLiteral("Not valid JSON");
     QTest::newRow("cut short") << jsonText("{'format':'kivora-exchange','wallets':[{'syncId':'a'") << QStringLiteral("Not valid JSON");
+    QTest::newRow("a number beyond 64 bits")
+        << jsonText("{'format':'kivora-exchange','goals':[{'syncId':'g1'},{'syncId':'g2','target':123456789012345678901234}]}")
+        << QStringLiteral("Record 2 of goals (syncId \"g2\"): the number in \"target\" is too large to be read.");
+    QTest::newRow("a number beyond a double, before the id")
+        << jsonText("{'format':'kivora-exchange','settings':{'rate':1e999,'syncId':'s'}}")
+        << QStringLiteral("The settings record: the number in \"rate\" is too large to be read.");
+    QTest::newRow("a large number deep in a record")
+        << jsonText("{'format':'kivora-exchange','wallets':[{'syncId':'w','extra':{'n':[99999999999999999999]}}]}")
+        << QStringLiteral("Record 1 of wallets (syncId \"w\"): the number in \"extra\" is too large to be read.");
 }
 
 void TestDataExchange::restoreRefuses() {
@@ -263,6 +281,16 @@ void TestDataExchange::restoreReads_data() {
         << QStringList{"goals"} << QStringList{"goals/g1"};
     QTest::newRow("members but no items")
         << jsonText("{'format':'kivora-exchange','wallets':[],'transactions':[]}") << QStringList{} << QStringList{};
+    // A key given twice counts with its last value, for the checks as for the record that is kept.
+    QTest::newRow("deleted, then not")
+        << jsonText("{'format':'kivora-exchange','goals':[{'syncId':'g1','deleted':true,'deleted':false}]}")
+        << QStringList{"goals"} << QStringList{};
+    QTest::newRow("not deleted, then deleted")
+        << jsonText("{'format':'kivora-exchange','goals':[{'syncId':'g1','deleted':false,'deleted':true}]}")
+        << QStringList{} << QStringList{"goals/g1"};
+    QTest::newRow("a number id, then a text one")
+        << jsonText("{'format':'kivora-exchange','goals':[{'syncId':5,'name':'Car','syncId':'g2','id':1,'id':2}]}")
+        << QStringList{"goals"} << QStringList{};
 }
 
 void TestDataExchange::restoreReads() {
@@ -275,8 +303,13 @@ void TestDataExchange::restoreReads() {
     for (const RecordKey& k : got.deletes)
         keys << k.kind + u'/' + k.syncId;
     QCOMPARE(keys, deleted);
-    for (const RecordChange& c : got.saves)
+    for (const RecordChange& c : got.saves) {
         QVERIFY(!c.data.has("id"));
+        QStringList keys;
+        c.data.forEachField([&keys](std::string_view key, const JsonField&) { keys << QString::fromUtf8(key); });
+        QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
+        if (c.data.has("syncId")) QCOMPARE(c.data.field("syncId").type, JsonField::Type::String);
+    }
 }
 
 void TestDataExchange::restoreChecksEveryIdFirst() {
@@ -284,6 +317,26 @@ void TestDataExchange::restoreChecksEveryIdFirst() {
     const QByteArray file = jsonText("{'format':'kivora-exchange','wallets':[{'syncId':'w'}],"
                                      "'goals':[{'syncId':'g','deleted':true}],'settings':{'syncId':12}}");
     QVERIFY_THROWS_EXCEPTION(ExchangeFormatError, (void)DataExchange::_fromExchange(file, QString()));
+}
+
+// Thousands of keys, each given twice, in a record that also carries "id": read once each, their last values.
+void TestDataExchange::restoreARecordOfManyKeys() {
+    std::string record = "{'syncId':'g','id':1";
+    for (int round = 0; round < 2; ++round)
+        for (int k = 0; k < 5000; ++k)
+            record += ",'k" + std::to_string(k) + "':" + std::to_string(k * 10 + round);
+    record += "}";
+    const QByteArray file = jsonText("{'format':'kivora-exchange','goals':[") + jsonText(record.c_str()) + "]}";
+    const ExchangeContent got = DataExchange::_fromExchange(file, QString());
+    QCOMPARE(got.saves.size(), size_t(1));
+    const Record& goal = got.saves[0].data;
+    int keys = 0;
+    goal.forEachField([&keys](std::string_view, const JsonField&) { ++keys; });
+    QCOMPARE(keys, 5001);
+    QVERIFY(!goal.has("id"));
+    QCOMPARE(goal.field("k0").integer, 1);
+    QCOMPARE(goal.field("k4999").integer, 49991);
+    QVERIFY(goal.text().starts_with(quoted("{'syncId':'g','k0':1,'k1':11")));
 }
 
 void TestDataExchange::restoreTakesThisAccountsSettingsId() {
@@ -356,9 +409,9 @@ void TestDataExchange::csvFormulaCells() {
     QStringList names, notes;
     for (const RecordChange& c : back.saves) {
         if (c.kind == Kind::transactions) notes << QString::fromStdString(c.data.field("note").text);
-        else if (c.kind != Kind::wallets) names << QString::fromStdString(c.data.field("name").text);
+        else names << QString::fromStdString(c.data.field("name").text);
     }
-    QCOMPARE(names, QStringList({"+food", "=trip"}));
+    QCOMPARE(names, QStringList({"@wallet", "+food", "=trip"}));
     QCOMPARE(notes, QStringList({"=HYPERLINK(\"x\")", "'quoted'"}));
 }
 
@@ -435,6 +488,26 @@ void TestDataExchange::tokeniser() {
     QCOMPARE(QList<QStringList>(got.begin(), got.end()), rows);
 }
 
+// A file whose first line separates with one character only keeps the others in its cells: a decimal
+// comma between semicolons stays in its amount.
+void TestDataExchange::separators_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::newRow("semicolons") << "Amount;Note\n-1.200,50;a,b" << QList<QStringList>{{"Amount", "Note"}, {"-1.200,50", "a,b"}};
+    QTest::newRow("tabs") << "Amount\tNote\n-5,5\ta;b" << QList<QStringList>{{"Amount", "Note"}, {"-5,5", "a;b"}};
+    QTest::newRow("commas, one in quotes on the first line")
+        << "\"A;B\",C\n1;2,3" << QList<QStringList>{{"A;B", "C"}, {"1;2", "3"}};
+    QTest::newRow("several kinds on the first line") << "a;b,c\n1;2,3" << QList<QStringList>{{"a", "b", "c"}, {"1", "2", "3"}};
+    QTest::newRow("none on the first line") << "Amount\n1;2" << QList<QStringList>{{"Amount"}, {"1", "2"}};
+}
+
+void TestDataExchange::separators() {
+    QFETCH(QString, text);
+    QFETCH(QList<QStringList>, rows);
+    const auto got = DataExchange::_parseCsv(text, {}, DataExchange::csvSeparator(text));
+    QCOMPARE(QList<QStringList>(got.begin(), got.end()), rows);
+}
+
 void TestDataExchange::unclosedQuote() {
     const QString text = QStringLiteral("Date,Amount\n2024-01-05,5\n2024-01-06,\"7\n2024-01-07,9\n");
     try {
@@ -479,7 +552,20 @@ void TestDataExchange::amounts_data() {
     QTest::newRow("grouping alone") << "1,200" << 1200.0 << true;
     QTest::newRow("decimal comma") << "-1200,50" << -1200.5 << true;
     QTest::newRow("decimal comma, one digit") << "3,5" << 3.5 << true;
-    QTest::newRow("two commas") << "1,200,50" << 120050.0 << true;
+    QTest::newRow("two commas that group nothing") << "1,200,50" << 0.0 << false;
+    QTest::newRow("grouping dots, a decimal comma") << "1.200,50" << 1200.5 << true;
+    QTest::newRow("grouping blanks, a decimal comma") << "1 200,50" << 1200.5 << true;
+    QTest::newRow("a no-break blank") << "1\u00a0200,50" << 1200.5 << true;
+    QTest::newRow("a decimal comma without grouping") << "1200,5" << 1200.5 << true;
+    QTest::newRow("millions") << "-1.234.567,89" << -1234567.89 << true;
+    QTest::newRow("millions with commas") << "12,345,678.90" << 12345678.9 << true;
+    QTest::newRow("parentheses") << "(1,200.50)" << -1200.5 << true;
+    QTest::newRow("a plus") << "+45" << 45.0 << true;
+    QTest::newRow("a minus and parentheses") << "(-5)" << 0.0 << false;
+    QTest::newRow("a group of two") << "1.20.000" << 0.0 << false;
+    QTest::newRow("a decimal mark before grouping") << "1.200.5,0" << 0.0 << false;
+    QTest::newRow("a currency after it") << "1,200.50 KES" << 0.0 << false;
+    QTest::newRow("an exponent") << "1e3" << 1000.0 << true;
     QTest::newRow("blanks") << " 12.5 " << 12.5 << true;
     QTest::newRow("empty") << "" << 0.0 << false;
     QTest::newRow("abc") << "abc" << 0.0 << false;
@@ -497,30 +583,69 @@ void TestDataExchange::amounts() {
     if (read) QCOMPARE(*got, amount);
 }
 
+// A cell that could read either way ("1.200") reads by the mark the file's other cells show.
+void TestDataExchange::amountsByTheFilesMark_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<double>>("amounts");
+    QTest::addColumn<int>("skipped");
+    QTest::newRow("decimal commas") << "Amount;Date\n-1.200;2024-01-05\n-12,5;2024-01-05\n-3,000;2024-01-05"
+                                    << QList<double>{-1200, -12.5, -3} << 0;
+    QTest::newRow("decimal points") << "Amount,Date\n\"-1,200\",2024-01-05\n-12.5,2024-01-05\n-3.000,2024-01-05"
+                                    << QList<double>{-1200, -12.5, -3} << 0;
+    QTest::newRow("no mark shown") << "Amount,Date\n\"-1,200\",2024-01-05\n-1.200,2024-01-05"
+                                   << QList<double>{-1200, -1.2} << 0;
+    QTest::newRow("marks that differ, each cell by its own")
+        << "Amount;Date\n-1,5;2024-01-05\n-12.5;2024-01-05" << QList<double>{-1.5, -12.5} << 0;
+}
+
+void TestDataExchange::amountsByTheFilesMark() {
+    QFETCH(QString, file);
+    QFETCH(QList<double>, amounts);
+    QFETCH(int, skipped);
+    const CsvImport got = DataExchange::_fromMoneyLoverCsv(file, *DataSet::fromRecords({}, fixedClock()));
+    QList<double> read;
+    for (const RecordChange& c : got.saves)
+        if (c.kind == Kind::transactions) read << c.data.field("amount").number;
+    QCOMPARE(read, amounts);
+    QCOMPARE(got.skipped, skipped);
+}
+
 void TestDataExchange::decoding_data() {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("csv");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("windows1252");
     const QString cafe = QStringLiteral("Caf\u00e9 \u20ac5");
-    QTest::newRow("UTF-8") << cafe.toUtf8() << cafe << false;
-    QTest::newRow("UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF") + cafe.toUtf8() << cafe << false;
+    QTest::newRow("UTF-8") << cafe.toUtf8() << true << cafe << false;
+    QTest::newRow("UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF") + cafe.toUtf8() << true << cafe << false;
     QByteArray le("\xFF\xFE"), be("\xFE\xFF");
     for (const QChar c : cafe) {
         le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
         be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
     }
-    QTest::newRow("UTF-16 LE") << le << cafe << false;
-    QTest::newRow("UTF-16 BE") << be << cafe << false;
-    QTest::newRow("Windows-1252") << QByteArray("Caf\xE9 \x80" "5") << cafe << true;
+    QTest::newRow("UTF-16 LE") << le << true << cafe << false;
+    QTest::newRow("UTF-16 BE") << be << true << cafe << false;
+    QTest::newRow("UTF-16 LE backup") << le << false << cafe << false;
+    QTest::newRow("Windows-1252") << QByteArray("Caf\xE9 \x80" "5") << true << cafe << true;
+    // One bad byte beside text that only UTF-8 writes: the byte alone is lost.
+    const QString burger = QStringLiteral("Caf\u00e9 \U0001F354");
+    QTest::newRow("a bad byte in a CSV of UTF-8")
+        << burger.toUtf8() + "\xFF," << true << burger + QChar(0xFFFD) + u',' << false;
+    QTest::newRow("a bad byte in a backup")
+        << burger.toUtf8() + "\xFF," << false << burger + QChar(0xFFFD) + u',' << false;
+    QTest::newRow("a backup is never Windows-1252")
+        << QByteArray("Caf\xE9") << false << QStringLiteral("Caf") + QChar(0xFFFD) << false;
 }
 
 void TestDataExchange::decoding() {
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, csv);
     QFETCH(QString, text);
     QFETCH(bool, windows1252);
-    const DecodedText got = DataExchange::decodeText(bytes);
+    const DecodedText got = DataExchange::decodeText(bytes, csv ? TextFile::Csv : TextFile::Backup);
     QCOMPARE(got.text, text);
     QCOMPARE(got.windows1252, windows1252);
+    QCOMPARE(got.malformed, text.contains(QChar(0xFFFD)));
 }
 
 void TestDataExchange::importRows() {
@@ -580,6 +705,89 @@ void TestDataExchange::importMonthFirstColumn() {
     QCOMPARE(mixed.skipped, 1);
 }
 
+void TestDataExchange::dateOrders_data() {
+    QTest::addColumn<QString>("dates");
+    QTest::addColumn<bool>("slashDays");
+    QTest::addColumn<bool>("monthFirst");
+    QTest::addColumn<bool>("eitherOrder");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    // The first twelve days of July written month first cannot be told from days of the year.
+    QTest::newRow("every day 12 or less") << "07/01/2024 07/12/2024 07/05/2024" << true << false << true
+                                          << QDate(2024, 1, 7) << QDate(2024, 12, 7);
+    QTest::newRow("a day above 12 tells month first") << "07/13/2024 07/01/2024" << true << true << false
+                                                      << QDate(2024, 7, 1) << QDate(2024, 7, 13);
+    QTest::newRow("a day above 12 tells day first") << "13/07/2024 01/07/2024" << true << false << false
+                                                    << QDate(2024, 7, 1) << QDate(2024, 7, 13);
+    QTest::newRow("days that are their months") << "01/01/2024 05/05/2024" << true << false << false
+                                                 << QDate(2024, 1, 1) << QDate(2024, 5, 5);
+    QTest::newRow("ISO days only") << "2024-07-01 2024-07-12" << false << false << false << QDate(2024, 7, 1)
+                                   << QDate(2024, 7, 12);
+}
+
+void TestDataExchange::dateOrders() {
+    QFETCH(QString, dates);
+    QFETCH(bool, slashDays);
+    QFETCH(bool, monthFirst);
+    QFETCH(bool, eitherOrder);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QString file = QStringLiteral("Amount,Date");
+    for (const QString& d : dates.split(u' '))
+        file += QStringLiteral("\n-5,") + d;
+    const CsvImport got = DataExchange::_fromMoneyLoverCsv(file, *DataSet::fromRecords({}, fixedClock()));
+    QCOMPARE(got.slashDays, slashDays);
+    QCOMPARE(got.monthFirst, monthFirst);
+    QCOMPARE(got.eitherOrder, eitherOrder);
+    QCOMPARE(got.firstDay, first);
+    QCOMPARE(got.lastDay, last);
+}
+
+// A day outside the years every list and picker shows could never be seen, edited or deleted again.
+void TestDataExchange::importSkipsDaysNoListShows() {
+    const QString file = QStringLiteral("Amount,Date\n-1,1901-05-01\n-2,01/05/2199\n-3,2000-01-01\n-4,2100-01-01\n"
+                                        "-5,1999-12-31T23:59:00\n-6,abc\n");
+    const CsvImport got = DataExchange::_fromMoneyLoverCsv(file, *DataSet::fromRecords({}, fixedClock()));
+    QStringList days;
+    for (const RecordChange& c : got.saves)
+        if (c.kind == Kind::transactions) days << QString::fromStdString(c.data.field("date").text);
+    QCOMPARE(days, QStringList({"2000-01-01T00:00:00", "2100-01-01T00:00:00"}));
+    QCOMPARE(got.skipped, 4);
+    QCOMPARE(got.outOfRange, 3);
+}
+
+// Another app's export of two wallets: UTF-16 with its mark, ";" between cells, decimal commas.
+void TestDataExchange::importTwoWallets() {
+    QFile fixture(QStringLiteral(ELMARO_EXCHANGE_FIXTURES "/two_wallets.csv"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const DecodedText text = DataExchange::decodeText(fixture.readAll(), TextFile::Csv);
+    QVERIFY(!text.malformed);
+    const CsvImport got = DataExchange::_fromMoneyLoverCsv(text.text, *smallAccount());
+    QCOMPARE(got.skipped, 0);
+    QVERIFY(!got.monthFirst);
+    QHash<QString, QString> walletNames;
+    for (const RecordChange& c : got.saves)
+        if (c.kind == Kind::wallets) walletNames.insert(c.data.syncIdString(), QString::fromStdString(c.data.field("name").text));
+    // "Cash" is this account's own wallet; "Bank" is made once.
+    walletNames.insert(QStringLiteral("w1"), QStringLiteral("Cash"));
+    QCOMPARE(walletNames.size(), 2);
+    QStringList rows;
+    for (const RecordChange& c : got.saves) {
+        if (c.kind != Kind::transactions) continue;
+        const Record& t = c.data;
+        rows << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(walletNames.value(QString::fromStdString(t.field("walletSyncId").text)), QString::number(t.field("amount").number, 'f', 2),
+                         QString::fromStdString(t.field("date").text).left(10),
+                         QString::fromStdString(t.field("note").text),
+                         t.field("excludeFromReport").boolean ? QStringLiteral("excluded") : QStringLiteral("counted"));
+    }
+    QCOMPARE(rows, QStringList({"Cash -1200.50 2024-07-03 Lunch at Caf\u00e9 Nyama counted",
+                                "Bank 85000.00 2024-07-04 July pay counted",
+                                "Cash -350.00 2024-07-15 Matatu; to town excluded",
+                                "Bank -25000.00 2024-07-20  counted",
+                                "Bank -1250.75 2024-07-21 =2+2 is not a formula counted"}));
+}
+
 void TestDataExchange::importSameSeed() {
     const auto set = smallAccount();
     const QString file = QStringLiteral("Amount,Date,Account\n-5,2024-01-05,Cash\n-5,2024-01-05,Cash\n"
@@ -600,7 +808,9 @@ void TestDataExchange::importHeader_data() {
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("wallet");
     QTest::newRow("Amount and DATE with blanks") << "Amount, DATE \n-5,2024-01-05" << true << "Imported";
-    QTest::newRow("Wallet is not the account column") << "Amount,Date,Wallet\n-5,2024-01-05,Cash" << true << "Imported";
+    QTest::newRow("a Wallet column") << "Amount,Date,Wallet\n-5,2024-01-05,Cash" << true << "Cash";
+    QTest::newRow("an Account column") << "Amount,Date, account\n-5,2024-01-05,Cash" << true << "Cash";
+    QTest::newRow("Wallet before Account") << "Account,Amount,Date,Wallet\nA,-5,2024-01-05,W" << true << "W";
     QTest::newRow("no Date") << "Amount,When\n-5,2024-01-05" << false << "";
     QTest::newRow("no Amount") << "Sum,Date\n-5,2024-01-05" << false << "";
 }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include "wait_until.h"
 
 using namespace elmaro;
@@ -46,6 +47,8 @@ private slots:
     void declinedImportChangesNothing();
     void tooLarge();
     void cancelBeforeWriting();
+    void cancelWhileStamping();
+    void backupWithABadByte();
     void progressRises();
     void restoreDeletesAndSavesInOneSnapshot();
     void restoreWithABadIdChangesNothing();
@@ -192,10 +195,11 @@ void TestDataViewModel::csvImportAndRepeat() {
         QCOMPARE(q.title, QStringLiteral("Import DATA.CSV?"));
         QCOMPARE(q.action, QStringLiteral("Import"));
         QVERIFY(!q.destructive);
-        QCOMPARE(q.message, round == 1 ? QStringLiteral("1 wallets, 1 categories, 2 transactions.\n1 row(s) skipped.\n"
-                                                        "Records already on this device are updated, not duplicated.")
-                                       : QStringLiteral("2 transactions.\n1 row(s) skipped.\n"
-                                                        "Records already on this device are updated, not duplicated."));
+        const QString rest = QStringLiteral("Dates read day first (DD/MM), from 5 Jan 2024 to 6 Jan 2024. No day is "
+                                            "above 12, so they could also be month first.\n1 row(s) skipped.\n"
+                                            "Records already on this device are updated, not duplicated.");
+        QCOMPARE(q.message, (round == 1 ? QStringLiteral("1 wallets, 1 categories, 2 transactions.\n")
+                                        : QStringLiteral("2 transactions.\n")) + rest);
         QVERIFY(f.idle());
         QCOMPARE(f.vm->message(), QStringLiteral("Imported %1 records. They sync with your account automatically. "
                                                  "1 row(s) skipped.")
@@ -235,6 +239,12 @@ void TestDataViewModel::importNothing_data() {
                                     << "Failed: Expected a CSV with Amount and Date columns.";
     QTest::newRow("an open quote") << "z.csv" << QByteArray("Amount,Date\n\"5,2024-01-01\n")
                                    << "Failed: A quoted cell that opens on line 2 is never closed.";
+    QTest::newRow("rows dated outside the lists") << "old.csv" << QByteArray("Amount,Date\n-5,1901-01-01\n-5,2199-01-01\nx,1\n")
+                                                  << "Nothing to import in old.csv. 3 row(s) skipped. 2 of them dated "
+                                                     "outside the years 2000 to 2100, which no list shows.";
+    QTest::newRow("a number beyond 64 bits")
+        << "big.json" << jsonText("{'format':'kivora-exchange','debts':[{'syncId':'d1','amount':1e999}]}")
+        << "Failed: Record 1 of debts (syncId \"d1\"): the number in \"amount\" is too large to be read.";
 }
 
 void TestDataViewModel::importNothing() {
@@ -289,6 +299,48 @@ void TestDataViewModel::cancelBeforeWriting() {
     QVERIFY(f.idle());
     QCOMPARE(f.vm->message(), QString());
     QCOMPARE(f.set().revision(), revision);
+}
+
+// The cancel comes once the records are stamped and before the page has taken them up to write.
+void TestDataViewModel::cancelWhileStamping() {
+    DataFixture f;
+    const auto revision = f.set().revision();
+    QByteArray csv = "Id,Amount,Date\n";
+    for (int i = 0; i < 2000; ++i)
+        csv += QByteArray::number(i) + ",-5,2024-01-05\n";
+    f.vm->importFile();
+    QVERIFY(f.answerFile(f.write(QStringLiteral("many.csv"), csv)));
+    QVERIFY(elmaro::test::waitUntil([&] { return !f.questions.isEmpty(); }));
+    f.app->pages().finishConfirm(f.questions.last().request, true);
+    // The answer reaches the import as a queued call, which starts the stamping on a worker: the events
+    // posted so far are delivered, not the one the worker posts when done, which waits until the cancel.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(120'000));
+    QVERIFY(f.vm->cancellable());
+    f.vm->cancel();
+    QVERIFY(f.idle());
+    QCOMPARE(f.vm->message(), QString());
+    QCOMPARE(f.set().revision(), revision);
+}
+
+// One byte that is not UTF-8 costs that byte only: the rest of the backup reads as written.
+void TestDataViewModel::backupWithABadByte() {
+    DataFixture f;
+    const QByteArray file = jsonText("{'format':'kivora-exchange','goals':[{'syncId':'g-cafe','name':'") +
+                            QStringLiteral("Caf\u00e9 \U0001F354").toUtf8() + jsonText("'},{'syncId':'g-bad','name':'x") +
+                            "\xFF" + jsonText("'}]}");
+    f.vm->importFile();
+    QVERIFY(f.answerFile(f.write(QStringLiteral("backup.json"), file)));
+    QVERIFY(f.answerConfirm(true));
+    QVERIFY(f.questions.last().message.contains(DataViewModel::malformedNote));
+    QVERIFY(f.idle());
+    QCOMPARE(f.vm->message(), QStringLiteral("Imported 2 records. They sync with your account automatically."));
+    const auto name = [&](const char* id) {
+        const auto r = f.set().record(Kind::goals, QString::fromLatin1(id));
+        return r ? QString::fromStdString(r->data.field("name").text) : QString();
+    };
+    QCOMPARE(name("g-cafe"), QStringLiteral("Caf\u00e9 \U0001F354"));
+    QCOMPARE(name("g-bad"), QStringLiteral("x") + QChar(0xFFFD));
 }
 
 void TestDataViewModel::progressRises() {
