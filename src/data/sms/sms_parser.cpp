@@ -238,9 +238,23 @@ QStringList words(const QString& text) {
     return out;
 }
 
+// Whether some "Ksh" or "KES" follows a digit (with or without a blank): only then is there an amount
+// to turn round.
+bool currencyAfterNumber(const QString& t) {
+    for (const QLatin1String word : {QLatin1String("ksh"), QLatin1String("kes")})
+        for (qsizetype at = t.indexOf(word, 0, Qt::CaseInsensitive); at > 0;
+             at = t.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype before = t.at(at - 1) == u' ' ? at - 2 : at - 1;
+            if (before >= 0 && t.at(before).isDigit()) return true;
+        }
+    return false;
+}
+
 QString tidy(const Patterns& p, const QString& folded) {
     QString t = replaceAll(p.tidyStop, folded, QStringLiteral(". "));
-    if (const QList<QRegularExpressionMatch> after = allMatches(p.currencyAfter, t, 0); !after.isEmpty()) {
+    if (const QList<QRegularExpressionMatch> after = currencyAfterNumber(t) ? allMatches(p.currencyAfter, t, 0)
+                                                                           : QList<QRegularExpressionMatch>();
+        !after.isEmpty()) {
         QString turned;
         qsizetype copied = 0;
         for (const QRegularExpressionMatch& m : after) {
@@ -293,7 +307,9 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
     if (folded.isEmpty() || folded.size() > kMaxTextLength) return std::nullopt;
     // Sentences of advice tell nothing of what happened: neither their words of failure nor their
     // numbers and names are read.
-    const QString t = foldSpaces(replaceAll(p.advice, tidy(p, folded), QStringLiteral(" ")));
+    const QString tidied = tidy(p, folded);
+    const QString stripped = replaceAll(p.advice, tidied, QStringLiteral(" "));
+    const QString t = stripped.size() == tidied.size() ? tidied : foldSpaces(stripped);
     if (isNotice(p, t)) return std::nullopt;
 
     QList<std::optional<QString>> names{displayName};
