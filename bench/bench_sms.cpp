@@ -1,6 +1,7 @@
 // Reading a paste of 5,000 SMS texts: splitMessages of the whole block, then parseSms of every piece,
 // beside a floor of one pass of a trivial pattern over the same texts. The texts follow the forms of the
-// parser's fixture (every kind, notices that give none) with varied names, amounts, phones and codes.
+// parser's fixture (every kind, Airtel Money and bank wordings, notices and offers that give none) with
+// varied names, amounts, phones and codes.
 //
 // Ingesting the same 5,000 pasted texts into an account of about 20,000 records (senders, 200 contact
 // rules, people) until its one batch is written, beside a floor of the records it wrote put through
@@ -53,6 +54,12 @@ const char* const kForms[] = {
     "KES %2 deposited to 01100223344 in favour of %3 Ref FT%1 on %5/3/24",
     "%1 Confirmed. Reversal of transaction QAB1CD2EF1 of Ksh%2 from %3 on %5/3/24 at 1:00 PM was successful.",
     "Avail. Bal: KES 8,750.00. Dear Customer, KES %2 was paid to %3 on %5/3/24.",
+    "TID: MP260709.1130.%1. Sent Ksh %2 to %4 %3 on %5/07/2026 11:30. Fee: Ksh 15.00. Bal: Ksh 2,985.00.",
+    "%1 Confirmed. Ksh%2 sent to %3 %4 via My OneApp on %5th Jul 2026 at 4:00 PM. New M-PESA balance is Ksh450.00. "
+    "Transaction cost, Ksh0.00.",
+    "Dear %3, your MPESA transfer of KES. %2 to %4 has been processed successfully on %5/7/26. Ref: FT%1. If this "
+    "transaction was not authorised by you, call 0711 000 000.",
+    "Borrow up to Ksh %2 with KCB M-PESA and get the money sent to your M-PESA instantly. Dial *844# to apply.",
     "Failed. Insufficient funds in your M-PESA account to send Ksh%2 to %3.",
     "Reminder: your Fuliza M-PESA of Ksh %2 is due on %5/3/24.",
 };
@@ -72,8 +79,11 @@ const Paste& paste() {
         const QRegularExpression opener(QStringLiteral("^(?:[A-Z0-9]{10} |Dear |Failed)"));
         Paste p;
         for (int i = 0; i < kTexts; ++i) {
+            // Shaped as the service's codes are: three letters, a digit, then six letters or digits.
             QString code;
-            for (int c = 0; c < 10; ++c) code += letters.at(int(random() % letters.size()));
+            for (int c = 0; c < 10; ++c)
+                code += c < 3 ? letters.at(int(random() % 26))
+                              : c == 3 ? letters.at(26 + int(random() % 10)) : letters.at(int(random() % letters.size()));
             const int shillings = 1 + int(random() % 99999);
             const QString amount = QLocale::c().toString(shillings) + QStringLiteral(".00");
             const QString phone = QStringLiteral("07%1").arg(int(random() % 100000000), 8, 10, QLatin1Char('0'));

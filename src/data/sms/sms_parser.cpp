@@ -18,12 +18,19 @@ namespace {
 
 // A longer "message" is not an SMS; it is not read at all.
 constexpr qsizetype kMaxTextLength = 2000;
+// The patterns whose numbers are no amount (`Patterns::noise`).
+constexpr std::size_t kNoise = 9;
 
 const QString kAmount = QStringLiteral(R"((?:Kshs?|KES)\.?\s*([\d,]+(?:\.\d+)?))");
 const QString kNumericDate = QStringLiteral(R"((\d{1,2})[/-](\d{1,2})[/-](\d{2,4}))");
 const QString kWordedDate = QStringLiteral(
     R"((\d{1,2})(?:st|nd|rd|th)?[ -](Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*\.?,?[ -](\d{4}|\d{2})\b)");
 const QString kTime = QStringLiteral(R"((?:,?\s*(?:at\s*)?(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(AM|PM)?)?)");
+const QString kNotATransaction = QStringLiteral(
+    R"(wrong PIN|^failed|insufficient funds|is overdue|now fully paid|has been cancelled|could not be (?:processed|completed)|declined|reminder)");
+const QString kRefused = QStringLiteral(
+    R"(\bfail(?:ed|ure|s)?\b|\bunsuccessful\b|\bnot successful\b|\b(?:was|were|has|have) not been\b|\b(?:was|were) not (?:processed|completed|sent|successful|approved)\b|\b(?:cannot|can ?not|can't|could ?not|couldn't|unable to|not able to)\b|\b(?:refused|rejected|denied)\b|\binsufficient\b|\bnot (?:authori[sz]ed|approved|allowed)\b|\binvalid\b|\bincorrect\b|\b(?:is being|will be) processed\b|\bpending\b|\bexceed(?:s|ed)?\b|\bduplicate\b|\btimed out\b|^sorry\b)");
+const QString kEnquiry = QStringLiteral(R"(\b(?:en|in)quiry\b|\bmini[- ]?statement\b)");
 // A transaction code: ten capitals and digits (nine in older texts), holding both. A phone number or an
 // account number is digits only, and a word in capitals has no digit.
 const QString kCode = QStringLiteral(R"((?=[A-Z0-9]{0,9}[A-Z])(?=[A-Z0-9]{0,9}\d)[A-Z0-9]{9,10}(?![A-Z0-9]))");
@@ -43,22 +50,22 @@ struct Patterns {
         cs(QStringLiteral(R"((?<=[\s.,;:!?)]))") + kCode + QStringLiteral(R"(\s+(?i:confirmed)\b)"));
 
     // parseSms
-    QRegularExpression notATransaction = re(QStringLiteral(
-        R"(wrong PIN|^failed|insufficient funds|is overdue|now fully paid|has been cancelled|could not be (?:processed|completed)|declined|reminder)"));
+    QRegularExpression notATransaction = re(kNotATransaction);
     // Further wordings of a refused or failed transaction, and of a balance enquiry.
-    QRegularExpression refusedNotice = re(QStringLiteral(
-        R"(\bfail(?:ed|ure|s)?\b|\bunsuccessful\b|\bnot successful\b|\b(?:was|were|has|have) not been\b|\b(?:was|were) not (?:processed|completed|sent|successful|approved)\b|\b(?:cannot|can ?not|can't|could ?not|couldn't|unable to|not able to)\b|\b(?:refused|rejected|denied)\b|\binsufficient\b|\bnot (?:authori[sz]ed|approved|allowed)\b|\binvalid\b|\bincorrect\b|\b(?:is being|will be) processed\b|\bpending\b|\bexceed(?:s|ed)?\b|\bduplicate\b|\btimed out\b|^sorry\b)"));
+    QRegularExpression refusedNotice = re(kRefused);
     QRegularExpression reversedMoney =
         re(QStringLiteral(R"(\b(?:has|have) been (?:successfully )?reversed\b|\b(?:was|is|were) (?:successfully )?reversed\b)"));
-    QRegularExpression balanceEnquiry = re(QStringLiteral(R"(\b(?:en|in)quiry\b|\bmini[- ]?statement\b)"));
+    QRegularExpression balanceEnquiry = re(kEnquiry);
+    // All three at once: most texts have none of their words, and are read in one pass.
+    QRegularExpression anyNotice = re(kNotATransaction + u'|' + kEnquiry + u'|' + kRefused);
     // A sentence of advice to the reader ("If this transaction was not authorised by you, call …").
     QRegularExpression advice = re(QStringLiteral(
         R"((?:^|(?<=[.!?] ))(?:If\b|In case\b|Failure to (?:re)?pay\b|For (?:any |all |more )?(?:en|in)quir|For (?:help|assistance|queries|complaints)\b|(?:Please |Kindly )?(?:call|contact)\b|To report\b|Did ?n[o']t\b|Not you\b).*?(?:[.!?](?= |$)|$))"));
 
     // Missing blanks: after a full stop before a word, between a word and "Ksh", after an amount.
     // A full stop after a word of two or more (not the "J." of "J.K."), or after a number, then a letter.
-    // Not inside an id such as "MP260709.1130.B67890".
-    QRegularExpression tidyStop = cs(QStringLiteral(R"((?<=[A-Za-z0-9]{2}|\d)\.(?=[A-Za-z])(?![A-Za-z]\d))"));
+    // Not inside an id such as "MP260709.1130.OYR89TVEBF", whose parts after a point hold digits.
+    QRegularExpression tidyStop = cs(QStringLiteral(R"((?<=[A-Za-z0-9]{2}|\d)\.(?=[A-Za-z])(?![A-Za-z]+\d))"));
     QRegularExpression tidyBeforeCurrency = cs(QStringLiteral(R"((?<=[a-z])(?=(?:Kshs?|KSHS?|KES)\.?\s?\d))"));
     QRegularExpression tidyAfterAmount = cs(QStringLiteral(R"(((?:Kshs?|KSHS?|KES)\.?\s*[\d,]*\d(?:\.\d+)?)(?=[a-z]))"));
     // An amount written with its currency after the number ("50.00Ksh"), turned round.
@@ -71,7 +78,7 @@ struct Patterns {
     QRegularExpression transactionCost = re(QStringLiteral(R"(Transaction cost,?\s*)") + kAmount);
     QRegularExpression facilityFee = re(QStringLiteral(R"(facility fee of\s*)") + kAmount);
     QRegularExpression statedFee = re(QStringLiteral(R"(\b(?:fee|charges?)\b\s*:?\s*)") + kAmount);
-    QRegularExpression noise[9] = {
+    QRegularExpression noise[kNoise] = {
         re(QStringLiteral(
             R"((?:new |your )?(?:m-?pesa |account |fuliza m-?pesa )?balance (?:is|was)[:]?\s*(?:Kshs?|KES)?\.?\s*[\d,]+(?:\.\d+)?)")),
         re(QStringLiteral(R"(Transaction cost,?\s*)") + kAmount),
@@ -231,9 +238,23 @@ QStringList words(const QString& text) {
     return out;
 }
 
+// Whether some "Ksh" or "KES" follows a digit (with or without a blank): only then is there an amount
+// to turn round.
+bool currencyAfterNumber(const QString& t) {
+    for (const QLatin1String word : {QLatin1String("ksh"), QLatin1String("kes")})
+        for (qsizetype at = t.indexOf(word, 0, Qt::CaseInsensitive); at > 0;
+             at = t.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype before = t.at(at - 1) == u' ' ? at - 2 : at - 1;
+            if (before >= 0 && t.at(before).isDigit()) return true;
+        }
+    return false;
+}
+
 QString tidy(const Patterns& p, const QString& folded) {
     QString t = replaceAll(p.tidyStop, folded, QStringLiteral(". "));
-    if (const QList<QRegularExpressionMatch> after = allMatches(p.currencyAfter, t, 0); !after.isEmpty()) {
+    if (const QList<QRegularExpressionMatch> after = currencyAfterNumber(t) ? allMatches(p.currencyAfter, t, 0)
+                                                                           : QList<QRegularExpressionMatch>();
+        !after.isEmpty()) {
         QString turned;
         qsizetype copied = 0;
         for (const QRegularExpressionMatch& m : after) {
@@ -257,6 +278,10 @@ QString tidy(const Patterns& p, const QString& folded) {
     return out;
 }
 
+bool mentionsFee(const QString& t) {
+    return t.contains(QLatin1String("fee"), Qt::CaseInsensitive) || t.contains(QLatin1String("charge"), Qt::CaseInsensitive);
+}
+
 std::optional<QString> partyName(const Patterns& p, const std::optional<QString>& raw) {
     if (!raw) return raw;
     QString name = replaceAll(p.viaTail, *raw, QString());
@@ -268,6 +293,8 @@ std::optional<QString> partyName(const Patterns& p, const std::optional<QString>
 }
 
 bool isNotice(const Patterns& p, const QString& t) {
+    // One pass over the text for the usual case of no notice word at all.
+    if (!matches(p.anyNotice, t)) return false;
     if (matches(p.notATransaction, t) || matches(p.balanceEnquiry, t)) return true;
     // Money given back after a failed payment is a reversal, not a failure notice.
     return matches(p.refusedNotice, t) && !matches(p.reversedMoney, t);
@@ -280,7 +307,9 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
     if (folded.isEmpty() || folded.size() > kMaxTextLength) return std::nullopt;
     // Sentences of advice tell nothing of what happened: neither their words of failure nor their
     // numbers and names are read.
-    const QString t = foldSpaces(replaceAll(p.advice, tidy(p, folded), QStringLiteral(" ")));
+    const QString tidied = tidy(p, folded);
+    const QString stripped = replaceAll(p.advice, tidied, QStringLiteral(" "));
+    const QString t = stripped.size() == tidied.size() ? tidied : foldSpaces(stripped);
     if (isNotice(p, t)) return std::nullopt;
 
     QList<std::optional<QString>> names{displayName};
@@ -289,15 +318,25 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
 
     // Of two stated balances (M-PESA and M-Shwari, say) the M-PESA one is the wallet's.
     std::optional<double> balance;
-    for (const QRegularExpressionMatch& m : allMatches(p.balance, t, 0)) {
-        if (!balance || m.hasCaptured(1)) balance = _num(group(m, 2));
-        if (m.hasCaptured(1)) break;
-    }
-    const double fee = _num(firstGroup(p.transactionCost, t)).value_or(0) + _num(firstGroup(p.facilityFee, t)).value_or(0) +
-                       _num(firstGroup(p.statedFee, t)).value_or(0);
+    if (t.contains(QLatin1String("bal"), Qt::CaseInsensitive))
+        for (const QRegularExpressionMatch& m : allMatches(p.balance, t, 0)) {
+            if (!balance || m.hasCaptured(1)) balance = _num(group(m, 2));
+            if (m.hasCaptured(1)) break;
+        }
+    double fee = _num(firstGroup(p.transactionCost, t)).value_or(0);
+    if (t.contains(QLatin1String("facility"), Qt::CaseInsensitive)) fee += _num(firstGroup(p.facilityFee, t)).value_or(0);
+    if (mentionsFee(t)) fee += _num(firstGroup(p.statedFee, t)).value_or(0);
 
     QString s = t;
-    for (const QRegularExpression& n : p.noise) s = replaceAll(n, s, QStringLiteral(" "));
+    // A pattern whose word the text lacks cannot match: skipped without a pass over the text.
+    static const QLatin1String noiseWord[kNoise] = {
+        QLatin1String("balance"),     QLatin1String("cost"),      QLatin1String("facility"),
+        QLatin1String("transact"),    QLatin1String("fuliza"),    QLatin1String("outstanding"),
+        QLatin1String("repayment"),   QLatin1String("bal"),       QLatin1String(""),
+    };
+    for (std::size_t i = 0; i < kNoise; ++i)
+        if (i == kNoise - 1 ? mentionsFee(s) : s.contains(noiseWord[i], Qt::CaseInsensitive))
+            s = replaceAll(p.noise[i], s, QStringLiteral(" "));
     std::optional<double> amount = _num(firstGroup(p.amount, s));
     if (!amount) amount = _num(firstGroup(p.amountOf, s));
     if (!amount || !(*amount > 0) || !std::isfinite(*amount)) return std::nullopt;
