@@ -14,11 +14,16 @@ QList<CategoryGroup> CategoryGroup::of(const TransactionsListing& listing) {
         int count = 0;
     };
     finance::IdMap<Sum> sums; // "" for no category
+    const Conversion* converting = listing.conversion.get();
     for (int row = 0; row < listing.size(); ++row) {
         const TxnFacts& f = listing.item(row).facts;
         Sum& s = sums.emplace(f.categoryId.view(), Sum{});
-        s.sum += f.amount;
         ++s.count;
+        if (!converting) {
+            s.sum += f.amount;
+        } else if (const std::optional<double> factor = converting->ofWallet(f.walletId)) {
+            s.sum += f.amount * *factor;
+        }
     }
     const auto& byId = listing.set->categoryById();
     QList<CategoryGroup> out;

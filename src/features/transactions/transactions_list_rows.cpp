@@ -127,10 +127,19 @@ private:
 } // namespace
 
 TransactionsListing TransactionsListing::of(DataSet::Ptr set, const TransactionsScreenState& state,
-                                            const TransactionsFilter& filter) {
+                                            const TransactionsFilter& filter, const Lookups* lookups) {
     TransactionsListing out;
     out.set = set;
     const DataSet& s = *set;
+    out.currency = displayCurrencyOf(s);
+    if (state.walletId) {
+        const auto w = s.walletById().constFind(*state.walletId);
+        if (w != s.walletById().constEnd()) out.currency = w->currency();
+    } else if (lookups) {
+        auto conversion = std::make_shared<const Conversion>(s, *lookups, out.currency);
+        if (!conversion->uniform()) out.conversion = std::move(conversion);
+    }
+    const Conversion* converting = out.conversion.get();
     const auto& list = s.transactions();
     const finance::TxnSpan span = finance::spanOf(list, state.range(s.clock().today()));
     const finance::CategoryIndex categories(s);
@@ -147,10 +156,16 @@ TransactionsListing TransactionsListing::of(DataSet::Ptr set, const Transactions
     }
     Search search(s, state.query);
 
-    double in = 0, out_ = 0, dayTotal = 0;
+    ConvertedSum in, out_, dayTotal;
     std::int64_t currentDay = 0;
     auto closeDay = [&] {
-        if (!out.days.empty()) out.days.back().total = roundCents(dayTotal);
+        if (out.days.empty()) return;
+        out.days.back().total = roundCents(dayTotal.value);
+        out.days.back().unrated = dayTotal.unrated;
+    };
+    auto add = [converting](ConvertedSum& sum, const TxnFacts& f, double amount) {
+        if (converting) converting->add(sum, f.walletId, amount);
+        else sum.value += amount;
     };
     for (size_t i = span.begin; i < span.end; ++i) {
         const auto& item = list.item(i);
@@ -166,21 +181,29 @@ TransactionsListing TransactionsListing::of(DataSet::Ptr set, const Transactions
         const std::int64_t day = dayNumberOf(f.dateKey);
         if (out.days.empty() || day != currentDay) {
             closeDay();
-            out.days.push_back({dayOfNumber(day), row, 0, 0});
+            out.days.push_back({dayOfNumber(day), row, 0, 0, 0});
             currentDay = day;
-            dayTotal = 0;
+            dayTotal = {};
         }
         ++out.days.back().count;
-        if (!f.excludeFromReport) dayTotal += f.amount;
+        if (!f.excludeFromReport) add(dayTotal, f, f.amount);
         if (categories.reportable(item)) {
-            if (f.amount > 0) in += f.amount;
-            else if (f.amount < 0) out_ -= f.amount;
+            if (f.amount > 0) add(in, f, f.amount);
+            else if (f.amount < 0) add(out_, f, -f.amount);
         }
     }
     closeDay();
-    out.inflow = roundCents(in);
-    out.outflow = roundCents(out_);
+    out.inflow = roundCents(in.value);
+    out.outflow = roundCents(out_.value);
+    out.unrated = in.unrated | out_.unrated;
     return out;
+}
+
+QString TransactionsListing::currencyOf(int row) const {
+    const FactId& id = item(row).facts.walletId;
+    if (id.empty()) return currency;
+    const auto w = set->walletById().constFind(QString::fromUtf8(id.view().data(), qsizetype(id.view().size())));
+    return w == set->walletById().constEnd() ? currency : w->currency();
 }
 
 const DayGroup* TransactionsListing::dayOf(int row) const {
