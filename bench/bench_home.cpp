@@ -55,18 +55,20 @@ QString money(double v) { return Fmt::money(v); }
 // Everything the page and its cards compute on a rebuild, with the money texts they show.
 size_t wholePage(const DataSet& set) {
     using namespace home;
-    const PageFigures page = PageFigures::of(set, Lookups(), std::nullopt);
+    const Lookups lookups;
+    const PageFigures page = PageFigures::of(set, lookups, std::nullopt);
+    const Conversion conversion(set, lookups);
     size_t n = size_t(page.billsDue) + size_t(page.pending);
     n += greetingLine(Fmt::greeting(set.clock()), page.name).size() + billsLine(page.billsDue).size();
     n += money(page.total).size() + Fmt::moneyCompact(QStringLiteral("KES"), page.income).size();
     if (const auto featured = featuredWallet(set, page.balances)) n += accountLine(featured->accountNumber()).size();
     for (const Wallet& w : set.wallets())
         if (!w.isArchived()) n += Fmt::moneyCompact(QStringLiteral("KES"), page.balances.value(w.syncId(), 0.0)).size();
-    const ReportFigures report = reportFigures(set, page.now);
+    const ReportFigures report = reportFigures(set, page.now, &conversion);
     n += size_t(report.points.size()) + (report.difference ? comparisonText(*report.difference).size() : 0);
     n += recentRows(set).size() + upcomingRows(set, page.now).size();
-    for (const TopRow& row : topRows(set, page.now, true)) n += money(row.amount).size() + percentText(row.percent).size();
-    for (const BudgetRow& row : budgetRows(set)) n += budgetLeftText(row, money).size();
+    for (const TopRow& row : topRows(set, page.now, true, &conversion)) n += money(row.amount).size() + percentText(row.percent).size();
+    for (const BudgetRow& row : budgetRows(set, &conversion)) n += budgetLeftText(row, money).size();
     const Insight insight = home::insight(page.now.date(), page.expense, report.expenseLast);
     n += insight.compareText(money).size() + insight.ringText().size();
     return n;
@@ -98,7 +100,8 @@ void BM_TopSpendingWeek(benchmark::State& state) {
         state.PauseTiming();
         const DataSet::Ptr set = freshSnapshot(base, round++);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(home::topRows(*set, set->clock().now(), false).size());
+        const Conversion conversion(*set, Lookups());
+        benchmark::DoNotOptimize(home::topRows(*set, set->clock().now(), false, &conversion).size());
     }
 }
 BENCHMARK(BM_TopSpendingWeek)->Apply(sizes);

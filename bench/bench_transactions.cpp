@@ -64,7 +64,7 @@ void report(benchmark::State& state, double best, double rows) {
 
 // The listing and the summary, as the page computes them on every change.
 double list(const DataSet::Ptr& set, const TransactionsScreenState& s, size_t* rows = nullptr) {
-    TransactionsListing listing = TransactionsListing::of(set, s, {});
+    TransactionsListing listing = TransactionsListing::of(set, s, {}, &rates());
     const TransactionsSummary summary = TransactionsSummary::of(listing, s, rates());
     if (rows) *rows = listing.positions.size();
     return summary.net + summary.closing;
@@ -123,7 +123,7 @@ void BM_ViewByCategoryAllTime(benchmark::State& state) {
     double best = 1e300;
     for (auto _ : state) {
         const auto start = bench::Steady::now();
-        TransactionsListing listing = TransactionsListing::of(set, s, {});
+        TransactionsListing listing = TransactionsListing::of(set, s, {}, &rates());
         benchmark::DoNotOptimize(CategoryGroup::of(listing).size());
         benchmark::DoNotOptimize(TransactionsSummary::of(listing, s, rates()).closing);
         best = std::min(best, bench::msSince(start));

@@ -43,8 +43,11 @@ KivoraApp::KivoraApp(AppScopeParts parts, SecurityParts security, QObject* paren
         preferences_, clock, scope_->timers(), scope_->settings(), scope_->clients(), auth,
         scope_->meProvider(), data, scope_->sync(), scope_->lookups(), *sms_, *router_, *pages_, scope_->errorReporter(),
         scope_->documentsFolder()});
-    notices_ = std::make_unique<NoticesCentre>([&data] { return data.state(); }, *currency_, *privacy_, preferences_);
+    LookupsController& lookups = scope_->lookups();
+    notices_ = std::make_unique<NoticesCentre>([&data] { return data.state(); }, *currency_, *privacy_, preferences_,
+                                               [&lookups] { return lookups.state(); });
     connect(&data, &DataController::changed, &notices_->notices, &NoticesProvider::refresh);
+    connect(&lookups, &LookupsController::changed, &notices_->notices, &NoticesProvider::ratesChanged);
     services_->setNotices(notices_.get());
     fillReminderHooks();
     prompt_ = std::make_unique<PasswordPrompt>();

@@ -31,18 +31,27 @@ std::string_view idView(const std::optional<QString>& id, QByteArray& storage) {
     return id ? viewOf(*id, storage) : std::string_view();
 }
 
-double sumIn(const DataSet& set, const Range& range, const std::optional<QString>& walletSyncId, bool positive) {
+// The conversion a figure over every wallet needs: none for one wallet's figure or when all share a currency.
+const Conversion* convertingFor(const std::optional<QString>& walletSyncId, const Conversion* conversion) {
+    return walletSyncId || !conversion || conversion->uniform() ? nullptr : conversion;
+}
+
+double sumIn(const DataSet& set, const Range& range, const std::optional<QString>& walletSyncId, bool positive,
+             const Conversion* conversion) {
     const CategoryIndex categories(set);
     QByteArray bytes;
     const std::string_view wallet = idView(walletSyncId, bytes);
-    double sum = 0;
+    const Conversion* converting = convertingFor(walletSyncId, conversion);
+    ConvertedSum sum;
     forEachIn(set, range, [&](const TxnItem& t) {
         if (walletSyncId && t.facts.walletId != wallet) return;
         if (positive ? t.facts.amount <= 0 : t.facts.amount >= 0) return;
         if (!categories.reportable(t)) return;
-        sum += positive ? t.facts.amount : -t.facts.amount;
+        const double size = positive ? t.facts.amount : -t.facts.amount;
+        if (converting) converting->add(sum, t.facts.walletId, size);
+        else sum.value += size;
     });
-    return roundCents(sum);
+    return roundCents(sum.value);
 }
 
 } // namespace
@@ -115,25 +124,29 @@ double FinanceMath::totalBalance(const DataSet& set, const Lookups& lookups, con
                                  const std::optional<QString>& walletSyncId) {
     const auto balances = walletBalances(set, asOf);
     if (walletSyncId) return balances.value(*walletSyncId, 0.0);
-    double total = 0;
+    const Conversion conversion(set, lookups);
+    ConvertedSum total;
     for (const Wallet& w : set.wallets()) {
         if (!w.includeInTotal() || w.isArchived()) continue;
-        total += balances.value(w.syncId(), 0.0) * lookups.rateOf(w.currency());
+        conversion.add(total, w.data().syncId(), balances.value(w.syncId(), 0.0));
     }
-    return roundCents(total);
+    return roundCents(total.value);
 }
 
-double FinanceMath::income(const DataSet& set, const Range& range, const std::optional<QString>& walletSyncId) {
-    return sumIn(set, range, walletSyncId, true);
+double FinanceMath::income(const DataSet& set, const Range& range, const std::optional<QString>& walletSyncId,
+                           const Conversion* conversion) {
+    return sumIn(set, range, walletSyncId, true, conversion);
 }
 
-double FinanceMath::expense(const DataSet& set, const Range& range, const std::optional<QString>& walletSyncId) {
-    return sumIn(set, range, walletSyncId, false);
+double FinanceMath::expense(const DataSet& set, const Range& range, const std::optional<QString>& walletSyncId,
+                            const Conversion* conversion) {
+    return sumIn(set, range, walletSyncId, false, conversion);
 }
 
 QList<CategorySlice> FinanceMath::byCategory(const DataSet& set, const Range& range, bool income,
-                                             const std::optional<QString>& walletSyncId) {
+                                             const std::optional<QString>& walletSyncId, const Conversion* conversion) {
     const CategoryIndex categories(set);
+    const Conversion* converting = convertingFor(walletSyncId, conversion);
     QByteArray bytes;
     const std::string_view wallet = idView(walletSyncId, bytes);
 
@@ -186,10 +199,16 @@ QList<CategorySlice> FinanceMath::byCategory(const DataSet& set, const Range& ra
         if (walletSyncId && t.facts.walletId != wallet) return;
         if (income ? t.facts.amount <= 0 : t.facts.amount >= 0) return;
         if (!categories.reportable(t)) return;
+        double factor = 1;
+        if (converting) {
+            const std::optional<double> f = converting->ofWallet(t.facts.walletId);
+            if (!f) return;
+            factor = *f;
+        }
         const Place* known = placeOf.find(t.facts.categoryId);
         const Place place = known ? *known : placeOf.emplace(t.facts.categoryId, placeFor(t));
         Group& g = groups[place.group];
-        const double size = std::abs(t.facts.amount);
+        const double size = std::abs(t.facts.amount) * factor;
         g.sum += size;
         g.count += 1;
         grand += size;
@@ -230,13 +249,20 @@ QHash<QString, int> FinanceMath::categoryUsage(const DataSet& set) {
     return out;
 }
 
-QList<TrendPoint> FinanceMath::spendingTrend(const DataSet& set, const QDate& month) {
+QList<TrendPoint> FinanceMath::spendingTrend(const DataSet& set, const QDate& month, const Conversion* conversion) {
     const CategoryIndex categories(set);
+    const Conversion* converting = convertingFor(std::nullopt, conversion);
     auto daily = [&](const QDate& anyDay) {
         std::array<double, 32> perDay{};
         forEachIn(set, Range::month(anyDay), [&](const TxnItem& t) {
             if (t.facts.amount >= 0 || !categories.reportable(t)) return;
-            perDay[static_cast<size_t>(dayOfKey(t.facts.dateKey).day())] -= t.facts.amount;
+            double factor = 1;
+            if (converting) {
+                const std::optional<double> f = converting->ofWallet(t.facts.walletId);
+                if (!f) return;
+                factor = *f;
+            }
+            perDay[static_cast<size_t>(dayOfKey(t.facts.dateKey).day())] -= t.facts.amount * factor;
         });
         return perDay;
     };

@@ -52,23 +52,31 @@ bool countsAgainst(const TxnItem& t, const CategoryIndex& categories, const std:
     return !within || within->count(t.facts.categoryId);
 }
 
+// The conversion a budget over every wallet needs: none for a budget of one wallet, in its own currency.
+const Conversion* convertingFor(std::string_view walletId, const Conversion* conversion) {
+    return !walletId.empty() || !conversion || conversion->uniform() ? nullptr : conversion;
+}
+
 double spentIn(const DataSet& set, const CategoryIndex& categories, const std::unordered_set<std::string_view>* within,
-               const Range& range, std::string_view walletId) {
-    double sum = 0;
+               const Range& range, std::string_view walletId, const Conversion* conversion) {
+    const Conversion* converting = convertingFor(walletId, conversion);
+    ConvertedSum sum;
     forEachIn(set, range, [&](const TxnItem& t) {
-        if (countsAgainst(t, categories, within, walletId)) sum -= t.facts.amount;
+        if (!countsAgainst(t, categories, within, walletId)) return;
+        if (converting) converting->add(sum, t.facts.walletId, -t.facts.amount);
+        else sum.value -= t.facts.amount;
     });
-    return roundCents(sum);
+    return roundCents(sum.value);
 }
 
 double spentFor(const DataSet& set, const CategoryIndex& categories, const std::optional<QString>& categoryId,
-                const Range& range, const std::optional<QString>& walletId) {
+                const Range& range, const std::optional<QString>& walletId, const Conversion* conversion) {
     QByteArray categoryBytes, walletBytes;
     const std::string_view wallet = walletId ? viewOf(*walletId, walletBytes) : std::string_view();
-    if (!categoryId) return spentIn(set, categories, nullptr, range, wallet);
+    if (!categoryId) return spentIn(set, categories, nullptr, range, wallet, conversion);
     const auto ids = subtree(set, viewOf(*categoryId, categoryBytes));
     const std::unordered_set<std::string_view> within(ids.begin(), ids.end());
-    return spentIn(set, categories, &within, range, wallet);
+    return spentIn(set, categories, &within, range, wallet, conversion);
 }
 
 } // namespace
@@ -126,8 +134,8 @@ QStringList FinanceMath::withChildren(const DataSet& set, const QString& categor
 }
 
 double FinanceMath::categorySpent(const DataSet& set, const std::optional<QString>& categorySyncId, const Range& range,
-                                  const std::optional<QString>& walletSyncId) {
-    return spentFor(set, CategoryIndex(set), categorySyncId, range, walletSyncId);
+                                  const std::optional<QString>& walletSyncId, const Conversion* conversion) {
+    return spentFor(set, CategoryIndex(set), categorySyncId, range, walletSyncId, conversion);
 }
 
 namespace {
@@ -156,18 +164,20 @@ struct PeriodSums {
 
 } // namespace
 
-BudgetFigures FinanceMath::budgetFigures(const DataSet& set, const Budget& budget) {
+BudgetFigures FinanceMath::budgetFigures(const DataSet& set, const Budget& budget, const Conversion* conversion) {
     const Clock& clock = set.clock();
     const CategoryIndex categories(set);
     const Range range = budgetRange(budget, clock);
-    const double spent = spentFor(set, categories, budget.categorySyncId(), range, budget.walletSyncId());
+    const double spent = spentFor(set, categories, budget.categorySyncId(), range, budget.walletSyncId(), conversion);
     const double previous = budget.rollover() ? spentFor(set, categories, budget.categorySyncId(),
-                                                         previousRange(budget, clock), budget.walletSyncId())
+                                                         previousRange(budget, clock), budget.walletSyncId(), conversion)
                                               : 0.0;
     return figuresOf(budget, range, spent, previous, clock);
 }
 
-std::vector<BudgetFigures> FinanceMath::budgetFigures(const DataSet& set, const QList<Budget>& budgets) {
+std::vector<BudgetFigures> FinanceMath::budgetFigures(const DataSet& set, const QList<Budget>& budgets,
+                                                      const Conversion* conversion) {
+    const Conversion* converting = conversion && !conversion->uniform() ? conversion : nullptr;
     const Clock& clock = set.clock();
     const CategoryIndex categories(set);
     IdMap<std::vector<std::string_view>> children;
@@ -240,6 +250,12 @@ std::vector<BudgetFigures> FinanceMath::budgetFigures(const DataSet& set, const 
             for (const auto& [c, w, v] : p.sums) {
                 if (wallet >= 0 && w != wallet) continue;
                 if (categoryId && (size_t(c) >= within.size() || !within[size_t(c)])) continue;
+                if (wallet < 0 && converting) {
+                    // Over every wallet, each wallet's part in the display currency; no rate, left out.
+                    const std::optional<double> factor = converting->ofWallet(walletIds.entries()[size_t(w)].first);
+                    if (factor) sum += v * *factor;
+                    continue;
+                }
                 sum += v;
             }
             return roundCents(sum);

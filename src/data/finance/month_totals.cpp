@@ -8,7 +8,7 @@ namespace elmaro {
 using namespace finance;
 
 MonthTotals MonthTotals::of(const DataSet& set, const QDate& firstMonth, int count, int from, int to,
-                            const std::optional<QString>& walletSyncId) {
+                            const std::optional<QString>& walletSyncId, const Conversion* conversion) {
     MonthTotals out;
     if (count <= 0 || !firstMonth.isValid()) return out;
     const QDate first(firstMonth.year(), firstMonth.month(), 1);
@@ -30,10 +30,16 @@ MonthTotals MonthTotals::of(const DataSet& set, const QDate& firstMonth, int cou
     double rangeIncome = 0, rangeExpense = 0;
     // The list runs newest first, so the month index only falls during the walk.
     int at = count - 1;
+    const Conversion* converting = walletSyncId || !conversion || conversion->uniform() ? nullptr : conversion;
     forEachIn(set, span, [&](const TxnItem& t) {
         if (walletSyncId && t.facts.walletId != wallet) return;
-        const double amount = t.facts.amount;
+        double amount = t.facts.amount;
         if (amount == 0 || !categories.reportable(t)) return;
+        if (converting) {
+            const std::optional<double> factor = converting->ofWallet(t.facts.walletId);
+            if (!factor) return;
+            amount *= *factor;
+        }
         while (at > 0 && t.facts.dateKey < starts[size_t(at)]) --at;
         const bool inRange = at >= from && at <= to;
         if (amount > 0) {

@@ -97,4 +97,14 @@ double Lookups::rateOf(const QString& code) const {
     return 1.0;
 }
 
+std::optional<double> Lookups::knownRate(const QString& code) const {
+    for (const auto& c : currencies_) {
+        if (c.code != code) continue;
+        if (c.base) return 1.0;
+        if (c.rate > 0) return c.rate;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace elmaro

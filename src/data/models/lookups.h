@@ -4,6 +4,7 @@
 #include "data/models/currency_info.h"
 
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace elmaro {
@@ -26,6 +27,9 @@ public:
     // Units of the base currency per unit of `code` (exact match); 1 for the base currency, an unknown code
     // and a rate that is not above 0.
     double rateOf(const QString& code) const;
+    // The same where the lookups know it: 1 for the base currency, none for an unknown code or a rate
+    // that is not above 0.
+    std::optional<double> knownRate(const QString& code) const;
 
     static const QStringList& defaultWalletTypes();
     static const QStringList& defaultBudgetPeriods();

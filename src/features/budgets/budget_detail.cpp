@@ -53,7 +53,7 @@ BudgetChartData BudgetChartData::of(const DataSet& set, const BudgetFigures& fig
     return c;
 }
 
-BudgetDetail BudgetDetail::of(const DataSet& set, const QString& budgetId) {
+BudgetDetail BudgetDetail::of(const DataSet& set, const QString& budgetId, const Conversion* conversion) {
     BudgetDetail d;
     if (budgetId.isEmpty()) return d;
     for (const Budget& b : set.budgets())
@@ -72,7 +72,7 @@ BudgetDetail BudgetDetail::of(const DataSet& set, const QString& budgetId) {
             d.colorHex = it->color().value_or(QString());
         }
     }
-    d.figures = FinanceMath::budgetFigures(set, b);
+    d.figures = FinanceMath::budgetFigures(set, b, conversion);
     d.periodText = rangeLabel(d.figures.range);
     d.percent = budgetPercent(d.figures);
     d.color = budgetColor(d.percent);

@@ -4,6 +4,7 @@
 // cumulative spending against the even pace and the limit. Pure functions of the snapshot, so the page
 // rebuilds them on every change and the benchmarks time them.
 
+#include "data/finance/conversion.h"
 #include "data/finance/budget_figures.h"
 #include "data/finance/budget_selection.h"
 #include "data/models/budget.h"
@@ -51,7 +52,7 @@ struct BudgetDetail {
     BudgetSelection selection;
     BudgetChartData chart;
 
-    static BudgetDetail of(const DataSet& set, const QString& budgetId);
+    static BudgetDetail of(const DataSet& set, const QString& budgetId, const Conversion* conversion = nullptr);
     bool found() const { return budget.has_value(); }
     int count() const { return int(selection.positions.size()); }
 };

@@ -48,6 +48,7 @@ void BudgetDetailViewModel::start() {
     if (started_) return;
     started_ = true;
     connect(&services_->data(), &DataController::changed, this, &BudgetDetailViewModel::rebuild);
+    connect(&services_->lookups(), &LookupsController::changed, this, &BudgetDetailViewModel::rebuild);
     connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &BudgetDetailViewModel::rebuild);
     connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &BudgetDetailViewModel::rebuild);
     rebuild();
@@ -62,7 +63,8 @@ void BudgetDetailViewModel::setBudgetId(const QString& id) {
 
 void BudgetDetailViewModel::rebuild() {
     set_ = services_->data().state();
-    detail_ = BudgetDetail::of(*set_, budgetId_);
+    const Conversion conversion(*set_, services_->lookups().state());
+    detail_ = BudgetDetail::of(*set_, budgetId_, &conversion);
     std::vector<BudgetTxnRow> rows;
     const auto& positions = detail_.selection.positions;
     const size_t listed = std::min(positions.size(), size_t(budgetListedRows));

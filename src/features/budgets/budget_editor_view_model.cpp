@@ -154,7 +154,8 @@ void BudgetEditorViewModel::setRollover(bool on) {
 QString BudgetEditorViewModel::previewText() const {
     if (!services_ || !ui_) return {};
     const DataSet::Ptr set = services_->data().state();
-    const BudgetFigures f = FinanceMath::budgetFigures(*set, state_.preview());
+    const Conversion conversion(*set, services_->lookups().state());
+    const BudgetFigures f = FinanceMath::budgetFigures(*set, state_.preview(), &conversion);
     if (!(f.limit > 0)) return {};
     auto written = [this](double v) { return money(*ui_->currency(), *ui_->privacy(), v); };
     QString line = QStringLiteral("Already spent ") + written(f.spent) + QStringLiteral(" in ") + rangeLabel(f.range);

@@ -9,12 +9,12 @@
 
 namespace elmaro {
 
-BudgetLists BudgetLists::of(const DataSet& set) {
+BudgetLists BudgetLists::of(const DataSet& set, const Conversion* conversion) {
     const QDateTime now = set.clock().now();
     const QDate today = now.date();
     BudgetLists out;
     const QList<Budget>& budgets = set.budgets();
-    std::vector<BudgetFigures> figures = FinanceMath::budgetFigures(set, budgets);
+    std::vector<BudgetFigures> figures = FinanceMath::budgetFigures(set, budgets, conversion);
     for (qsizetype i = 0; i < budgets.size(); ++i) {
         BudgetPair pair{budgets[i], std::move(figures[size_t(i)])};
         if (pair.figures.range.end().date() < today) out.finished.push_back(std::move(pair));

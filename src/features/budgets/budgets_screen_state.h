@@ -3,6 +3,7 @@
 // period, split into running (by share used, highest first) and finished (by start, latest first) with a
 // stable sort, the current ones summed up, and each card's texts. Built anew for every redraw.
 
+#include "data/finance/conversion.h"
 #include "data/finance/budget_figures.h"
 #include "data/models/budget.h"
 #include "data/store/data_set.h"
@@ -33,7 +34,8 @@ struct BudgetLists {
     std::vector<BudgetPair> finished; // the period ended before today
     BudgetSummary summary;            // over the running pairs whose period holds now
 
-    static BudgetLists of(const DataSet& set);
+    // Spending over every wallet is converted into the display currency by `conversion` when one is given.
+    static BudgetLists of(const DataSet& set, const Conversion* conversion = nullptr);
 };
 
 // The summary ring's centre: the percentage rounded to a whole number, then "%" (84.6 gives 85%).

@@ -44,6 +44,7 @@ void BudgetsScreenViewModel::start() {
     started_ = true;
     chip_ = SyncChipFeed::attach(*services_, this);
     connect(&services_->data(), &DataController::changed, this, &BudgetsScreenViewModel::rebuild);
+    connect(&services_->lookups(), &LookupsController::changed, this, &BudgetsScreenViewModel::rebuild);
     connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &BudgetsScreenViewModel::rebuild);
     connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &BudgetsScreenViewModel::rebuild);
     rebuild();
@@ -58,7 +59,8 @@ QString BudgetsScreenViewModel::money(double amount, bool compact) const {
 
 void BudgetsScreenViewModel::rebuild() {
     const DataSet::Ptr set = services_->data().state();
-    lists_ = BudgetLists::of(*set);
+    const Conversion conversion(*set, services_->lookups().state());
+    lists_ = BudgetLists::of(*set, &conversion);
     const QDateTime now = set->clock().now();
     const CardMoney written{[this](double v) { return money(v); }, [this](double v) { return money(v, true); }};
     const auto& shown = showFinished_ ? lists_.finished : lists_.running;

@@ -30,10 +30,13 @@ PageFigures PageFigures::of(const DataSet& set, const Lookups& lookups, const st
     PageFigures f;
     f.now = set.clock().now();
     f.balances = FinanceMath::walletBalances(set);
-    f.total = totalOf(set, lookups, f.balances);
+    const Conversion conversion(set, lookups);
+    const ConvertedSum total = totalOf(set, conversion, f.balances);
+    f.total = total.value;
+    f.noRate = conversion.noRateNote(total.unrated);
     const Range month = Range::month(f.now.date());
-    f.income = FinanceMath::income(set, month);
-    f.expense = FinanceMath::expense(set, month);
+    f.income = FinanceMath::income(set, month, std::nullopt, &conversion);
+    f.expense = FinanceMath::expense(set, month, std::nullopt, &conversion);
     f.billsDue = home::billsDue(set, f.now);
     f.pending = set.pendingMessageCount();
     if (me) {
@@ -45,13 +48,14 @@ PageFigures PageFigures::of(const DataSet& set, const Lookups& lookups, const st
     return f;
 }
 
-double totalOf(const DataSet& set, const Lookups& lookups, const QHash<QString, double>& balances) {
-    double total = 0;
+ConvertedSum totalOf(const DataSet& set, const Conversion& conversion, const QHash<QString, double>& balances) {
+    ConvertedSum total;
     for (const Wallet& w : set.wallets()) {
         if (!w.includeInTotal() || w.isArchived()) continue;
-        total += balances.value(w.syncId(), 0.0) * lookups.rateOf(w.currency());
+        conversion.add(total, w.data().syncId(), balances.value(w.syncId(), 0.0));
     }
-    return roundCents(total);
+    total.value = roundCents(total.value);
+    return total;
 }
 
 int billsDue(const DataSet& set, const QDateTime& now) {
@@ -88,12 +92,14 @@ QString smsSubtitle(int count) {
                      : QStringLiteral("All caught up \u00B7 tap to read M-Pesa & bank SMS");
 }
 
-std::optional<Wallet> featuredWallet(const DataSet& set, const QHash<QString, double>& balances) {
+std::optional<Wallet> featuredWallet(const DataSet& set, const QHash<QString, double>& balances,
+                                     const Conversion* conversion) {
     const Wallet* best = nullptr;
     double bestBalance = 0;
     for (const Wallet& w : set.wallets()) {
         if (w.isArchived() || !w.includeInTotal()) continue;
-        const double b = balances.value(w.syncId(), 0.0);
+        double b = balances.value(w.syncId(), 0.0);
+        if (conversion) b *= conversion->ofWallet(w.data().syncId()).value_or(1.0);
         if (!best || b > bestBalance) {
             best = &w;
             bestBalance = b;
@@ -136,16 +142,16 @@ std::vector<int> trendLabelDays(int daysInMonth) {
 
 Range lastMonth(const QDate& today) { return Range::month(QDate(today.year(), today.month(), 1).addMonths(-1)); }
 
-ReportFigures reportFigures(const DataSet& set, const QDateTime& now) {
+ReportFigures reportFigures(const DataSet& set, const QDateTime& now, const Conversion* conversion) {
     ReportFigures r;
     const QDate today = now.date();
-    r.points = FinanceMath::spendingTrend(set, today);
+    r.points = FinanceMath::spendingTrend(set, today, conversion);
     r.difference = usualDifference(r.points, today.day());
     r.top = trendTop(r.points);
     r.labelDays = trendLabelDays(today.daysInMonth());
     const Range last = lastMonth(today);
-    r.incomeLast = FinanceMath::income(set, last);
-    r.expenseLast = FinanceMath::expense(set, last);
+    r.incomeLast = FinanceMath::income(set, last, std::nullopt, conversion);
+    r.expenseLast = FinanceMath::expense(set, last, std::nullopt, conversion);
     return r;
 }
 
@@ -155,7 +161,7 @@ std::vector<RecentRow> recentRows(const DataSet& set) {
     const auto& wallets = set.walletById();
     for (size_t i = 0; i < list.size() && out.size() < 5; ++i) {
         const Txn& t = list.item(i).view;
-        RecentRow row{t, {}, {}, {}, {}, {}, {}, t.amount()};
+        RecentRow row{t, {}, {}, {}, {}, {}, {}, t.amount(), {}};
         const Category* c = categoryOf(set, t.categorySyncId());
         if (c) {
             row.emoji = nonEmpty(c->icon());
@@ -167,7 +173,10 @@ std::vector<RecentRow> recentRows(const DataSet& set) {
         row.subtitle = Fmt::date(t.date(set.clock())) + QStringLiteral(" \u00B7 ") + (c ? c->name() : QString());
         if (const auto w = t.walletSyncId()) {
             const auto it = wallets.constFind(*w);
-            if (it != wallets.constEnd()) row.walletName = it->name();
+            if (it != wallets.constEnd()) {
+                row.walletName = it->name();
+                row.currency = it->currency();
+            }
         }
         out.push_back(std::move(row));
     }
@@ -206,8 +215,9 @@ Range topRange(const DataSet& set, const QDateTime& now, bool month) {
     return month ? Range::month(now.date()) : Range::week(now.date(), set.prefs().firstDayOfWeek());
 }
 
-std::vector<TopRow> topRows(const DataSet& set, const QDateTime& now, bool month) {
-    const QList<CategorySlice> slices = FinanceMath::byCategory(set, topRange(set, now, month));
+std::vector<TopRow> topRows(const DataSet& set, const QDateTime& now, bool month, const Conversion* conversion) {
+    const QList<CategorySlice> slices =
+        FinanceMath::byCategory(set, topRange(set, now, month), false, std::nullopt, conversion);
     std::vector<TopRow> out;
     for (const CategorySlice& s : slices) {
         if (out.size() == 5) break;
@@ -229,9 +239,9 @@ std::vector<TopRow> topRows(const DataSet& set, const QDateTime& now, bool month
 
 QString percentText(double percent) { return QString::number(std::llround(percent)) + QStringLiteral("%"); }
 
-std::vector<BudgetRow> budgetRows(const DataSet& set) {
+std::vector<BudgetRow> budgetRows(const DataSet& set, const Conversion* conversion) {
     const QList<Budget>& budgets = set.budgets();
-    const std::vector<BudgetFigures> figures = FinanceMath::budgetFigures(set, budgets);
+    const std::vector<BudgetFigures> figures = FinanceMath::budgetFigures(set, budgets, conversion);
     std::vector<BudgetRow> out;
     for (qsizetype i = 0; i < budgets.size(); ++i) {
         const BudgetFigures& f = figures[size_t(i)];

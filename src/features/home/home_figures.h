@@ -4,6 +4,7 @@
 // then what each card shows. Pure functions, so the tests pin the date and the page only formats money
 // with the hide-amounts switch; money reaches the texts through the caller's formatter.
 
+#include "data/finance/conversion.h"
 #include "data/finance/range.h"
 #include "data/finance/trend_point.h"
 #include "data/models/lookups.h"
@@ -27,9 +28,10 @@ using MoneyText = std::function<QString(double)>;
 struct PageFigures {
     QDateTime now;
     QHash<QString, double> balances;
-    double total = 0;
+    double total = 0;   // in the display currency, as are the month's figures
     double income = 0;  // this month
     double expense = 0; // this month, a positive sum
+    QString noRate;     // beside the total: the currencies it had to leave out
     int billsDue = 0;
     int pending = 0;
     QString name;                       // the user's first name, "there" without a user
@@ -38,8 +40,8 @@ struct PageFigures {
     static PageFigures of(const DataSet& set, const Lookups& lookups, const std::optional<Me>& me);
 };
 
-// The included, not archived wallets' balances from the map, converted by rate.
-double totalOf(const DataSet& set, const Lookups& lookups, const QHash<QString, double>& balances);
+// The included, not archived wallets' balances from the map, converted into the display currency.
+ConvertedSum totalOf(const DataSet& set, const Conversion& conversion, const QHash<QString, double>& balances);
 // Active items with a next due date not after now plus seven days (overdue ones too).
 int billsDue(const DataSet& set, const QDateTime& now);
 
@@ -51,8 +53,10 @@ QString smsTitle(int count);
 QString smsSubtitle(int count);
 
 // The balance card's featured wallet: the highest balance among included, not archived wallets, ties
-// going to the wallet that comes first in the snapshot's order.
-std::optional<Wallet> featuredWallet(const DataSet& set, const QHash<QString, double>& balances);
+// going to the wallet that comes first in the snapshot's order; balances in other currencies compared as
+// `conversion` converts them (one without a rate by its own figure).
+std::optional<Wallet> featuredWallet(const DataSet& set, const QHash<QString, double>& balances,
+                                     const Conversion* conversion = nullptr);
 // "•••• " and the last four characters, an empty text without a number.
 QString accountLine(const std::optional<QString>& accountNumber);
 
@@ -65,7 +69,7 @@ struct ReportFigures {
     double incomeLast = 0;
     double expenseLast = 0;
 };
-ReportFigures reportFigures(const DataSet& set, const QDateTime& now);
+ReportFigures reportFigures(const DataSet& set, const QDateTime& now, const Conversion* conversion = nullptr);
 std::optional<double> usualDifference(const QList<TrendPoint>& points, int today);
 QString comparisonText(double difference);
 double trendTop(const QList<TrendPoint>& points);
@@ -79,6 +83,7 @@ struct RecentRow {
     QString title, subtitle, walletName;
     std::optional<QString> emoji, color, label;
     double amount = 0;
+    QString currency; // the wallet's; empty for the display currency
 };
 std::vector<RecentRow> recentRows(const DataSet& set);
 
@@ -102,7 +107,8 @@ struct TopRow {
     double amount = 0;
     double percent = 0;
 };
-std::vector<TopRow> topRows(const DataSet& set, const QDateTime& now, bool month);
+std::vector<TopRow> topRows(const DataSet& set, const QDateTime& now, bool month,
+                            const Conversion* conversion = nullptr);
 QString percentText(double percent);
 
 // The running budgets card: current budgets by percent used, highest first, the first four.
@@ -111,7 +117,7 @@ struct BudgetRow {
     std::optional<QString> color;
     double limit = 0, spent = 0, percent = 0;
 };
-std::vector<BudgetRow> budgetRows(const DataSet& set);
+std::vector<BudgetRow> budgetRows(const DataSet& set, const Conversion* conversion = nullptr);
 // "<left> left", or "Over <excess>" when spent passed the limit (`over` tells which).
 QString budgetLeftText(const BudgetRow& row, const MoneyText& money, bool* over = nullptr);
 

@@ -63,6 +63,11 @@ QString HomeScreenViewModel::money(double amount, bool compact) const {
     return elmaro::money(*ui_->currency(), *ui_->privacy(), amount, MoneyStyle{.compact = compact});
 }
 
+QString HomeScreenViewModel::moneyIn(const QString& currency, double amount, bool compact) const {
+    if (!ui_) return {};
+    return elmaro::money(currency, ui_->privacy()->hidden(), amount, MoneyStyle{.compact = compact});
+}
+
 void HomeScreenViewModel::rebuild() {
     set_ = services_->data().state();
     const bool wasLoaded = loaded_;
@@ -70,15 +75,16 @@ void HomeScreenViewModel::rebuild() {
     if (loaded_) {
         const DataSet& set = *set_;
         page_ = home::PageFigures::of(set, services_->lookups().state(), services_->me().me());
-        featured_ = home::featuredWallet(set, page_.balances);
+        const Conversion conversion(set, services_->lookups().state());
+        featured_ = home::featuredWallet(set, page_.balances, &conversion);
         strip_.clear();
         for (const Wallet& w : set.wallets())
             if (!w.isArchived()) strip_.push_back(w);
-        report_ = home::reportFigures(set, page_.now);
+        report_ = home::reportFigures(set, page_.now, &conversion);
         recent_ = home::recentRows(set);
         upcoming_ = home::upcomingRows(set, page_.now);
-        top_ = home::topRows(set, page_.now, month_);
-        budgets_ = home::budgetRows(set);
+        top_ = home::topRows(set, page_.now, month_, &conversion);
+        budgets_ = home::budgetRows(set, &conversion);
         insight_ = home::insight(page_.now.date(), page_.expense, report_.expenseLast);
         passes_ += 8;
     }
@@ -97,7 +103,8 @@ void HomeScreenViewModel::rebuild() {
 
 void HomeScreenViewModel::rebuildTop() {
     if (!loaded_) return;
-    top_ = home::topRows(*set_, set_->clock().now(), month_);
+    const Conversion conversion(*set_, services_->lookups().state());
+    top_ = home::topRows(*set_, set_->clock().now(), month_, &conversion);
     ++passes_;
     emit topChanged();
 }
@@ -130,6 +137,7 @@ QVariantMap HomeScreenViewModel::balance() const {
     if (!loaded_) return {};
     QVariantMap out{{QStringLiteral("total"), page_.total},
                     {QStringLiteral("totalText"), money(page_.total)},
+                    {QStringLiteral("noRate"), page_.noRate},
                     {QStringLiteral("income"), money(page_.income, true) + QStringLiteral(" in")},
                     {QStringLiteral("expense"), money(page_.expense, true) + QStringLiteral(" out")},
                     {QStringLiteral("hidden"), hidden()}};
@@ -138,7 +146,7 @@ QVariantMap HomeScreenViewModel::balance() const {
                    QVariantMap{{QStringLiteral("walletId"), featured_->syncId()},
                                {QStringLiteral("name"), featured_->name()},
                                {QStringLiteral("icon"), featured_->displayIcon()},
-                               {QStringLiteral("balance"), money(page_.balances.value(featured_->syncId(), 0.0), true)},
+                               {QStringLiteral("balance"), moneyIn(featured_->currency(), page_.balances.value(featured_->syncId(), 0.0), true)},
                                {QStringLiteral("account"), home::accountLine(featured_->accountNumber())}});
     }
     return out;
@@ -151,7 +159,7 @@ QVariantList HomeScreenViewModel::wallets() const {
         out << QVariantMap{{QStringLiteral("walletId"), w.syncId()},
                            {QStringLiteral("name"), name},
                            {QStringLiteral("icon"), w.displayIcon()},
-                           {QStringLiteral("caption"), money(page_.balances.value(w.syncId(), 0.0), true)},
+                           {QStringLiteral("caption"), moneyIn(w.currency(), page_.balances.value(w.syncId(), 0.0), true)},
                            {QStringLiteral("color"), colorFromHex(w.color().value_or(QString()), AppColors::forLabel(name))}};
     }
     return out;
@@ -213,6 +221,7 @@ QVariantList HomeScreenViewModel::recent() const {
     for (const home::RecentRow& r : recent_)
         out << QVariantMap{{QStringLiteral("title"), r.title},    {QStringLiteral("subtitle"), r.subtitle},
                            {QStringLiteral("amount"), r.amount},  {QStringLiteral("note"), r.walletName},
+                           {QStringLiteral("currency"), r.currency},
                            {QStringLiteral("emoji"), orNull(r.emoji)}, {QStringLiteral("color"), orNull(r.color)},
                            {QStringLiteral("label"), orNull(r.label)}};
     return out;

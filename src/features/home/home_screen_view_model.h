@@ -115,6 +115,8 @@ private:
     void rebuildTop();
     void moneyChanged();
     QString money(double amount, bool compact = false) const;
+    // A wallet's own figure, in its own currency.
+    QString moneyIn(const QString& currency, double amount, bool compact = false) const;
     bool hidden() const;
     void open(const QUrl& page, const QVariantMap& properties = {}, bool fullscreen = false);
 

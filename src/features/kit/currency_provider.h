@@ -1,6 +1,7 @@
 #pragma once
 // The display currency: the settings record's "baseCurrency" when it is non-empty text, else "KES".
-// It only labels amounts. The owner of the data set calls refresh() whenever the data set is replaced;
+// Figures over several wallets are converted into it (Conversion); a wallet's own figures keep the
+// wallet's currency. The owner of the data set calls refresh() whenever the data set is replaced;
 // watchers hear of it only when the code itself changes.
 
 #include <QObject>

@@ -1,5 +1,6 @@
 #pragma once
-// money() for QML, as the singleton "Money": Money.text(amount, compact, signed). `text` is a property
+// money() for QML, as the singleton "Money": Money.text(amount, compact, signed, currency), the currency
+// left out for the display currency. `text` is a property
 // holding the function, so a binding that calls it depends on it and is re-evaluated whenever the display
 // currency or the hide-amounts switch changes.
 
@@ -24,6 +25,8 @@ public:
 
     QJSValue text() const { return text_; }
     Q_INVOKABLE QString format(double amount, bool compact, bool signedForm) const;
+    // In a wallet's own currency rather than the display currency.
+    Q_INVOKABLE QString formatIn(const QString& currency, double amount, bool compact, bool signedForm) const;
 
 signals:
     void changed();

@@ -7,6 +7,7 @@
 #include "data/sms/rule_ids.h"
 #include "features/categories/category_result.h"
 #include "features/navigation/app_services.h"
+#include "features/transactions/editor_fields.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -314,6 +315,15 @@ QCoro::Task<> MessageEditorViewModel::_save() {
         co_return;
     }
     const bool transfer = isTransfer();
+    if (transfer && state_._wallet && state_._toWallet) {
+        // Posted, it becomes a transfer, which carries one amount for both sides.
+        const auto from = set->walletById().constFind(*state_._wallet), to = set->walletById().constFind(*state_._toWallet);
+        if (from != set->walletById().constEnd() && to != set->walletById().constEnd() &&
+            from->currency() != to->currency()) {
+            pages.toast(EditorFields::currenciesDiffer(from->currency(), to->currency()));
+            co_return;
+        }
+    }
     const double sign = state_._type == incomeType || (transfer && state_._incoming) ? 1 : -1;
     OrderedJson map = stored.data().toJson();
     map["amount"] = sign * *amount;

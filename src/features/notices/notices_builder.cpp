@@ -77,8 +77,9 @@ QString budgetName(const DataSet& set, const Budget& budget) {
     return QStringLiteral("A budget");
 }
 
-std::optional<NoticeDraft> budgetDraft(const DataSet& set, const Budget& budget, const QDateTime& now) {
-    const BudgetFigures figures = FinanceMath::budgetFigures(set, budget);
+std::optional<NoticeDraft> budgetDraft(const DataSet& set, const Budget& budget, const QDateTime& now,
+                                       const Conversion* conversion) {
+    const BudgetFigures figures = FinanceMath::budgetFigures(set, budget, conversion);
     if (!figures.range.contains(now)) return std::nullopt;
     const double amount = budget.amount();
     if (!(amount > 0)) return std::nullopt;
@@ -106,7 +107,7 @@ std::optional<NoticeDraft> budgetDraft(const DataSet& set, const Budget& budget,
 
 QString noticeDay(const QDate& day) { return QStringLiteral("%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day()); }
 
-NoticeDrafts draftNotices(const DataSet& set) {
+NoticeDrafts draftNotices(const DataSet& set, const Conversion* conversion) {
     NoticeDrafts out;
     if (!set.loaded()) return out;
     const QDateTime now = set.clock().now();
@@ -117,7 +118,7 @@ NoticeDrafts draftNotices(const DataSet& set) {
     for (const Budget& budget : set.budgets()) {
         // One budget that cannot be figured does not hide the others.
         try {
-            if (auto draft = budgetDraft(set, budget, now)) out.append(std::move(*draft));
+            if (auto draft = budgetDraft(set, budget, now, conversion)) out.append(std::move(*draft));
         } catch (const std::exception&) {
         }
     }

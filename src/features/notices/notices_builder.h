@@ -4,6 +4,7 @@
 // the display currency and honour the hide-amounts switch. A change of currency or of the switch
 // rewrites the bodies without computing any figure again.
 
+#include "data/finance/conversion.h"
 #include "data/store/data_set.h"
 #include "features/notices/notice.h"
 
@@ -26,8 +27,9 @@ using NoticeDrafts = QList<NoticeDraft>;
 
 // "2025-3-5": year, month and day without leading zeros.
 QString noticeDay(const QDate& day);
-// Empty while the data set is not loaded; else the SMS notice, the bills, then the budgets.
-NoticeDrafts draftNotices(const DataSet& set);
+// Empty while the data set is not loaded; else the SMS notice, the bills, then the budgets, whose spending
+// over every wallet is converted into the display currency by `conversion` when one is given.
+NoticeDrafts draftNotices(const DataSet& set, const Conversion* conversion = nullptr);
 QString noticeBody(const NoticeDraft& draft, const QString& currency, bool hidden);
 NoticeList writeNotices(const NoticeDrafts& drafts, const QString& currency, bool hidden);
 

@@ -11,8 +11,9 @@ namespace elmaro {
 struct NoticesCentre {
     // `data` gives the current snapshot; the owner calls notices.refresh() whenever it is replaced.
     NoticesCentre(std::function<DataSet::Ptr()> data, CurrencyProvider& currency, PrivacyController& privacy,
-                  Preferences& preferences)
-        : notices(std::move(data), currency, privacy), seen(preferences, notices), unread(notices, seen) {}
+                  Preferences& preferences, std::function<Lookups()> lookups = {})
+        : notices(std::move(data), currency, privacy, nullptr, std::move(lookups)), seen(preferences, notices),
+          unread(notices, seen) {}
 
     NoticesProvider notices;
     SeenNotices seen;

@@ -3,8 +3,8 @@
 namespace elmaro {
 
 NoticesProvider::NoticesProvider(std::function<DataSet::Ptr()> data, CurrencyProvider& currency,
-                                 PrivacyController& privacy, QObject* parent)
-    : QObject(parent), data_(std::move(data)), currency_(currency), privacy_(privacy) {
+                                 PrivacyController& privacy, QObject* parent, std::function<Lookups()> lookups)
+    : QObject(parent), data_(std::move(data)), lookups_(std::move(lookups)), currency_(currency), privacy_(privacy) {
     connect(&currency_, &CurrencyProvider::codeChanged, this, &NoticesProvider::rewrite);
     connect(&privacy_, &PrivacyController::hiddenChanged, this, &NoticesProvider::rewrite);
     refresh();
@@ -14,9 +14,19 @@ void NoticesProvider::refresh() {
     const DataSet::Ptr state = data_();
     if (state == drafted_) return;
     drafted_ = state;
-    drafts_ = draftNotices(*state);
+    if (lookups_) {
+        const Conversion conversion(*state, lookups_());
+        drafts_ = draftNotices(*state, &conversion);
+    } else {
+        drafts_ = draftNotices(*state);
+    }
     ++draftRuns_;
     rewrite();
+}
+
+void NoticesProvider::ratesChanged() {
+    drafted_.reset();
+    refresh();
 }
 
 void NoticesProvider::rewrite() {

@@ -16,12 +16,15 @@ namespace elmaro {
 class NoticesProvider : public QObject {
     Q_OBJECT
 public:
-    // `data` gives the current snapshot; its owner calls refresh() whenever it is replaced.
+    // `data` gives the current snapshot; its owner calls refresh() whenever it is replaced. `lookups`, when
+    // given, gives the rates that convert the budgets' spending into the display currency.
     NoticesProvider(std::function<DataSet::Ptr()> data, CurrencyProvider& currency, PrivacyController& privacy,
-                    QObject* parent = nullptr);
+                    QObject* parent = nullptr, std::function<Lookups()> lookups = {});
 
     // Drafts the notices again when the snapshot is another than the last one drafted.
     void refresh();
+    // Drafts them again with new rates.
+    void ratesChanged();
 
     const NoticeList& notices() const { return notices_; }
     // How many times the drafts were made (for tests and the benchmark).
@@ -34,6 +37,7 @@ private:
     void rewrite();
 
     std::function<DataSet::Ptr()> data_;
+    std::function<Lookups()> lookups_;
     CurrencyProvider& currency_;
     PrivacyController& privacy_;
     DataSet::Ptr drafted_;

@@ -71,7 +71,8 @@ ReportFigures ReportFigures::of(const DataSet& set, const Lookups& lookups, cons
     const bool month = state.span == ReportSpan::month;
     const int count = month ? 6 : 12;
     const QDate first = month ? state.anchor.addMonths(-5) : QDate(state.anchor.year(), 1, 1);
-    const MonthTotals totals = MonthTotals::of(set, first, count, month ? 5 : 0, count - 1, w);
+    const Conversion conversion(set, lookups);
+    const MonthTotals totals = MonthTotals::of(set, first, count, month ? 5 : 0, count - 1, w, &conversion);
     f.income = totals.income;
     f.expense = totals.expense;
     f.net = f.income - f.expense;
@@ -92,7 +93,13 @@ ReportFigures ReportFigures::of(const DataSet& set, const Lookups& lookups, cons
     f.highlight = month ? 5 : -1;
     f.axisMax = largest > 0 ? largest * 1.15 : 1.0;
 
-    const QList<CategorySlice> slices = FinanceMath::byCategory(set, r, state.showIncome, w);
+    const QList<CategorySlice> slices = FinanceMath::byCategory(set, r, state.showIncome, w, &conversion);
+    if (!w) f.noRate = conversion.noRateNote(~std::uint32_t(0));
+    f.currency = conversion.display();
+    if (w) {
+        const auto wallet = set.walletById().constFind(*w);
+        if (wallet != set.walletById().constEnd()) f.currency = wallet->currency();
+    }
     f.slices.reserve(size_t(slices.size()));
     for (qsizetype i = 0; i < slices.size(); ++i) f.slices.push_back(rowOf(slices[i], int(i)));
     return f;

@@ -55,6 +55,8 @@ struct ReportFigures {
     int highlight = -1;                 // the bold group, -1 for none
     double axisMax = 1;
     std::vector<ReportSliceRow> slices; // largest first
+    QString currency; // of every figure: the chosen wallet's, else the display currency
+    QString noRate;   // over every wallet: the currencies left out for want of a rate
 
     static ReportFigures of(const DataSet& set, const Lookups& lookups, const ReportsScreenState& state);
 };

@@ -50,7 +50,8 @@ void ReportsScreenViewModel::rewrite() {
 
 QString ReportsScreenViewModel::money(double amount, bool compact, bool signedForm) const {
     if (!ui_) return {};
-    return elmaro::money(*ui_->currency(), *ui_->privacy(), amount, MoneyStyle{.compact = compact, .signedForm = signedForm});
+    const QString currency = figures_.currency.isEmpty() ? ui_->currency()->code() : figures_.currency;
+    return elmaro::money(currency, ui_->privacy()->hidden(), amount, MoneyStyle{.compact = compact, .signedForm = signedForm});
 }
 
 bool ReportsScreenViewModel::hidden() const { return ui_ && ui_->privacy()->hidden(); }

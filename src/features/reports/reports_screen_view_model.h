@@ -33,6 +33,7 @@ class ReportsScreenViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double opening READ opening NOTIFY changed)
     Q_PROPERTY(double ending READ ending NOTIFY changed)
     Q_PROPERTY(QString netText READ netText NOTIFY changed)
+    Q_PROPERTY(QString noRate READ noRate NOTIFY changed) // beside the figures: currencies left out
     Q_PROPERTY(bool netPositive READ netPositive NOTIFY changed) // net of 0 or more
     Q_PROPERTY(QString incomeText READ incomeText NOTIFY changed)
     Q_PROPERTY(QString expenseText READ expenseText NOTIFY changed)
@@ -81,6 +82,7 @@ public:
     double opening() const { return figures_.opening; }
     double ending() const { return figures_.ending; }
     QString netText() const;
+    QString noRate() const { return figures_.noRate; }
     bool netPositive() const { return figures_.net >= 0; }
     QString incomeText() const { return money(figures_.income); }
     QString expenseText() const { return money(figures_.expense); }

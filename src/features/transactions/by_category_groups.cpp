@@ -14,10 +14,16 @@ QList<CategoryGroup> CategoryGroup::of(const TransactionsListing& listing) {
         int count = 0;
     };
     finance::IdMap<Sum> sums; // "" for no category
+    const Conversion* converting = listing.conversion.get();
     listing.forEachItem([&](const DataSet::TxnList::Item& item) {
-        Sum& s = sums.emplace(item.facts.categoryId, Sum{});
-        s.sum += item.facts.amount;
+        const TxnFacts& f = item.facts;
+        Sum& s = sums.emplace(f.categoryId, Sum{});
         ++s.count;
+        if (!converting) {
+            s.sum += f.amount;
+        } else if (const std::optional<double> factor = converting->ofWallet(f.walletId)) {
+            s.sum += f.amount * *factor;
+        }
     });
     const auto& byId = listing.set->categoryById();
     QList<CategoryGroup> out;

@@ -28,6 +28,7 @@ QVariant ByCategoryModel::data(const QModelIndex& index, int role) const {
     case CountTextRole: return QString::number(g.count) + QStringLiteral("\u00D7");
     case PercentRole: return g.percent;
     case TappableRole: return !g.categoryId.isEmpty();
+    case CurrencyRole: return currency_;
     default: return {};
     }
 }
@@ -36,7 +37,7 @@ QHash<int, QByteArray> ByCategoryModel::roleNames() const {
     return {{CategoryIdRole, "categoryId"}, {TitleRole, "title"},         {EmojiRole, "emoji"},
             {ColorRole, "colorHex"},        {AvatarLabelRole, "avatarLabel"}, {SumRole, "sum"},
             {SumTextRole, "sumText"},       {CountTextRole, "countText"}, {PercentRole, "percent"},
-            {TappableRole, "tappable"}};
+            {TappableRole, "tappable"},     {CurrencyRole, "currency"}};
 }
 
 } // namespace elmaro

@@ -24,6 +24,7 @@ public:
         CountTextRole,
         PercentRole,
         TappableRole,
+        CurrencyRole, // of the sums: the listing's
     };
 
     using QAbstractListModel::QAbstractListModel;

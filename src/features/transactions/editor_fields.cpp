@@ -6,7 +6,13 @@
 namespace elmaro {
 
 QString EditorFields::walletText(const Wallet& wallet) {
-    return wallet.displayIcon() + QStringLiteral("  ") + wallet.name();
+    return wallet.displayIcon() + QStringLiteral("  ") + wallet.name() + QStringLiteral(" \u00B7 ") + wallet.currency();
+}
+
+QString EditorFields::currenciesDiffer(const QString& from, const QString& to) {
+    return QStringLiteral("These wallets hold different currencies (%1 and %2). Record the move as an expense "
+                          "from one and an income to the other.")
+        .arg(from, to);
 }
 
 QString EditorFields::walletHint(qsizetype count) {

@@ -19,8 +19,10 @@ class EditorFields : public QObject {
 public:
     explicit EditorFields(QObject* parent = nullptr) : QObject(parent) {}
 
-    // The item text: the wallet's display icon, two blanks, its name.
+    // The item text: the wallet's display icon, two blanks, its name, then " · " and its currency.
     static QString walletText(const Wallet& wallet);
+    // The refusal of a transfer between wallets of two currencies: a transfer carries one amount.
+    static QString currenciesDiffer(const QString& from, const QString& to);
     // "Choose a wallet" when there are wallets, "Add a wallet first" when there are none.
     static QString walletHint(qsizetype count);
 

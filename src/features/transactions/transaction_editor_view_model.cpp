@@ -9,6 +9,7 @@
 #include "data/finance/finance_math.h"
 #include "data/models/money_event.h"
 #include "features/categories/category_result.h"
+#include "features/transactions/editor_fields.h"
 #include "features/kit/amount_keys.h"
 #include "features/navigation/app_services.h"
 #include "features/navigation/ui_services.h"
@@ -118,9 +119,13 @@ void TransactionEditorViewModel::start() {
 
 void TransactionEditorViewModel::rebuild() {
     const DataSet& set = *services_->data().state();
-    currency_ = ui_->currency()->code();
     if (!state_._walletId) state_._walletId = TransactionEditorState::defaultWallet(
                                set, TransactionEditorState::listedWallets(set, std::nullopt));
+    // The amount is in the chosen wallet's own currency.
+    currency_ = ui_->currency()->code();
+    if (state_._walletId)
+        if (const auto w = set.walletById().constFind(*state_._walletId); w != set.walletById().constEnd())
+            currency_ = w->currency();
     listed_ = TransactionEditorState::listedWallets(set, state_._walletId);
     wallets_.clear();
     for (const Wallet& w : listed_) wallets_.append(QVariant::fromValue(w.data()));
@@ -437,6 +442,14 @@ void TransactionEditorViewModel::_save(bool again) {
         if (!state_._toWalletId || *state_._toWalletId == *state_._walletId) {
             setSaving(false);
             pages.toast(QStringLiteral("Choose a different wallet to transfer to."));
+            return;
+        }
+        // A transfer carries one amount: between currencies it would credit the other side unconverted.
+        const auto& byId = services_->data().state()->walletById();
+        const auto from = byId.constFind(*state_._walletId), to = byId.constFind(*state_._toWalletId);
+        if (from != byId.constEnd() && to != byId.constEnd() && from->currency() != to->currency()) {
+            setSaving(false);
+            pages.toast(EditorFields::currenciesDiffer(from->currency(), to->currency()));
             return;
         }
         double fee = 0;

@@ -57,7 +57,8 @@ QVariant TransactionsListModel::data(const QModelIndex& index, int role) const {
         return parts.join(QStringLiteral(" \u00B7 "));
     }
     case AmountRole: return item.facts.amount;
-    case AmountTextRole: return money(currency_, hidden_, item.facts.amount, {.signedForm = true});
+    case AmountTextRole: return money(listing_.currencyOf(row), hidden_, item.facts.amount, {.signedForm = true});
+    case CurrencyRole: return listing_.currencyOf(row);
     case EmojiRole: {
         const Category* c = category();
         return c ? c->icon().value_or(QString()) : QString();
@@ -97,7 +98,7 @@ QHash<int, QByteArray> TransactionsListModel::roleNames() const {
             {AmountRole, "amount"},         {AmountTextRole, "amountText"}, {EmojiRole, "emoji"},
             {ColorRole, "colorHex"},        {AvatarLabelRole, "avatarLabel"}, {RecurringRole, "recurring"},
             {ExcludedRole, "excluded"},     {NotSyncedRole, "notSynced"}, {DayRole, "day"},
-            {DayIndexRole, "dayIndex"},     {LastInDayRole, "lastInDay"}};
+            {DayIndexRole, "dayIndex"},     {LastInDayRole, "lastInDay"}, {CurrencyRole, "currency"}};
 }
 
 QVariantMap TransactionsListModel::dayHeader(const QString& section) const {
@@ -114,6 +115,8 @@ QVariantMap TransactionsListModel::dayHeader(const QString& section) const {
             {QStringLiteral("month"), locale.toString(day, QStringLiteral("MMMM yyyy"))},
             {QStringLiteral("total"), it->total},
             {QStringLiteral("totalText"), money(currency_, hidden_, it->total, {.signedForm = true})},
+            {QStringLiteral("currency"), currency_},
+            {QStringLiteral("noRate"), listing_.noRateNote(it->unrated)},
             {QStringLiteral("index"), int(it - listing_.days.begin())}};
 }
 

@@ -29,6 +29,7 @@ public:
         DayRole,       // the section key: the day's number
         DayIndexRole,  // the day's position among the days, from 0
         LastInDayRole, // the last row of its day
+        CurrencyRole,  // of the row's own amount: its wallet's
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -42,7 +43,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // The header of a day section: "day" (two digits), "name", "month" (MMMM yyyy), "total", "index".
+    // The header of a day section: "day" (two digits), "name", "month" (MMMM yyyy), "total", "totalText",
+    // "currency" (of the total), "noRate" (what the total left out), "index".
     Q_INVOKABLE QVariantMap dayHeader(const QString& section) const;
 
 private:

@@ -212,10 +212,19 @@ private:
 } // namespace
 
 TransactionsListing TransactionsListing::of(DataSet::Ptr set, const TransactionsScreenState& state,
-                                            const TransactionsFilter& filter) {
+                                            const TransactionsFilter& filter, const Lookups* lookups) {
     TransactionsListing out;
     out.set = set;
     const DataSet& s = *set;
+    out.currency = displayCurrencyOf(s);
+    if (state.walletId) {
+        const auto w = s.walletById().constFind(*state.walletId);
+        if (w != s.walletById().constEnd()) out.currency = w->currency();
+    } else if (lookups) {
+        auto conversion = std::make_shared<const Conversion>(s, *lookups, out.currency);
+        if (!conversion->uniform()) out.conversion = std::move(conversion);
+    }
+    const Conversion* converting = out.conversion.get();
     const auto& list = s.transactions();
     out.list = &list;
     const finance::TxnSpan span = finance::spanOf(list, state.range(s.clock().today()));
@@ -231,6 +240,10 @@ TransactionsListing TransactionsListing::of(DataSet::Ptr set, const Transactions
         for (const QString& id : FinanceMath::withChildren(s, *filter.categoryId)) subtree.push_back(id.toStdString());
         for (const std::string& id : subtree) inSubtree.emplace(id, true);
     }
+    const auto add = [converting](ConvertedSum& sum, const TxnFacts& f, double amount) {
+        if (converting) converting->add(sum, f.walletId, amount);
+        else sum.value += amount;
+    };
     const bool searching = !state.query.trimmed().isEmpty();
     const auto keeps = [&](const DataSet::TxnList::Item& item, Search& search) {
         const TxnFacts& f = item.facts;
@@ -249,7 +262,8 @@ TransactionsListing TransactionsListing::of(DataSet::Ptr set, const Transactions
         std::vector<std::uint32_t> positions;
         std::vector<DayGroup> days;        // first: within the part; total: not rounded yet
         std::vector<std::int64_t> dayKeys; // each run's day number
-        double in = 0, out = 0;
+        std::vector<ConvertedSum> dayTotals;
+        ConvertedSum in, out;
     };
     const bool filtering = wallet || filter.categoryId || event || person || searching;
     std::mutex joining;
@@ -262,15 +276,16 @@ TransactionsListing TransactionsListing::of(DataSet::Ptr set, const Transactions
             const TxnFacts& f = item.facts;
             const std::int64_t day = dayNumberOf(f.dateKey);
             if (part.days.empty() || day != part.dayKeys.back()) {
-                part.days.push_back({dayOfNumber(day), int(part.positions.size()), 0, 0});
+                part.days.push_back({dayOfNumber(day), int(part.positions.size()), 0, 0, 0});
                 part.dayKeys.push_back(day);
+                part.dayTotals.push_back({});
             }
             part.positions.push_back(std::uint32_t(i));
             ++part.days.back().count;
-            if (!f.excludeFromReport) part.days.back().total += f.amount;
+            if (!f.excludeFromReport) add(part.dayTotals.back(), f, f.amount);
             if (categories.reportable(item)) {
-                if (f.amount > 0) part.in += f.amount;
-                else if (f.amount < 0) part.out -= f.amount;
+                if (f.amount > 0) add(part.in, f, f.amount);
+                else if (f.amount < 0) add(part.out, f, -f.amount);
             }
         };
         if (!filtering) part.positions.reserve(to - from);
@@ -296,7 +311,8 @@ TransactionsListing TransactionsListing::of(DataSet::Ptr set, const Transactions
     size_t total = 0;
     for (const Part& p : parts) total += p.positions.size();
     out.positions.reserve(total);
-    double in = 0, out_ = 0;
+    ConvertedSum in, out_;
+    std::vector<ConvertedSum> dayTotals;
     std::int64_t lastDay = 0;
     for (Part& p : parts) {
         const int offset = int(out.positions.size());
@@ -305,20 +321,35 @@ TransactionsListing TransactionsListing::of(DataSet::Ptr set, const Transactions
             DayGroup g = p.days[d];
             if (d == 0 && !out.days.empty() && p.dayKeys[0] == lastDay) {
                 out.days.back().count += g.count;
-                out.days.back().total += g.total;
+                dayTotals.back().value += p.dayTotals[0].value;
+                dayTotals.back().unrated |= p.dayTotals[0].unrated;
                 continue;
             }
             g.first += offset;
             out.days.push_back(g);
+            dayTotals.push_back(p.dayTotals[d]);
             lastDay = p.dayKeys[d];
         }
-        in += p.in;
-        out_ += p.out;
+        in.value += p.in.value;
+        in.unrated |= p.in.unrated;
+        out_.value += p.out.value;
+        out_.unrated |= p.out.unrated;
     }
-    for (DayGroup& g : out.days) g.total = roundCents(g.total);
-    out.inflow = roundCents(in);
-    out.outflow = roundCents(out_);
+    for (size_t d = 0; d < out.days.size(); ++d) {
+        out.days[d].total = roundCents(dayTotals[d].value);
+        out.days[d].unrated = dayTotals[d].unrated;
+    }
+    out.inflow = roundCents(in.value);
+    out.outflow = roundCents(out_.value);
+    out.unrated = in.unrated | out_.unrated;
     return out;
+}
+
+QString TransactionsListing::currencyOf(int row) const {
+    const FactId& id = item(row).facts.walletId;
+    if (id.empty()) return currency;
+    const auto w = set->walletById().constFind(QString::fromUtf8(id.view().data(), qsizetype(id.view().size())));
+    return w == set->walletById().constEnd() ? currency : w->currency();
 }
 
 const DayGroup* TransactionsListing::dayOf(int row) const {

@@ -3,10 +3,12 @@
 // the range (a binary search on the date keys) and the filters, with the day runs they form and the
 // reportable money in and out. Nothing is copied per row: a row is read from the snapshot by position.
 
+#include "data/finance/conversion.h"
 #include "data/store/data_set.h"
 #include "features/transactions/transactions_screen_state.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,8 +28,11 @@ struct DayGroup {
     int first = 0;
     int count = 0;
     double total = 0;
+    std::uint32_t unrated = 0; // currencies the total left out (Conversion::noRateNote)
 };
 
+// The figures are in `currency`: the chosen wallet's own, else the display currency, each wallet's part
+// converted by the lookups' rates (given `lookups`) before it is added.
 struct TransactionsListing {
     DataSet::Ptr set;
     const DataSet::TxnList* list = nullptr; // set->transactions(), asked for once
@@ -35,9 +40,16 @@ struct TransactionsListing {
     std::vector<DayGroup> days;
     double inflow = 0;  // reportable amounts above zero
     double outflow = 0; // reportable amounts below zero, as a positive sum
+    std::uint32_t unrated = 0; // currencies that inflow and outflow left out
+    QString currency;
+    std::shared_ptr<const Conversion> conversion; // none while nothing needs converting
 
     static TransactionsListing of(DataSet::Ptr set, const TransactionsScreenState& state,
-                                  const TransactionsFilter& filter);
+                                  const TransactionsFilter& filter, const Lookups* lookups = nullptr);
+    // The note beside a figure that left out currencies without a rate; empty when none.
+    QString noRateNote(std::uint32_t bits) const { return conversion ? conversion->noRateNote(bits) : QString(); }
+    // The currency of a row's own amount: its wallet's, else the listing's.
+    QString currencyOf(int row) const;
     int size() const { return int(positions.size()); }
     const DataSet::TxnList::Item& item(int row) const { return list->item(positions[size_t(row)]); }
     // Every listed item in order, stepping through the list's chunks between near rows rather than

@@ -16,6 +16,7 @@ struct SummaryLine {
     double amount = 0;
     QString tone;  // "brand", "red" or empty
     bool emphasised = false;
+    QString note; // beside the amount: the currencies it left out for want of a rate
     bool divider() const { return label.isEmpty(); }
 };
 
@@ -25,6 +26,7 @@ struct TransactionsSummary {
     double inflow = 0;
     double outflow = 0;
     double net = 0;
+    QString currency; // of every line: the chosen wallet's, else the display currency
     QList<SummaryLine> lines;
 
     static TransactionsSummary of(const TransactionsListing& listing, const TransactionsScreenState& state,

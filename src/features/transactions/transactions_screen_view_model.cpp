@@ -92,9 +92,9 @@ void TransactionsScreenViewModel::rebuild() {
     const DataSet::Ptr set = services_->data().state();
     const QDate today = services_->clock().today();
     state_.followDate(today);
-    TransactionsListing listing = TransactionsListing::of(set, state_, filter());
+    TransactionsListing listing = TransactionsListing::of(set, state_, filter(), &services_->lookups().state());
     const bool hidden = ui_->privacy()->hidden();
-    const QString currency = ui_->currency()->code();
+    const QString currency = listing.currency;
     summary_ = TransactionsSummary::of(listing, state_, services_->lookups().state());
     if (state_.byCategory) groups_.reset(CategoryGroup::of(listing), hidden, currency);
     else if (groups_.rowCount() > 0) groups_.reset({}, hidden, currency);
@@ -138,7 +138,8 @@ QVariantList TransactionsScreenViewModel::summaryLines() const {
     for (const SummaryLine& line : summary_.lines) {
         out.append(QVariantMap{{QStringLiteral("label"), line.label},
                                {QStringLiteral("divider"), line.divider()},
-                               {QStringLiteral("text"), line.divider() ? QString() : money(*ui_->currency(), *ui_->privacy(), line.amount)},
+                               {QStringLiteral("text"), line.divider() ? QString() : money(summary_.currency, ui_->privacy()->hidden(), line.amount)},
+                               {QStringLiteral("note"), line.note},
                                {QStringLiteral("tone"), line.tone},
                                {QStringLiteral("emphasised"), line.emphasised}});
     }

@@ -24,6 +24,7 @@ class WalletDetailViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString type READ type NOTIFY changed)
     Q_PROPERTY(QString emoji READ emoji NOTIFY changed)
     Q_PROPERTY(QString color READ color NOTIFY changed)
+    Q_PROPERTY(QString currency READ currency NOTIFY changed) // of every figure on the page
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY changed)
     Q_PROPERTY(bool negative READ negative NOTIFY changed)
     Q_PROPERTY(bool creditShown READ creditShown NOTIFY changed)
@@ -49,6 +50,7 @@ public:
     bool creditShown() const { return figures_.availableCredit.has_value(); }
     QString availableCreditText() const { return figures_.availableCreditText; }
     double monthIn() const { return figures_.monthIn; }
+    QString currency() const { return figures_.currency; }
     double monthOut() const { return figures_.monthOut; }
     bool busy() const { return busy_; }
 

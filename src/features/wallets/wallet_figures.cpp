@@ -2,6 +2,7 @@
 
 #include "core/utils/fmt.h"
 #include "core/utils/number_text.h"
+#include "data/finance/conversion.h"
 #include "data/finance/finance_math.h"
 #include "features/kit/money.h"
 
@@ -19,7 +20,8 @@ WalletListFigures WalletListFigures::of(const DataSet& set, const Lookups& looku
     WalletGroup included{QStringLiteral("Included in total"), {}};
     WalletGroup excluded{QStringLiteral("Not included in total"), {}};
     WalletGroup archived{QStringLiteral("Archived"), {}};
-    double total = 0;
+    const Conversion conversion(set, lookups, display);
+    ConvertedSum total;
     for (const Wallet& w : set.wallets()) {
         WalletRow row;
         row.syncId = w.syncId();
@@ -35,13 +37,14 @@ WalletListFigures WalletListFigures::of(const DataSet& set, const Lookups& looku
         if (w.isArchived()) {
             archived.rows.append(std::move(row));
         } else if (w.includeInTotal()) {
-            total += row.balance * lookups.rateOf(currency);
+            conversion.add(total, w.data().syncId(), row.balance);
             included.rows.append(std::move(row));
         } else {
             excluded.rows.append(std::move(row));
         }
     }
-    out.total = roundCents(total);
+    out.total = roundCents(total.value);
+    out.noRate = conversion.noRateNote(total.unrated);
     out.totalText = money(display, hidden, out.total);
     out.empty = set.wallets().isEmpty();
     for (WalletGroup* g : {&included, &excluded, &archived})

@@ -26,8 +26,9 @@ struct WalletGroup {
 };
 
 struct WalletListFigures {
-    double total = 0;
+    double total = 0; // in the display currency: each included wallet converted by the lookups' rates
     QString totalText;
+    QString noRate;   // beside the total: the currencies it left out for want of a rate
     QList<WalletGroup> groups; // only the groups that hold wallets
     bool empty = true;         // no wallets at all
 

@@ -19,6 +19,7 @@ class WalletsViewModel : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
+    Q_PROPERTY(QString noRate READ noRate NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
 
@@ -28,6 +29,7 @@ public:
 
     const WalletListFigures& figures() const { return figures_; }
     QString totalText() const { return figures_.totalText; }
+    QString noRate() const { return figures_.noRate; }
     bool empty() const { return figures_.empty; }
     // Each group: title and rows (syncId, name, subtitle, emoji, color, balanceText, negative).
     QVariantList groups() const { return groups_; }

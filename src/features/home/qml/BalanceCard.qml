@@ -67,6 +67,17 @@ Item {
                 amount: card.balance.total || 0
                 size: 30
             }
+            Text {
+                objectName: "balanceNoRate"
+                visible: text !== ""
+                Layout.fillWidth: true
+                text: card.balance.noRate || ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                color: AppColors.orange
+            }
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8

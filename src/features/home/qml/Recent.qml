@@ -54,6 +54,7 @@ ColumnLayout {
                 subtitle: row.modelData.subtitle
                 showAmount: true
                 amount: row.modelData.amount
+                currency: row.modelData.currency || ""
                 note: row.modelData.note
                 avatar.size: 50
                 avatar.emoji: row.modelData.emoji || ""

@@ -10,6 +10,7 @@ Item {
     property string subtitle
     property bool showAmount: false
     property real amount: 0
+    property string currency: "" // the amount's own; empty for the display currency
     property string note
     signal tapped()
     implicitHeight: row.implicitHeight + 20 + 8 // 8 apart from the next row
@@ -56,7 +57,7 @@ Item {
         ColumnLayout {
             visible: tile.showAmount
             spacing: 2
-            AmountText { amount: tile.amount; Layout.alignment: Qt.AlignRight }
+            AmountText { amount: tile.amount; currency: tile.currency; Layout.alignment: Qt.AlignRight }
             Text {
                 visible: tile.note !== ""
                 text: tile.note

@@ -6,6 +6,7 @@ Rectangle {
     id: tile
     property string label
     property real amount: 0
+    property string currency: "" // the amount's own; empty for the display currency
     property color amountColor: "transparent" // transparent: the text colour
     implicitWidth: 160
     implicitHeight: column.implicitHeight + 24
@@ -32,7 +33,7 @@ Rectangle {
         }
         Text {
             width: parent.width
-            text: Money.text(tile.amount, false, false)
+            text: Money.text(tile.amount, false, false, tile.currency)
             textFormat: Text.PlainText
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 8

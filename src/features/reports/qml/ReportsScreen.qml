@@ -162,6 +162,17 @@ Item {
                         font.bold: true
                         color: vm.netPositive ? AppColors.brand : AppColors.red
                     }
+                    Text {
+                        objectName: "reportNoRate"
+                        visible: text !== ""
+                        Layout.fillWidth: true
+                        text: vm.noRate
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        color: AppColors.orange
+                    }
                     ReportLine {
                         objectName: "incomeLine"
                         Layout.fillWidth: true

@@ -250,6 +250,15 @@ Item {
                                     color: modelData.emphasised ? Theme.surfaceInk : Theme.surfaceVariantInk
                                 }
                                 Text {
+                                    objectName: "summaryNoRate"
+                                    visible: text !== ""
+                                    text: modelData.note || ""
+                                    textFormat: Text.PlainText
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 11
+                                    color: AppColors.orange
+                                }
+                                Text {
                                     objectName: "summaryAmount"
                                     text: modelData.text
                                     textFormat: Text.PlainText
@@ -360,9 +369,21 @@ Item {
                             color: Theme.surfaceVariantInk
                         }
                     }
+                    Text {
+                        objectName: "dayNoRate"
+                        visible: text !== ""
+                        Layout.maximumWidth: 120
+                        text: dayHead.head.noRate || ""
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 11
+                        color: AppColors.orange
+                    }
                     AmountText {
                         objectName: "dayTotal"
                         amount: dayHead.head.total || 0
+                        currency: dayHead.head.currency || ""
                         font.pixelSize: 14
                     }
                 }
@@ -380,6 +401,7 @@ Item {
             required property bool recurring
             required property bool excluded
             required property bool notSynced
+            required property string currency
             required property bool lastInDay
             required property int dayIndex
             objectName: "txnRow"
@@ -479,6 +501,7 @@ Item {
                     AmountText {
                         objectName: "txnAmount"
                         amount: txnRow.amount
+                        currency: txnRow.currency
                         font.pixelSize: 15
                     }
                 }
@@ -535,6 +558,7 @@ Item {
             required property string countText
             required property real percent
             required property bool tappable
+            required property string currency
             objectName: "categoryGroup"
             width: ListView.view.width
             height: 70
@@ -613,6 +637,7 @@ Item {
                     AmountText {
                         objectName: "groupSum"
                         amount: groupRow.sum
+                        currency: groupRow.currency
                         font.pixelSize: 15
                     }
                 }

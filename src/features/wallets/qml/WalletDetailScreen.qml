@@ -117,6 +117,7 @@ Item {
                             Layout.preferredWidth: 1
                             label: "In this month"
                             amount: vm.monthIn
+                            currency: vm.currency
                             amountColor: AppColors.brand
                         }
                         StatTile {
@@ -125,6 +126,7 @@ Item {
                             Layout.preferredWidth: 1
                             label: "Out this month"
                             amount: vm.monthOut
+                            currency: vm.currency
                             amountColor: AppColors.red
                         }
                     }

@@ -72,6 +72,17 @@ Item {
                             font.weight: Font.DemiBold
                             color: "white"
                         }
+                        Text {
+                            objectName: "walletsNoRate"
+                            visible: text !== ""
+                            Layout.fillWidth: true
+                            text: vm.noRate
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 12
+                            color: Qt.rgba(1, 1, 1, 0.85)
+                        }
                     }
                     FilledButton {
                         objectName: "walletsTransfer"

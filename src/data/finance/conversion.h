@@ -1,0 +1,86 @@
+#pragma once
+// Figures that add wallets of different currencies: each wallet's amounts in the display currency (the
+// settings' "baseCurrency") by the lookups' rates, and the currencies that no rate converts. It holds the
+// set's wallet ids as views, so it lives no longer than the set it was made from.
+
+#include "data/finance/finance_index.h"
+#include "data/models/lookups.h"
+#include "data/store/data_set.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace elmaro {
+
+// The display currency of a set: the settings' "baseCurrency" when it is non-empty text, else KES.
+QString displayCurrencyOf(const DataSet& set);
+
+// What a sum over several wallets could convert, and which currencies it had to leave out.
+struct ConvertedSum {
+    double value = 0;
+    std::uint32_t unrated = 0; // one bit per currency of Conversion::unrated()
+};
+
+class Conversion {
+public:
+    Conversion(const DataSet& set, const Lookups& lookups);
+    Conversion(const DataSet& set, const Lookups& lookups, QString display);
+
+    const QString& display() const { return display_; }
+    // Display units per unit of `currency`: 1 for the display currency, none when a rate is missing.
+    std::optional<double> factor(const QString& currency) const;
+    // Whether every wallet is in the display currency, so nothing needs converting.
+    bool uniform() const { return wallets_.entries().empty(); }
+
+    // A wallet's amount added to the sum: converted, or left out and its currency marked. A wallet that is
+    // not in the set counts as the display currency.
+    void add(ConvertedSum& sum, const FactId& walletId, double amount) const {
+        if (uniform()) {
+            sum.value += amount;
+            return;
+        }
+        const Entry* e = wallets_.find(walletId);
+        addAs(sum, e, amount);
+    }
+    void add(ConvertedSum& sum, std::string_view walletId, double amount) const {
+        addAs(sum, uniform() ? nullptr : wallets_.find(walletId), amount);
+    }
+    void add(ConvertedSum& sum, const QString& walletId, double amount) const;
+    // The factor of a wallet's amounts; none when no rate converts them.
+    std::optional<double> ofWallet(const FactId& walletId) const {
+        return factorOf(uniform() ? nullptr : wallets_.find(walletId));
+    }
+    std::optional<double> ofWallet(std::string_view walletId) const {
+        return factorOf(uniform() ? nullptr : wallets_.find(walletId));
+    }
+
+    // The currencies of the set's wallets that no rate converts into the display currency, sorted.
+    const QStringList& unrated() const { return unrated_; }
+    // The note shown beside a figure that left amounts out: empty when none was left out.
+    QString noRateNote(std::uint32_t unrated) const;
+
+private:
+    struct Entry {
+        double factor = 1; // not used while unrated
+        int unrated = -1;  // the currency's place in unrated_
+    };
+    static std::optional<double> factorOf(const Entry* e) {
+        if (!e) return 1.0;
+        if (e->unrated >= 0) return std::nullopt;
+        return e->factor;
+    }
+    static void addAs(ConvertedSum& sum, const Entry* e, double amount) {
+        if (!e) sum.value += amount;
+        else if (e->unrated < 0) sum.value += amount * e->factor;
+        else sum.unrated |= std::uint32_t(1) << std::min(e->unrated, 31);
+    }
+
+    QString display_;
+    Lookups lookups_;
+    finance::IdMap<Entry> wallets_; // wallets not in the display currency
+    QStringList unrated_;
+};
+
+} // namespace elmaro
