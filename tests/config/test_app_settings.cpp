@@ -68,6 +68,16 @@ private slots:
                                                      << "https://172.16.0.1/api";
         QTest::newRow("user part before localhost") << "me@localhost.example.com"
                                                     << "https://me@localhost.example.com/api";
+        // The slashes dropped at the end are never the scheme's own.
+        QTest::newRow("scheme alone") << "http://"
+                                      << "http:///api";
+        QTest::newRow("slashes alone") << "///"
+                                       << "https:///api";
+        // A host the network layer reads otherwise than the last "@" suggests is not local.
+        QTest::newRow("localhost after a second user part")
+            << QStringLiteral("@0.500") + QString(71, QChar(0)) + QStringLiteral("00000000000000000oa@localhost")
+            << QStringLiteral("https://@0.500") + QString(71, QChar(0)) +
+                   QStringLiteral("00000000000000000oa@localhost/api");
         QTest::newRow("empty") << "" << fallback;
         QTest::newRow("blanks") << "   " << fallback;
     }

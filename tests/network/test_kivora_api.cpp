@@ -267,6 +267,11 @@ private slots:
             << jsonText("{'success':false,'message':null}") << "The request failed." << QByteArray();
         QTest::newRow("false with number message")
             << jsonText("{'success':false,'message':42}") << "42" << QByteArray();
+        // A message for the user never comes out blank.
+        QTest::newRow("false with blank message")
+            << jsonText("{'success':false,'message':' \\t '}") << "The request failed." << QByteArray();
+        QTest::newRow("false with padded message")
+            << jsonText("{'success':false,'message':'  No. '}") << "No." << QByteArray();
         QTest::newRow("false with message")
             << jsonText("{'success':false,'message':'No.','data':{'a':1}}") << "No." << QByteArray();
         QTest::newRow("text false is no failure")
@@ -464,6 +469,10 @@ private slots:
             << std::optional<int>() << none;
         QTest::newRow("refusal at 200")
             << jsonText("{'success':false,'message':'x'}") << "x" << std::optional<int>(200) << none;
+        QTest::newRow("verification with a blank message")
+            << jsonText("{'success':true,'message':'  ','data':{'verificationRequired':true}}")
+            << "Check your email for a code." << std::optional<int>(202)
+            << std::optional<QString>("email_unverified");
         QTest::newRow("no token") << jsonText("{'success':true,'data':{'me':{'userName':'amina'}}}")
                                   << "The request failed." << std::optional<int>(200) << none;
         QTest::newRow("empty token") << jsonText("{'success':true,'data':{'token':''}}")

@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace elmaro {
 
@@ -37,9 +38,14 @@ QString defaultServerUrl() {
 QString normalizeServerUrl(const QString& text, const QString& defaultUrl) {
     QString url = text.trimmed();
     if (url.isEmpty()) return defaultUrl;
-    if (!url.startsWith(QLatin1String("http://")) && !url.startsWith(QLatin1String("https://")))
-        url.prepend(isLocalHost(hostOf(url)) ? QLatin1String("http://") : QLatin1String("https://"));
-    while (url.endsWith(QLatin1Char('/')))
+    if (!url.startsWith(QLatin1String("http://")) && !url.startsWith(QLatin1String("https://"))) {
+        // Local also as the network layer reads the address, so plain http never reaches another host.
+        const QUrl asRead(QStringLiteral("http://") + url);
+        const bool local = isLocalHost(hostOf(url)) && asRead.isValid() && isLocalHost(asRead.host());
+        url.prepend(local ? QLatin1String("http://") : QLatin1String("https://"));
+    }
+    const qsizetype afterScheme = url.indexOf(QLatin1String("://")) + 3;
+    while (url.size() > afterScheme && url.endsWith(QLatin1Char('/')))
         url.chop(1);
     if (!url.endsWith(QLatin1String("/api"))) url.append(QLatin1String("/api"));
     return url;

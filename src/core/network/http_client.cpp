@@ -50,13 +50,7 @@ struct DeleteLater {
 constexpr qsizetype decodeInPlaceBytes = 64 * 1024;
 
 OrderedJson decodeBodyNow(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return nullptr;
-    try {
-        return decodeJsonValue(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    } catch (const OrderedJson::exception&) {
-        // Not JSON (or nested beyond any wire format): the raw text, with malformed UTF-8 replaced.
-        return QString::fromUtf8(bytes).toStdString();
-    }
+    return HttpClient::decodeBody(bytes);
 }
 
 QCoro::Task<OrderedJson> decodeBody(QByteArray bytes) {
@@ -67,6 +61,20 @@ QCoro::Task<OrderedJson> decodeBody(QByteArray bytes) {
     const std::shared_ptr<OrderedJson> decoded = co_await decoding;
     co_return std::move(*decoded);
 }
+
+} // namespace
+
+OrderedJson HttpClient::decodeBody(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return nullptr;
+    try {
+        return decodeJsonValue(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    } catch (const OrderedJson::exception&) {
+        // Not JSON (or nested beyond any wire format): the raw text, with malformed UTF-8 replaced.
+        return QString::fromUtf8(bytes).toStdString();
+    }
+}
+
+namespace {
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     const QString scheme = a.scheme().toLower();

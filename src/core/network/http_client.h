@@ -34,6 +34,8 @@ public:
 
     // Whether a POST to this path first fetches an anti-forgery token.
     static bool csrfProtected(const QString& path);
+    // An answer's body as decoded: its JSON, null when empty, else its text (malformed UTF-8 replaced).
+    static OrderedJson decodeBody(const QByteArray& bytes);
 
     struct State;
 

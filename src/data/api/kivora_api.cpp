@@ -34,6 +34,12 @@ OrderedJson take(OrderedJson& map, const char* key) {
     return it == map.end() ? OrderedJson(nullptr) : std::move(*it);
 }
 
+// The "message" of an answer for the user: its text trimmed, the fallback when it has no words.
+QString messageOr(const OrderedJson& map, const QString& fallback) {
+    const QString text = textOf(map, "message").value_or(QString()).trimmed();
+    return text.isEmpty() ? fallback : text;
+}
+
 bool isTrue(const OrderedJson& map, const char* key) {
     if (!map.is_object()) return false;
     const auto it = map.find(key);
@@ -73,11 +79,14 @@ QCoro::Task<HttpResponse> KivoraApi::_direct(HttpClient client, HttpRequest requ
 QCoro::Task<OrderedJson> KivoraApi::_send(HttpRequest request) const {
     auto sending = _direct(client, std::move(request));
     HttpResponse answer = co_await sending;
-    if (!answer.body.is_object()) co_return std::move(answer.body);
-    if (isFalse(answer.body, "success"))
-        throw ApiException(textOf(answer.body, "message").value_or(QStringLiteral("The request failed.")),
-                           answer.status);
-    co_return take(answer.body, "data");
+    co_return _envelope(std::move(answer.body), answer.status);
+}
+
+OrderedJson KivoraApi::_envelope(OrderedJson body, int status) {
+    if (!body.is_object()) return body;
+    if (isFalse(body, "success"))
+        throw ApiException(messageOr(body, QStringLiteral("The request failed.")), status);
+    return take(body, "data");
 }
 
 QCoro::Task<Me> KivoraApi::me() const {
@@ -166,20 +175,23 @@ QCoro::Task<SessionPair> KivoraApi::_session(HttpClient client, QString path, Or
     body["client"] = "mobile";
     auto posting = _direct(std::move(client), HttpRequest::post(std::move(path), body));
     HttpResponse answer = co_await posting;
-    OrderedJson top = _json(std::move(answer.body));
+    co_return _pair(std::move(answer.body), answer.status);
+}
+
+SessionPair KivoraApi::_pair(OrderedJson body, int status) {
+    OrderedJson top = _json(std::move(body));
     OrderedJson data = _json(take(top, "data"));
 
     if (isTrue(data, "verificationRequired"))
-        throw ApiException(textOf(top, "message").value_or(QStringLiteral("Check your email for a code.")),
+        throw ApiException(messageOr(top, QStringLiteral("Check your email for a code.")),
                            202, false, false, QStringLiteral("email_unverified"), std::move(data));
 
     const JsonRead read(data);
     SessionPair pair{read.str("token"), Me::fromJson(read.obj("me"))};
     // A refusal inside a successful answer, or an answer without a token, never opens a session.
     if (isFalse(top, "success") || pair.token.isEmpty())
-        throw ApiException(textOf(top, "message").value_or(QStringLiteral("The request failed.")),
-                           answer.status);
-    co_return pair;
+        throw ApiException(messageOr(top, QStringLiteral("The request failed.")), status);
+    return pair;
 }
 
 QCoro::Task<SessionPair> KivoraApi::login(HttpClient client, QString email, QString password, bool restore) {

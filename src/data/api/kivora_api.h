@@ -64,6 +64,11 @@ public:
     // rest gives the body's "data" (or the whole body when it is not a map). Transport errors become
     // ApiException::fromDio.
     [[nodiscard]] QCoro::Task<OrderedJson> _send(HttpRequest request) const;
+    // What _send makes of a decoded answer body of `status`.
+    static OrderedJson _envelope(OrderedJson body, int status);
+    // What a sign-in makes of its decoded answer body: the pair, or the ApiException it raises (a code to
+    // confirm, a refusal, no token).
+    static SessionPair _pair(OrderedJson body, int status);
 
 private:
     [[nodiscard]] static QCoro::Task<SessionPair> _session(HttpClient client, QString path, OrderedJson body);

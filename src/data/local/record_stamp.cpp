@@ -36,7 +36,8 @@ RecordStamp::RecordStamp(const QString& text) : storage_{} {
 RecordStamp RecordStamp::fromUtf8(std::string_view utf8) {
     RecordStamp stamp;
     if (fitsInline(utf8)) {
-        std::memcpy(stamp.storage_, utf8.data(), utf8.size());
+        // An empty view may hold no pointer, which memcpy must never be given.
+        if (!utf8.empty()) std::memcpy(stamp.storage_, utf8.data(), utf8.size());
         stamp.storage_[kSize - 1] = static_cast<unsigned char>(utf8.size());
     } else {
         new (stamp.storage_) QString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));

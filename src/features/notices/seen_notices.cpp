@@ -1,7 +1,7 @@
 #include "features/notices/seen_notices.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "core/config/text_map.h"
+
 #include <QSet>
 
 namespace elmaro {
@@ -15,16 +15,7 @@ void SeenNotices::build() {
     map_.clear();
     const std::optional<QString> text = preferences_.getString(key);
     if (!text) return;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) return;
-    const QJsonObject object = doc.object();
-    QHash<QString, QString> read;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isString()) return;
-        read.insert(it.key(), it.value().toString());
-    }
-    map_ = std::move(read);
+    if (auto read = readTextMap(*text)) map_ = std::move(*read);
 }
 
 void SeenNotices::markSeen(const NoticeList& notices) {
@@ -35,9 +26,7 @@ void SeenNotices::markSeen(const NoticeList& notices) {
     next.removeIf([&current](const auto& entry) { return !current.contains(entry.key()); });
     map_ = std::move(next);
     emit changed();
-    QJsonObject object;
-    for (auto it = map_.cbegin(); it != map_.cend(); ++it) object.insert(it.key(), it.value());
-    preferences_.setString(key, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    preferences_.setString(key, writeTextMap(map_));
 }
 
 } // namespace elmaro
