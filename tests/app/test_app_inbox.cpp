@@ -143,6 +143,30 @@ private slots:
         QCOMPARE(w.statuses(), QStringList(3, QStringLiteral("Posted")));
     }
 
+    void searchKeepsEveryLetter_data() {
+        QTest::addColumn<QString>("word");
+        QTest::newRow("a name") << QStringLiteral("gamma");
+        QTest::newRow("two words") << QStringLiteral("corner shop");
+    }
+    // The cards under the search field change as letters are typed; the field keeps the focus and
+    // every letter.
+    void searchKeepsEveryLetter() {
+        QFETCH(QString, word);
+        InboxWindow w;
+        QVERIFY(w.openInbox());
+        QVERIFY(w.pasteThrough("pasteAction", received() + QStringLiteral("\n\n") +
+                                                  shopPayment(QStringLiteral("QAB1CD2EF6"), QStringLiteral("0.00")),
+                               QStringLiteral("2 messages added for review.")));
+        QVERIFY(waitUntil([&] { return w.shown("messageCard1"); }));
+        QQuickItem* field = w.shown("searchField");
+        QVERIFY(field);
+        QVERIFY(w.type("searchField", word));
+        QVERIFY2(field->property("text").toString() == word,
+                 qPrintable(QStringLiteral("typed \"%1\", the field holds \"%2\"").arg(word, field->property("text").toString())));
+        QVERIFY(field->hasActiveFocus());
+        QVERIFY(waitUntil([&] { return w.shown("messageCard0") && !w.shown("messageCard1"); }));
+    }
+
     // A paid text with a cost, corrected in the message editor (another category, remembered for the
     // shop) and posted from its card: the payment lands in its wallet and category, the cost in the fee
     // category, and the shop's rule holds the category.

@@ -51,12 +51,14 @@ void TestAppReports::yearWalletSliceAndRow() {
     QTRY_COMPARE(vm->walletId(), first.value("value").toString());
     QVERIFY(!textOf(w, "walletLine").isEmpty());
     QCOMPARE(textOf(w, "walletLine"), vm->walletLine());
-    QTRY_VERIFY(!w.shown("walletChoice1"));
+    // The menu closes on the choice: its closing fade is all there is to wait for.
+    QTRY_VERIFY2_WITH_TIMEOUT(!w.shown("walletChoice1"), "the wallet menu stays open after a choice", 10000);
     if (vm->nothingRecorded()) {
         // The first wallet recorded nothing this year: back to all wallets for the donut.
         QVERIFY(w.click("walletButton"));
         QVERIFY(w.click("walletChoice0"));
         QTRY_COMPARE(vm->walletId(), QString());
+        QTRY_VERIFY2_WITH_TIMEOUT(!w.shown("walletChoice0"), "the wallet menu stays open after a choice", 10000);
     }
     QVERIFY(!vm->nothingRecorded());
 

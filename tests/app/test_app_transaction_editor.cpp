@@ -35,6 +35,14 @@ bool openEditorOf(WalletWindow& w, const Txn& t) {
     return elmaro::test::waitUntil([&] { return w.shown("duplicateTransaction"); }) && w.settle();
 }
 
+// The amount's blinking caret is shown.
+bool caretShown(QQuickItem* from) {
+    if (QByteArray(from->metaObject()->className()).startsWith("Caret") && from->isVisible()) return true;
+    for (QQuickItem* child : from->childItems())
+        if (caretShown(child)) return true;
+    return false;
+}
+
 // Drags the swipe's thumb from its start to the far end of the track.
 void swipe(WalletWindow& w) {
     QQuickItem* thumb = w.shown("swipeThumb");
@@ -52,6 +60,8 @@ class TestAppTransactionEditor : public QObject {
 private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
     void addButtonKeysKeypadAndSwipe();
+    void typedDigitsReachTheCaret_data();
+    void typedDigitsReachTheCaret();
     void editDuplicateAndDelete();
 };
 
@@ -108,6 +118,35 @@ void TestAppTransactionEditor::addButtonKeysKeypadAndSwipe() {
     for (const Txn& t : w.app->scope().data().state()->transactions())
         found |= std::abs(std::abs(t.amount()) - 1203.5) < 0.001;
     QVERIFY(found);
+}
+
+void TestAppTransactionEditor::typedDigitsReachTheCaret_data() {
+    QTest::addColumn<QString>("step");
+    QTest::newRow("Income chosen") << QStringLiteral("segment1");
+    QTest::newRow("Transfer chosen") << QStringLiteral("segment2");
+    QTest::newRow("back from the category picker") << QStringLiteral("categoryTile");
+}
+
+// Whatever was clicked last, while the amount's caret shows the keyboard's digits land in the amount.
+void TestAppTransactionEditor::typedDigitsReachTheCaret() {
+    QFETCH(QString, step);
+    WalletWindow w;
+    QVERIFY(w.signIn());
+    QVERIFY(w.click("barAdd"));
+    QTRY_VERIFY(w.shown("keypad"));
+    QVERIFY(w.settle());
+    const int editorDepth = w.depth();
+    QVERIFY(w.click(step.toLatin1().constData()));
+    if (step == QLatin1String("categoryTile")) {
+        QTRY_VERIFY(w.shown("pickerRow0"));
+        QVERIFY(w.click("pickerRow0"));
+        QTRY_COMPARE(w.depth(), editorDepth);
+    }
+    QVERIFY(w.settle());
+    QVERIFY(caretShown(w.shown("amountDisplay")));
+    typeKeys(w, QStringLiteral("42"));
+    QVERIFY2(w.text("amountText") == QLatin1String("42"),
+             qPrintable(QStringLiteral("typed 42 with the caret shown, the amount reads ") + w.text("amountText")));
 }
 
 void TestAppTransactionEditor::editDuplicateAndDelete() {

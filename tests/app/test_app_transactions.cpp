@@ -1,5 +1,5 @@
 // The Transactions tab in the application's window on the demo: the tab opens on this month with the
-// summary and day cards, a month tab lists that month, the search lists after its pause, a row opens the
+// summary and day cards, a wallet chosen in the switch's menu, a month tab lists that month, the search lists after its pause, a row opens the
 // editor with its transaction, and the menu shows the view by category whose line opens a list for it.
 
 #include "app_window.h"
@@ -47,6 +47,25 @@ void TestAppTransactions::theTab() {
     QTRY_VERIFY(w.shown("monthTab18"));
     QCOMPARE(w.shown("monthTab18")->property("text").toString(), QStringLiteral("THIS MONTH"));
     QVERIFY(w.shown("tabFuture"));
+
+    // The wallet switch: a wallet chosen in its menu names the list, and the menu closes on the choice.
+    QVERIFY(w.click("walletSwitch"));
+    QTRY_VERIFY(w.shown("walletChoice"));
+    QList<QQuickItem*> choices;
+    collectItems(w.window.contentItem(), QLatin1String("walletChoice"), choices);
+    QVERIFY(choices.size() > 1);
+    QVERIFY(w.settle());
+    QTest::mouseClick(&w.window, Qt::LeftButton, {}, centreOf(choices[1]));
+    QTRY_VERIFY(w.shown("switchLabel")->property("text").toString() != QStringLiteral("All wallets"));
+    QTRY_VERIFY2_WITH_TIMEOUT(!w.shown("walletChoice"), "the wallet menu stays open after a choice", 10000);
+    QVERIFY(w.click("walletSwitch"));
+    QTRY_VERIFY(w.shown("walletChoice"));
+    choices.clear();
+    collectItems(w.window.contentItem(), QLatin1String("walletChoice"), choices);
+    QVERIFY(w.settle());
+    QTest::mouseClick(&w.window, Qt::LeftButton, {}, centreOf(choices[0]));
+    QTRY_COMPARE(w.shown("switchLabel")->property("text").toString(), QStringLiteral("All wallets"));
+    QTRY_VERIFY2_WITH_TIMEOUT(!w.shown("walletChoice"), "the wallet menu stays open after a choice", 10000);
 
     // A month: last month's tab.
     QVERIFY(w.click("monthTab17"));

@@ -153,6 +153,8 @@ void BudgetEditorViewModel::setRollover(bool on) {
 
 QString BudgetEditorViewModel::previewText() const {
     if (!services_ || !ui_) return {};
+    // A range that ends before it starts has no figures to show: say what saving would refuse.
+    if (state_.isCustom() && state_._end && *state_._end < state_._start) return BudgetEditorState::endMissing;
     const DataSet::Ptr set = services_->data().state();
     const Conversion conversion(*set, services_->lookups().state());
     const BudgetFigures f = FinanceMath::budgetFigures(*set, state_.preview(), &conversion);

@@ -32,6 +32,7 @@ QCoro::Task<QVariant> PageHost::openPage(QUrl page, QVariantMap properties, bool
 QCoro::Task<bool> PageHost::confirm(QString title, ConfirmOptions options) {
     const int request = nextRequest_++;
     openConfirms_.insert(request);
+    emit askingChanged();
     emit confirmRequested(request, title, options.message, options.action, options.destructive, options.cancel);
     if (!confirmAnswers_.contains(request)) {
         auto ending = ended(request);
@@ -44,6 +45,7 @@ QCoro::Task<std::optional<QString>> PageHost::promptText(QString label, QString 
                                                         Qt::InputMethodHints keyboard) {
     const int request = nextRequest_++;
     openPrompts_.insert(request);
+    emit askingChanged();
     emit promptRequested(request, label, title, initial, int(keyboard));
     if (!promptAnswers_.contains(request)) {
         auto ending = ended(request);
@@ -100,6 +102,7 @@ void PageHost::finishPage(int request, const QVariant& result) {
 
 void PageHost::finishConfirm(int request, const QVariant& answer) {
     if (!openConfirms_.remove(request)) return;
+    emit askingChanged();
     confirmAnswers_.insert(request, answer.typeId() == QMetaType::Bool && answer.toBool());
     end(request);
     emit confirmFinished(request);
@@ -107,6 +110,7 @@ void PageHost::finishConfirm(int request, const QVariant& answer) {
 
 void PageHost::finishPrompt(int request, const QVariant& text) {
     if (!openPrompts_.remove(request)) return;
+    emit askingChanged();
     promptAnswers_.insert(request, text.typeId() == QMetaType::QString ? std::optional(text.toString()) : std::nullopt);
     end(request);
     emit promptFinished(request);

@@ -41,6 +41,8 @@ class PageHost : public QObject {
     Q_PROPERTY(bool snackShown READ snackShown NOTIFY snackChanged)
     Q_PROPERTY(QString snackText READ snackText NOTIFY snackChanged)
     Q_PROPERTY(QString snackAction READ snackAction NOTIFY snackChanged)
+    // A yes/no question or a one-line prompt waits for its answer: a page's busy marks stay hidden behind it.
+    Q_PROPERTY(bool asking READ asking NOTIFY askingChanged)
 
 public:
     explicit PageHost(QObject* parent = nullptr);
@@ -71,6 +73,7 @@ public:
     bool snackShown() const { return snackShown_; }
     QString snackText() const { return snackText_; }
     QString snackAction() const { return snackActionLabel_; }
+    bool asking() const { return !openConfirms_.isEmpty() || !openPrompts_.isEmpty(); }
 
     // The same helpers for QML callers: a task whose then() receives the result.
     Q_INVOKABLE QCoro::QmlTask push(const QUrl& page, const QVariantMap& properties = {}, bool fullscreen = false);
@@ -96,6 +99,7 @@ signals:
                          int keyboard);
     void closeToFirstPageRequested();
     void snackChanged();
+    void askingChanged();
     void pageFinished(int request);
     void confirmFinished(int request);
     void promptFinished(int request);

@@ -40,6 +40,10 @@ void ReportsScreenViewModel::rebuild() {
     set_ = services_->data().state();
     figures_ = ReportFigures::of(*set_, services_->lookups().state(), state_);
     ++rebuilds_;
+    if (QVariantList menu = walletMenu(); menu != shownWalletMenu_) {
+        shownWalletMenu_ = std::move(menu);
+        emit walletMenuChanged();
+    }
     rewrite();
 }
 

@@ -28,7 +28,8 @@ class ReportsScreenViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString label READ label NOTIFY changed)
     Q_PROPERTY(QString walletLine READ walletLine NOTIFY changed)
     Q_PROPERTY(QString walletId READ walletId NOTIFY changed) // empty for all wallets
-    Q_PROPERTY(QVariantList walletMenu READ walletMenu NOTIFY changed) // [{value, text}]
+    // [{value, text}]; notifies only when the wallets listed change, so a choice keeps the menu's items.
+    Q_PROPERTY(QVariantList walletMenu READ walletMenu NOTIFY walletMenuChanged)
     Q_PROPERTY(bool atPresent READ atPresent NOTIFY changed)
     Q_PROPERTY(double opening READ opening NOTIFY changed)
     Q_PROPERTY(double ending READ ending NOTIFY changed)
@@ -121,6 +122,7 @@ public:
 signals:
     void changed();
     void touchedChanged();
+    void walletMenuChanged();
 
 private:
     void start();
@@ -136,6 +138,7 @@ private:
     DataSet::Ptr set_;
     ReportFigures figures_;
     int rebuilds_ = 0;
+    QVariantList shownWalletMenu_;
 };
 
 } // namespace elmaro

@@ -37,6 +37,12 @@ public:
     // A stable colour for a name: palette entry (31-fold hash of the UTF-16 units, low 31 bits) mod 9;
     // brand green for an empty name.
     static QColor forLabel(const QString& label);
+
+    // The contrast ratio of two opaque colours (1 to 21), from their relative luminance.
+    static double contrast(const QColor& a, const QColor& b);
+    // `ink` as given when it reaches `minimum` contrast on `background`, else mixed toward white on a dark
+    // background (black on a light one) just enough to reach it, so a fixed label colour stays readable.
+    static QColor legible(const QColor& ink, const QColor& background, double minimum);
 };
 
 } // namespace elmaro

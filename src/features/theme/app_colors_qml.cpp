@@ -31,6 +31,11 @@ QVariantList AppColorsQml::palette() const {
 QColor AppColorsQml::forLabel(const QString& label) const { return AppColors::forLabel(label); }
 QColor AppColorsQml::pastel(const QColor& color, bool dark) const { return AppColors::pastel(color, dark); }
 
+QColor AppColorsQml::legible(const QColor& ink, const QColor& background) const {
+    // A little above text's 4.5 to 1: a glyph's thin strokes are drawn softer than its colour.
+    return AppColors::legible(ink, background, 5.0);
+}
+
 QColor AppColorsQml::fromHex(const QString& text, const QVariant& fallback) const {
     const QColor chosen = fallback.isValid() ? fallback.value<QColor>() : QColor();
     return chosen.isValid() ? colorFromHex(text, chosen) : colorFromHex(text);

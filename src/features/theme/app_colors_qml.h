@@ -53,6 +53,8 @@ public:
 
     Q_INVOKABLE QColor forLabel(const QString& label) const;
     Q_INVOKABLE QColor pastel(const QColor& color, bool dark) const;
+    // A label colour drawn on `background` as an icon: readable as the theme's text is (4.5 to 1).
+    Q_INVOKABLE QColor legible(const QColor& ink, const QColor& background) const;
     // Undefined or empty fallback means brand green.
     Q_INVOKABLE QColor fromHex(const QString& text, const QVariant& fallback = {}) const;
 

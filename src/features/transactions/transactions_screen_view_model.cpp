@@ -99,6 +99,10 @@ void TransactionsScreenViewModel::rebuild() {
     if (state_.byCategory) groups_.reset(CategoryGroup::of(listing), hidden, currency);
     else if (groups_.rowCount() > 0) groups_.reset({}, hidden, currency);
     rows_.reset(std::move(listing), hidden, currency, today);
+    if (QVariantList menu = walletMenu(); menu != shownWalletMenu_) {
+        shownWalletMenu_ = std::move(menu);
+        emit walletMenuChanged();
+    }
     emit changed();
 }
 
@@ -151,7 +155,13 @@ QString TransactionsScreenViewModel::emptyTitle() const {
 }
 
 QString TransactionsScreenViewModel::emptyMessage() const {
-    return state_.query.trimmed().isEmpty() ? QStringLiteral("Tap + to add an expense or income.") : QString();
+    if (!state_.query.trimmed().isEmpty()) return {};
+    // Only the tab's own list stands beside the shell's + button; a list of one category, event, person or
+    // wallet is a page over the shell, without it.
+    const bool ownPage = !args_.categoryId.isEmpty() || !args_.eventId.isEmpty() || !args_.personId.isEmpty() ||
+                         !args_.walletId.isEmpty();
+    return ownPage ? QStringLiteral("Expenses and income recorded for it show here.")
+                   : QStringLiteral("Tap + to add an expense or income.");
 }
 
 QStringList TransactionsScreenViewModel::tabLabels() const {

@@ -53,7 +53,8 @@ class TransactionsScreenViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool tabsShown READ tabsShown NOTIFY changed)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QString switchLabel READ switchLabel NOTIFY changed)
-    Q_PROPERTY(QVariantList walletMenu READ walletMenu NOTIFY changed)
+    // Notifies only when the wallets listed change, so a choice keeps the menu's items.
+    Q_PROPERTY(QVariantList walletMenu READ walletMenu NOTIFY walletMenuChanged)
     Q_PROPERTY(QString viewMenuText READ viewMenuText NOTIFY changed)
     Q_PROPERTY(QString timeMenuText READ timeMenuText NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
@@ -121,6 +122,7 @@ public:
 signals:
     void argsChanged();
     void changed();
+    void walletMenuChanged();
     void queryChanged();
     void refreshingChanged();
 
@@ -142,6 +144,7 @@ private:
     TransactionsListModel rows_;
     ByCategoryModel groups_;
     TransactionsSummary summary_;
+    QVariantList shownWalletMenu_;
     Timer* searchTimer_ = nullptr;
     Timer* midnightTimer_ = nullptr;
     bool refreshing_ = false;

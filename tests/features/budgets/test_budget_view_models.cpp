@@ -73,6 +73,8 @@ private slots:
     void oneRollForwardPerPage();
     void tabsAndTheQuietPull();
     void editorEntries();
+    void previewOfACustomRange_data();
+    void previewOfACustomRange();
     void editorToastsAndSave();
     void deleteClosesEveryPageAboveTheShell();
 };
@@ -148,6 +150,32 @@ void TestBudgetViewModels::tabsAndTheQuietPull() {
     // The hide-amounts switch redraws the cards.
     f.app->ui().privacy()->toggle();
     QCOMPARE(vm->cards()->cards().front().amount, QStringLiteral("KES \u2022\u2022\u2022\u2022\u2022\u2022"));
+}
+
+void TestBudgetViewModels::previewOfACustomRange_data() {
+    QTest::addColumn<int>("endAfterStart"); // days
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("a month on") << 30 << false;
+    QTest::newRow("the start day itself") << 0 << false;
+    QTest::newRow("the day before the start") << -1 << true;
+    QTest::newRow("a year before the start") << -365 << true;
+}
+
+// The preview of a range that ends before it starts says what saving will say, not a range of one day.
+void TestBudgetViewModels::previewOfACustomRange() {
+    QFETCH(int, endAfterStart);
+    QFETCH(bool, refused);
+    BudgetsFixture f;
+    auto editor = f.editor();
+    editor->setAmount(QStringLiteral("1000"));
+    editor->_setPeriod(QStringLiteral("Custom"));
+    const QDate start(2027, 1, 20);
+    editor->pickDay(QStringLiteral("start"), start);
+    editor->pickDay(QStringLiteral("end"), start.addDays(endAfterStart));
+    if (refused)
+        QCOMPARE(editor->previewText(), QStringLiteral("Pick an end date after the start."));
+    else
+        QVERIFY2(editor->previewText().startsWith(QStringLiteral("Already spent KES ")), qPrintable(editor->previewText()));
 }
 
 void TestBudgetViewModels::editorEntries() {

@@ -276,6 +276,57 @@ private slots:
         QCOMPARE(picker->property("year").toInt(), 2026);
     }
 
+    // From the keyboard: the grid is one Tab stop whose arrows move a day, Page Up/Down a month (a year with
+    // Shift), Return or Space picking the day reached; the outer buttons step a year. 5 March 2026 first.
+    void datePickerKeys_data() {
+        QTest::addColumn<QList<int>>("keys"); // a key, or a key with Shift as its negative
+        QTest::addColumn<QDate>("picked");
+        using K = QList<int>;
+        QTest::newRow("Return on the day") << K{Qt::Key_Return} << QDate(2026, 3, 5);
+        QTest::newRow("Space on the day") << K{Qt::Key_Space} << QDate(2026, 3, 5);
+        QTest::newRow("a day on") << K{Qt::Key_Right, Qt::Key_Enter} << QDate(2026, 3, 6);
+        QTest::newRow("a week back across the month") << K{Qt::Key_Up, Qt::Key_Return} << QDate(2026, 2, 26);
+        QTest::newRow("a month on") << K{Qt::Key_PageDown, Qt::Key_Return} << QDate(2026, 4, 5);
+        QTest::newRow("a year back") << K{-Qt::Key_PageUp, Qt::Key_Return} << QDate(2025, 3, 5);
+        QTest::newRow("three years on") << K{-Qt::Key_PageDown, -Qt::Key_PageDown, -Qt::Key_PageDown, Qt::Key_Return}
+                                        << QDate(2029, 3, 5);
+        QTest::newRow("the 31st into a short month")
+            << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                 Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Return}
+            << QDate(2026, 4, 30);
+    }
+    void datePickerKeys() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QDate, picked);
+        UiFixture ui;
+        QQuickItem* root = ui.load(lookScene, {420, 1000});
+        QVERIFY(root);
+        QQuickItem* grid = ui.item("datePickerGrid");
+        QVERIFY(grid);
+        QVERIFY(grid->property("activeFocusOnTab").toBool());
+        grid->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(grid->hasActiveFocus());
+        for (const int key : keys)
+            QTest::keyClick(&ui.window, Qt::Key(std::abs(key)), key < 0 ? Qt::ShiftModifier : Qt::NoModifier);
+        const QVariantList days = root->property("pickedDays").toList();
+        QCOMPARE(days.size(), 1);
+        QCOMPARE(days.first().toDateTime().date(), picked);
+    }
+    void datePickerYearButtons() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(lookScene, {420, 1000});
+        QVERIFY(root);
+        QQuickItem* picker = ui.item("datePicker");
+        QTRY_VERIFY(ui.item("nextYear"));
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item("nextYear")));
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item("nextYear")));
+        QCOMPARE(picker->property("year").toInt(), 2028);
+        QCOMPARE(picker->property("month").toInt(), 2);
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item("previousYear")));
+        QCOMPARE(picker->property("year").toInt(), 2027);
+        QCOMPARE(picker->property("month").toInt(), 2);
+    }
+
     void timePickerFollowsItsTime() {
         UiFixture ui;
         QQuickItem* root = ui.load(lookScene, {420, 1000});
@@ -342,16 +393,52 @@ private slots:
             QCOMPARE(rings.size(), 1);
             QVERIFY2(focused->isAncestorOf(rings.first()), qPrintable(name));
         }
-        // The field marks its focus with its own primary outline; then the chain starts again.
+        // The field marks its focus with its own primary outline; the keypad's keys follow, row by row,
+        // then the chain starts again.
         QTest::keyClick(&ui.window, Qt::Key_Tab);
         QCOMPARE(ui.window.activeFocusItem(), ui.item("field"));
         QVERIFY(visibleRings(ui).isEmpty());
+        for (const char* key : {"1", "2", "3", "+", "4", "5", "6", "-", "7", "8", "9", "*", ".", "0", "back", "/"}) {
+            QTest::keyClick(&ui.window, Qt::Key_Tab);
+            QQuickItem* focused = ui.window.activeFocusItem();
+            QVERIFY(focused);
+            QCOMPARE(focused->objectName(), QStringLiteral("key_") + QLatin1String(key));
+            const QList<QQuickItem*> rings = visibleRings(ui);
+            QCOMPARE(rings.size(), 1);
+            QVERIFY(focused->isAncestorOf(rings.first()));
+        }
         QTest::keyClick(&ui.window, Qt::Key_Tab);
         QCOMPARE(ui.window.activeFocusItem(), ui.item("filled"));
         QQuickItem* outlined = ui.item("outlined");
         QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(outlined));
         QCOMPARE(ui.window.activeFocusItem(), outlined);
         QVERIFY(visibleRings(ui).isEmpty());
+    }
+
+    // A focused button or key is pressed by Return and Enter as by Space, once per press.
+    void keysPressTheFocusedButton_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("key");
+        for (const char* name : {"filled", "outlined", "text", "iconButton", "key_7"}) {
+            QTest::addRow("%s by Return", name) << QByteArray(name) << int(Qt::Key_Return);
+            QTest::addRow("%s by Enter", name) << QByteArray(name) << int(Qt::Key_Enter);
+            QTest::addRow("%s by Space", name) << QByteArray(name) << int(Qt::Key_Space);
+        }
+    }
+    void keysPressTheFocusedButton() {
+        QFETCH(QByteArray, name);
+        QFETCH(int, key);
+        UiFixture ui;
+        QQuickItem* root = ui.load(focusScene, {420, 900});
+        QVERIFY(root);
+        ui.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&ui.window));
+        QQuickItem* button = ui.item(name.constData());
+        QVERIFY(button);
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(button->hasActiveFocus());
+        QTest::keyClick(&ui.window, Qt::Key(key));
+        QCOMPARE(strings(root->property("pressed")), QStringList{QString::fromLatin1(name)});
     }
 
     void focusRingSitsOutsideTheShape_data() {

@@ -178,6 +178,33 @@ private slots:
     }
 
     // On a short window the sheet's fields scroll under the focus while Save stays in the window.
+    // The "Contact rule" button stands over no switch of the senders page, however far it is scrolled.
+    void contactRuleButtonCoversNoSwitch() {
+        EditorsWindow w({420, 900});
+        QVERIFY(w.start());
+        QVERIFY(w.openPage("SmsSetupScreen.qml", {}, "smsSetupScreen"));
+        QVERIFY(w.settle());
+        QQuickItem* button = w.shown("newRule");
+        QQuickItem* scroller = w.shown("setupScroller");
+        QVERIFY(button && scroller);
+        const QRectF covered = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        const QRectF view = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        const qreal end = std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height());
+        for (qreal y = 0;; y = std::min(end, y + 100)) {
+            scroller->setProperty("contentY", y);
+            QList<QQuickItem*> switches;
+            collectItems(w.window.contentItem(), QLatin1String("senderSwitch"), switches);
+            for (QQuickItem* s : switches) {
+                const QRectF at = s->mapRectToScene(QRectF(0, 0, s->width(), s->height()));
+                if (!s->isVisible() || !view.intersects(at)) continue;
+                // Only the part the scroller shows: it clips the rest.
+                QVERIFY2(!covered.intersects(at.intersected(view)), qPrintable(QStringLiteral("a switch at %1 lies under the button at %2, scrolled %3")
+                                                                 .arg(at.top()).arg(covered.top()).arg(y)));
+            }
+            if (y >= end) break;
+        }
+    }
+
     void senderSheetOnShortWindow() {
         EditorsWindow w({420, 480});
         QVERIFY(w.start());

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <cmath>
 #include <QtQml/qqmlextensionplugin.h>
 #include "still_picture.h"
 
@@ -43,7 +44,50 @@ private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
     void pictures_data();
     void pictures();
+    void menuIconsReadInTheDark();
 };
+
+namespace {
+double luminance(const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+// Each row of the Account tab's menu draws its icon on a tile tinted with the row's colour: in the dark
+// theme the icon must read on that tile as the theme's text does (4.5 to 1 at the glyph's core).
+void TestProfileScreenshot::menuIconsReadInTheDark() {
+    ProfileWindow w({420, 1400});
+    QVERIFY(w.setDark(true));
+    QVERIFY(w.signInDemo());
+    QTRY_VERIFY(w.shown("menuRow"));
+    const QImage picture = stillPicture(w.window);
+    QVERIFY(!picture.isNull());
+    QList<QQuickItem*> rows;
+    collectItems(w.window.contentItem(), QLatin1String("menuRow"), rows);
+    QVERIFY(rows.size() >= 10);
+    const qreal ratio = w.window.devicePixelRatio();
+    for (QQuickItem* row : rows) {
+        QQuickItem* glyph = findItem(row, QLatin1String("kitIconGlyph")); // the leading icon comes first
+        QVERIFY(glyph);
+        QQuickItem* tile = glyph->parentItem()->parentItem();
+        const QPoint spot = (tile->mapToScene(QPointF(4, tile->height() / 2)) * ratio).toPoint();
+        QVERIFY(QRect(QPoint(0, 0), picture.size()).contains(spot));
+        const QColor face = picture.pixelColor(spot);
+        const QPoint from = (glyph->mapToScene(QPointF(0, 0)) * ratio).toPoint();
+        const QPoint to = (glyph->mapToScene(QPointF(glyph->width(), glyph->height())) * ratio).toPoint();
+        double best = 1;
+        for (int y = from.y(); y < to.y(); ++y)
+            for (int x = from.x(); x < to.x(); ++x) best = std::max(best, contrast(picture.pixelColor(x, y), face));
+        QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("the icon of \"%1\" reads at %2 to 1 on %3")
+                                             .arg(row->property("text").toString()).arg(best, 0, 'f', 2)
+                                             .arg(face.name())));
+    }
+}
 
 void TestProfileScreenshot::pictures_data() {
     QTest::addColumn<QString>("page");

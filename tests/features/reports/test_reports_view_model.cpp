@@ -72,7 +72,28 @@ private slots:
     void hiddenAmounts();
     void rowsOpenTransactions();
     void rebuildsOnNewRecords();
+    void walletMenuKeepsItsItems();
 };
+
+// The menu's items are rebuilt only when the wallets listed change: a choice made in the menu, or a step
+// of the period, leaves them (and the open menu) alone.
+void TestReportsViewModel::walletMenuKeepsItsItems() {
+    ReportsFixture f;
+    f.addPurse();
+    auto vm = f.page();
+    const QMetaProperty menu = vm->metaObject()->property(vm->metaObject()->indexOfProperty("walletMenu"));
+    QSignalSpy notified(vm.get(), menu.notifySignal());
+    const QVariantList before = vm->walletMenu();
+    vm->chooseWallet(QStringLiteral("purse"));
+    vm->step(-1);
+    vm->chooseSpan(QStringLiteral("year"));
+    vm->chooseWallet(QString());
+    QCOMPARE(notified.size(), 0);
+    QCOMPARE(vm->walletMenu(), before);
+    f.save(Kind::wallets, "{'syncId':'jar','name':'Jar & Tin','type':'Cash'}");
+    QTRY_COMPARE(notified.size(), 1);
+    QCOMPARE(vm->walletMenu().size(), before.size() + 1);
+}
 
 void TestReportsViewModel::opensOnThisMonth() {
     ReportsFixture f;

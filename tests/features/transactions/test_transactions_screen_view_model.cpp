@@ -54,7 +54,58 @@ private slots:
     void searchAppliesAfterAPause();
     void rowsAndGroupsOpenPages();
     void monthChangeMovesTheTabs();
+    void walletMenuKeepsItsItems();
+    void emptyListNamesOnlyAButtonItHas_data();
+    void emptyListNamesOnlyAButtonItHas();
 };
+
+// The wallet switch's items are rebuilt only when the wallets listed change: a choice made in the menu, or
+// a save, leaves them (and the open menu) alone.
+void TestTransactionsScreenViewModel::walletMenuKeepsItsItems() {
+    ListFixture f;
+    auto vm = f.list();
+    const QMetaProperty menu = vm->metaObject()->property(vm->metaObject()->indexOfProperty("walletMenu"));
+    QSignalSpy notified(vm.get(), menu.notifySignal());
+    const QVariantList before = vm->walletMenu();
+    vm->chooseWallet(f.walletId(QStringLiteral("M-Pesa")));
+    vm->toggleByCategory();
+    vm->chooseWallet(QString());
+    QCOMPARE(notified.size(), 0);
+    QCOMPARE(vm->walletMenu(), before);
+    OrderedJson m = OrderedJson::object();
+    m["name"] = "Jar & Tin";
+    waitTask(f.data().save(Kind::wallets, Record::fromJson(m)));
+    QTRY_COMPARE(notified.size(), 1);
+    QCOMPARE(vm->walletMenu().size(), before.size() + 1);
+}
+
+void TestTransactionsScreenViewModel::emptyListNamesOnlyAButtonItHas_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("message");
+    const QString plus = QStringLiteral("Tap + to add an expense or income.");
+    const QString plain = QStringLiteral("Expenses and income recorded for it show here.");
+    QTest::newRow("the tab's list, beside the + button") << QString() << plus;
+    QTest::newRow("an event's page") << QStringLiteral("event") << plain;
+    QTest::newRow("a person's page") << QStringLiteral("person") << plain;
+    QTest::newRow("a category's page") << QStringLiteral("category") << plain;
+    QTest::newRow("a wallet's page") << QStringLiteral("wallet") << plain;
+}
+
+// A page opened over the shell has no + button: its empty list does not send the reader to one.
+void TestTransactionsScreenViewModel::emptyListNamesOnlyAButtonItHas() {
+    QFETCH(QString, filter);
+    QFETCH(QString, message);
+    ListFixture f;
+    const QString none = QStringLiteral("no-such-id");
+    TransactionsScreenArgs args;
+    if (filter == QLatin1String("event")) args.eventId = none;
+    if (filter == QLatin1String("person")) args.personId = none;
+    if (filter == QLatin1String("category")) args.categoryId = none;
+    if (filter == QLatin1String("wallet")) args.walletId = none;
+    auto vm = f.list(args);
+    QCOMPARE(vm->emptyTitle(), QStringLiteral("No transactions"));
+    QCOMPARE(vm->emptyMessage(), message);
+}
 
 void TestTransactionsScreenViewModel::aSaveShowsAtOnce() {
     ListFixture f;

@@ -107,12 +107,12 @@ GlassCard {
             AppMenu {
                 id: menu
                 objectName: "userMenu"
-                MenuItem {
+                AppMenuItem {
                     objectName: "menuStatus"
                     text: card.statusEntry
                     onTriggered: card.chosen("status")
                 }
-                MenuItem {
+                AppMenuItem {
                     objectName: "menuAdmin"
                     text: card.adminEntry
                     onTriggered: card.chosen("admin")

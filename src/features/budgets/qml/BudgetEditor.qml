@@ -298,7 +298,7 @@ Item {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: dateDialog
         objectName: "dateDialog"
         property string which

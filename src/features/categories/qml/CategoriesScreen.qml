@@ -96,19 +96,19 @@ Item {
                             onClicked: menu.popup(more, 0, more.height)
                             AppMenu {
                                 id: menu
-                                MenuItem {
+                                AppMenuItem {
                                     objectName: "menuEdit"
                                     text: "Edit"
                                     onTriggered: vm.open(entry.index, "edit")
                                 }
-                                MenuItem {
+                                AppMenuItem {
                                     objectName: "menuSub"
                                     text: "Add subcategory"
                                     visible: !entry.child
                                     height: visible ? implicitHeight : 0
                                     onTriggered: vm.open(entry.index, "sub")
                                 }
-                                MenuItem {
+                                AppMenuItem {
                                     objectName: "menuTx"
                                     text: "Transactions"
                                     onTriggered: vm.open(entry.index, "tx")

@@ -101,7 +101,7 @@ Item {
                         font.weight: Font.Medium
                         color: Theme.surfaceVariantInk
                     }
-                    ComboBox {
+                    AppComboBox {
                         id: parentField
                         objectName: "parentField"
                         Layout.fillWidth: true

@@ -283,7 +283,7 @@ Item {
         vm: vm
     }
 
-    Dialog {
+    AppDialog {
         id: dateDialog
         objectName: "paymentDateDialog"
         parent: Overlay.overlay

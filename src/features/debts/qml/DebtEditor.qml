@@ -265,7 +265,7 @@ Item {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: dateDialog
         objectName: "dateDialog"
         property string which

@@ -183,7 +183,7 @@ Item {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: dateDialog
         objectName: "dateDialog"
         property string which

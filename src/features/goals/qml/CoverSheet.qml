@@ -1,3 +1,4 @@
+import QtCore
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -40,6 +41,8 @@ BottomSheet {
         objectName: "coverFileDialog"
         property int request: 0
         fileMode: FileDialog.OpenFile
+        // Photos are looked for where the desktop keeps pictures, not in the folder the app was started in.
+        currentFolder: StandardPaths.writableLocation(StandardPaths.PicturesLocation)
         onAccepted: vm.finishFileDialog(request, selectedFile)
         onRejected: vm.finishFileDialog(request, "")
     }
@@ -96,7 +99,11 @@ BottomSheet {
                 }
             }
             GridLayout {
-                Layout.fillWidth: true
+                id: presetGrid
+                // Cells 100 high at most (125 wide), so all twelve show in a wide window; narrower where
+                // three of them do not fit.
+                readonly property real cellHeight: Math.min(100, (column.width - 20) / 3 / 1.25)
+                Layout.alignment: Qt.AlignHCenter
                 Layout.bottomMargin: 20
                 columns: 3
                 columnSpacing: 10
@@ -108,9 +115,8 @@ BottomSheet {
                         required property var modelData
                         required property int index
                         objectName: "preset_" + modelData.key
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.preferredHeight: (column.width - 20) / 3 / 1.25
+                        Layout.preferredWidth: presetGrid.cellHeight * 1.25
+                        Layout.preferredHeight: presetGrid.cellHeight
                         text: modelData.label
                         Accessible.name: modelData.label
                         Keys.onReturnPressed: clicked()

@@ -36,6 +36,11 @@ Rectangle {
                         Accessible.role: Accessible.Button
                         Accessible.name: modelData === "back" ? "Backspace" : pad.labels[modelData] || modelData
                         Accessible.onPressAction: pad.key(modelData)
+                        // Reached with Tab and pressed with Space or Return; a click leaves the focus where it was.
+                        activeFocusOnTab: true
+                        Keys.onSpacePressed: pad.key(modelData)
+                        Keys.onReturnPressed: pad.key(modelData)
+                        Keys.onEnterPressed: pad.key(modelData)
                         width: keyRow.width * (isOperator ? 2 : 3) / 11
                         height: 62
                         Rectangle {
@@ -66,6 +71,10 @@ Rectangle {
                                     color: "white"
                                 }
                             }
+                        }
+                        FocusRing {
+                            shown: keyItem.activeFocus
+                            shapeRadius: 20
                         }
                         MouseArea {
                             id: tap

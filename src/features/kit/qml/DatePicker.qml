@@ -6,6 +6,8 @@ import Elmaro
 // A month calendar: the month and year with previous/next buttons, the weekday row and the day grid.
 // The chosen day is a filled primary circle, today is ringed; a tap on a day sets `date` and emits picked.
 // Days before `firstDate` or after `lastDate` are dimmed and cannot be picked, and the months stop there.
+// From the keyboard the grid is one stop: the arrows move a ringed day, Page Up/Down a month (with Shift a
+// year), Return or Space picks it; the outer buttons step a year.
 Item {
     id: picker
     property date date: new Date()
@@ -37,6 +39,47 @@ Item {
         year += Math.floor(m / 12);
         month = ((m % 12) + 12) % 12;
     }
+    // A year at a time, held within the months that can be shown.
+    function stepYear(years) {
+        const want = (year + years) * 12 + month;
+        const lo = firstDate.getFullYear() * 12 + firstDate.getMonth();
+        const hi = lastDate.getFullYear() * 12 + lastDate.getMonth();
+        const to = Math.max(lo, Math.min(hi, want));
+        year = Math.floor(to / 12);
+        month = to % 12;
+    }
+    // The day the keyboard stands on: kept in the shown month and the pickable days.
+    property date cursor: date
+    onDateChanged: cursor = date
+    function clampDay(d) {
+        if (dayKey(d) < dayKey(firstDate)) return new Date(firstDate.getFullYear(), firstDate.getMonth(), firstDate.getDate());
+        if (dayKey(d) > dayKey(lastDate)) return new Date(lastDate.getFullYear(), lastDate.getMonth(), lastDate.getDate());
+        return d;
+    }
+    function moveCursor(days, months) {
+        let d = new Date(cursor.getFullYear(), cursor.getMonth(), cursor.getDate());
+        if (days !== 0) d.setDate(d.getDate() + days);
+        if (months !== 0) {
+            const first = new Date(d.getFullYear(), d.getMonth() + months, 1);
+            const last = new Date(first.getFullYear(), first.getMonth() + 1, 0).getDate();
+            d = new Date(first.getFullYear(), first.getMonth(), Math.min(d.getDate(), last));
+        }
+        d = clampDay(d);
+        cursor = d;
+        month = d.getMonth();
+        year = d.getFullYear();
+    }
+    function choose(day) {
+        if (!inRange(day)) return;
+        date = day;
+        cursor = day;
+        month = day.getMonth();
+        year = day.getFullYear();
+        picked(day);
+    }
+    // Showing another month from the buttons brings the keyboard's day along.
+    onMonthChanged: if (cursor.getMonth() !== month || cursor.getFullYear() !== year) cursor = clampDay(new Date(year, month, Math.min(cursor.getDate(), new Date(year, month + 1, 0).getDate())))
+    onYearChanged: if (cursor.getMonth() !== month || cursor.getFullYear() !== year) cursor = clampDay(new Date(year, month, Math.min(cursor.getDate(), new Date(year, month + 1, 0).getDate())))
 
     ColumnLayout {
         id: column
@@ -56,14 +99,28 @@ Item {
                 color: Theme.surfaceInk
             }
             IconButton {
+                objectName: "previousYear"
+                iconName: "keyboard_double_arrow_left"; text: "Previous year"
+                enabled: picker.canGoBackward
+                onClicked: picker.stepYear(-1)
+            }
+            IconButton {
+                objectName: "previousMonth"
                 iconName: "chevron_left"; text: "Previous month"
                 enabled: picker.canGoBackward
                 onClicked: picker.step(-1)
             }
             IconButton {
+                objectName: "nextMonth"
                 iconName: "chevron_right"; text: "Next month"
                 enabled: picker.canGoForward
                 onClicked: picker.step(1)
+            }
+            IconButton {
+                objectName: "nextYear"
+                iconName: "keyboard_double_arrow_right"; text: "Next year"
+                enabled: picker.canGoForward
+                onClicked: picker.stepYear(1)
             }
         }
         DayOfWeekRow {
@@ -87,6 +144,23 @@ Item {
             month: picker.month
             year: picker.year
             locale: Qt.locale("en_GB")
+            focusPolicy: Qt.TabFocus
+            activeFocusOnTab: true
+            Accessible.name: "Days of " + Qt.locale("en_GB").standaloneMonthName(picker.month) + " " + picker.year
+            Keys.onPressed: (event) => {
+                const months = (event.modifiers & Qt.ShiftModifier) ? 12 : 1;
+                switch (event.key) {
+                case Qt.Key_Left: picker.moveCursor(-1, 0); break;
+                case Qt.Key_Right: picker.moveCursor(1, 0); break;
+                case Qt.Key_Up: picker.moveCursor(-7, 0); break;
+                case Qt.Key_Down: picker.moveCursor(7, 0); break;
+                case Qt.Key_PageUp: picker.moveCursor(0, -months); break;
+                case Qt.Key_PageDown: picker.moveCursor(0, months); break;
+                case Qt.Key_Return: case Qt.Key_Enter: case Qt.Key_Space: picker.choose(picker.cursor); break;
+                default: return;
+                }
+                event.accepted = true;
+            }
             delegate: Item {
                 id: cell
                 required property var model
@@ -102,6 +176,15 @@ Item {
                 Accessible.checkable: true
                 Accessible.checked: chosen
                 Accessible.ignored: !pickable
+                Rectangle {
+                    objectName: "dayCursor"
+                    anchors.centerIn: parent
+                    width: 40; height: 40; radius: 20
+                    color: "transparent"
+                    border.width: Theme.focusRingWidth
+                    border.color: Theme.primary
+                    visible: grid.activeFocus && picker.sameDay(cell.model.date, picker.cursor)
+                }
                 Rectangle {
                     anchors.centerIn: parent
                     width: 36; height: 36; radius: 18
@@ -119,13 +202,7 @@ Item {
                     color: cell.chosen ? Theme.primaryInk : Theme.surfaceInk
                 }
             }
-            onClicked: day => {
-                if (!picker.inRange(day)) return;
-                picker.date = day;
-                picker.month = day.getMonth();
-                picker.year = day.getFullYear();
-                picker.picked(day);
-            }
+            onClicked: day => picker.choose(day)
         }
     }
 }

@@ -6,6 +6,13 @@ import QtQuick.Controls
 // is the button's whole height.
 Button {
     id: control
+    // Return and Enter press a focused button as Space does.
+    Keys.onPressed: (event) => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !event.isAutoRepeat && control.enabled) {
+            event.accepted = true;
+            control.clicked();
+        }
+    }
     property color fill: Theme.primary
     property color ink: Theme.primaryInk
     property string leadingIcon

@@ -6,6 +6,13 @@ import Elmaro
 // not drawn: it names the button for assistive technology.
 AbstractButton {
     id: control
+    // Return and Enter press a focused button as Space does.
+    Keys.onPressed: (event) => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !event.isAutoRepeat && control.enabled) {
+            event.accepted = true;
+            control.clicked();
+        }
+    }
     property string iconName
     property real iconSize: 24
     property color iconColor: Theme.surfaceInk

@@ -6,6 +6,13 @@ import QtQuick.Controls
 // button (no Material insets).
 Button {
     id: control
+    // Return and Enter press a focused button as Space does.
+    Keys.onPressed: (event) => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !event.isAutoRepeat && control.enabled) {
+            event.accepted = true;
+            control.clicked();
+        }
+    }
     property string leadingIcon
     property string trailingIcon
     property color ink: Theme.surfaceInk

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Elmaro
 
 // The bottom bar of editors: a blurred strip with an optional secondary (outlined) button and the filled
-// save button 50 high; while busy the save button shows a white spinner and is disabled.
+// save button 50 high; while busy the save button is disabled and shows a white spinner, except behind a
+// question waiting for its answer (a delete's confirmation), where nothing is being done yet.
 Glass {
     id: bar
     property string label: "Save"
@@ -13,6 +14,8 @@ Glass {
     property real safeRight: 0
     property real safeBottom: 0
     signal save()
+    readonly property bool holdsSave: true // the toast stands above it
+    readonly property bool working: busy && !Ui.pages.asking
     signal secondary()
     radius: 0
     blur: 16
@@ -36,15 +39,16 @@ Glass {
         FilledButton {
             id: saveButton
             objectName: "saveBarButton"
-            text: bar.busy ? "" : bar.label
+            text: bar.working ? "" : bar.label
             enabled: !bar.busy
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             Layout.fillHeight: true
             onClicked: bar.save()
             Spinner {
+                objectName: "saveBarSpinner"
                 anchors.centerIn: parent
-                visible: bar.busy
+                visible: bar.working
                 color: "white"
             }
         }

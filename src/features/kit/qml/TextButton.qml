@@ -5,6 +5,13 @@ import QtQuick.Controls
 // Stadium-shaped text button, as high as the button (no Material insets).
 Button {
     id: control
+    // Return and Enter press a focused button as Space does.
+    Keys.onPressed: (event) => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !event.isAutoRepeat && control.enabled) {
+            event.accepted = true;
+            control.clicked();
+        }
+    }
     flat: true
     property color ink: Theme.primary
     property string leadingIcon

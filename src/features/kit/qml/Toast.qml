@@ -2,7 +2,8 @@ import QtQuick
 import Elmaro
 
 // The floating message at the bottom of the window: one at a time, shown for two seconds. A new message
-// replaces the one showing and starts its own two seconds.
+// replaces the one showing and starts its own two seconds. It stands above a save bar shown at the bottom,
+// so the Save button stays in sight.
 Item {
     id: root
     property string text: ""
@@ -10,13 +11,27 @@ Item {
     anchors.left: parent.left
     anchors.right: parent.right
     anchors.bottom: parent.bottom
+    anchors.bottomMargin: lift
     height: pill.height + 24
+    // The height of the shown save bar that reaches the bottom of the window, if any.
+    property real lift: 0
     visible: opacity > 0
     opacity: showing ? 1 : 0
     Behavior on opacity { NumberAnimation { duration: 150 } }
 
+    function saveBarLift(item) {
+        if (!item.visible || item.opacity === 0) return 0;
+        if (item.holdsSave === true && item !== root) {
+            const top = item.mapToItem(root.parent, 0, 0).y;
+            return top + item.height >= root.parent.height - 1 ? root.parent.height - top : 0;
+        }
+        let most = 0;
+        for (let i = 0; i < item.children.length; ++i) most = Math.max(most, saveBarLift(item.children[i]));
+        return most;
+    }
     function show(message) {
         timer.stop();
+        lift = root.parent ? saveBarLift(root.parent) : 0;
         root.text = message;
         timer.start();
     }

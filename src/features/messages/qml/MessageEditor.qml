@@ -212,7 +212,7 @@ Item {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: dateDialog
         objectName: "dateDialog"
         parent: Overlay.overlay

@@ -60,6 +60,9 @@ Item {
             model: vm.cards
             spacing: 10
             keyNavigationEnabled: false
+            // No current card: a view with a current item hands it the focus whenever the cards change,
+            // which took it from the search field in the header at each letter.
+            currentIndex: -1
             readonly property real inner: Math.min(width - 32, 640)
             // Pulled down past this, a release scans.
             readonly property real pullReach: 72
@@ -271,6 +274,8 @@ Item {
         width: Math.min(page.width - 32, 640)
         height: barRow.implicitHeight + 20
         radius: 28
+        // Opaque: the cards scroll under it, and nothing blurs them where the software renderer draws.
+        tint: Theme.sheetBackground
         RowLayout {
             id: barRow
             x: 16; y: 10
@@ -313,7 +318,7 @@ Item {
 
     PasteSheet { id: pasteSheet }
 
-    Dialog {
+    AppDialog {
         id: rangeDialog
         objectName: "rangeDialog"
         parent: Overlay.overlay

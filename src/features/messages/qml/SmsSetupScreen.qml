@@ -119,7 +119,10 @@ Item {
             objectName: "setupScroller"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            contentHeight: content.height + 96
+            // The list ends above the "Contact rule" button, which would otherwise stand over the
+            // switches at the right end of the rows beneath it.
+            Layout.bottomMargin: newRule.height + 24
+            contentHeight: content.height + 16
 
             ColumnLayout {
                 id: content
@@ -243,6 +246,7 @@ Item {
     }
 
     ExtendedFloatingButton {
+        id: newRule
         objectName: "newRule"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

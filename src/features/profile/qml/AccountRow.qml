@@ -41,10 +41,12 @@ AbstractButton {
             radius: 12
             color: row.tile ? Qt.rgba(row.iconColor.r, row.iconColor.g, row.iconColor.b, 0.14) : "transparent"
             KitIcon {
+                objectName: "accountRowIcon"
                 anchors.centerIn: parent
                 name: row.iconName
                 size: 22
-                color: row.iconColor
+                // The dark theme's card would swallow the darker label colours (forest, deep teal).
+                color: Theme.dark ? AppColors.legible(row.iconColor, Qt.tint(Theme.surface, parent.color)) : row.iconColor
             }
         }
         ColumnLayout {

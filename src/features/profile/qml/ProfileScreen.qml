@@ -395,7 +395,7 @@ Item {
                         font.weight: Font.DemiBold
                         color: Theme.surfaceInk
                     }
-                    ComboBox {
+                    AppComboBox {
                         id: weekBox
                         objectName: "weekStart"
                         Layout.preferredWidth: 150

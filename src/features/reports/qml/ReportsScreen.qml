@@ -35,7 +35,7 @@ Item {
                 objectName: "walletMenu"
                 Instantiator {
                     model: vm.walletMenu
-                    delegate: MenuItem {
+                    delegate: AppMenuItem {
                         required property var modelData
                         required property int index
                         objectName: "walletChoice" + index

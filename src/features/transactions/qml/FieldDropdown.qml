@@ -5,7 +5,7 @@ import Elmaro
 // The editors' drop-down field: filled like the text fields, its label above the choice, an optional
 // leading icon, and `hint` in place of the choice while nothing listed is chosen. `items` are
 // {value, text}; picking one emits picked with its value.
-ComboBox {
+AppComboBox {
     id: box
     property string label: ""
     property string leadingIcon: ""
@@ -65,20 +65,6 @@ ComboBox {
         FocusRing {
             shown: box.visualFocus
             shapeRadius: Theme.fieldRadius
-        }
-    }
-    delegate: ItemDelegate {
-        required property var modelData
-        required property int index
-        width: box.width
-        highlighted: box.highlightedIndex === index
-        contentItem: Text {
-            text: modelData.text
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font.family: Theme.fontFamily
-            font.pixelSize: 15
-            color: Theme.surfaceInk
         }
     }
 }

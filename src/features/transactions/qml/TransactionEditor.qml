@@ -42,6 +42,8 @@ Item {
 
     // A new entry starts on the amount, once the page stands in the window.
     Component.onCompleted: if (vm.isNew) Qt.callLater(() => amountDisplay.forceActiveFocus())
+    // Back from a page opened over it (the category picker), the keys go to the amount while its caret shows.
+    onVisibleChanged: if (visible && vm.pad) Qt.callLater(() => amountDisplay.forceActiveFocus())
 
     WalletPageBar {
         id: bar
@@ -95,7 +97,11 @@ Item {
                 items: [{ value: "expense", label: "Expense" }, { value: "income", label: "Income" },
                         { value: "transfer", label: "Transfer" }]
                 selected: vm.entryKind
-                onChanged: (value) => vm.chooseKind(value)
+                // The click took the focus from the amount, where the caret still shows: give it back.
+                onChanged: (value) => {
+                    vm.chooseKind(value);
+                    if (vm.pad) amountDisplay.forceActiveFocus();
+                }
             }
 
             // The amount: a focus target of its own that takes the keyboard's keys.
@@ -145,6 +151,7 @@ Item {
                         Behavior on color { ColorAnimation { duration: 150 } }
                     }
                     Caret {
+                        objectName: "amountCaret"
                         visible: vm.pad
                         Layout.alignment: Qt.AlignVCenter
                         color: page.amountColor
@@ -440,7 +447,7 @@ Item {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: dateDialog
         objectName: "dateDialog"
         parent: Overlay.overlay

@@ -88,7 +88,7 @@ Item {
                 objectName: "walletMenu"
                 Instantiator {
                     model: vm.walletMenu
-                    delegate: MenuItem {
+                    delegate: AppMenuItem {
                         required property var modelData
                         objectName: "walletChoice"
                         text: modelData.text
@@ -131,12 +131,12 @@ Item {
             onClicked: listMenu.popup(more, 0, more.height)
             AppMenu {
                 id: listMenu
-                MenuItem {
+                AppMenuItem {
                     objectName: "menuByCategory"
                     text: vm.viewMenuText
                     onTriggered: vm.toggleByCategory()
                 }
-                MenuItem {
+                AppMenuItem {
                     objectName: "menuAllTime"
                     text: vm.timeMenuText
                     onTriggered: vm.toggleAllTime()

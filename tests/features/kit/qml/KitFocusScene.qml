@@ -8,18 +8,20 @@ Item {
     property bool dark: false
     Binding { target: Theme; property: "dark"; value: root.dark }
     readonly property real themeMix: Theme.mix
+    property var pressed: [] // the object names of the buttons pressed, in order
+    function note(name) { pressed = pressed.concat([name]) }
     AppBackdrop { anchors.fill: parent }
     Column {
         x: 10; y: 10; spacing: 10; width: 400
         Row {
             spacing: 10
-            FilledButton { objectName: "filled"; text: "Sign in"; trailingIcon: "arrow_forward" }
-            OutlinedButton { objectName: "outlined"; text: "Duplicate"; leadingIcon: "content_copy" }
-            TextButton { objectName: "text"; text: "Skip" }
+            FilledButton { objectName: "filled"; text: "Sign in"; trailingIcon: "arrow_forward"; onClicked: root.note(objectName) }
+            OutlinedButton { objectName: "outlined"; text: "Duplicate"; leadingIcon: "content_copy"; onClicked: root.note(objectName) }
+            TextButton { objectName: "text"; text: "Skip"; onClicked: root.note(objectName) }
         }
         Row {
             spacing: 10
-            IconButton { objectName: "iconButton"; iconName: "arrow_back"; tonal: true; text: "Back" }
+            IconButton { objectName: "iconButton"; iconName: "arrow_back"; tonal: true; text: "Back"; onClicked: root.note(objectName) }
             FloatingButton { objectName: "floating"; text: "Add transaction" }
             StadiumChip { objectName: "chip"; text: "Expense" }
             ThemedSwitch { objectName: "switch" }
@@ -37,6 +39,6 @@ Item {
         SwipeToConfirm { objectName: "swipe"; width: 360; label: "Save" }
         StatusChip { objectName: "statusChip"; icon: "cloud_off"; text: "Offline"; tone: AppColors.orange }
         FilledTextField { objectName: "field"; width: parent.width; label: "Email"; leadingIcon: "alternate_email" }
-        AmountKeypad { width: 360 }
+        AmountKeypad { width: 360; onKey: (value) => root.note("key_" + value) }
     }
 }
