@@ -1,11 +1,14 @@
 // The app lock in the window: a stored session with the lock on shows the splash, then the lock screen
 // and the lock's password prompt; while locked nothing beneath takes a click, a key, a shortcut or the
-// focus, also with a confirm dialog open in the window's overlay; "Use my password instead".
+// focus, also with a confirm dialog open in the window's overlay; a file dialog left open closes as
+// cancelled when the lock engages in the background; "Use my password instead".
 
 #include "app_window.h"
+#include "features/data/data_view_model.h"
 #include "wait_task.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include "wait_until.h"
@@ -42,6 +45,16 @@ void shownNames(QAccessibleInterface* node, QStringList& out, int depth = 0) {
     for (int i = 0; i < node->childCount(); ++i) shownNames(node->child(i), out, depth + 1);
 }
 
+// The items of the window's overlay (sheets, dialogs, the lock's cover) that are shown now.
+QList<QQuickItem*> shownInOverlay(QQuickWindow& window) {
+    QList<QQuickItem*> out;
+    for (QQuickItem* top : window.contentItem()->childItems())
+        if (top->inherits("QQuickOverlay"))
+            for (QQuickItem* child : top->childItems())
+                if (child->isVisible()) out << child;
+    return out;
+}
+
 } // namespace
 
 class TestAppLockWindow : public QObject {
@@ -49,6 +62,8 @@ class TestAppLockWindow : public QObject {
 private slots:
     void splashThenLockAndPrompt();
     void nothingBeneathIsReachable();
+    void fileDialogClosesWithTheLock_data();
+    void fileDialogClosesWithTheLock();
     void usePasswordInstead();
 };
 
@@ -154,6 +169,63 @@ void TestAppLockWindow::nothingBeneathIsReachable() {
     w.evaluate(QStringLiteral("host.confirmDialog.close()"));
     QTRY_VERIFY(question.isReady());
     QVERIFY(!waitTask(std::move(question)));
+}
+
+void TestAppLockWindow::fileDialogClosesWithTheLock_data() {
+    QTest::addColumn<bool>("backup"); // the backup's save dialog, else the import's open dialog
+    QTest::newRow("backup") << true;
+    QTest::newRow("import") << false;
+}
+
+void TestAppLockWindow::fileDialogClosesWithTheLock() {
+    QFETCH(bool, backup);
+    AppWindow w({420, 760}, [](AppFixture& a) {
+        storedDemoWithLock(a);
+        a.prefs.remove(QStringLiteral("biometric_lock"));
+    });
+    QTRY_VERIFY(w.shown("appShell"));
+    QVERIFY(w.settle());
+    w.verifier->outcomes = {VerifyOutcome{}};
+    waitTask(w.app->lock().controller().setEnabled(true));
+    QVERIFY(w.app->lock().controller().state().enabled);
+    w.app->services().detach(w.app->pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/DataScreen.qml"))));
+    QTRY_VERIFY(w.shown("dataImport"));
+    DataViewModel* vm = w.shown("dataScreen")->findChild<DataViewModel*>(QStringLiteral("dataViewModel"));
+    QVERIFY(vm);
+    QObject* dialog = w.shown("dataScreen")->findChild<QObject*>(QStringLiteral("dataFileDialog"));
+    QVERIFY(dialog);
+    const QList<QQuickItem*> overlayBefore = shownInOverlay(w.window);
+    backup ? vm->exportJson() : vm->importFile();
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QVERIFY(vm->busy());
+
+    // The window stays in the background past the minute, the dialog still open.
+    w.verifier->hold = true;
+    w.app->services().lifecycle().pause();
+    for (int second = 0; second < 61; ++second) {
+        w.bootClock->advance(1s);
+        w.timers->advance(1s);
+    }
+    QTRY_VERIFY(w.shown("lockScreen"));
+    // Closed as its "Cancel" would: the action ends quietly and writes nothing.
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QTRY_VERIFY(!vm->busy());
+    QCOMPARE(vm->message(), QString());
+    const QStringList written = QDir(w.dir.filePath(QStringLiteral("docs"))).entryList({QStringLiteral("*.json")}, QDir::Files);
+    QVERIFY2(written.isEmpty(), qPrintable(written.join(", ")));
+
+    // Back and unlocked: the dialog stays closed; the page works as before.
+    w.app->services().lifecycle().resume();
+    QTRY_VERIFY(w.verifier->holding());
+    w.verifier->release();
+    QTRY_VERIFY(!w.shown("lockScreen"));
+    QVERIFY(!dialog->property("visible").toBool());
+    QVERIFY(!vm->busy());
+    QTRY_COMPARE(shownInOverlay(w.window), overlayBefore);
+    backup ? vm->exportJson() : vm->importFile();
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
+    QTRY_VERIFY(!vm->busy());
 }
 
 void TestAppLockWindow::usePasswordInstead() {

@@ -30,6 +30,9 @@ QCoro::Task<QVariant> PageHost::openPage(QUrl page, QVariantMap properties, bool
 }
 
 QCoro::Task<bool> PageHost::confirm(QString title, ConfirmOptions options) {
+    // The window has one question dialog: a new question takes it over, and the one it replaces answers no
+    // rather than waiting for ever.
+    for (const int showing : QSet<int>(openConfirms_)) finishConfirm(showing, false);
     const int request = nextRequest_++;
     openConfirms_.insert(request);
     emit askingChanged();

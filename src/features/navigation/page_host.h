@@ -51,7 +51,8 @@ public:
     // as a full-screen dialog page. Gives what the page closed with, or an invalid value when it was
     // closed without a result (the back key).
     [[nodiscard]] QCoro::Task<QVariant> openPage(QUrl page, QVariantMap properties = {}, bool fullscreen = false);
-    // Gives true only for the action button; "Cancel", a tap outside, Escape and the back key give false.
+    // Gives true only for the action button; "Cancel", a tap outside, Escape and the back key give false,
+    // and so does a question still open when another is asked (the new one takes its place).
     [[nodiscard]] QCoro::Task<bool> confirm(QString title, ConfirmOptions options = {});
     // A dialog with the title and one focused field labelled `label`, filled with `initial`; `keyboard`
     // is the field's input hint. Gives the text exactly as typed on "OK" or Enter, none on "Cancel",

@@ -4,6 +4,7 @@
 #include "data/api/kivora_api.h"
 #include "features/navigation/app_services.h"
 
+#include <QDebug>
 #include <QDesktopServices>
 #include <stdexcept>
 
@@ -43,10 +44,21 @@ QCoro::Task<> openOutsideTask(QUrl address) {
     co_return;
 }
 
+QCoro::Task<> openServerAddress(QUrl address) {
+    const QString scheme = address.scheme().toLower();
+    if (scheme != QLatin1String("https") && scheme != QLatin1String("http")) {
+        qWarning().noquote() << QStringLiteral("Ignored an address from the server: its scheme \"%1\" is not http or https.")
+                                    .arg(scheme.left(32));
+        co_return;
+    }
+    openOutside(address);
+}
+
 QCoro::Task<> rateApp(const AppServices& services) {
     auto loading = AppInfo::load(services);
     const AppInfo info = co_await loading;
-    openOutside(QUrl(info.text(QStringLiteral("playStoreUrl")).value_or(AppInfo::builtInStoreUrl())));
+    auto opening = openServerAddress(QUrl(info.text(QStringLiteral("playStoreUrl")).value_or(AppInfo::builtInStoreUrl())));
+    co_await opening;
 }
 
 } // namespace elmaro

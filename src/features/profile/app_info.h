@@ -29,6 +29,9 @@ struct AppInfo {
 [[nodiscard]] QCoro::Task<> rateApp(const AppServices& services);
 // Opens the address in an outside application; raises when the system refuses it.
 void openOutside(const QUrl& address);
+// An address the server sent (the donation link, the store page) goes to the web browser only: any
+// scheme but http and https is ignored with a warning that names the scheme and nothing else of it.
+[[nodiscard]] QCoro::Task<> openServerAddress(QUrl address);
 // The same as a task, so a refusal reaches the error reporter when the task is detached.
 [[nodiscard]] QCoro::Task<> openOutsideTask(QUrl address);
 

@@ -46,7 +46,7 @@ QUrl CoffeeViewModel::supportMail() const {
 }
 
 void CoffeeViewModel::openPaypal() {
-    if (const auto url = info_.text(QStringLiteral("paypalUrl"))) services_->detach(openOutsideTask(QUrl(*url)));
+    if (const auto url = info_.text(QStringLiteral("paypalUrl"))) services_->detach(openServerAddress(QUrl(*url)));
 }
 
 void CoffeeViewModel::copyPaypalEmail() {

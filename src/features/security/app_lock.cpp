@@ -1,5 +1,7 @@
 #include "features/security/app_lock.h"
 
+#include "features/navigation/open_dialogs.h"
+
 #include <QPointer>
 #include <QQmlEngine>
 #include <qcorosignal.h>
@@ -14,7 +16,7 @@ constexpr int signedOutKind = 2; // the index of SignedOut in AuthState
 AppLock::AppLock(AppServices& services, UserVerifier& verifier, PasswordPrompt& prompt,
                  std::shared_ptr<const BootClock> clock, QObject* parent)
     : QObject(parent), services_(services), prompt_(prompt), biometrics_(verifier),
-      controller_(services.preferences(), biometrics_, std::move(clock)) {
+      controller_(services.preferences(), biometrics_, std::move(clock), services.timers()) {
     authKind_ = static_cast<int>(services_.auth().state().index());
     connect(&controller_, &AppLockController::changed, this, &AppLock::changed);
     connect(&services_.auth(), &AuthController::changed, this, &AppLock::authChanged);
@@ -33,17 +35,24 @@ void AppLock::authChanged() {
     const int previous = authKind_;
     const AuthState& next = services_.auth().state();
     authKind_ = static_cast<int>(next.index());
+    const auto* in = std::get_if<SignedIn>(&next);
+    // A sign-in is never locked, unless its account was left locked the last time: then it opens onto
+    // the lock screen.
+    const bool fresh = in && previous == signedOutKind;
+    const bool held = fresh && services_.preferences().getBool(heldKey(in->session.account)).value_or(false);
+    if (held) controller_.lockNow();
+    else if (fresh) controller_.reset();
     emit changed();
-    if (!std::holds_alternative<SignedIn>(next)) return;
-    if (previous == signedOutKind) {
-        controller_.reset();
-        return;
-    }
-    // A restore, or a new user record: ask once the lock screen had its frame.
+    if (!in || (fresh && !held)) return;
+    // A restore, a new user record or a held account: ask once the lock screen had its frame.
     QMetaObject::invokeMethod(this, &AppLock::ask, Qt::QueuedConnection);
 }
 
 void AppLock::setGateShown(bool shown) { gateShown_ = shown; }
+
+void AppLock::cancelDialogs(QObject* window) {
+    if (shown()) cancelOpenDialogs(window);
+}
 
 void AppLock::ask() {
     if (asking_ || !gateShown_ || !std::holds_alternative<SignedIn>(services_.auth().state()) ||
@@ -57,16 +66,28 @@ QCoro::Task<> AppLock::askNow() {
     asking_ = true;
     auto unlocking = controller_.unlock();
     co_await unlocking;
-    if (self) asking_ = false;
+    if (!self) co_return;
+    asking_ = false;
+    if (!controller_.state().locked) holdSignedIn(false);
+}
+
+void AppLock::holdSignedIn(bool held) {
+    const auto* in = std::get_if<SignedIn>(&services_.auth().state());
+    if (!in) return;
+    const QString key = heldKey(in->session.account);
+    if (held) services_.preferences().setBool(key, true);
+    else services_.preferences().remove(key);
 }
 
 void AppLock::usePasswordInstead() { services_.detach(leaveWithPassword()); }
 
 QCoro::Task<> AppLock::leaveWithPassword() {
     QPointer<AppLock> self(this);
+    const bool wasLocked = shown();
     auto off = controller_.setEnabled(false);
     co_await off;
     if (!self) co_return;
+    if (wasLocked) holdSignedIn(true);
     auto out = services_.auth().signOut(passwordMessage);
     co_await out;
 }

@@ -3,6 +3,9 @@
 // shows while signed in and locked; one prompt of the gate at a time, asked after the first frame, after
 // a restore, on every resume and on "Unlock"; a fresh sign-in is never locked), "Use my password instead"
 // and the one-time offer to switch the lock on. QML reaches it as the singleton "AppLock".
+//
+// An account left locked through "Use my password instead" stays locked on this device: its next open
+// shows the lock screen until the check is passed there.
 
 #include "features/navigation/app_services.h"
 #include "features/security/app_lock_controller.h"
@@ -23,6 +26,8 @@ class AppLock : public QObject {
     Q_PROPERTY(bool offerOpen READ offerOpen NOTIFY offerChanged)
 
 public:
+    // The device preference that marks an account (by its local database's name) as left locked.
+    static QString heldKey(const QString& account) { return QStringLiteral("lock_held:") + account; }
     static inline const QString passwordMessage =
         QStringLiteral("Sign in with your password. You can turn fingerprint unlock on again in Account.");
 
@@ -44,6 +49,9 @@ public:
     Q_INVOKABLE void usePasswordInstead();
     // The gate is (no longer) in the window.
     Q_INVOKABLE void setGateShown(bool shown);
+    // The lock engaged over `window`: its open file dialogs close as cancelled, so that none completes
+    // behind the lock screen.
+    Q_INVOKABLE void cancelDialogs(QObject* window);
     // The answer to the offer's dialog; dismissing it is "Not now".
     Q_INVOKABLE void answerOffer(bool turnOn);
 
@@ -61,6 +69,8 @@ signals:
 
 private:
     void authChanged();
+    // The signed-in account's mark of a lock left unpassed, set or cleared.
+    void holdSignedIn(bool held);
     QCoro::Task<> askNow();
     QCoro::Task<> leaveWithPassword();
 

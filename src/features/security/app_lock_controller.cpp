@@ -5,10 +5,13 @@
 namespace elmaro {
 
 AppLockController::AppLockController(Preferences& preferences, Biometrics& biometrics,
-                                     std::shared_ptr<const BootClock> clock, QObject* parent)
-    : QObject(parent), preferences_(preferences), biometrics_(biometrics), clock_(std::move(clock)) {
+                                     std::shared_ptr<const BootClock> clock, TimerSource& timers, QObject* parent)
+    : QObject(parent), preferences_(preferences), biometrics_(biometrics), clock_(std::move(clock)),
+      awayTimer_(timers.create(this)) {
     const bool on = preferences_.getBool(enabledKey).value_or(false);
     state_ = AppLockState{on, on, std::nullopt};
+    awayTimer_->setSingleShot(true);
+    connect(awayTimer_, &Timer::timeout, this, &AppLockController::awayTimeout);
 }
 
 void AppLockController::set(AppLockState next) {
@@ -26,12 +29,35 @@ QCoro::Task<> AppLockController::unlock() {
     else if (!failure->isEmpty()) set(AppLockState{state_.enabled, true, *failure});
 }
 
-void AppLockController::paused() { pausedAt_ = clock_->sinceBoot(); }
+std::chrono::microseconds AppLockController::away() const {
+    return pausedAt_ ? clock_->sinceBoot() - *pausedAt_ : std::chrono::microseconds(0);
+}
+
+void AppLockController::paused() {
+    pausedAt_ = clock_->sinceBoot();
+    if (!state_.enabled || state_.locked) return;
+    awayTimer_->setInterval(std::chrono::ceil<std::chrono::milliseconds>(awayLimit) + std::chrono::milliseconds(1));
+    awayTimer_->start();
+}
+
+void AppLockController::awayTimeout() {
+    if (!pausedAt_ || !state_.enabled || state_.locked) return;
+    const auto gone = away();
+    if (gone > awayLimit) {
+        set(AppLockState{true, true, std::nullopt});
+        return;
+    }
+    // The timer ran ahead of the boot-time clock: wait for the rest.
+    awayTimer_->setInterval(std::chrono::ceil<std::chrono::milliseconds>(awayLimit - gone) +
+                            std::chrono::milliseconds(1));
+    awayTimer_->start();
+}
 
 void AppLockController::resumed() {
-    const auto away = pausedAt_ ? clock_->sinceBoot() - *pausedAt_ : std::chrono::microseconds(0);
+    const auto gone = away();
     pausedAt_.reset();
-    if (state_.enabled && away > awayLimit) set(AppLockState{true, true, std::nullopt});
+    awayTimer_->stop();
+    if (state_.enabled && gone > awayLimit) set(AppLockState{true, true, std::nullopt});
 }
 
 QCoro::Task<std::optional<QString>> AppLockController::setEnabled(bool enabled) {
@@ -48,5 +74,7 @@ QCoro::Task<std::optional<QString>> AppLockController::setEnabled(bool enabled) 
 }
 
 void AppLockController::reset() { set(AppLockState{state_.enabled, false, std::nullopt}); }
+
+void AppLockController::lockNow() { set(AppLockState{state_.enabled, true, std::nullopt}); }
 
 } // namespace elmaro

@@ -115,6 +115,26 @@ private slots:
         QTRY_VERIFY(!dialog->property("visible").toBool());
     }
 
+    void secondQuestionReplacesTheFirst() {
+        UiFixture ui;
+        QQuickItem* host = ui.load(rootHost);
+        QVERIFY(host);
+        QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
+        QObject* dialog = host->findChild<QObject*>(QStringLiteral("confirmDialog"));
+        QVERIFY(dialog);
+        auto first = ui.pages.confirm(QStringLiteral("Sign out?"), ConfirmOptions{{}, QStringLiteral("Sign out"), false});
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        // Asked again before the first has its answer (Sign out pressed twice).
+        auto second = ui.pages.confirm(QStringLiteral("Sign out now?"), ConfirmOptions{{}, QStringLiteral("Sign out"), false});
+        QTRY_VERIFY(first.isReady());
+        QVERIFY(!QCoro::waitFor(std::move(first)));
+        QVERIFY(dialog->property("opened").toBool());
+        QCOMPARE(ui.item("confirmTitle")->property("text").toString(), QStringLiteral("Sign out now?"));
+        QTest::mouseClick(&ui.window, Qt::LeftButton, {}, centreOf(ui.item("confirmAction")));
+        QVERIFY(QCoro::waitFor(std::move(second)));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
+
     void prompt_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QVariant>("expected"); // a text, or none

@@ -97,6 +97,8 @@ private slots:
     void supportPageWithAppInfo();
     void ratingOpensTheStore_data();
     void ratingOpensTheStore();
+    void serverAddressesOpenOnlyOnTheWeb_data();
+    void serverAddressesOpenOnlyOnTheWeb();
 };
 
 void TestProfileViewModels::settingsRecordCreatedThenUpdated() {
@@ -703,6 +705,51 @@ void TestProfileViewModels::ratingOpensTheStore() {
     waitTask(rateApp(f.services()));
     QCOMPARE(caught.seen.size(), 1);
     QCOMPARE(caught.seen.first().toString(), opened.isEmpty() ? AppInfo::builtInStoreUrl() : opened);
+}
+
+void TestProfileViewModels::serverAddressesOpenOnlyOnTheWeb_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opened");
+    for (const char* key : {"paypalUrl", "playStoreUrl"}) {
+        const QString k = QString::fromLatin1(key);
+        QTest::addRow("%s https", key) << k << QStringLiteral("https://pay.example/elmaro?x=1") << true;
+        QTest::addRow("%s http", key) << k << QStringLiteral("http://pay.example/elmaro") << true;
+        QTest::addRow("%s upper-case HTTPS", key) << k << QStringLiteral("HTTPS://pay.example/elmaro") << true;
+        QTest::addRow("%s file", key) << k << QStringLiteral("file:///home/wanjiru/.ssh/id_ed25519") << false;
+        QTest::addRow("%s network share", key) << k << QStringLiteral("smb://files.example/share/run.desktop") << false;
+        QTest::addRow("%s script", key) << k << QStringLiteral("javascript:alert(document.cookie)") << false;
+        QTest::addRow("%s another program", key) << k << QStringLiteral("steam://run/440") << false;
+    }
+}
+
+void TestProfileViewModels::serverAddressesOpenOnlyOnTheWeb() {
+    QFETCH(QString, key);
+    QFETCH(QString, address);
+    QFETCH(bool, opened);
+    ProfileFixture f;
+    OrderedJson info = OrderedJson::object();
+    info[key.toStdString()] = address.toStdString();
+    f.server.reply("GET", QStringLiteral("/v1/app-info"), FakeReply::envelope(info));
+    UrlCatcher caught({QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"), QStringLiteral("smb"),
+                       QStringLiteral("javascript"), QStringLiteral("steam")});
+    const QString scheme = QUrl(address).scheme();
+    // The warning names the scheme and nothing more of the address.
+    if (!opened)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral(
+                                               "Ignored an address from the server: its scheme \"%1\" is not http or https.")
+                                                          .arg(scheme)));
+    if (key == QLatin1String("paypalUrl")) {
+        CoffeeViewModel vm(f.services());
+        QTRY_VERIFY(vm.loaded());
+        QVERIFY(vm.paypalShown());
+        vm.openPaypal();
+    } else {
+        waitTask(rateApp(f.services()));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(caught.seen.size(), opened ? 1 : 0);
+    if (opened) QCOMPARE(caught.seen.first(), QUrl(address));
 }
 
 QTEST_MAIN(TestProfileViewModels)

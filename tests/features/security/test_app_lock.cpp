@@ -48,6 +48,8 @@ class TestAppLock : public QObject {
 private slots:
     void awayTime_data();
     void awayTime();
+    void backgroundWindowLocksWithoutComingBack_data();
+    void backgroundWindowLocksWithoutComingBack();
     void resumeWithoutPauseDoesNotLock();
     void wallClockSetBackDoesNotMatter();
     void silentCancelKeepsTheEarlierError();
@@ -58,6 +60,7 @@ private slots:
     void switchingOn();
     void switchingOffStoresAndOpens();
     void usePasswordInstead();
+    void accountLeftLockedStaysLocked();
     void offerOncePerInstallation();
     void offerNotMadeWithoutVerification();
     void offerTurnOnShowsFailure();
@@ -91,6 +94,39 @@ void TestAppLock::awayTime() {
     QCOMPARE(f.lock().shown(), locks);
     // A lock asks at once; an open application asks nothing.
     QTRY_COMPARE(f.verifier->asked, asked + (locks ? 1 : 0));
+    f.verifier->release();
+}
+
+void TestAppLock::backgroundWindowLocksWithoutComingBack_data() {
+    QTest::addColumn<int>("awaySeconds");
+    QTest::addColumn<bool>("locks");
+    QTest::newRow("59 s") << 59 << false;
+    QTest::newRow("60 s") << 60 << false;
+    QTest::newRow("61 s") << 61 << true;
+    QTest::newRow("ten minutes") << 600 << true;
+}
+
+void TestAppLock::backgroundWindowLocksWithoutComingBack() {
+    QFETCH(int, awaySeconds);
+    QFETCH(bool, locks);
+    Unlocked f;
+    QVERIFY(f.ready());
+    f.verifier->hold = true;
+    const int asked = f.verifier->asked;
+    // The window loses the focus and stays without it: the boot-time clock and the timers move together.
+    f.app->services().lifecycle().pause();
+    for (int second = 0; second < awaySeconds; ++second) {
+        f.bootClock->advance(1s);
+        f.timers->advance(1s);
+    }
+    QCOMPARE(f.lock().controller().state().locked, locks);
+    QCOMPARE(f.lock().shown(), locks);
+    // Coming back finds the prompt open (one only), or nothing to ask.
+    f.app->services().lifecycle().resume();
+    if (locks) QTRY_VERIFY(f.verifier->holding());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.verifier->asked, asked + (locks ? 1 : 0));
+    QCOMPARE(f.lock().controller().state().locked, locks);
     f.verifier->release();
 }
 
@@ -264,6 +300,34 @@ void TestAppLock::usePasswordInstead() {
     QCOMPARE(std::get<SignedOut>(f.app->scope().auth().state()).message, std::optional<QString>(AppLock::passwordMessage));
     QCOMPARE(f.prefs.getBool(AppLockController::enabledKey), std::optional<bool>(false));
     QVERIFY(!f.app->lock().controller().state().locked);
+}
+
+void TestAppLock::accountLeftLockedStaysLocked() {
+    AppFixture f([](AppFixture& a) {
+        storeDemoSession(a);
+        lockOn(a);
+    });
+    f.verifier->outcomes = {VerifyOutcome{VerifyFailure::notRecognised, {}, {}}};
+    f.app->lock().setGateShown(true);
+    QVERIFY(f.restored());
+    QTRY_COMPARE(f.app->lock().error(), Biometrics::notRecognised);
+    f.app->lock().usePasswordInstead();
+    QTRY_VERIFY(std::holds_alternative<SignedOut>(f.app->scope().auth().state()));
+    QCOMPARE(f.prefs.getBool(AppLockController::enabledKey), std::optional<bool>(false));
+    // "Open demo" opens the same saved demo, behind the lock screen, and asks.
+    f.verifier->hold = true;
+    waitTask(f.app->scope().auth().signInLocal());
+    QVERIFY(f.app->lock().shown());
+    QTRY_VERIFY(f.verifier->holding());
+    QCOMPARE(f.verifier->asked, 2);
+    // Passing the check frees the account for good, though the lock itself stays off.
+    f.verifier->release();
+    QTRY_VERIFY(!f.app->lock().shown());
+    waitTask(f.app->scope().auth().signOut());
+    waitTask(f.app->scope().auth().signInLocal());
+    QVERIFY(!f.app->lock().shown());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.verifier->asked, 2);
 }
 
 void TestAppLock::offerOncePerInstallation() {

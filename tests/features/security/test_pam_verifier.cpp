@@ -1,10 +1,12 @@
 // The PAM verifier against real PAM: libpam-wrapper's pam_matrix with a private service folder and
-// password file (the test command sets both up and preloads the wrapper). Right, wrong and cancelled.
+// password file (the test command sets both up and preloads the wrapper). Right, wrong and cancelled; the
+// check offered only where it can pass (the account check, the stored password).
 
 #include "features/security/pam_verifier.h"
 #include "wait_task.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include "wait_until.h"
 
@@ -27,6 +29,7 @@ class TestPamVerifier : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void supported_data();
     void supported();
     void check_data();
     void check();
@@ -40,29 +43,57 @@ void TestPamVerifier::initTestCase() {
     QVERIFY(QFile::exists(qEnvironmentVariable("PAM_MATRIX_PASSWD")));
 }
 
+void TestPamVerifier::supported_data() {
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<QVariant>("stored"); // the stored hash; invalid: none readable; "system": the real lookup
+    QTest::addColumn<bool>("supported");
+    QTest::newRow("known user") << user << QVariant(QStringLiteral("system")) << true;
+    QTest::newRow("a password hash") << user << QVariant(QByteArray("$6$salt$hash")) << true;
+    QTest::newRow("no entry readable") << user << QVariant() << true;
+    QTest::newRow("account check refuses") << QStringLiteral("otieno") << QVariant() << false;
+    QTest::newRow("unknown user") << QStringLiteral("baraka") << QVariant() << false;
+    QTest::newRow("password locked") << user << QVariant(QByteArray("!$6$salt$hash")) << false;
+    QTest::newRow("no password set") << user << QVariant(QByteArray("*")) << false;
+    QTest::newRow("empty password") << user << QVariant(QByteArray("")) << false;
+}
+
 void TestPamVerifier::supported() {
+    QFETCH(QString, who);
+    QFETCH(QVariant, stored);
+    QFETCH(bool, supported);
     PasswordPrompt prompt;
-    PamVerifier verifier(service, prompt, user);
-    QVERIFY(waitTask(verifier.deviceSupported()));
+    PamVerifier::StoredHash hash;
+    if (stored != QVariant(QStringLiteral("system")))
+        hash = [stored](const QByteArray&) {
+            return stored.isValid() ? std::optional<QByteArray>(stored.toByteArray()) : std::nullopt;
+        };
+    PamVerifier verifier(service, prompt, who, hash);
+    if (!supported) QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^The app lock is not offered: ")));
+    QCOMPARE(waitTask(verifier.deviceSupported()), supported);
     QVERIFY(!waitTask(verifier.canCheckBiometrics()));
 }
 
 void TestPamVerifier::check_data() {
+    QTest::addColumn<QString>("who");
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<QString>("password");
     QTest::addColumn<int>("failure");
-    QTest::newRow("right") << false << QStringLiteral("mango-42") << int(VerifyFailure::none);
-    QTest::newRow("wrong") << false << QStringLiteral("mango-43") << int(VerifyFailure::notRecognised);
-    QTest::newRow("empty") << false << QString() << int(VerifyFailure::notRecognised);
-    QTest::newRow("cancelled") << true << QString() << int(VerifyFailure::cancelled);
+    QTest::newRow("right") << user << false << QStringLiteral("mango-42") << int(VerifyFailure::none);
+    QTest::newRow("wrong") << user << false << QStringLiteral("mango-43") << int(VerifyFailure::notRecognised);
+    QTest::newRow("empty") << user << false << QString() << int(VerifyFailure::notRecognised);
+    QTest::newRow("cancelled") << user << true << QString() << int(VerifyFailure::cancelled);
+    // The right password of an account the service's account check refuses does not unlock.
+    QTest::newRow("account refused") << QStringLiteral("otieno") << false << QStringLiteral("pear-7")
+                                     << int(VerifyFailure::other);
 }
 
 void TestPamVerifier::check() {
+    QFETCH(QString, who);
     QFETCH(bool, cancel);
     QFETCH(QString, password);
     QFETCH(int, failure);
     PasswordPrompt prompt;
-    PamVerifier verifier(service, prompt, user);
+    PamVerifier verifier(service, prompt, who);
     // Answered as the card answers: once the prompt is open and waiting.
     QObject::connect(&prompt, &PasswordPrompt::openChanged, &prompt, [&] {
         if (!prompt.isOpen()) return;

@@ -61,7 +61,14 @@ Item {
         else lockScreen.focusUnlock();
     }
 
-    onLockedChanged: locked ? hideOthers() : showOthers()
+    onLockedChanged: {
+        if (!locked) {
+            showOthers();
+            return;
+        }
+        AppLock.cancelDialogs(gate.Window.window);
+        hideOthers();
+    }
     onCoveringChanged: Qt.callLater(holdFocus)
     onAskingChanged: Qt.callLater(holdFocus)
 
