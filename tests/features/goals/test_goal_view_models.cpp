@@ -11,6 +11,7 @@
 #include "features/goals/goal_editor_view_model.h"
 #include "features/goals/goals_screen_view_model.h"
 #include "json_text.h"
+#include "raw_sqlite.h"
 #include "wait_task.h"
 
 #include <QSignalSpy>
@@ -124,9 +125,13 @@ void TestGoalViewModels::addingFromTheCardReachesTheGoal() {
     QCOMPARE(vm->segments().last().toMap().value("label").toString(), QStringLiteral("Reached (1)"));
     QVERIFY(!vm->bannerShown());
 
-    // No toast once the page is gone.
+    // No toast once the page is gone. Another connection holds the account file's write lock until the
+    // page has gone, so the save cannot end first however the threads are scheduled.
+    RawSqlite other(f.data().db()->path());
+    other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
     auto last = vm->_finishSheet(id, false, QStringLiteral("5"), {});
     vm.reset();
+    other.exec(QStringLiteral("COMMIT"));
     waitTask(std::move(last));
     QCOMPARE(f.toasts.size(), 2);
     QCOMPARE(f.saved(id), 43005.0);
