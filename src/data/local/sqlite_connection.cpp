@@ -6,9 +6,8 @@
 
 namespace elmaro {
 
-SqliteConnection::SqliteConnection(const std::string& path) {
-    const int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+void SqliteConnection::open(const std::string& path, int flags) {
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
@@ -17,19 +16,15 @@ SqliteConnection::SqliteConnection(const std::string& path) {
         throw StoreError("Could not open the local database: " + reason, code);
     }
     sqlite3_extended_result_codes(db_, 1);
+}
+
+SqliteConnection::SqliteConnection(const std::string& path) {
+    open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3_busy_timeout(db_, busyWaitMs);
 }
 
 SqliteConnection::SqliteConnection(const std::string& path, AsFound) {
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-        throw StoreError("Could not open the local database: " + reason, code);
-    }
-    sqlite3_extended_result_codes(db_, 1);
+    open(path, SQLITE_OPEN_READONLY);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     damaged_ = true;
 }

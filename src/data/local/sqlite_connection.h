@@ -34,6 +34,9 @@ public:
     [[noreturn]] void fail(std::string_view step) const;
 
 private:
+    // Opens `path` with `flags` into db_, raising the engine's reason when it cannot.
+    void open(const std::string& path, int flags);
+
     sqlite3* db_ = nullptr;
     mutable bool damaged_ = false;
 };
