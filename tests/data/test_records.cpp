@@ -91,6 +91,14 @@ void TestRecords::duplicateKeysLastWins() {
     QCOMPARE(Txn(r).amount(), 2.5);
     QCOMPARE(r.text(), std::string_view(R"({"syncId":"b","amount":2.5})"));
     QCOMPARE(Record::fromJson(r.toJson()), r);
+
+    // The last id is no plain string of the text (a number, an escape): the record keeps the one form.
+    const Record number = rec(R"({"syncId":"t2","syncId":5})");
+    QCOMPARE(number.text(), std::string_view(R"({"syncId":5})"));
+    QCOMPARE(number.syncIdString(), QStringLiteral("5"));
+    const Record escaped = rec(R"({"syncId":"a","note":"x","syncId":"\u0062"})");
+    QCOMPARE(escaped.text(), std::string_view(R"({"syncId":"\u0062","note":"x"})"));
+    QCOMPARE(escaped.syncIdString(), QStringLiteral("b"));
 }
 
 void TestRecords::severalKeysInOnePass() {

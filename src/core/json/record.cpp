@@ -289,12 +289,16 @@ Record::~Record() {
 
 std::optional<Record> Record::parse(std::string_view json, std::string* error) {
     Block* block = allocateBlock(json, {});
+    std::string unique;
     switch (validate(block, error)) {
     case Validity::Invalid: freeBlock(block); return std::nullopt;
     case Validity::DuplicateKeys: {
-        // A key given twice: the last value counts, as for every JSON decoder here; keep one form only.
+        // A key given twice: the last value counts, as for every JSON decoder here; keep one form only,
+        // and that form is the record's text from here on.
         freeBlock(block);
-        block = allocateBlock(jsonWithUniqueKeys(json), {});
+        unique = jsonWithUniqueKeys(json);
+        json = unique;
+        block = allocateBlock(json, {});
         break;
     }
     case Validity::Valid: break;
