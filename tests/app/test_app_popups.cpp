@@ -5,6 +5,7 @@
 // software renderer and on OpenGL under a virtual X server.
 
 #include "data/models/kind.h"
+#include "features/theme/app_colors.h"
 #include "features/theme/app_look.h"
 #include "still_picture.h"
 #include "wait_task.h"
@@ -25,14 +26,6 @@ const QString oddName = QStringLiteral("Cash & Card");
 // What the window shows after a click comes within this, or the test fails with what is missing.
 constexpr int shownBoundMs = 15000;
 
-double luminance(const QColor& c) {
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 bool near(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 && std::abs(a.blue() - b.blue()) <= 3;
 }
@@ -49,7 +42,7 @@ double inkContrast(AppWindow& w, const QImage& picture, const QQuickItem* item, 
     double best = 1;
     for (int y = std::max(0, from.y()); y < std::min(picture.height(), to.y()); ++y)
         for (int x = std::max(0, from.x()); x < std::min(picture.width(), to.x()); ++x)
-            best = std::max(best, contrast(picture.pixelColor(x, y), panel));
+            best = std::max(best, AppColors::contrast(picture.pixelColor(x, y), panel));
     return best;
 }
 

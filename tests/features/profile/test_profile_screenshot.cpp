@@ -4,6 +4,7 @@
 
 #include "profile_window.h"
 #include "features/profile/profile_pages.h"
+#include "features/theme/app_colors.h"
 
 #include <QDir>
 #include <QImage>
@@ -47,17 +48,6 @@ private slots:
     void menuIconsReadInTheDark();
 };
 
-namespace {
-double luminance(const QColor& c) {
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-} // namespace
-
 // Each row of the Account tab's menu draws its icon on a tile tinted with the row's colour: in the dark
 // theme the icon must read on that tile as the theme's text does (4.5 to 1 at the glyph's core).
 void TestProfileScreenshot::menuIconsReadInTheDark() {
@@ -82,7 +72,7 @@ void TestProfileScreenshot::menuIconsReadInTheDark() {
         const QPoint to = (glyph->mapToScene(QPointF(glyph->width(), glyph->height())) * ratio).toPoint();
         double best = 1;
         for (int y = from.y(); y < to.y(); ++y)
-            for (int x = from.x(); x < to.x(); ++x) best = std::max(best, contrast(picture.pixelColor(x, y), face));
+            for (int x = from.x(); x < to.x(); ++x) best = std::max(best, AppColors::contrast(picture.pixelColor(x, y), face));
         QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("the icon of \"%1\" reads at %2 to 1 on %3")
                                              .arg(row->property("text").toString()).arg(best, 0, 'f', 2)
                                              .arg(face.name())));
