@@ -79,10 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto pick = static_cast<unsigned char>(line.front());
         line.remove_prefix(1);
         const std::size_t tab = line.find('\t');
-        Row row{kinds[pick % kinds.size()], (pick & 0x10) != 0};
-        row.stamp = tab == std::string_view::npos ? std::string_view() : line.substr(0, tab);
-        row.data = tab == std::string_view::npos ? line : line.substr(tab + 1);
-        rows.push_back(row);
+        const bool stamped = tab != std::string_view::npos;
+        rows.push_back(Row{kinds[pick % kinds.size()], (pick & 0x10) != 0,
+                           stamped ? line.substr(0, tab) : std::string_view(), stamped ? line.substr(tab + 1) : line});
     }
     if (rows.empty()) return 0;
 
