@@ -141,6 +141,8 @@ void TestAppPopups::panels() {
     QVERIFY(w.restored());
     waitTask(w.app->scope().auth().signInLocal());
     QTRY_VERIFY(w.shown("appShell"));
+    // The demo's categories and wallets are there before a page lists them: the shell shows while it loads.
+    QTRY_VERIFY2(w.app->scope().data().state()->loaded(), "the demo did not load");
     QVERIFY(w.setDark(dark));
     OrderedJson wallet = OrderedJson::object();
     wallet["name"] = oddName.toStdString();
