@@ -113,6 +113,18 @@ bool isStatusError(QNetworkReply::NetworkError error) {
             error != QNetworkReply::ProtocolUnknownError && error != QNetworkReply::ProtocolFailure);
 }
 
+// Whether the connection closed before the announced length came in. Qt may end such an answer as complete
+// when it sees the close after the bytes it had, so it is checked here; a compressed body is counted by Qt
+// after it is unpacked, so only an uncompressed one can be compared with its Content-Length.
+bool cutShort(const QNetworkReply& reply, const QByteArray& method, int status, qsizetype received) {
+    if (method == "HEAD" || status == 204 || status == 304) return false;
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity") return false;
+    bool ok = false;
+    const qint64 announced = reply.rawHeader("Content-Length").trimmed().toLongLong(&ok);
+    return ok && received < announced;
+}
+
 QUrl requestUrl(const QString& baseUrl, const HttpRequest& request) {
     QString text = baseUrl;
     QString path = request.path;
@@ -178,6 +190,8 @@ QCoro::Task<RawAnswer> exchange(std::shared_ptr<HttpClient::State> d, HttpReques
 
         const int status = statusValue.toInt();
         bytes.append(reply->readAll());
+        if (cutShort(*reply, request.method, status, bytes.size()))
+            throw TransportError(TransportError::Kind::connectionFailure);
         if (status >= 200 && status <= 299) co_return RawAnswer{status, std::move(bytes)};
 
         const bool redirect =
