@@ -104,7 +104,6 @@ public:
 
 signals:
     void dateRequested(const QDate& initial, const QDate& first, const QDate& last);
-    void done(const QVariant& result);
 
 private:
     void begin() override;

@@ -130,7 +130,6 @@ public:
 
 signals:
     void dateRequested(const QString& which, const QDate& initial, const QDate& first, const QDate& last);
-    void done(const QVariant& result);
 
 private:
     void begin() override;
