@@ -223,16 +223,6 @@ void BudgetEditorViewModel::pickWallet(const QString& syncId) {
     emit changed();
 }
 
-void BudgetEditorViewModel::save() {
-    if (!services_) return;
-    services_->detach(_save());
-}
-
-void BudgetEditorViewModel::deleteBudget() {
-    if (!services_ || !budget_) return;
-    services_->detach(_delete());
-}
-
 QCoro::Task<> BudgetEditorViewModel::_save() {
     return saveOrToast(Kind::budgets, state_.saved(budget_ ? std::optional<Record>(budget_->data()) : std::nullopt));
 }

@@ -198,16 +198,6 @@ void DebtEditorViewModel::newPerson() {
     services_->detach(_newPerson());
 }
 
-void DebtEditorViewModel::save() {
-    if (!services_) return;
-    services_->detach(_save());
-}
-
-void DebtEditorViewModel::deleteDebt() {
-    if (!services_ || !debt_) return;
-    services_->detach(_delete());
-}
-
 std::vector<RecordKey> DebtEditorViewModel::deletion(const DataSet& set, const QString& debtSyncId) {
     std::vector<RecordKey> keys;
     const auto& all = set.debtPayments();

@@ -94,16 +94,6 @@ void EventEditorViewModel::pickDay(const QString& which, const QDate& day) {
     emit changed();
 }
 
-void EventEditorViewModel::save() {
-    if (!services_) return;
-    services_->detach(_save());
-}
-
-void EventEditorViewModel::deleteEvent() {
-    if (!services_ || !event_) return;
-    services_->detach(_delete());
-}
-
 std::vector<Record> EventEditorViewModel::untagged(const DataSet& set, const QString& eventSyncId) {
     std::vector<Record> out;
     const QByteArray id = eventSyncId.toUtf8();

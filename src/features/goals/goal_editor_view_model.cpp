@@ -133,16 +133,6 @@ void GoalEditorViewModel::pickWallet(const QString& syncId) {
     emit changed();
 }
 
-void GoalEditorViewModel::save() {
-    if (!services_) return;
-    services_->detach(_save());
-}
-
-void GoalEditorViewModel::deleteGoal() {
-    if (!services_ || !goal_) return;
-    services_->detach(_delete());
-}
-
 QCoro::Task<> GoalEditorViewModel::_save() {
     const QString id = goal_ ? goal_->syncId() : newSyncId();
     return saveOrToast(id, state_.saved(goal_ ? std::optional<Record>(goal_->data()) : std::nullopt, id,

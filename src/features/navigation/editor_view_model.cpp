@@ -14,6 +14,14 @@ EditorViewModel::EditorViewModel(int redraws, QObject* parent) : PageViewModel(r
 EditorViewModel::EditorViewModel(AppServices& services, UiServices* ui, int redraws, QObject* parent)
     : PageViewModel(services, ui, redraws, parent) {}
 
+void EditorViewModel::save() {
+    if (services_) services_->detach(_save());
+}
+
+void EditorViewModel::startDelete() {
+    if (services_) services_->detach(_delete());
+}
+
 QCoro::Task<> EditorViewModel::saveOrToast(QString kind, std::variant<QString, Record> checked) {
     QPointer<EditorViewModel> self(this);
     if (const QString* message = std::get_if<QString>(&checked)) {

@@ -5,6 +5,7 @@
 
 #include "features/navigation/page_view_model.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -21,6 +22,17 @@ struct RecordChange;
 class EditorViewModel : public PageViewModel {
     Q_OBJECT
 
+public:
+    Q_INVOKABLE void save();
+
+    // The tasks behind the save and the delete, for tests that await them.
+    [[nodiscard]] virtual QCoro::Task<> _save() = 0;
+    [[nodiscard]] virtual QCoro::Task<> _delete() = 0;
+
+    // The range every date dialog of an editor offers.
+    static inline const QDate firstDate{2000, 1, 1};
+    static inline const QDate lastDate{2100, 1, 1};
+
 signals:
     void changed();
     // The page closes: with the saved record's id, or with nothing after a delete.
@@ -32,6 +44,9 @@ protected:
 
     // The fields' start values, taken once.
     void begin() override = 0;
+
+    // The page's delete action: the task runs on, also once the page has gone.
+    void startDelete();
 
     // Toasts the check's message, or saves the record and, if the page is still there, closes it with the id.
     [[nodiscard]] QCoro::Task<> saveOrToast(QString kind, std::variant<QString, Record> checked);

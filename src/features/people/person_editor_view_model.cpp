@@ -32,16 +32,6 @@ void PersonEditorViewModel::setPhone(const QString& text) { set(state_._phone, t
 void PersonEditorViewModel::setEmail(const QString& text) { set(state_._email, text); }
 void PersonEditorViewModel::setNote(const QString& text) { set(state_._note, text); }
 
-void PersonEditorViewModel::save() {
-    if (!services_) return;
-    services_->detach(_save());
-}
-
-void PersonEditorViewModel::deletePerson() {
-    if (!services_ || !person_) return;
-    services_->detach(_delete());
-}
-
 QCoro::Task<> PersonEditorViewModel::_save() {
     return saveOrToast(Kind::people, state_.saved(person_ ? std::optional<Record>(person_->data()) : std::nullopt));
 }

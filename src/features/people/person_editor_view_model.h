@@ -32,6 +32,9 @@ public:
     explicit PersonEditorViewModel(QObject* parent = nullptr);
     // For tests: the page opened on this person (none: a new one).
     PersonEditorViewModel(AppServices& services, std::optional<Person> person, QObject* parent = nullptr);
+    // The tasks behind the save and the delete, for tests that await them.
+    [[nodiscard]] QCoro::Task<> _save() override;
+    [[nodiscard]] QCoro::Task<> _delete() override;
 
     QVariant personValue() const;
     void setPersonValue(const QVariant& value);
@@ -47,11 +50,7 @@ public:
     QString note() const { return state_._note; }
     void setNote(const QString& text);
 
-    Q_INVOKABLE void save();
-    Q_INVOKABLE void deletePerson();
-
-    [[nodiscard]] QCoro::Task<> _save();
-    [[nodiscard]] QCoro::Task<> _delete();
+    Q_INVOKABLE void deletePerson() { startDelete(); }
 
 private:
     void begin() override;

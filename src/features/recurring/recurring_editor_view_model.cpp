@@ -266,16 +266,6 @@ void RecurringEditorViewModel::openRecorded() {
     services_->detach(services_->pages().openPage(transactionsPage, properties));
 }
 
-void RecurringEditorViewModel::save() {
-    if (!services_) return;
-    services_->detach(_save());
-}
-
-void RecurringEditorViewModel::deleteItem() {
-    if (!services_ || !item_) return;
-    services_->detach(_delete());
-}
-
 QCoro::Task<> RecurringEditorViewModel::_save() {
     return saveOrToast(Kind::recurring, state_.saved(item_ ? std::optional<Record>(item_->data()) : std::nullopt,
                                                      *services_->data().state()));
