@@ -11,7 +11,7 @@
 #include "data/finance/finance_math.h"
 #include "data/models/kind.h"
 #include "features/budgets/budget_detail.h"
-#include "features/common/chart_geometry.h"
+#include "features/charts/chart_geometry.h"
 
 #include <benchmark/benchmark.h>
 #include <map>

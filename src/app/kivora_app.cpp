@@ -1,6 +1,7 @@
 #include "app/kivora_app.h"
 
 #include "app/router_redirect.h"
+#include "features/goals/goal_cover_provider.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -78,6 +79,8 @@ KivoraApp::~KivoraApp() = default;
 
 void KivoraApp::attachTo(QQmlEngine& engine) {
     ui_->attachTo(engine);
+    // The pictures of goal covers, decoded off the interface thread; the engine owns the provider.
+    if (!engine.imageProvider(GoalCoverProvider::name)) engine.addImageProvider(GoalCoverProvider::name, new GoalCoverProvider);
     services_->attachTo(engine);
     lock_->attachTo(engine);
     tour_->attachTo(engine);

@@ -6,8 +6,6 @@
 #include "features/navigation/ui_services.h"
 #include "features/wallets/wallet_pages.h"
 
-#include <QQmlEngine>
-
 namespace elmaro {
 
 namespace {
@@ -24,34 +22,15 @@ QVariantMap line(const std::vector<QPointF>& points) {
 }
 } // namespace
 
-BudgetDetailViewModel::BudgetDetailViewModel(QObject* parent) : QObject(parent) {
+BudgetDetailViewModel::BudgetDetailViewModel(QObject* parent)
+    : PageViewModel(onData | onLookups | onPrivacy | onCurrency, StartAt::complete, parent) {
     rows_ = new BudgetTxnRowsModel(this);
 }
 
 BudgetDetailViewModel::BudgetDetailViewModel(AppServices& services, UiServices& ui, QString budgetId, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui), budgetId_(std::move(budgetId)) {
+    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent), budgetId_(std::move(budgetId)) {
     rows_ = new BudgetTxnRowsModel(this);
     start();
-}
-
-void BudgetDetailViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-}
-
-void BudgetDetailViewModel::componentComplete() {
-    if (services_ && ui_) start();
-}
-
-void BudgetDetailViewModel::start() {
-    if (started_) return;
-    started_ = true;
-    connect(&services_->data(), &DataController::changed, this, &BudgetDetailViewModel::rebuild);
-    connect(&services_->lookups(), &LookupsController::changed, this, &BudgetDetailViewModel::rebuild);
-    connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &BudgetDetailViewModel::rebuild);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &BudgetDetailViewModel::rebuild);
-    rebuild();
 }
 
 void BudgetDetailViewModel::setBudgetId(const QString& id) {

@@ -6,10 +6,10 @@
 
 #include "features/budgets/budget_detail.h"
 #include "features/budgets/budget_txn_rows_model.h"
+#include "features/navigation/page_view_model.h"
 
 #include <QColor>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -19,9 +19,8 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class BudgetDetailViewModel : public QObject, public QQmlParserStatus {
+class BudgetDetailViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString budgetId READ budgetId WRITE setBudgetId NOTIFY budgetIdChanged)
     Q_PROPERTY(bool found READ found NOTIFY changed)
@@ -87,21 +86,14 @@ public:
     Q_INVOKABLE void add();
     Q_INVOKABLE void openRow(int row);
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
     void budgetIdChanged();
     void changed();
 
 private:
-    void start();
-    void rebuild();
+    void rebuild() override;
     QString money(double amount, bool compact = false) const;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     QString budgetId_;
     DataSet::Ptr set_;
     BudgetDetail detail_;

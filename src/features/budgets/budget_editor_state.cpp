@@ -73,7 +73,7 @@ Budget BudgetEditorState::preview() const {
     return Budget(Record::fromJson(m));
 }
 
-std::variant<Record, QString> BudgetEditorState::saved(const std::optional<Record>& stored) const {
+std::variant<QString, Record> BudgetEditorState::saved(const std::optional<Record>& stored) const {
     const std::optional<double> amount = Fmt::evaluate(_amount);
     if (!amount || !(*amount > 0)) return amountMissing;
     if (!withinLargestAmount(*amount)) return largestAmountMessage();

@@ -46,7 +46,7 @@ struct BudgetEditorState {
     static inline const QString amountMissing = QStringLiteral("Enter the budget amount.");
     static inline const QString endMissing = QStringLiteral("Pick an end date after the start.");
     // The record to save over `stored` (empty for a new budget), or the message that stops the save.
-    std::variant<Record, QString> saved(const std::optional<Record>& stored) const;
+    std::variant<QString, Record> saved(const std::optional<Record>& stored) const;
 };
 
 } // namespace elmaro

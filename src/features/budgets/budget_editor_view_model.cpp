@@ -11,7 +11,6 @@
 #include "features/navigation/ui_services.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace elmaro {
 
@@ -25,7 +24,7 @@ BudgetEditorViewModel::BudgetEditorViewModel(QObject* parent) : EditorViewModel(
 
 BudgetEditorViewModel::BudgetEditorViewModel(AppServices& services, UiServices& ui, std::optional<Budget> budget,
                                              QObject* parent)
-    : EditorViewModel(services, ui, onData | onLookups | onPrivacy | onCurrency, parent), budget_(std::move(budget)) {
+    : EditorViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent), budget_(std::move(budget)) {
     start();
 }
 
@@ -224,40 +223,17 @@ void BudgetEditorViewModel::pickWallet(const QString& syncId) {
     emit changed();
 }
 
-void BudgetEditorViewModel::save() {
-    if (!services_) return;
-    services_->detach(_save());
-}
-
-void BudgetEditorViewModel::deleteBudget() {
-    if (!services_ || !budget_) return;
-    services_->detach(_delete());
-}
-
 QCoro::Task<> BudgetEditorViewModel::_save() {
-    QPointer<BudgetEditorViewModel> self(this);
-    const auto record = state_.saved(budget_ ? std::optional<Record>(budget_->data()) : std::nullopt);
-    if (const QString* message = std::get_if<QString>(&record)) {
-        services_->pages().toast(*message);
-        co_return;
-    }
-    auto saving = services_->data().save(Kind::budgets, std::get<Record>(record));
-    const QString id = co_await saving;
-    if (!self) co_return;
-    emit done(id);
+    return saveOrToast(Kind::budgets, state_.saved(budget_ ? std::optional<Record>(budget_->data()) : std::nullopt));
 }
 
 QCoro::Task<> BudgetEditorViewModel::_delete() {
-    QPointer<BudgetEditorViewModel> self(this);
     if (!budget_) co_return;
     AppServices* services = services_;
     const QString id = budget_->syncId();
-    auto asking = services->pages().confirm(QStringLiteral("Delete this budget?"),
-                                            ConfirmOptions{QStringLiteral("Transactions are not affected.")});
-    const bool yes = co_await asking;
-    if (!self || !yes) co_return;
-    auto deleting = services->data().deleteRecord(Kind::budgets, id);
-    co_await deleting;
+    auto deleting = confirmDelete(QStringLiteral("Delete this budget?"), QStringLiteral("Transactions are not affected."),
+                                  [services, id] { return services->data().deleteRecord(Kind::budgets, id); });
+    if (!co_await deleting) co_return;
     // The detail page beneath goes too, and so does a budgets page pushed from the menu.
     services->pages().closeToFirstPage();
 }

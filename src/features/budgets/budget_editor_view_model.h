@@ -58,6 +58,9 @@ public:
     // For tests: the page opened on this budget (none: a new one).
     BudgetEditorViewModel(AppServices& services, UiServices& ui, std::optional<Budget> budget,
                           QObject* parent = nullptr);
+    // The tasks behind the save and the delete, for tests that await them.
+    [[nodiscard]] QCoro::Task<> _save() override;
+    [[nodiscard]] QCoro::Task<> _delete() override;
 
     QVariant budgetValue() const;
     void setBudgetValue(const QVariant& value);
@@ -104,19 +107,10 @@ public:
     Q_INVOKABLE void pickDay(const QString& which, const QDate& day);
     // A wallet's syncId, or empty for "All wallets".
     Q_INVOKABLE void pickWallet(const QString& syncId);
-    Q_INVOKABLE void save();
-    Q_INVOKABLE void deleteBudget();
-
-    // The tasks behind save and deleteBudget, for tests that await them.
-    [[nodiscard]] QCoro::Task<> _save();
-    [[nodiscard]] QCoro::Task<> _delete();
-
-    static inline const QDate firstDate{2000, 1, 1};
-    static inline const QDate lastDate{2100, 1, 1};
+    Q_INVOKABLE void deleteBudget() { startDelete(); }
 
 signals:
     void dateRequested(const QString& which, const QDate& initial, const QDate& first, const QDate& last);
-    void done(const QVariant& result);
 
 private:
     void begin() override;

@@ -9,7 +9,6 @@
 #include "features/navigation/ui_services.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace elmaro {
 
@@ -18,36 +17,21 @@ const QUrl editorPage{QStringLiteral("qrc:/qt/qml/Elmaro/BudgetEditor.qml")};
 const QUrl detailPage{QStringLiteral("qrc:/qt/qml/Elmaro/BudgetDetailScreen.qml")};
 } // namespace
 
-BudgetsScreenViewModel::BudgetsScreenViewModel(QObject* parent) : QObject(parent) {
+BudgetsScreenViewModel::BudgetsScreenViewModel(QObject* parent)
+    : PageViewModel(onData | onLookups | onPrivacy | onCurrency, StartAt::begin, parent) {
     cards_ = new BudgetCardsModel(this);
 }
 
 BudgetsScreenViewModel::BudgetsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui) {
+    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent) {
     cards_ = new BudgetCardsModel(this);
     start();
 }
 
 BudgetsScreenViewModel::~BudgetsScreenViewModel() = default;
 
-void BudgetsScreenViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-    if (services_ && ui_) start();
-}
-
-void BudgetsScreenViewModel::componentComplete() {}
-
-void BudgetsScreenViewModel::start() {
-    if (started_) return;
-    started_ = true;
+void BudgetsScreenViewModel::begin() {
     chip_ = SyncChipFeed::attach(*services_, this);
-    connect(&services_->data(), &DataController::changed, this, &BudgetsScreenViewModel::rebuild);
-    connect(&services_->lookups(), &LookupsController::changed, this, &BudgetsScreenViewModel::rebuild);
-    connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &BudgetsScreenViewModel::rebuild);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &BudgetsScreenViewModel::rebuild);
-    rebuild();
     // Once per page, after the page stands: nothing waits for it and it shows nothing.
     QMetaObject::invokeMethod(
         this, [this] { services_->detach(_rollForward()); }, Qt::QueuedConnection);

@@ -7,10 +7,10 @@
 #include "features/budgets/budget_cards_model.h"
 #include "features/budgets/budgets_screen_state.h"
 #include "features/kit/sync_chip_model.h"
+#include "features/navigation/page_view_model.h"
 
 #include <QColor>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -20,9 +20,8 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class BudgetsScreenViewModel : public QObject, public QQmlParserStatus {
+class BudgetsScreenViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool showFinished READ showFinished NOTIFY changed)
     // {value, label} of the two tabs.
@@ -73,9 +72,6 @@ public:
     // The pull past the top.
     Q_INVOKABLE void refresh();
 
-    void classBegin() override;
-    void componentComplete() override;
-
     // The tasks behind the roll-forward and the pull, for tests that await them.
     [[nodiscard]] QCoro::Task<> _rollForward();
     [[nodiscard]] QCoro::Task<> _refresh();
@@ -90,13 +86,10 @@ signals:
     void refreshingChanged();
 
 private:
-    void start();
-    void rebuild();
+    void begin() override;
+    void rebuild() override;
     QString money(double amount, bool compact = false) const;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     bool showFinished_ = false;
     bool refreshing_ = false;
     BudgetLists lists_;

@@ -8,7 +8,6 @@
 #include "features/navigation/ui_services.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 #include <cmath>
 
 namespace elmaro {
@@ -18,21 +17,12 @@ const QUrl editorPage{QStringLiteral("qrc:/qt/qml/Elmaro/DebtEditor.qml")};
 const QString joiner = QStringLiteral(" \u00B7 ");
 } // namespace
 
-DebtDetailViewModel::DebtDetailViewModel(QObject* parent) : QObject(parent) {}
+DebtDetailViewModel::DebtDetailViewModel(QObject* parent)
+    : PageViewModel(onData | onCurrency, StartAt::complete, parent) {}
 
 DebtDetailViewModel::DebtDetailViewModel(AppServices& services, UiServices& ui, const QString& debtId, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui), debtId_(debtId) {
+    : PageViewModel(services, &ui, onData | onCurrency, parent), debtId_(debtId) {
     start();
-}
-
-void DebtDetailViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-}
-
-void DebtDetailViewModel::componentComplete() {
-    if (services_ && ui_) start();
 }
 
 void DebtDetailViewModel::setDebtId(const QString& id) {
@@ -41,16 +31,11 @@ void DebtDetailViewModel::setDebtId(const QString& id) {
     if (started_) rebuild();
 }
 
-void DebtDetailViewModel::start() {
-    if (started_) return;
-    started_ = true;
-    connect(&services_->data(), &DataController::changed, this, &DebtDetailViewModel::rebuild);
+void DebtDetailViewModel::begin() {
     connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, [this] {
         rebuild();
         emit sheetChanged();
     });
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &DebtDetailViewModel::rebuild);
-    rebuild();
 }
 
 QString DebtDetailViewModel::money(double amount) const { return elmaro::money(*ui_->currency(), *ui_->privacy(), amount); }

@@ -8,11 +8,11 @@
 
 #include "features/debts/debt_payment_draft.h"
 #include "features/debts/debt_rules.h"
+#include "features/navigation/page_view_model.h"
 
 #include <QColor>
 #include <QDate>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -23,9 +23,8 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class DebtDetailViewModel : public QObject, public QQmlParserStatus {
+class DebtDetailViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString debtId READ debtId WRITE setDebtId NOTIFY changed)
     Q_PROPERTY(bool found READ found NOTIFY changed)
@@ -118,9 +117,6 @@ public:
     static inline const QDate firstDate{2000, 1, 1};
     static inline const QDate lastDate{2100, 1, 1};
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
     void changed();
     void sheetChanged();
@@ -129,13 +125,10 @@ signals:
     void dateRequested(const QDate& initial, const QDate& first, const QDate& last);
 
 private:
-    void start();
-    void rebuild();
+    void begin() override;
+    void rebuild() override;
     QString money(double amount) const;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     QString debtId_;
     std::optional<Debt> debt_;
     DebtFigures figures_;

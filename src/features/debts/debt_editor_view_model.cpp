@@ -11,7 +11,6 @@
 #include "features/navigation/ui_services.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace elmaro {
 
@@ -28,7 +27,7 @@ DebtEditorViewModel::DebtEditorViewModel(QObject* parent) : EditorViewModel(onDa
 
 DebtEditorViewModel::DebtEditorViewModel(AppServices& services, UiServices& ui, std::optional<Debt> debt, bool lent,
                                          QObject* parent)
-    : EditorViewModel(services, ui, onData | onCurrency, parent), lentParam_(lent), debt_(std::move(debt)) {
+    : EditorViewModel(services, &ui, onData | onCurrency, parent), lentParam_(lent), debt_(std::move(debt)) {
     start();
 }
 
@@ -199,16 +198,6 @@ void DebtEditorViewModel::newPerson() {
     services_->detach(_newPerson());
 }
 
-void DebtEditorViewModel::save() {
-    if (!services_) return;
-    services_->detach(_save());
-}
-
-void DebtEditorViewModel::deleteDebt() {
-    if (!services_ || !debt_) return;
-    services_->detach(_delete());
-}
-
 std::vector<RecordKey> DebtEditorViewModel::deletion(const DataSet& set, const QString& debtSyncId) {
     std::vector<RecordKey> keys;
     const auto& all = set.debtPayments();
@@ -235,31 +224,21 @@ QCoro::Task<> DebtEditorViewModel::_newPerson() {
 }
 
 QCoro::Task<> DebtEditorViewModel::_save() {
-    QPointer<DebtEditorViewModel> self(this);
-    const auto record = state_.saved(*services_->data().state(), debt_ ? std::optional<Record>(debt_->data()) : std::nullopt);
-    if (const QString* message = std::get_if<QString>(&record)) {
-        services_->pages().toast(*message);
-        co_return;
-    }
-    auto saving = services_->data().save(Kind::debts, std::get<Record>(record));
-    const QString id = co_await saving;
-    if (!self) co_return;
-    emit done(id);
+    return saveOrToast(Kind::debts,
+                       state_.saved(*services_->data().state(), debt_ ? std::optional<Record>(debt_->data()) : std::nullopt));
 }
 
 QCoro::Task<> DebtEditorViewModel::_delete() {
-    QPointer<DebtEditorViewModel> self(this);
     if (!debt_) co_return;
     AppServices* services = services_;
     const QString id = debt_->syncId();
-    auto asking = services->pages().confirm(
-        QStringLiteral("Delete ") + debt_->name() + QLatin1Char('?'),
-        ConfirmOptions{QStringLiteral("Its repayments are deleted too and wallet balances change.")});
-    const bool yes = co_await asking;
-    if (!self || !yes) co_return;
-    DataController& data = services->data();
-    auto deleting = data.deleteAll(deletion(*data.state(), id));
-    co_await deleting;
+    auto deleting = confirmDelete(QStringLiteral("Delete ") + debt_->name() + QLatin1Char('?'),
+                                  QStringLiteral("Its repayments are deleted too and wallet balances change."),
+                                  [services, id] {
+                                      DataController& data = services->data();
+                                      return data.deleteAll(deletion(*data.state(), id));
+                                  });
+    if (!co_await deleting) co_return;
     // The detail page beneath goes too, and so does the debts page pushed from the menu.
     services->pages().closeToFirstPage();
 }

@@ -58,6 +58,9 @@ public:
     // For tests: the page opened on this debt (none: a new one on the side `lent`).
     DebtEditorViewModel(AppServices& services, UiServices& ui, std::optional<Debt> debt, bool lent,
                         QObject* parent = nullptr);
+    // The tasks behind the save and the delete, for tests that await them.
+    [[nodiscard]] QCoro::Task<> _save() override;
+    [[nodiscard]] QCoro::Task<> _delete() override;
 
     QVariant debtValue() const;
     void setDebtValue(const QVariant& value);
@@ -101,22 +104,15 @@ public:
     Q_INVOKABLE void pickDay(const QString& which, const QDate& day);
     Q_INVOKABLE void dismissDay(const QString& which) { pickDay(which, QDate()); }
     Q_INVOKABLE void newPerson();
-    Q_INVOKABLE void save();
-    Q_INVOKABLE void deleteDebt();
+    Q_INVOKABLE void deleteDebt() { startDelete(); }
 
     [[nodiscard]] QCoro::Task<> _newPerson();
-    [[nodiscard]] QCoro::Task<> _save();
-    [[nodiscard]] QCoro::Task<> _delete();
 
     // The debt's live payments, then the debt.
     static std::vector<RecordKey> deletion(const DataSet& set, const QString& debtSyncId);
 
-    static inline const QDate firstDate{2000, 1, 1};
-    static inline const QDate lastDate{2100, 1, 1};
-
 signals:
     void dateRequested(const QString& which, const QDate& initial, const QDate& first, const QDate& last);
-    void done(const QVariant& result);
 
 private:
     void begin() override;

@@ -4,8 +4,6 @@
 #include "features/navigation/app_services.h"
 #include "features/navigation/ui_services.h"
 
-#include <QQmlEngine>
-
 namespace elmaro {
 
 namespace {
@@ -13,30 +11,15 @@ const QUrl editorPage{QStringLiteral("qrc:/qt/qml/Elmaro/DebtEditor.qml")};
 const QUrl detailPage{QStringLiteral("qrc:/qt/qml/Elmaro/DebtDetailScreen.qml")};
 } // namespace
 
-DebtsScreenViewModel::DebtsScreenViewModel(QObject* parent) : QObject(parent) { tiles_ = new DebtTilesModel(this); }
+DebtsScreenViewModel::DebtsScreenViewModel(QObject* parent)
+    : PageViewModel(onData | onPrivacy | onCurrency, StartAt::begin, parent) {
+    tiles_ = new DebtTilesModel(this);
+}
 
 DebtsScreenViewModel::DebtsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui) {
+    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent) {
     tiles_ = new DebtTilesModel(this);
     start();
-}
-
-void DebtsScreenViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-    if (services_ && ui_) start();
-}
-
-void DebtsScreenViewModel::componentComplete() {}
-
-void DebtsScreenViewModel::start() {
-    if (started_) return;
-    started_ = true;
-    connect(&services_->data(), &DataController::changed, this, &DebtsScreenViewModel::rebuild);
-    connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &DebtsScreenViewModel::rebuild);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &DebtsScreenViewModel::rebuild);
-    rebuild();
 }
 
 QString DebtsScreenViewModel::money(double amount, bool compact) const {

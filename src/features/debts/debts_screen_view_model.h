@@ -5,9 +5,9 @@
 // start on "You owe" and Open each time the page opens.
 
 #include "features/debts/debt_tiles_model.h"
+#include "features/navigation/page_view_model.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,9 +16,8 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class DebtsScreenViewModel : public QObject, public QQmlParserStatus {
+class DebtsScreenViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool lentSide READ lentSide NOTIFY changed)
     Q_PROPERTY(bool showSettled READ showSettled NOTIFY changed)
@@ -54,20 +53,13 @@ public:
     Q_INVOKABLE void openTile(int row);
     Q_INVOKABLE void create();
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
     void changed();
 
 private:
-    void start();
-    void rebuild();
+    void rebuild() override;
     QString money(double amount, bool compact = false) const;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     bool lentSide_ = false;
     bool showSettled_ = false;
     DebtLists lists_;

@@ -7,9 +7,6 @@
 #include "features/navigation/app_services.h"
 #include "features/navigation/ui_services.h"
 
-#include <QPointer>
-#include <QQmlEngine>
-
 namespace elmaro {
 
 namespace {
@@ -21,7 +18,7 @@ EventEditorViewModel::EventEditorViewModel(QObject* parent) : EditorViewModel(on
 
 EventEditorViewModel::EventEditorViewModel(AppServices& services, UiServices& ui, std::optional<MoneyEvent> event,
                                            QObject* parent)
-    : EditorViewModel(services, ui, onCurrency, parent), event_(std::move(event)) {
+    : EditorViewModel(services, &ui, onCurrency, parent), event_(std::move(event)) {
     start();
 }
 
@@ -97,16 +94,6 @@ void EventEditorViewModel::pickDay(const QString& which, const QDate& day) {
     emit changed();
 }
 
-void EventEditorViewModel::save() {
-    if (!services_) return;
-    services_->detach(_save());
-}
-
-void EventEditorViewModel::deleteEvent() {
-    if (!services_ || !event_) return;
-    services_->detach(_delete());
-}
-
 std::vector<Record> EventEditorViewModel::untagged(const DataSet& set, const QString& eventSyncId) {
     std::vector<Record> out;
     const QByteArray id = eventSyncId.toUtf8();
@@ -125,37 +112,20 @@ std::vector<Record> EventEditorViewModel::untagged(const DataSet& set, const QSt
 }
 
 QCoro::Task<> EventEditorViewModel::_save() {
-    QPointer<EventEditorViewModel> self(this);
-    const auto record = state_.saved(event_ ? std::optional<Record>(event_->data()) : std::nullopt);
-    if (const QString* message = std::get_if<QString>(&record)) {
-        services_->pages().toast(*message);
-        co_return;
-    }
-    auto saving = services_->data().save(Kind::events, std::get<Record>(record));
-    const QString id = co_await saving;
-    if (!self) co_return;
-    emit done(id);
+    return saveOrToast(Kind::events, state_.saved(event_ ? std::optional<Record>(event_->data()) : std::nullopt));
 }
 
 QCoro::Task<> EventEditorViewModel::_delete() {
-    QPointer<EventEditorViewModel> self(this);
     if (!event_) co_return;
     AppServices* services = services_;
     const QString id = event_->syncId();
-    auto asking = services->pages().confirm(QStringLiteral("Delete %1?").arg(event_->name()),
-                                            ConfirmOptions{QStringLiteral("Its transactions are kept, just untagged.")});
-    const bool yes = co_await asking;
-    if (!self || !yes) co_return;
-    DataController& data = services->data();
-    std::vector<RecordChange> changes;
-    for (Record& r : untagged(*data.state(), id)) changes.push_back({Kind::transactions, std::move(r)});
-    if (!changes.empty()) {
-        auto untagging = data.saveAll(std::move(changes));
-        co_await untagging;
-    }
-    auto deleting = data.deleteRecord(Kind::events, id);
-    co_await deleting;
-    if (!self) co_return;
+    auto deleting = confirmDelete(QStringLiteral("Delete %1?").arg(event_->name()),
+                                  QStringLiteral("Its transactions are kept, just untagged."),
+                                  [services, id] {
+                                      DataController& data = services->data();
+                                      return untagThenDelete(data, untagged(*data.state(), id), Kind::events, id);
+                                  });
+    if (!co_await deleting) co_return;
     emit done(QVariant());
 }
 

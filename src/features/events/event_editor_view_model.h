@@ -42,6 +42,9 @@ public:
     explicit EventEditorViewModel(QObject* parent = nullptr);
     // For tests: the page opened on this event (none: a new one).
     EventEditorViewModel(AppServices& services, UiServices& ui, std::optional<MoneyEvent> event, QObject* parent = nullptr);
+    // The tasks behind the save and the delete, for tests that await them.
+    [[nodiscard]] QCoro::Task<> _save() override;
+    [[nodiscard]] QCoro::Task<> _delete() override;
 
     QVariant eventValue() const;
     void setEventValue(const QVariant& value);
@@ -70,21 +73,13 @@ public:
     Q_INVOKABLE void pickEnd();
     Q_INVOKABLE void pickDay(const QString& which, const QDate& day);
     Q_INVOKABLE void dismissDay(const QString& which) { pickDay(which, QDate()); }
-    Q_INVOKABLE void save();
-    Q_INVOKABLE void deleteEvent();
-
-    [[nodiscard]] QCoro::Task<> _save();
-    [[nodiscard]] QCoro::Task<> _delete();
+    Q_INVOKABLE void deleteEvent() { startDelete(); }
 
     // Copies of the live transactions tagged with the event, with "eventSyncId" set to null.
     static std::vector<Record> untagged(const DataSet& set, const QString& eventSyncId);
 
-    static inline const QDate firstDate{2000, 1, 1};
-    static inline const QDate lastDate{2100, 1, 1};
-
 signals:
     void dateRequested(const QString& which, const QDate& initial, const QDate& first, const QDate& last);
-    void done(const QVariant& result);
 
 private:
     void begin() override;

@@ -5,8 +5,6 @@
 #include "features/navigation/app_services.h"
 #include "features/navigation/ui_services.h"
 
-#include <QQmlEngine>
-
 namespace elmaro {
 
 namespace {
@@ -14,32 +12,15 @@ const QUrl editorPage{QStringLiteral("qrc:/qt/qml/Elmaro/EventEditor.qml")};
 const QUrl transactionsPage{QStringLiteral("qrc:/qt/qml/Elmaro/TransactionsScreen.qml")};
 } // namespace
 
-EventsScreenViewModel::EventsScreenViewModel(QObject* parent) : QObject(parent) {
+EventsScreenViewModel::EventsScreenViewModel(QObject* parent)
+    : PageViewModel(onData | onPrivacy | onCurrency, StartAt::begin, parent) {
     cards_ = new EventCardsModel(this);
 }
 
 EventsScreenViewModel::EventsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui) {
+    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent) {
     cards_ = new EventCardsModel(this);
     start();
-}
-
-void EventsScreenViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-    if (services_ && ui_) start();
-}
-
-void EventsScreenViewModel::componentComplete() {}
-
-void EventsScreenViewModel::start() {
-    if (started_) return;
-    started_ = true;
-    connect(&services_->data(), &DataController::changed, this, &EventsScreenViewModel::rebuild);
-    connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &EventsScreenViewModel::rebuild);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &EventsScreenViewModel::rebuild);
-    rebuild();
 }
 
 void EventsScreenViewModel::rebuild() {

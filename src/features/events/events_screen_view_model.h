@@ -5,9 +5,9 @@
 
 #include "features/events/event_cards_model.h"
 #include "features/events/event_tile.h"
+#include "features/navigation/page_view_model.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 namespace elmaro {
@@ -15,9 +15,8 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class EventsScreenViewModel : public QObject, public QQmlParserStatus {
+class EventsScreenViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(elmaro::EventCardsModel* cards READ cards CONSTANT)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
@@ -34,9 +33,6 @@ public:
     Q_INVOKABLE void edit(int row);
     Q_INVOKABLE void create();
 
-    void classBegin() override;
-    void componentComplete() override;
-
     static inline const QString emptyTitle = QStringLiteral("No events");
     static inline const QString emptyMessage =
         QStringLiteral("Create one for a trip, a wedding or a project and tag its transactions to see the total.");
@@ -45,13 +41,9 @@ signals:
     void changed();
 
 private:
-    void start();
-    void rebuild();
+    void rebuild() override;
     const MoneyEvent* eventAt(int row) const;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     QList<MoneyEvent> shown_;
     EventCardsModel* cards_ = nullptr;
 };

@@ -14,7 +14,6 @@
 #include "features/theme/color_from_hex.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace elmaro {
 
@@ -26,36 +25,18 @@ QVariantMap fact(const QString& icon, const QString& title, const QString& subti
 }
 } // namespace
 
-GoalDetailViewModel::GoalDetailViewModel(QObject* parent) : QObject(parent) {}
+GoalDetailViewModel::GoalDetailViewModel(QObject* parent)
+    : PageViewModel(onData | onPrivacy | onCurrency, StartAt::complete, parent) {}
 
 GoalDetailViewModel::GoalDetailViewModel(AppServices& services, UiServices& ui, const QString& goalId, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui), goalId_(goalId) {
+    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent), goalId_(goalId) {
     start();
-}
-
-void GoalDetailViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-}
-
-void GoalDetailViewModel::componentComplete() {
-    if (services_ && ui_) start();
 }
 
 void GoalDetailViewModel::setGoalId(const QString& id) {
     if (id == goalId_) return;
     goalId_ = id;
     if (started_) rebuild();
-}
-
-void GoalDetailViewModel::start() {
-    if (started_) return;
-    started_ = true;
-    connect(&services_->data(), &DataController::changed, this, &GoalDetailViewModel::rebuild);
-    connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &GoalDetailViewModel::rebuild);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &GoalDetailViewModel::rebuild);
-    rebuild();
 }
 
 QString GoalDetailViewModel::percentText() const { return elmaro::goalPercentText(progress_); }

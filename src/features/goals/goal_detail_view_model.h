@@ -4,9 +4,10 @@
 // switch; "Goal deleted" once the goal is gone. "Change cover" saves the sheet's choice at once; the
 // add-money sheet and the history's delete go through the page (sheetRequested, confirm).
 
+#include "features/navigation/page_view_model.h"
+
 #include <QColor>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -16,9 +17,8 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class GoalDetailViewModel : public QObject, public QQmlParserStatus {
+class GoalDetailViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString goalId READ goalId WRITE setGoalId NOTIFY changed)
     Q_PROPERTY(bool found READ found NOTIFY changed)
@@ -73,21 +73,14 @@ public:
     [[nodiscard]] QCoro::Task<> _finishSheet(bool withdraw, QString amount, QString note);
     [[nodiscard]] QCoro::Task<> _deleteEntry(QString syncId);
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
     void changed();
     void coverRequested(const QString& current);
     void sheetRequested(const QString& title, const QString& action, bool withdraw);
 
 private:
-    void start();
-    void rebuild();
+    void rebuild() override;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     QString goalId_;
     bool found_ = false;
     QString name_, cover_, colorHex_, icon_, savedLine_;

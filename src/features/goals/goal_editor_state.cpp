@@ -38,7 +38,7 @@ void GoalEditorState::setCover(const QString& value) {
     else _cover = value;
 }
 
-std::variant<std::vector<RecordChange>, QString> GoalEditorState::saved(const std::optional<Record>& stored,
+std::variant<QString, std::vector<RecordChange>> GoalEditorState::saved(const std::optional<Record>& stored,
                                                                           const QString& newId,
                                                                           const QDateTime& now) const {
     const QString name = _name.trimmed();

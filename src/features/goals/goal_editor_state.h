@@ -42,7 +42,7 @@ struct GoalEditorState {
 
     // The batch to save over `stored` (none for a new goal, whose id is `newId`), or the message that stops
     // the save. A new goal's starting amount above 0 adds its contribution dated `now`.
-    std::variant<std::vector<RecordChange>, QString> saved(const std::optional<Record>& stored, const QString& newId,
+    std::variant<QString, std::vector<RecordChange>> saved(const std::optional<Record>& stored, const QString& newId,
                                                            const QDateTime& now) const;
 };
 

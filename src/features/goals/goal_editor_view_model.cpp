@@ -8,16 +8,13 @@
 #include "features/navigation/app_services.h"
 #include "features/navigation/ui_services.h"
 
-#include <QPointer>
-#include <QQmlEngine>
-
 namespace elmaro {
 
 GoalEditorViewModel::GoalEditorViewModel(QObject* parent) : EditorViewModel(onData | onLookups | onCurrency, parent) {}
 
 GoalEditorViewModel::GoalEditorViewModel(AppServices& services, UiServices& ui, std::optional<Goal> goal,
                                          QObject* parent)
-    : EditorViewModel(services, ui, onData | onLookups | onCurrency, parent), goal_(std::move(goal)) {
+    : EditorViewModel(services, &ui, onData | onLookups | onCurrency, parent), goal_(std::move(goal)) {
     start();
 }
 
@@ -136,44 +133,21 @@ void GoalEditorViewModel::pickWallet(const QString& syncId) {
     emit changed();
 }
 
-void GoalEditorViewModel::save() {
-    if (!services_) return;
-    services_->detach(_save());
-}
-
-void GoalEditorViewModel::deleteGoal() {
-    if (!services_ || !goal_) return;
-    services_->detach(_delete());
-}
-
 QCoro::Task<> GoalEditorViewModel::_save() {
-    QPointer<GoalEditorViewModel> self(this);
     const QString id = goal_ ? goal_->syncId() : newSyncId();
-    auto batch = state_.saved(goal_ ? std::optional<Record>(goal_->data()) : std::nullopt, id,
-                              services_->clock().now());
-    if (const QString* message = std::get_if<QString>(&batch)) {
-        services_->pages().toast(*message);
-        co_return;
-    }
-    auto saving = services_->data().saveAll(std::move(std::get<std::vector<RecordChange>>(batch)));
-    co_await saving;
-    if (!self) co_return;
-    emit done(id);
+    return saveOrToast(id, state_.saved(goal_ ? std::optional<Record>(goal_->data()) : std::nullopt, id,
+                                        services_->clock().now()));
 }
 
 QCoro::Task<> GoalEditorViewModel::_delete() {
-    QPointer<GoalEditorViewModel> self(this);
     if (!goal_) co_return;
     AppServices* services = services_;
     const DataSet::Ptr set = services->data().state();
     const QString id = goal_->syncId();
-    auto asking = services->pages().confirm(QStringLiteral("Delete ") + goal_->name() + QStringLiteral("?"),
-                                            ConfirmOptions{QStringLiteral("Its history is deleted too.")});
-    const bool yes = co_await asking;
-    if (!self || !yes) co_return;
-    auto deleting = services->data().deleteAll(goalDeletion(*set, id));
-    co_await deleting;
-    if (!self) co_return;
+    auto deleting = confirmDelete(QStringLiteral("Delete ") + goal_->name() + QStringLiteral("?"),
+                                  QStringLiteral("Its history is deleted too."),
+                                  [services, set, id] { return services->data().deleteAll(goalDeletion(*set, id)); });
+    if (!co_await deleting) co_return;
     services->pages().closeToFirstPage();
 }
 

@@ -51,6 +51,9 @@ public:
     explicit GoalEditorViewModel(QObject* parent = nullptr);
     // For tests: the page opened on this goal (none: a new one).
     GoalEditorViewModel(AppServices& services, UiServices& ui, std::optional<Goal> goal, QObject* parent = nullptr);
+    // The tasks behind the save and the delete, for tests that await them.
+    [[nodiscard]] QCoro::Task<> _save() override;
+    [[nodiscard]] QCoro::Task<> _delete() override;
 
     QVariant goalValue() const;
     void setGoalValue(const QVariant& value);
@@ -93,18 +96,10 @@ public:
     Q_INVOKABLE void pickPriority(const QString& value);
     // A wallet's syncId, or empty for "—".
     Q_INVOKABLE void pickWallet(const QString& syncId);
-    Q_INVOKABLE void save();
-    Q_INVOKABLE void deleteGoal();
-
-    [[nodiscard]] QCoro::Task<> _save();
-    [[nodiscard]] QCoro::Task<> _delete();
-
-    static inline const QDate firstDate{2000, 1, 1};
-    static inline const QDate lastDate{2100, 1, 1};
+    Q_INVOKABLE void deleteGoal() { startDelete(); }
 
 signals:
     void dateRequested(const QDate& initial, const QDate& first, const QDate& last);
-    void done(const QVariant& result);
 
 private:
     void begin() override;

@@ -6,7 +6,6 @@
 #include "features/navigation/ui_services.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace elmaro {
 
@@ -15,30 +14,15 @@ const QUrl editorPage{QStringLiteral("qrc:/qt/qml/Elmaro/GoalEditor.qml")};
 const QUrl detailPage{QStringLiteral("qrc:/qt/qml/Elmaro/GoalDetailScreen.qml")};
 } // namespace
 
-GoalsScreenViewModel::GoalsScreenViewModel(QObject* parent) : QObject(parent) { cards_ = new GoalCardsModel(this); }
+GoalsScreenViewModel::GoalsScreenViewModel(QObject* parent)
+    : PageViewModel(onData | onPrivacy | onCurrency, StartAt::begin, parent) {
+    cards_ = new GoalCardsModel(this);
+}
 
 GoalsScreenViewModel::GoalsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui) {
+    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent) {
     cards_ = new GoalCardsModel(this);
     start();
-}
-
-void GoalsScreenViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-    if (services_ && ui_) start();
-}
-
-void GoalsScreenViewModel::componentComplete() {}
-
-void GoalsScreenViewModel::start() {
-    if (started_) return;
-    started_ = true;
-    connect(&services_->data(), &DataController::changed, this, &GoalsScreenViewModel::rebuild);
-    connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &GoalsScreenViewModel::rebuild);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &GoalsScreenViewModel::rebuild);
-    rebuild();
 }
 
 QString GoalsScreenViewModel::money(double amount, bool compact) const {

@@ -6,9 +6,9 @@
 
 #include "features/goals/goal_cards_model.h"
 #include "features/goals/goal_rules.h"
+#include "features/navigation/page_view_model.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -18,9 +18,8 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class GoalsScreenViewModel : public QObject, public QQmlParserStatus {
+class GoalsScreenViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool showReached READ showReached NOTIFY changed)
     Q_PROPERTY(QVariantList segments READ segments NOTIFY changed)
@@ -60,9 +59,6 @@ public:
 
     [[nodiscard]] QCoro::Task<> _finishSheet(QString goalId, bool withdraw, QString amount, QString note);
 
-    void classBegin() override;
-    void componentComplete() override;
-
     static inline const QString emptyActiveTitle = QStringLiteral("No goals yet");
     static inline const QString emptyActiveMessage =
         QStringLiteral("An emergency fund, a laptop, a trip\u2026 set a target and add to it as you save.");
@@ -73,13 +69,9 @@ signals:
     void sheetRequested(const QString& goalId, const QString& title, const QString& action, bool withdraw);
 
 private:
-    void start();
-    void rebuild();
+    void rebuild() override;
     QString money(double amount, bool compact = false) const;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     bool showReached_ = false;
     GoalLists lists_;
     GoalCardsModel* cards_ = nullptr;

@@ -11,7 +11,6 @@
 #include "features/wallets/wallet_pages.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace elmaro {
 
@@ -28,32 +27,21 @@ QVariantList numbers(const QList<double>& values) {
 }
 } // namespace
 
-HomeScreenViewModel::HomeScreenViewModel(QObject* parent) : QObject(parent) {}
+HomeScreenViewModel::HomeScreenViewModel(QObject* parent)
+    : PageViewModel(onData | onLookups, StartAt::begin, parent) {}
 
 HomeScreenViewModel::HomeScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui) {
+    : PageViewModel(services, &ui, onData | onLookups, parent) {
     start();
 }
 
 HomeScreenViewModel::~HomeScreenViewModel() = default;
 
-void HomeScreenViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-    if (services_ && ui_) start();
-}
-
-void HomeScreenViewModel::start() {
-    if (started_) return;
-    started_ = true;
+void HomeScreenViewModel::begin() {
     chip_ = SyncChipFeed::attach(*services_, this);
-    connect(&services_->data(), &DataController::changed, this, &HomeScreenViewModel::rebuild);
     connect(&services_->me(), &MeProvider::changed, this, &HomeScreenViewModel::rebuild);
-    connect(&services_->lookups(), &LookupsController::changed, this, &HomeScreenViewModel::rebuild);
     connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &HomeScreenViewModel::moneyChanged);
     connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &HomeScreenViewModel::moneyChanged);
-    rebuild();
 }
 
 bool HomeScreenViewModel::hidden() const { return ui_ && ui_->privacy()->hidden(); }

@@ -7,9 +7,9 @@
 
 #include "features/home/home_figures.h"
 #include "features/kit/sync_chip_model.h"
+#include "features/navigation/page_view_model.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -20,9 +20,8 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class HomeScreenViewModel : public QObject, public QQmlParserStatus {
+class HomeScreenViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     // {greeting, bills, initials}
@@ -91,9 +90,6 @@ public:
     // The pull past the top: a synchronisation whose message is toasted while the page stands.
     Q_INVOKABLE void refresh();
 
-    void classBegin() override;
-    void componentComplete() override {}
-
     [[nodiscard]] QCoro::Task<> _refresh();
 
 signals:
@@ -110,8 +106,8 @@ signals:
     void refreshingChanged();
 
 private:
-    void start();
-    void rebuild();
+    void begin() override;
+    void rebuild() override;
     void rebuildTop();
     void moneyChanged();
     QString money(double amount, bool compact = false) const;
@@ -120,9 +116,6 @@ private:
     bool hidden() const;
     void open(const QUrl& page, const QVariantMap& properties = {}, bool fullscreen = false);
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     bool loaded_ = false;
     bool refreshing_ = false;
     bool spent_ = true;

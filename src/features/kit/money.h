@@ -1,8 +1,8 @@
 #pragma once
 // The display text of an amount on every screen: in the display currency, honouring the hide-amounts switch.
 
-#include "features/kit/currency_provider.h"
-#include "features/kit/privacy_controller.h"
+#include "features/navigation/currency_provider.h"
+#include "features/navigation/privacy_controller.h"
 
 #include <QString>
 

@@ -11,7 +11,6 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QQmlEngine>
 #include <QUrl>
 #include <cmath>
 
@@ -44,30 +43,12 @@ std::optional<QString> MessageTileViewModel::kindLabel(const QString& kind) {
     return *it;
 }
 
-MessageTileViewModel::MessageTileViewModel(QObject* parent) : QObject(parent) {}
+MessageTileViewModel::MessageTileViewModel(QObject* parent)
+    : PageViewModel(onData | onPrivacy | onCurrency, StartAt::complete, parent) {}
 
 MessageTileViewModel::MessageTileViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui) {
+    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent) {
     start();
-}
-
-void MessageTileViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-}
-
-void MessageTileViewModel::componentComplete() {
-    if (services_ && ui_) start();
-}
-
-void MessageTileViewModel::start() {
-    if (started_) return;
-    started_ = true;
-    connect(&services_->data(), &DataController::changed, this, &MessageTileViewModel::rebuild);
-    connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &MessageTileViewModel::rebuild);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &MessageTileViewModel::rebuild);
-    rebuild();
 }
 
 void MessageTileViewModel::setSyncId(const QString& id) {

@@ -5,11 +5,11 @@
 // wallet sheet, the category picker and the editor.
 
 #include "data/models/pending_message.h"
+#include "features/navigation/page_view_model.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -20,9 +20,8 @@ class AppServices;
 class DataSet;
 class UiServices;
 
-class MessageTileViewModel : public QObject, public QQmlParserStatus {
+class MessageTileViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString syncId READ syncId WRITE setSyncId NOTIFY syncIdChanged)
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
@@ -109,9 +108,6 @@ public:
     [[nodiscard]] QCoro::Task<> pickCategory();
     [[nodiscard]] QCoro::Task<> update(QVariantMap changes);
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
     void syncIdChanged();
     void tabChanged();
@@ -125,13 +121,9 @@ private:
         int sign = 0;
         bool transfer = false, walletAmber = false, categoryAmber = false, posted = false, ready = false;
     };
-    void start();
-    void rebuild();
+    void rebuild() override;
     View viewOf(const PendingMessage& m, const DataSet& set) const;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     QString syncId_;
     QString tab_;
     std::optional<PendingMessage> message_;

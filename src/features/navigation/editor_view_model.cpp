@@ -1,40 +1,72 @@
 #include "features/navigation/editor_view_model.h"
 
+#include "core/json/record.h"
+#include "data/models/kind.h"
 #include "data/store/data_controller.h"
-#include "data/sync/lookups_controller.h"
 #include "features/navigation/app_services.h"
-#include "features/navigation/ui_services.h"
 
-#include <QQmlEngine>
+#include <QPointer>
 
 namespace elmaro {
 
-EditorViewModel::EditorViewModel(int redraws, QObject* parent) : QObject(parent), redraws_(redraws) {}
+EditorViewModel::EditorViewModel(int redraws, QObject* parent) : PageViewModel(redraws, StartAt::complete, parent) {}
 
-EditorViewModel::EditorViewModel(AppServices& services, UiServices& ui, int redraws, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui), redraws_(redraws) {}
+EditorViewModel::EditorViewModel(AppServices& services, UiServices* ui, int redraws, QObject* parent)
+    : PageViewModel(services, ui, redraws, parent) {}
 
-void EditorViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
+void EditorViewModel::save() {
+    if (services_) services_->detach(_save());
 }
 
-void EditorViewModel::componentComplete() {
-    if (services_ && ui_) start();
+void EditorViewModel::startDelete() {
+    if (services_) services_->detach(_delete());
 }
 
-void EditorViewModel::start() {
-    if (started_) return;
-    started_ = true;
-    begin();
-    auto redraw = [this] { emit changed(); };
-    if (redraws_ & onData) connect(&services_->data(), &DataController::changed, this, redraw);
-    if (redraws_ & onLookups) connect(&services_->lookups(), &LookupsController::changed, this, redraw);
-    if (redraws_ & onPrivacy) connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, redraw);
-    if (redraws_ & onCurrency) connect(ui_->currency(), &CurrencyProvider::codeChanged, this, redraw);
-    emit startedChanged();
-    emit changed();
+QCoro::Task<> EditorViewModel::saveOrToast(QString kind, std::variant<QString, Record> checked) {
+    QPointer<EditorViewModel> self(this);
+    if (const QString* message = std::get_if<QString>(&checked)) {
+        services_->pages().toast(*message);
+        co_return;
+    }
+    auto saving = services_->data().save(kind, std::get<Record>(std::move(checked)));
+    const QString id = co_await saving;
+    if (!self) co_return;
+    emit done(id);
+}
+
+QCoro::Task<> EditorViewModel::saveOrToast(QString id, std::variant<QString, std::vector<RecordChange>> checked) {
+    QPointer<EditorViewModel> self(this);
+    if (const QString* message = std::get_if<QString>(&checked)) {
+        services_->pages().toast(*message);
+        co_return;
+    }
+    auto saving = services_->data().saveAll(std::get<std::vector<RecordChange>>(std::move(checked)));
+    co_await saving;
+    if (!self) co_return;
+    emit done(id);
+}
+
+QCoro::Task<bool> EditorViewModel::confirmDelete(QString question, QString message,
+                                                 std::function<QCoro::Task<>()> deleting) {
+    QPointer<EditorViewModel> self(this);
+    auto asking = services_->pages().confirm(std::move(question), ConfirmOptions{std::move(message)});
+    const bool yes = co_await asking;
+    if (!self || !yes) co_return false;
+    auto running = deleting();
+    co_await running;
+    co_return bool(self);
+}
+
+QCoro::Task<> EditorViewModel::untagThenDelete(DataController& data, std::vector<Record> untagged, QString kind,
+                                               QString id) {
+    std::vector<RecordChange> changes;
+    for (Record& r : untagged) changes.push_back({Kind::transactions, std::move(r)});
+    if (!changes.empty()) {
+        auto untagging = data.saveAll(std::move(changes));
+        co_await untagging;
+    }
+    auto deleting = data.deleteRecord(std::move(kind), std::move(id));
+    co_await deleting;
 }
 
 } // namespace elmaro

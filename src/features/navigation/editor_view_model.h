@@ -1,46 +1,68 @@
 #pragma once
-// What every editor page's view model shares: the application's services, found when QML makes it or
-// handed over by a test; one start once the page's parameters are in (its fields take their start values
-// then, and never again); and a redraw (`changed`) whenever a source the page shows changes.
+// What every editor page's view model shares: a page (services, one start once the page's parameters are
+// in, when its fields take their start values and never again) redrawn through `changed`; the save that
+// toasts the refusal or writes and closes the page through `done`; and the delete behind its confirm.
 
-#include <QObject>
-#include <QQmlParserStatus>
+#include "features/navigation/page_view_model.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <qcoro/qcorotask.h>
+#include <variant>
+#include <vector>
 
 namespace elmaro {
 
-class AppServices;
-class UiServices;
+class DataController;
+class Record;
+struct RecordChange;
 
-class EditorViewModel : public QObject, public QQmlParserStatus {
+class EditorViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
 
 public:
-    // The sources whose changes redraw the page.
-    enum Redraw { onData = 1, onLookups = 2, onPrivacy = 4, onCurrency = 8 };
+    Q_INVOKABLE void save();
 
-    void classBegin() override;
-    void componentComplete() override;
+    // The tasks behind the save and the delete, for tests that await them.
+    [[nodiscard]] virtual QCoro::Task<> _save() = 0;
+    [[nodiscard]] virtual QCoro::Task<> _delete() = 0;
+
+    // The range every date dialog of an editor offers.
+    static inline const QDate firstDate{2000, 1, 1};
+    static inline const QDate lastDate{2100, 1, 1};
 
 signals:
-    void startedChanged();
     void changed();
+    // The page closes: with the saved record's id, or with nothing after a delete.
+    void done(const QVariant& result);
 
 protected:
     EditorViewModel(int redraws, QObject* parent);
-    // For tests; the subclass's constructor calls start() once its own members are set.
-    EditorViewModel(AppServices& services, UiServices& ui, int redraws, QObject* parent);
+    EditorViewModel(AppServices& services, UiServices* ui, int redraws, QObject* parent);
 
-    void start();
     // The fields' start values, taken once.
-    virtual void begin() = 0;
+    void begin() override = 0;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
+    // The page's delete action: the task runs on, also once the page has gone.
+    void startDelete();
+
+    // Toasts the check's message, or saves the record and, if the page is still there, closes it with the id.
+    [[nodiscard]] QCoro::Task<> saveOrToast(QString kind, std::variant<QString, Record> checked);
+    // The same for a batch whose main record's id is known before it is written.
+    [[nodiscard]] QCoro::Task<> saveOrToast(QString id, std::variant<QString, std::vector<RecordChange>> checked);
+    // Asks `question` and, on yes, runs the delete that `deleting` starts. False when the answer is no or
+    // when the page has gone by then: nothing of the page may be touched after that.
+    [[nodiscard]] QCoro::Task<bool> confirmDelete(QString question, QString message,
+                                                  std::function<QCoro::Task<>()> deleting);
+    // One batch that clears the record's tag from the transactions (given as they are to be saved), then
+    // the delete of the record.
+    [[nodiscard]] static QCoro::Task<> untagThenDelete(DataController& data, std::vector<Record> untagged, QString kind,
+                                                       QString id);
 
 private:
-    int redraws_;
+    void rebuild() override { emit changed(); }
 };
 
 } // namespace elmaro

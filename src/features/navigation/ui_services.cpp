@@ -1,7 +1,5 @@
 #include "features/navigation/ui_services.h"
 
-#include "features/goals/goal_cover_provider.h"
-
 #include <QCoro/QCoroQml>
 #include <QQmlEngine>
 
@@ -18,8 +16,6 @@ void UiServices::attachTo(QQmlEngine& engine) {
     QCoro::Qml::registerTypes();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setProperty(engineProperty, QVariant::fromValue(static_cast<QObject*>(this)));
-    // The pictures of goal covers, decoded off the interface thread; the engine owns the provider.
-    if (!engine.imageProvider(GoalCoverProvider::name)) engine.addImageProvider(GoalCoverProvider::name, new GoalCoverProvider);
     for (QObject* service : {static_cast<QObject*>(this), static_cast<QObject*>(&pages_),
                              static_cast<QObject*>(&privacy_), static_cast<QObject*>(&currency_)})
         QQmlEngine::setObjectOwnership(service, QQmlEngine::CppOwnership);

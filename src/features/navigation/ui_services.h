@@ -3,9 +3,9 @@
 // switch and the display currency. The composition root owns them and attaches them to each QML engine
 // before it loads anything.
 
-#include "features/kit/currency_provider.h"
+#include "features/navigation/currency_provider.h"
 #include "features/navigation/page_host.h"
-#include "features/kit/privacy_controller.h"
+#include "features/navigation/privacy_controller.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -4,8 +4,8 @@
 // switch rewrites the bodies from the kept drafts.
 
 #include "data/store/data_set.h"
-#include "features/kit/currency_provider.h"
-#include "features/kit/privacy_controller.h"
+#include "features/navigation/currency_provider.h"
+#include "features/navigation/privacy_controller.h"
 #include "features/notices/notices_builder.h"
 
 #include <QObject>

@@ -3,10 +3,10 @@
 // one check, and the delete: refused while any debt names the person, else one batch that untags the
 // person's transactions and then the delete of the person. The page closes through `done`.
 
+#include "features/navigation/editor_view_model.h"
 #include "features/people/people_rules.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -16,9 +16,8 @@ namespace elmaro {
 
 class AppServices;
 
-class PersonEditorViewModel : public QObject, public QQmlParserStatus {
+class PersonEditorViewModel : public EditorViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The page's parameter, read once when it is complete: the person to edit, or nothing for a new one.
     Q_PROPERTY(QVariant person READ personValue WRITE setPersonValue)
@@ -33,6 +32,9 @@ public:
     explicit PersonEditorViewModel(QObject* parent = nullptr);
     // For tests: the page opened on this person (none: a new one).
     PersonEditorViewModel(AppServices& services, std::optional<Person> person, QObject* parent = nullptr);
+    // The tasks behind the save and the delete, for tests that await them.
+    [[nodiscard]] QCoro::Task<> _save() override;
+    [[nodiscard]] QCoro::Task<> _delete() override;
 
     QVariant personValue() const;
     void setPersonValue(const QVariant& value);
@@ -48,26 +50,12 @@ public:
     QString note() const { return state_._note; }
     void setNote(const QString& text);
 
-    Q_INVOKABLE void save();
-    Q_INVOKABLE void deletePerson();
-
-    [[nodiscard]] QCoro::Task<> _save();
-    [[nodiscard]] QCoro::Task<> _delete();
-
-    void classBegin() override;
-    void componentComplete() override;
-
-signals:
-    void startedChanged();
-    void changed();
-    void done(const QVariant& result);
+    Q_INVOKABLE void deletePerson() { startDelete(); }
 
 private:
-    void start();
+    void begin() override;
     void set(QString& field, const QString& text);
 
-    AppServices* services_ = nullptr;
-    bool started_ = false;
     std::optional<Person> person_;
     PersonEditorState state_;
 };

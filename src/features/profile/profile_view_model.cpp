@@ -11,7 +11,6 @@
 #include "features/theme/app_colors.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 #include <QTimer>
 #include <qcoro/qcorosignal.h>
 
@@ -46,23 +45,17 @@ const MenuRow menu[] = {
 
 } // namespace
 
-ProfileViewModel::ProfileViewModel(QObject* parent) : QObject(parent) {}
+ProfileViewModel::ProfileViewModel(QObject* parent)
+    : PageViewModel(onData | onLookups | onPrivacy, StartAt::begin, parent) {}
 
 ProfileViewModel::ProfileViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui) {
+    : PageViewModel(services, &ui, onData | onLookups | onPrivacy, parent) {
     start();
 }
 
 ProfileViewModel::~ProfileViewModel() = default;
 
-void ProfileViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-    if (services_ && ui_) start();
-}
-
-void ProfileViewModel::start() {
+void ProfileViewModel::begin() {
     chip_ = SyncChipFeed::attach(*services_, this);
     auto rebuild = [this] { emit changed(); };
     connect(&services_->me(), &MeProvider::changed, this, rebuild);
@@ -71,10 +64,7 @@ void ProfileViewModel::start() {
         emit changed();
     });
     connect(&services_->settings(), &AppSettingsController::changed, this, rebuild);
-    connect(&services_->data(), &DataController::changed, this, rebuild);
     connect(&services_->sync(), &SyncController::statusChanged, this, rebuild);
-    connect(&services_->lookups(), &LookupsController::changed, this, rebuild);
-    connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, rebuild);
     askBiometrics();
 }
 

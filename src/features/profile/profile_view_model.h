@@ -8,10 +8,10 @@
 
 #include "core/json/record.h"
 #include "data/sync/sync_issue.h"
+#include "features/navigation/page_view_model.h"
 
 #include <QColor>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -23,9 +23,8 @@ class AppServices;
 class UiServices;
 class SyncChipModel;
 
-class ProfileViewModel : public QObject, public QQmlParserStatus {
+class ProfileViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool demo READ demo NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
@@ -143,9 +142,6 @@ public:
     [[nodiscard]] QCoro::Task<> _setReminders(bool on);
     [[nodiscard]] QCoro::Task<> _showTour();
 
-    void classBegin() override;
-    void componentComplete() override {}
-
 signals:
     void changed();
     // The page opens the time picker in a dialog at this time ("HH:mm").
@@ -154,12 +150,11 @@ signals:
     void walletSheetRequested();
 
 private:
-    void start();
+    void begin() override;
+    void rebuild() override { emit changed(); }
     void askBiometrics();
     void toast(const QString& text) const;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
     SyncChipModel* chip_ = nullptr;
     bool biometrics_ = false;
     quint64 biometricsAsk_ = 0;

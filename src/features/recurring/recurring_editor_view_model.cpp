@@ -8,7 +8,6 @@
 #include "features/recurring/recurring_result.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace elmaro {
 
@@ -25,7 +24,7 @@ RecurringEditorViewModel::RecurringEditorViewModel(QObject* parent) : EditorView
 
 RecurringEditorViewModel::RecurringEditorViewModel(AppServices& services, UiServices& ui, std::optional<Recurring> item,
                                                    bool isBill, QObject* parent)
-    : EditorViewModel(services, ui, onData | onLookups | onCurrency, parent), isBill_(isBill), item_(std::move(item)) {
+    : EditorViewModel(services, &ui, onData | onLookups | onCurrency, parent), isBill_(isBill), item_(std::move(item)) {
     start();
 }
 
@@ -267,42 +266,19 @@ void RecurringEditorViewModel::openRecorded() {
     services_->detach(services_->pages().openPage(transactionsPage, properties));
 }
 
-void RecurringEditorViewModel::save() {
-    if (!services_) return;
-    services_->detach(_save());
-}
-
-void RecurringEditorViewModel::deleteItem() {
-    if (!services_ || !item_) return;
-    services_->detach(_delete());
-}
-
 QCoro::Task<> RecurringEditorViewModel::_save() {
-    QPointer<RecurringEditorViewModel> self(this);
-    const auto record = state_.saved(item_ ? std::optional<Record>(item_->data()) : std::nullopt,
-                                     *services_->data().state());
-    if (const QString* message = std::get_if<QString>(&record)) {
-        services_->pages().toast(*message);
-        co_return;
-    }
-    auto saving = services_->data().save(Kind::recurring, std::get<Record>(record));
-    const QString id = co_await saving;
-    if (!self) co_return;
-    emit done(id);
+    return saveOrToast(Kind::recurring, state_.saved(item_ ? std::optional<Record>(item_->data()) : std::nullopt,
+                                                     *services_->data().state()));
 }
 
 QCoro::Task<> RecurringEditorViewModel::_delete() {
-    QPointer<RecurringEditorViewModel> self(this);
     if (!item_) co_return;
     AppServices* services = services_;
     const QString id = item_->syncId();
-    auto asking = services->pages().confirm(QStringLiteral("Delete %1?").arg(item_->name()),
-                                            ConfirmOptions{QStringLiteral("Transactions already recorded stay.")});
-    const bool yes = co_await asking;
-    if (!self || !yes) co_return;
-    auto deleting = services->data().deleteRecord(Kind::recurring, id);
-    co_await deleting;
-    if (!self) co_return;
+    auto deleting = confirmDelete(QStringLiteral("Delete %1?").arg(item_->name()),
+                                  QStringLiteral("Transactions already recorded stay."),
+                                  [services, id] { return services->data().deleteRecord(Kind::recurring, id); });
+    if (!co_await deleting) co_return;
     emit done(QVariant());
 }
 

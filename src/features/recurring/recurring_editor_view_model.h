@@ -62,6 +62,9 @@ public:
     // For tests: the page opened on this item (none: a new one, a bill when `isBill`).
     RecurringEditorViewModel(AppServices& services, UiServices& ui, std::optional<Recurring> item, bool isBill,
                              QObject* parent = nullptr);
+    // The tasks behind the save and the delete, for tests that await them.
+    [[nodiscard]] QCoro::Task<> _save() override;
+    [[nodiscard]] QCoro::Task<> _delete() override;
 
     QVariant recurringValue() const;
     void setRecurringValue(const QVariant& value);
@@ -118,19 +121,10 @@ public:
     Q_INVOKABLE void pickDay(const QString& which, const QDate& day);
     Q_INVOKABLE void dismissDay(const QString& which) { pickDay(which, QDate()); }
     Q_INVOKABLE void openRecorded();
-    Q_INVOKABLE void save();
-    Q_INVOKABLE void deleteItem();
-
-    // The tasks behind save and deleteItem, for tests that await them.
-    [[nodiscard]] QCoro::Task<> _save();
-    [[nodiscard]] QCoro::Task<> _delete();
-
-    static inline const QDate firstDate{2000, 1, 1};
-    static inline const QDate lastDate{2100, 1, 1};
+    Q_INVOKABLE void deleteItem() { startDelete(); }
 
 signals:
     void dateRequested(const QString& which, const QDate& initial, const QDate& first, const QDate& last);
-    void done(const QVariant& result);
 
 private:
     void begin() override;

@@ -9,7 +9,6 @@
 #include "features/recurring/recurring_tile.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace elmaro {
 
@@ -17,34 +16,20 @@ namespace {
 const QUrl editorPage{QStringLiteral("qrc:/qt/qml/Elmaro/RecurringEditor.qml")};
 } // namespace
 
-RecurringScreenViewModel::RecurringScreenViewModel(QObject* parent) : QObject(parent) {
+RecurringScreenViewModel::RecurringScreenViewModel(QObject* parent)
+    : PageViewModel(onData | onPrivacy | onCurrency, StartAt::begin, parent) {
     cards_ = new RecurringCardsModel(this);
 }
 
 RecurringScreenViewModel::RecurringScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui) {
+    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent) {
     cards_ = new RecurringCardsModel(this);
     start();
 }
 
 RecurringScreenViewModel::~RecurringScreenViewModel() = default;
 
-void RecurringScreenViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-    if (services_ && ui_) start();
-}
-
-void RecurringScreenViewModel::componentComplete() {}
-
-void RecurringScreenViewModel::start() {
-    if (started_) return;
-    started_ = true;
-    connect(&services_->data(), &DataController::changed, this, &RecurringScreenViewModel::rebuild);
-    connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &RecurringScreenViewModel::rebuild);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &RecurringScreenViewModel::rebuild);
-    rebuild();
+void RecurringScreenViewModel::begin() {
     // Once per opening, after the page stands: nothing waits for it and it shows nothing.
     QMetaObject::invokeMethod(
         this, [this] { services_->detach(_autoPost()); }, Qt::QueuedConnection);

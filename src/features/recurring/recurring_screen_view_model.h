@@ -6,11 +6,11 @@
 // A card counts as shown while its page is open, so a posting that moves its item to Paused still
 // offers its Undo.
 
+#include "features/navigation/page_view_model.h"
 #include "features/recurring/recurring_cards_model.h"
 #include "features/recurring/recurring_lists.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -20,9 +20,8 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class RecurringScreenViewModel : public QObject, public QQmlParserStatus {
+class RecurringScreenViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(int tab READ tab NOTIFY changed)
     // {value, label} of the three tabs.
@@ -63,9 +62,6 @@ public:
     Q_INVOKABLE void post(int row);
     Q_INVOKABLE void skip(int row);
 
-    void classBegin() override;
-    void componentComplete() override;
-
     // The tasks behind the automatic posting and the card actions, for tests that await them.
     [[nodiscard]] QCoro::Task<> _autoPost();
     [[nodiscard]] QCoro::Task<> _post(Recurring item);
@@ -75,13 +71,10 @@ signals:
     void changed();
 
 private:
-    void start();
-    void rebuild();
+    void begin() override;
+    void rebuild() override;
     const Recurring* itemAt(int row) const;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     int tab_ = BillsTab;
     RecurringLists lists_;
     RecurringCardsModel* cards_ = nullptr;

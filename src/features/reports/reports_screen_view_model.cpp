@@ -4,36 +4,20 @@
 #include "features/navigation/app_services.h"
 #include "features/navigation/ui_services.h"
 
-#include <QQmlEngine>
-
 namespace elmaro {
 
-ReportsScreenViewModel::ReportsScreenViewModel(QObject* parent) : QObject(parent) {}
+ReportsScreenViewModel::ReportsScreenViewModel(QObject* parent)
+    : PageViewModel(onData | onLookups, StartAt::complete, parent) {}
 
 ReportsScreenViewModel::ReportsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui) {
+    : PageViewModel(services, &ui, onData | onLookups, parent) {
     start();
 }
 
-void ReportsScreenViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-}
-
-void ReportsScreenViewModel::componentComplete() {
-    if (services_ && ui_) start();
-}
-
-void ReportsScreenViewModel::start() {
-    if (started_) return;
-    started_ = true;
+void ReportsScreenViewModel::begin() {
     state_ = ReportsScreenState::start(services_->clock().now().date());
-    connect(&services_->data(), &DataController::changed, this, &ReportsScreenViewModel::rebuild);
-    connect(&services_->lookups(), &LookupsController::changed, this, &ReportsScreenViewModel::rebuild);
     connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &ReportsScreenViewModel::rewrite);
     connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &ReportsScreenViewModel::rewrite);
-    rebuild();
 }
 
 void ReportsScreenViewModel::rebuild() {

@@ -4,12 +4,12 @@
 // rebuilt on every snapshot, lookups change and state change; a hover of the donut only moves `touched`
 // and the centre that follows it, and the hide-amounts switch and the display currency only rewrite texts.
 
+#include "features/navigation/page_view_model.h"
 #include "features/reports/report_figures.h"
 #include "features/reports/reports_screen_state.h"
 
 #include <QColor>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
@@ -20,9 +20,8 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class ReportsScreenViewModel : public QObject, public QQmlParserStatus {
+class ReportsScreenViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString span READ span NOTIFY changed) // "month" or "year"
     Q_PROPERTY(QString label READ label NOTIFY changed)
@@ -116,24 +115,18 @@ public:
     // A child row or "See transactions": the category's transactions, without the period or the wallet.
     Q_INVOKABLE void openCategory(const QString& categoryId, const QString& name);
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
     void changed();
     void touchedChanged();
     void walletMenuChanged();
 
 private:
-    void start();
-    void rebuild();
+    void begin() override;
+    void rebuild() override;
     void rewrite();
     QString money(double amount, bool compact = false, bool signedForm = false) const;
     const ReportSliceRow* selected() const;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
-    bool started_ = false;
     ReportsScreenState state_;
     DataSet::Ptr set_;
     ReportFigures figures_;

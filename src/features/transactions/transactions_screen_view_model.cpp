@@ -7,7 +7,6 @@
 #include "features/wallets/wallet_pages.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 #include <algorithm>
 
 namespace elmaro {
@@ -18,22 +17,13 @@ std::optional<QString> given(const QString& text) {
 }
 } // namespace
 
-TransactionsScreenViewModel::TransactionsScreenViewModel(QObject* parent) : QObject(parent) {}
+TransactionsScreenViewModel::TransactionsScreenViewModel(QObject* parent)
+    : PageViewModel(onData | onLookups | onPrivacy | onCurrency, StartAt::complete, parent) {}
 
 TransactionsScreenViewModel::TransactionsScreenViewModel(AppServices& services, UiServices& ui,
                                                          TransactionsScreenArgs args, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui), args_(std::move(args)) {
+    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent), args_(std::move(args)) {
     start();
-}
-
-void TransactionsScreenViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-}
-
-void TransactionsScreenViewModel::componentComplete() {
-    if (services_ && ui_) start();
 }
 
 void TransactionsScreenViewModel::startState() {
@@ -48,8 +38,7 @@ void TransactionsScreenViewModel::argsSet() {
     rebuild();
 }
 
-void TransactionsScreenViewModel::start() {
-    started_ = true;
+void TransactionsScreenViewModel::begin() {
     startState();
     searchTimer_ = services_->timers().create(this);
     searchTimer_->setSingleShot(true);
@@ -61,12 +50,7 @@ void TransactionsScreenViewModel::start() {
         followDate();
         armMidnight();
     });
-    connect(&services_->data(), &DataController::changed, this, &TransactionsScreenViewModel::rebuild);
-    connect(&services_->lookups(), &LookupsController::changed, this, &TransactionsScreenViewModel::rebuild);
-    connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &TransactionsScreenViewModel::rebuild);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &TransactionsScreenViewModel::rebuild);
     armMidnight();
-    rebuild();
 }
 
 void TransactionsScreenViewModel::armMidnight() {

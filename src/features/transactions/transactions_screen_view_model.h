@@ -4,6 +4,7 @@
 // change of the data, the rates, the display currency and the hide-amounts switch), and opens the editor
 // and the lists by category. A typed query applies after a pause; the month tabs follow the date.
 
+#include "features/navigation/page_view_model.h"
 #include "features/transactions/by_category_model.h"
 #include "features/transactions/transactions_list_model.h"
 #include "features/transactions/transactions_screen_state.h"
@@ -11,7 +12,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -28,9 +28,8 @@ struct TransactionsScreenArgs {
     QString categoryId = {}, eventId = {}, personId = {}, walletId = {}, title = {};
 };
 
-class TransactionsScreenViewModel : public QObject, public QQmlParserStatus {
+class TransactionsScreenViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString categoryId READ categoryId WRITE setCategoryId NOTIFY argsChanged)
     Q_PROPERTY(QString eventId READ eventId WRITE setEventId NOTIFY argsChanged)
@@ -116,9 +115,6 @@ public:
     // Checks the date now, as the timer at each local midnight does.
     void followDate();
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
     void argsChanged();
     void changed();
@@ -127,17 +123,15 @@ signals:
     void refreshingChanged();
 
 private:
-    void start();
+    void begin() override;
     void startState();
     void argsSet();
-    void rebuild();
+    void rebuild() override;
     void applyQuery();
     void armMidnight();
     TransactionsFilter filter() const;
     [[nodiscard]] QCoro::Task<> _refresh();
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
     TransactionsScreenArgs args_;
     TransactionsScreenState state_;
     QString typed_;
@@ -148,7 +142,6 @@ private:
     Timer* searchTimer_ = nullptr;
     Timer* midnightTimer_ = nullptr;
     bool refreshing_ = false;
-    bool started_ = false;
 };
 
 } // namespace elmaro

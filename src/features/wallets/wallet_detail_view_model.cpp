@@ -6,32 +6,15 @@
 #include "features/wallets/wallet_pages.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace elmaro {
 
-WalletDetailViewModel::WalletDetailViewModel(QObject* parent) : QObject(parent) {}
+WalletDetailViewModel::WalletDetailViewModel(QObject* parent)
+    : PageViewModel(onData | onPrivacy, StartAt::complete, parent) {}
 
 WalletDetailViewModel::WalletDetailViewModel(AppServices& services, UiServices& ui, QString walletId, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui), walletId_(std::move(walletId)) {
+    : PageViewModel(services, &ui, onData | onPrivacy, parent), walletId_(std::move(walletId)) {
     start();
-}
-
-void WalletDetailViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-}
-
-void WalletDetailViewModel::componentComplete() {
-    if (services_ && ui_) start();
-}
-
-void WalletDetailViewModel::start() {
-    started_ = true;
-    connect(&services_->data(), &DataController::changed, this, &WalletDetailViewModel::rebuild);
-    connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &WalletDetailViewModel::rebuild);
-    rebuild();
 }
 
 void WalletDetailViewModel::setWalletId(const QString& id) {

@@ -3,10 +3,10 @@
 // out, and the pages and the adjustment it opens. Rebuilt on every change; when the wallet goes (deleted
 // here or by a synchronisation) the page shows only that it was deleted.
 
+#include "features/navigation/page_view_model.h"
 #include "features/wallets/wallet_figures.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 namespace elmaro {
@@ -14,9 +14,8 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class WalletDetailViewModel : public QObject, public QQmlParserStatus {
+class WalletDetailViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString walletId READ walletId WRITE setWalletId NOTIFY walletIdChanged)
     Q_PROPERTY(bool deleted READ deleted NOTIFY changed)
@@ -60,25 +59,18 @@ public:
     Q_INVOKABLE void transferMoney();
     Q_INVOKABLE void adjust();
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
     void walletIdChanged();
     void changed();
     void busyChanged();
 
 private:
-    void start();
-    void rebuild();
+    void rebuild() override;
     [[nodiscard]] QCoro::Task<> _adjust();
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
     QString walletId_;
     WalletDetailFigures figures_;
     bool busy_ = false;
-    bool started_ = false;
 };
 
 } // namespace elmaro

@@ -4,30 +4,14 @@
 #include "features/navigation/ui_services.h"
 #include "features/wallets/wallet_pages.h"
 
-#include <QQmlEngine>
-
 namespace elmaro {
 
-WalletsViewModel::WalletsViewModel(QObject* parent) : QObject(parent) {}
+WalletsViewModel::WalletsViewModel(QObject* parent)
+    : PageViewModel(onData | onLookups | onPrivacy | onCurrency, StartAt::begin, parent) {}
 
 WalletsViewModel::WalletsViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui) {
+    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent) {
     start();
-}
-
-void WalletsViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-    if (services_ && ui_) start();
-}
-
-void WalletsViewModel::start() {
-    connect(&services_->data(), &DataController::changed, this, &WalletsViewModel::rebuild);
-    connect(&services_->lookups(), &LookupsController::changed, this, &WalletsViewModel::rebuild);
-    connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &WalletsViewModel::rebuild);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &WalletsViewModel::rebuild);
-    rebuild();
 }
 
 void WalletsViewModel::rebuild() {

@@ -2,10 +2,10 @@
 // The wallets list ("My wallets"): the converted total, the three groups of rows and the pages it opens.
 // Rebuilt from the data set, the lookups, the display currency and the hide-amounts switch on every change.
 
+#include "features/navigation/page_view_model.h"
 #include "features/wallets/wallet_figures.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,9 +14,8 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class WalletsViewModel : public QObject, public QQmlParserStatus {
+class WalletsViewModel : public PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
     Q_PROPERTY(QString noRate READ noRate NOTIFY changed)
@@ -38,18 +37,12 @@ public:
     Q_INVOKABLE void addWallet();
     Q_INVOKABLE void transfer();
 
-    void classBegin() override;
-    void componentComplete() override {}
-
 signals:
     void changed();
 
 private:
-    void start();
-    void rebuild();
+    void rebuild() override;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
     WalletListFigures figures_;
     QVariantList groups_;
 };

@@ -1,13 +1,14 @@
 // The budgets page's and the editor's view models in a whole application over fakes, on the demo account
 // (its clock stands on 15 December 2026): one roll-forward per page, the tabs and the pull that shows no
 // message, the editor's wallet and category entries, its toasts, its save and its delete, which closes
-// every page above the tab shell.
+// every page above the tab shell unless the editor has gone by then.
 
 #include "app_fixture.h"
 #include "data/models/kind.h"
 #include "features/budgets/budget_editor_view_model.h"
 #include "features/budgets/budgets_screen_view_model.h"
 #include "json_text.h"
+#include "raw_sqlite.h"
 #include "wait_task.h"
 
 #include <QSignalSpy>
@@ -301,6 +302,20 @@ void TestBudgetViewModels::deleteClosesEveryPageAboveTheShell() {
     f.answer = true;
     waitTask(vm->_delete());
     QVERIFY(!f.budget(food->syncId()));
+    QCOMPARE(closed.size(), 1);
+
+    // An editor closed while its delete runs closes no other page: the delete still ends. Another connection
+    // holds the account file's write lock until the editor has gone, so the delete cannot end first.
+    const QString id = f.save(Kind::budgets, "{'name':'Closed early','amount':100,'period':'Monthly','year':2026,'month':12}");
+    auto early = f.editor(f.budget(id));
+    RawSqlite other(f.data().db()->path());
+    other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    auto deleting = early->_delete();
+    f.drain(); // the answer, and the delete queued behind the lock
+    early.reset();
+    other.exec(QStringLiteral("COMMIT"));
+    waitTask(std::move(deleting));
+    QVERIFY(!f.budget(id));
     QCOMPARE(closed.size(), 1);
 }
 

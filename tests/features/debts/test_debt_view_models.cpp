@@ -3,7 +3,8 @@
 // monthly repayment of 500): the page's totals, tabs and floating button by side, the detail's figures,
 // two payments that settle the debt (the second in one batch with the flag), the hidden amounts of the
 // sheet and its toasts, a payment's delete, the editor's person added on the spot and its delete of a
-// debt with its payments back to the tab shell, and the person editor's refusal and untagging.
+// debt with its payments back to the tab shell (unless the editor has gone by then), and the person editor's
+// refusal and untagging.
 
 #include "app_fixture.h"
 #include "data/finance/txn_groups.h"
@@ -14,6 +15,7 @@
 #include "features/people/people_screen_view_model.h"
 #include "features/people/person_editor_view_model.h"
 #include "json_text.h"
+#include "raw_sqlite.h"
 #include "wait_task.h"
 
 #include <QSignalSpy>
@@ -235,6 +237,23 @@ void TestDebtViewModels::editorDeletesTheDebtWithItsPayments() {
     QCOMPARE(f.confirms.last(), QStringLiteral("Delete Hustler Fund?|Its repayments are deleted too and wallet balances change."));
     QCOMPARE(f.data().state()->revision(), before + 1);
     QCOMPARE(f.data().state()->debtPayments().size(), size_t(0));
+    QVERIFY(f.data().state()->debts().isEmpty());
+    QCOMPARE(f.closedToShell, 1);
+
+    // An editor closed while its delete runs closes no other page: the delete still ends. Another connection
+    // holds the account file's write lock until the editor has gone, so the delete cannot end first.
+    OrderedJson m = OrderedJson::object();
+    m["name"] = "Closed early";
+    m["amount"] = 100;
+    f.save(Kind::debts, m);
+    auto early = std::make_unique<DebtEditorViewModel>(f.services(), f.ui(), f.data().state()->debts().first(), false);
+    RawSqlite other(f.data().db()->path());
+    other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    auto deleting = early->_delete();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(); // the answer, and the delete queued behind the lock
+    early.reset();
+    other.exec(QStringLiteral("COMMIT"));
+    waitTask(std::move(deleting));
     QVERIFY(f.data().state()->debts().isEmpty());
     QCOMPARE(f.closedToShell, 1);
 }

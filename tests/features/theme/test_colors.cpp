@@ -4,9 +4,9 @@
 #include "features/theme/app_colors.h"
 #include "features/theme/app_theme.h"
 #include "features/theme/color_from_hex.h"
-#include "features/kit/currency_provider.h"
+#include "features/navigation/currency_provider.h"
 #include "features/kit/money.h"
-#include "features/kit/privacy_controller.h"
+#include "features/navigation/privacy_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>

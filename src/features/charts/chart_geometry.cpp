@@ -1,4 +1,4 @@
-#include "features/common/chart_geometry.h"
+#include "features/charts/chart_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // neighbours' values, flat runs flat), steps, areas closed on the baseline, dash lengths, label positions,
 // bar widths, gaps and corners, donut arcs filling the circle less the gaps, and the hit tests.
 
-#include "features/common/chart_geometry.h"
-#include "features/common/chart_qml.h"
+#include "features/charts/chart_geometry.h"
+#include "features/charts/chart_qml.h"
 
 #include <QTest>
 #include <cmath>

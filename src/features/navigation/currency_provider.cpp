@@ -1,4 +1,4 @@
-#include "features/kit/currency_provider.h"
+#include "features/navigation/currency_provider.h"
 
 #include "core/utils/fmt.h"
 

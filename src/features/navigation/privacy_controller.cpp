@@ -1,4 +1,4 @@
-#include "features/kit/privacy_controller.h"
+#include "features/navigation/privacy_controller.h"
 
 namespace elmaro {
 

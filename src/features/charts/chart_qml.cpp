@@ -1,7 +1,7 @@
-#include "features/common/chart_qml.h"
+#include "features/charts/chart_qml.h"
 
 #include "core/utils/fmt.h"
-#include "features/common/chart_geometry.h"
+#include "features/charts/chart_geometry.h"
 
 #include <cmath>
 
