@@ -19,7 +19,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class BudgetDetailViewModel : public PageViewModel {
+class BudgetDetailViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString budgetId READ budgetId WRITE setBudgetId NOTIFY budgetIdChanged)

@@ -22,7 +22,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class BudgetEditorViewModel : public EditorViewModel {
+class BudgetEditorViewModel : public elmaro::EditorViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The page's parameter, read once when it is complete: the budget to edit, or nothing for a new one.

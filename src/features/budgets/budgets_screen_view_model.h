@@ -20,7 +20,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class BudgetsScreenViewModel : public PageViewModel {
+class BudgetsScreenViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool showFinished READ showFinished NOTIFY changed)

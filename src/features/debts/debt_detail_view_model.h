@@ -23,7 +23,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class DebtDetailViewModel : public PageViewModel {
+class DebtDetailViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString debtId READ debtId WRITE setDebtId NOTIFY changed)

@@ -23,7 +23,7 @@ class AppServices;
 class UiServices;
 struct RecordKey;
 
-class DebtEditorViewModel : public EditorViewModel {
+class DebtEditorViewModel : public elmaro::EditorViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The page's parameters, read once when it is complete: the debt to edit (or nothing for a new one)

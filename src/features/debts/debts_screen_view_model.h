@@ -16,7 +16,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class DebtsScreenViewModel : public PageViewModel {
+class DebtsScreenViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool lentSide READ lentSide NOTIFY changed)

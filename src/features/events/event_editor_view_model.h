@@ -20,7 +20,7 @@ class AppServices;
 class UiServices;
 class DataSet;
 
-class EventEditorViewModel : public EditorViewModel {
+class EventEditorViewModel : public elmaro::EditorViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The page's parameter, read once when it is complete: the event to edit, or nothing for a new one.

@@ -15,7 +15,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class EventsScreenViewModel : public PageViewModel {
+class EventsScreenViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(elmaro::EventCardsModel* cards READ cards CONSTANT)

@@ -17,7 +17,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class GoalDetailViewModel : public PageViewModel {
+class GoalDetailViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString goalId READ goalId WRITE setGoalId NOTIFY changed)

@@ -23,7 +23,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class GoalEditorViewModel : public EditorViewModel {
+class GoalEditorViewModel : public elmaro::EditorViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant goal READ goalValue WRITE setGoalValue)

@@ -18,7 +18,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class GoalsScreenViewModel : public PageViewModel {
+class GoalsScreenViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool showReached READ showReached NOTIFY changed)

@@ -20,7 +20,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class HomeScreenViewModel : public PageViewModel {
+class HomeScreenViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)

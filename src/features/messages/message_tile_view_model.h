@@ -20,7 +20,7 @@ class AppServices;
 class DataSet;
 class UiServices;
 
-class MessageTileViewModel : public PageViewModel {
+class MessageTileViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString syncId READ syncId WRITE setSyncId NOTIFY syncIdChanged)

@@ -5,6 +5,8 @@
 
 #include "features/navigation/page_view_model.h"
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -19,8 +21,9 @@ class DataController;
 class Record;
 struct RecordChange;
 
-class EditorViewModel : public PageViewModel {
+class EditorViewModel : public elmaro::PageViewModel {
     Q_OBJECT
+    QML_ANONYMOUS
 
 public:
     Q_INVOKABLE void save();

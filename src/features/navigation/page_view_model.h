@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
 
 namespace elmaro {
 
@@ -14,6 +15,8 @@ class UiServices;
 class PageViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
+    // Known to QML as a base, so the pages' own types carry what it declares into compiled bindings.
+    QML_ANONYMOUS
 
 public:
     // The sources whose changes rebuild the page.

@@ -16,7 +16,7 @@ namespace elmaro {
 
 class AppServices;
 
-class PersonEditorViewModel : public EditorViewModel {
+class PersonEditorViewModel : public elmaro::EditorViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The page's parameter, read once when it is complete: the person to edit, or nothing for a new one.

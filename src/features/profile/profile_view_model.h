@@ -23,7 +23,7 @@ class AppServices;
 class UiServices;
 class SyncChipModel;
 
-class ProfileViewModel : public PageViewModel {
+class ProfileViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool demo READ demo NOTIFY changed)

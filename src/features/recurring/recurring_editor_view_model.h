@@ -21,7 +21,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class RecurringEditorViewModel : public EditorViewModel {
+class RecurringEditorViewModel : public elmaro::EditorViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The page's parameters, read once when it is complete.

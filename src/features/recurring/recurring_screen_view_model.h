@@ -20,7 +20,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class RecurringScreenViewModel : public PageViewModel {
+class RecurringScreenViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int tab READ tab NOTIFY changed)

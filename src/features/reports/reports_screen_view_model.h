@@ -20,7 +20,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class ReportsScreenViewModel : public PageViewModel {
+class ReportsScreenViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString span READ span NOTIFY changed) // "month" or "year"

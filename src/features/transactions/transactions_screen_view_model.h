@@ -28,7 +28,7 @@ struct TransactionsScreenArgs {
     QString categoryId = {}, eventId = {}, personId = {}, walletId = {}, title = {};
 };
 
-class TransactionsScreenViewModel : public PageViewModel {
+class TransactionsScreenViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString categoryId READ categoryId WRITE setCategoryId NOTIFY argsChanged)

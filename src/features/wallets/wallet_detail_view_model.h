@@ -14,7 +14,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class WalletDetailViewModel : public PageViewModel {
+class WalletDetailViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString walletId READ walletId WRITE setWalletId NOTIFY walletIdChanged)

@@ -14,7 +14,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class WalletsViewModel : public PageViewModel {
+class WalletsViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
