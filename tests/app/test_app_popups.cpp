@@ -1,10 +1,12 @@
 // Pop-ups in the application's window on the demo, in the light and the dark theme: drop-down lists (the
 // budget editor's periods, the category editor's parents), a menu (the transactions list's wallet switch,
 // with a wallet named with "&") and date pickers (the transaction and debt editors'). Each must draw an opaque panel of the theme under its
-// entries, with ink that reads on it; the pictures land in ELMARO_SCREENSHOT_DIR. Built twice: on the
-// software renderer and on OpenGL under a virtual X server.
+// entries, with ink that reads on it; then one pop-up of every other page that has one. The pictures land
+// in ELMARO_SCREENSHOT_DIR. Built twice: on the software renderer and on OpenGL under a virtual X server.
 
+#include "core/utils/dates.h"
 #include "data/models/kind.h"
+#include "data/models/person.h"
 #include "features/theme/app_colors.h"
 #include "features/theme/app_look.h"
 #include "still_picture.h"
@@ -12,6 +14,8 @@
 #include "wallets/wallet_window.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+#include <QSet>
+#include <algorithm>
 #include <cmath>
 #include "wait_until.h"
 
@@ -53,6 +57,51 @@ QObject* popupOf(QQuickItem* item) {
     return nullptr;
 }
 
+// The pop-ups shown in the window, Qt's own dialogs drawn in it included.
+QList<QObject*> shownPopups(QQuickItem* at) {
+    QList<QObject*> out;
+    if (at->inherits("QQuickPopupItem") && at->parent() && at->parent()->property("visible").toBool()) out << at->parent();
+    for (QQuickItem* child : at->childItems()) out << shownPopups(child);
+    return out;
+}
+
+// Scrolls every flickable around the item so that its centre is in view; the pointer clicks only what shows.
+void scrollIntoView(QQuickItem* item) {
+    for (QQuickItem* at = item->parentItem(); at; at = at->parentItem()) {
+        if (!at->inherits("QQuickFlickable")) continue;
+        const QPointF centre = item->mapToItem(at->property("contentItem").value<QQuickItem*>(),
+                                               QPointF(item->width() / 2, item->height() / 2));
+        const qreal spareY = at->property("contentHeight").toReal() - at->height();
+        const qreal spareX = at->property("contentWidth").toReal() - at->width();
+        if (spareY > 0) at->setProperty("contentY", std::clamp(centre.y() - at->height() / 3, 0.0, spareY));
+        if (spareX > 0) at->setProperty("contentX", std::clamp(centre.x() - at->width() / 2, 0.0, spareX));
+    }
+}
+
+void collectTexts(QQuickItem* at, QList<QQuickItem*>& out) {
+    if (!at->isVisible()) return;
+    if (at->inherits("QQuickText") && !at->property("text").toString().trimmed().isEmpty()) out << at;
+    for (QQuickItem* child : at->childItems()) collectTexts(child, out);
+}
+
+// The part of the item that shows in the scene: inside every clipping item around it.
+QRectF shownRect(const QQuickItem* item) {
+    QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    for (const QQuickItem* at = item->parentItem(); at; at = at->parentItem())
+        if (at->clip()) shown &= at->mapRectToScene(QRectF(0, 0, at->width(), at->height()));
+    return shown;
+}
+
+// The opacity the item is drawn with, up to the pop-up's own item.
+qreal shownOpacity(const QQuickItem* item, const QQuickItem* top) {
+    qreal opacity = 1;
+    for (const QQuickItem* at = item; at && at != top; at = at->parentItem()) opacity *= at->opacity();
+    return opacity;
+}
+
+// The pages' records a row opens: the demo's first debt, a person, a message waiting in the inbox.
+enum class Needs { nothing, debt, person, message };
+
 } // namespace
 
 class TestAppPopups : public QObject {
@@ -61,9 +110,32 @@ private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
     void panels_data();
     void panels();
+    void pages_data();
+    void pages();
+    void cleanup();
+    void cleanupTestCase() { sharedWindow.reset(); }
     void toastStandsAboveTheSaveBar();
     void noSpinnerBehindAQuestion();
+
+private:
+    // The pages' rows share one window signed in to the demo: what a row looks at is a page's pop-up, and
+    // each row goes back to the shell after it.
+    std::unique_ptr<AppWindow> sharedWindow;
 };
+
+// Back to the shell from a row of the shared window, its pop-ups closed, whether the row passed or not.
+void TestAppPopups::cleanup() {
+    if (!sharedWindow) return;
+    AppWindow& w = *sharedWindow;
+    QQuickItem* stack = w.root->property("stack").value<QQuickItem*>();
+    for (int i = 0; i < 8; ++i) {
+        if (!w.settle()) break;
+        if (shownPopups(w.window.contentItem()).isEmpty() && stack->property("depth").toInt() <= 1) return;
+        QTest::keyClick(&w.window, Qt::Key_Escape);
+    }
+    // A row that could not go back leaves the next rows a fresh window.
+    sharedWindow.reset();
+}
 
 // A toast of an editor with a save bar stands above the bar, clear of its Save button.
 void TestAppPopups::toastStandsAboveTheSaveBar() {
@@ -212,6 +284,155 @@ void TestAppPopups::panels() {
         QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
         QVERIFY(label->property("text").toString().endsWith(oddName));
     }
+}
+
+// Every page with a pop-up of its own (a drop-down, a menu, a date or time dialog, a sheet, a question), in
+// both themes: the pop-up stands inside the window on an opaque panel of the theme, every text on it reads,
+// and a picture of each lands beside the others for a person to look at.
+void TestAppPopups::pages_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("needs");
+    QTest::addColumn<QStringList>("openers"); // clicked in turn; the last opens the pop-up checked
+    QTest::addColumn<QString>("panel");       // the theme's colour it stands on: "menuBackground", "sheetBackground";
+                                              // "" for Qt's own, which keeps the toolkit's colours
+    QTest::addColumn<bool>("dark");
+    struct Row {
+        const char* name;
+        const char* page;
+        Needs needs;
+        QStringList openers;
+        const char* panel;
+    };
+    const Row rows[] = {
+        {"wallet editor type list", "WalletEditor.qml", Needs::nothing, {"walletType"}, "menuBackground"},
+        {"categories tile menu", "CategoriesScreen.qml", Needs::nothing, {"tileMenu0"}, "menuBackground"},
+        {"goal editor priority list", "GoalEditor.qml", Needs::nothing, {"priorityField"}, "menuBackground"},
+        {"debt detail payment date", "DebtDetailScreen.qml", Needs::debt, {"payDebt", "paymentDate"}, "sheetBackground"},
+        {"event editor start date", "EventEditor.qml", Needs::nothing, {"startButton"}, "sheetBackground"},
+        {"recurring editor frequency list", "RecurringEditor.qml", Needs::nothing, {"frequencyField"}, "menuBackground"},
+        {"person editor delete question", "PersonEditor.qml", Needs::person, {"deletePerson"}, "sheetBackground"},
+        {"inbox date range", "MessagesScreen.qml", Needs::nothing, {"dateChip_custom"}, "sheetBackground"},
+        {"message editor wallet list", "MessageEditor.qml", Needs::message, {"walletField"}, "menuBackground"},
+        {"contact rule time", "ContactRuleEditor.qml", Needs::nothing, {"fromTimeButton"}, "sheetBackground"},
+        {"senders sheet wallet list", "SmsSetupScreen.qml", Needs::nothing, {"addSender", "senderWalletField"}, "menuBackground"},
+        {"reports wallet menu", "ReportsScreen.qml", Needs::nothing, {"walletButton"}, "menuBackground"},
+        {"profile week start list", "ProfileScreen.qml", Needs::nothing, {"weekStart"}, "menuBackground"},
+        // Qt's own file dialog, drawn in the window where the platform offers none.
+        {"data page file dialog", "DataScreen.qml", Needs::nothing, {"dataExportJson"}, ""},
+    };
+    // Theme by theme, as the shared window changes its theme once.
+    for (const bool dark : {false, true})
+        for (const Row& r : rows)
+            QTest::addRow("%s %s", r.name, dark ? "dark" : "light")
+                << QString::fromLatin1(r.page) << int(r.needs) << r.openers << QString::fromLatin1(r.panel) << dark;
+}
+
+void TestAppPopups::pages() {
+    QFETCH(QString, page);
+    QFETCH(int, needs);
+    QFETCH(QStringList, openers);
+    QFETCH(QString, panel);
+    QFETCH(bool, dark);
+    if (!sharedWindow) {
+        sharedWindow = std::make_unique<AppWindow>(QSize(420, 760), [](AppFixture& a) {
+            a.prefs.setBool(QStringLiteral("onboarding_seen"), true);
+        });
+        AppWindow& w = *sharedWindow;
+        QVERIFY(w.root);
+        QVERIFY(w.restored());
+        waitTask(w.app->scope().auth().signInLocal());
+        QTRY_VERIFY(w.shown("appShell"));
+        QTRY_VERIFY2(w.app->scope().data().state()->loaded(), "the demo did not load");
+    }
+    AppWindow& w = *sharedWindow;
+    DataController& data = w.app->scope().data();
+    QVERIFY(w.setDark(dark));
+
+    QVariantMap properties;
+    if (Needs(needs) == Needs::debt) {
+        QVERIFY(!data.state()->debts().isEmpty());
+        properties[QStringLiteral("debtId")] = data.state()->debts().first().syncId();
+    } else if (Needs(needs) == Needs::person) {
+        OrderedJson person = OrderedJson::object();
+        person["name"] = "Achieng Otieno";
+        const QString id = waitTask(data.save(Kind::people, Record::fromJson(person)));
+        for (const Person& p : data.state()->people())
+            if (p.syncId() == id) properties[QStringLiteral("person")] = QVariant::fromValue(p);
+        QVERIFY(properties.contains(QStringLiteral("person")));
+    } else if (Needs(needs) == Needs::message) {
+        OrderedJson m = OrderedJson::object();
+        m["status"] = "Pending";
+        m["kind"] = "paid";
+        m["sender"] = "MPESA";
+        m["counterparty"] = "CORNER SHOP LTD";
+        m["body"] = "QAB1CD2EF9 Confirmed. Ksh1,500.00 paid to CORNER SHOP LTD. on 14/12/26 at 1:30 PM.";
+        m["receivedAt"] = isoString(QDateTime(QDate(2026, 12, 14), QTime(13, 30))).toStdString();
+        m["amount"] = 1500;
+        m["fee"] = 0;
+        properties[QStringLiteral("syncId")] = waitTask(data.save(Kind::pendingMessages, Record::fromJson(m)));
+    }
+    w.app->services().detach(w.app->pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/") + page), properties));
+
+    QSet<QObject*> before;
+    for (qsizetype i = 0; i < openers.size(); ++i) {
+        const QByteArray name = openers[i].toLatin1();
+        QTRY_VERIFY2_WITH_TIMEOUT(w.shown(name.constData()), qPrintable(QStringLiteral("no ") + openers[i]), shownBoundMs);
+        QVERIFY(w.settle());
+        scrollIntoView(w.shown(name.constData()));
+        if (i + 1 == openers.size())
+            for (QObject* o : shownPopups(w.window.contentItem())) before << o;
+        QVERIFY2(w.click(name.constData()), qPrintable(QStringLiteral("could not click ") + openers[i]));
+    }
+    QObject* popup = nullptr;
+    QTRY_VERIFY2_WITH_TIMEOUT(([&] {
+                                  for (QObject* o : shownPopups(w.window.contentItem()))
+                                      if (o->property("opened").toBool() && !before.contains(o)) popup = o;
+                                  return popup != nullptr;
+                              }()),
+                              "no pop-up opened", shownBoundMs);
+    QVERIFY(w.settle());
+    // The pointer leaves, so no entry is drawn hovered.
+    QTest::mouseMove(&w.window, QPoint(1, w.window.height() - 1));
+
+    const QImage picture = stillPicture(w.window, 0.001);
+    QVERIFY(!picture.isNull());
+    QString file = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    QVERIFY(savePicture(picture, QStringLiteral("page_%1.png").arg(file)));
+
+    QQuickItem* background = popup->property("background").value<QQuickItem*>();
+    QVERIFY2(background, "the pop-up has no panel");
+    QQuickItem* face = background->findChild<QQuickItem*>(QStringLiteral("popupPanelFace"));
+    if (!face) face = background;
+    const QRectF panelRect = face->mapRectToScene(QRectF(0, 0, face->width(), face->height()));
+    QVERIFY2(QRectF(0, 0, w.window.width(), w.window.height()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(panelRect),
+             qPrintable(QStringLiteral("the panel at %1,%2 %3x%4 leaves the window")
+                            .arg(panelRect.x()).arg(panelRect.y()).arg(panelRect.width()).arg(panelRect.height())));
+
+
+    // Just inside the panel's top and bottom edges, in the middle: its padding, where no entry is drawn.
+    const QColor themed = panel.isEmpty() ? QColor() : w.evaluate(QStringLiteral("Theme.") + panel).value<QColor>();
+    const QColor under = picture.pixelColor(pixelAt(w, face, QPointF(face->width() / 2, 3)));
+    for (const qreal y : {3.0, face->height() - 3}) {
+        const QColor at = picture.pixelColor(pixelAt(w, face, QPointF(face->width() / 2, y)));
+        if (themed.isValid())
+            QVERIFY2(near(at, themed), qPrintable(QStringLiteral("at %1 of the panel %2, the theme's is %3").arg(y).arg(hex(at), hex(themed))));
+    }
+    QList<QQuickItem*> texts;
+    collectTexts(background->parentItem(), texts);
+    QVERIFY2(!texts.isEmpty(), "nothing written on the pop-up");
+    double best = 0;
+    for (QQuickItem* text : texts) {
+        // Dimmed on purpose (a day out of range) or scrolled out of view.
+        const QRectF at = shownRect(text);
+        if (!text->isEnabled() || shownOpacity(text, background->parentItem()) < 0.9 || !panelRect.intersects(at) ||
+            at.width() < 2 || at.height() < 2)
+            continue;
+        const double ink = inkContrast(w, picture, text, under);
+        best = std::max(best, ink);
+        // Below 2:1 a text nearly takes the panel's colour; the accent's own contrast is the theme's.
+        QVERIFY2(ink >= 2, qPrintable(QStringLiteral("\"%1\" reads %2:1 on %3").arg(text->property("text").toString()).arg(ink).arg(hex(under))));
+    }
+    QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("the clearest text reads %1:1").arg(best)));
 }
 
 QTEST_MAIN(TestAppPopups)

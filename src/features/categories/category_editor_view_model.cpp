@@ -86,6 +86,11 @@ void CategoryEditorViewModel::start() {
     emit archivedChanged();
     emit parentChoicesChanged();
     emit parentChanged();
+    // The editor may open while the account is still read: its parents come with the rows.
+    connect(&services_->data(), &DataController::changed, this, [this] {
+        emit parentChoicesChanged();
+        emit parentChanged();
+    });
 }
 
 QString CategoryEditorViewModel::shownIcon() const { return icon_.value_or(defaultIcon(income_)); }

@@ -8,6 +8,7 @@
 #include "features/debts/debt_result.h"
 #include "features/debts/debt_rules.h"
 #include "features/navigation/app_services.h"
+#include "features/navigation/default_wallet.h"
 #include "features/navigation/ui_services.h"
 
 #include <QPointer>
@@ -50,6 +51,7 @@ void DebtEditorViewModel::setLent(bool on) {
 void DebtEditorViewModel::begin() {
     const DataSet::Ptr set = services_->data().state();
     state_ = debt_ ? DebtEditorState::forDebt(*set, *debt_) : DebtEditorState::forNew(*set, lentParam_);
+    if (!debt_ && !set->loaded()) takeDefaultWalletOnLoad(*services_, this, state_._wallet);
 }
 
 QString DebtEditorViewModel::title() const {

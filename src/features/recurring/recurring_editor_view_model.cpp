@@ -4,6 +4,7 @@
 #include "data/models/kind.h"
 #include "features/categories/category_result.h"
 #include "features/navigation/app_services.h"
+#include "features/navigation/default_wallet.h"
 #include "features/navigation/ui_services.h"
 #include "features/recurring/recurring_result.h"
 
@@ -38,6 +39,7 @@ void RecurringEditorViewModel::begin() {
     const DataSet::Ptr set = services_->data().state();
     const Clock& clock = services_->clock();
     state_ = item_ ? RecurringEditorState::forItem(*item_, *set, clock) : RecurringEditorState::forNew(isBill_, *set, clock);
+    if (!item_ && !set->loaded()) takeDefaultWalletOnLoad(*services_, this, state_._wallet);
 }
 
 void RecurringEditorViewModel::touch() { emit changed(); }

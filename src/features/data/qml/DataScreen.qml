@@ -43,6 +43,7 @@ Item {
         onAccepted: vm.finishFileDialog(request, selectedFile)
         onRejected: vm.finishFileDialog(request, "")
     }
+    FileDialogLook { dialog: fileDialog }
 
     RowLayout {
         id: bar

@@ -46,6 +46,7 @@ BottomSheet {
         onAccepted: vm.finishFileDialog(request, selectedFile)
         onRejected: vm.finishFileDialog(request, "")
     }
+    FileDialogLook { dialog: fileDialog }
 
     Flickable {
         id: flick

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Window
 import Elmaro
 
 // A drop-down list whose list opens on the kit's panel, its entries shown as written (a name with "&"
@@ -9,6 +10,11 @@ ComboBox {
     id: box
     popup.background: PopupPanel {}
     popup.Material.theme: Theme.dark ? Material.Dark : Material.Light
+    // Room above and below the entries, so a highlighted first or last one keeps the panel's round corners.
+    popup.topPadding: 8
+    popup.bottomPadding: 8
+    popup.height: Math.min(popup.contentItem.implicitHeight + popup.topPadding + popup.bottomPadding,
+                           box.Window.height - popup.topMargin - popup.bottomMargin)
     delegate: MenuItem {
         id: entry
         required property int index
@@ -30,7 +36,11 @@ ComboBox {
             verticalAlignment: Text.AlignVCenter
             font.family: Theme.fontFamily
             font.pixelSize: 15
-            color: box.currentIndex === entry.index ? Theme.primary : Theme.surfaceInk
+            color: box.currentIndex === entry.index ? AppColors.legible(Theme.primary, Theme.menuBackground) : Theme.surfaceInk
+        }
+        // The theme's ink over the panel, not the style's grey.
+        background: Rectangle {
+            color: Qt.rgba(Theme.surfaceInk.r, Theme.surfaceInk.g, Theme.surfaceInk.b, entry.highlighted || entry.hovered ? 0.08 : 0)
         }
     }
 }

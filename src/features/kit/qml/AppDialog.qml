@@ -10,7 +10,8 @@ Dialog {
     id: dialog
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.foreground: Theme.surfaceInk
-    Material.accent: Theme.primary
+    // The standard buttons are written in the accent: one that reads on the sheet.
+    Material.accent: AppColors.legible(Theme.primary, Theme.sheetBackground)
     Material.background: Theme.sheetBackground
 
     background: PopupPanel {
