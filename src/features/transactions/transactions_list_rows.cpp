@@ -91,9 +91,10 @@ public:
     }
     bool active() const { return !query_.empty(); }
     bool matches(const TxnFacts& f) {
+        // The middle first: it is known per pair of names, where the note and the code are read from afar.
+        if (middleHolds(f)) return true;
         const std::string_view q = query_, note = f.noteText(), code = f.codeText();
         if (finder_.in(note) || finder_.in(code)) return true;
-        if (middleHolds(f)) return true;
         for (const size_t k : blanks_) {
             // Begins in the note (q[k] is the middle's first blank) and runs on into the middle and the code.
             if (k > 0 && endsFolded(note, q.substr(0, k)) && followsFrom(middleByText(f).text, code, q.substr(k)))
@@ -104,6 +105,21 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // Whether the middle " category wallet " holds the query, kept per pair of dense numbers given to the
+    // addresses of the facts' id texts (the same for every row of an id the pool holds): an account has
+    // thousands of pairs, and a table of them would miss the cache on most rows where a few bytes per pair
+    // do not.
+    bool middleHolds(const TxnFacts& f) {
+        const std::uint32_t c = categoryNumbers_.of(f.categoryId.view().data());
+        const std::uint32_t w = walletNumbers_.of(f.walletId.view().data());
+        if (c >= holds_.size()) holds_.resize(c + 1);
+        std::vector<std::uint8_t>& row = holds_[c];
+        if (w >= row.size()) row.resize(w + 1, unknown);
+        std::uint8_t& known = row[w];
+        if (known == unknown) known = middleByText(f).holds ? yes : no;
+        return known == yes;
     }
 
 private:
@@ -120,19 +136,6 @@ private:
     static bool leadsInto(std::string_view note, std::string_view middle, std::string_view head) {
         if (head.size() <= middle.size()) return middle.ends_with(head);
         return head.ends_with(middle) && endsFolded(note, head.substr(0, head.size() - middle.size()));
-    }
-    // Whether the middle holds the query, kept per pair of dense numbers given to the addresses of the facts'
-    // id texts (the same for every row of an id the pool holds): an account has thousands of pairs, and a
-    // table of them would miss the cache on most rows where a few bytes per pair do not.
-    bool middleHolds(const TxnFacts& f) {
-        const std::uint32_t c = categoryNumbers_.of(f.categoryId.view().data());
-        const std::uint32_t w = walletNumbers_.of(f.walletId.view().data());
-        if (c >= holds_.size()) holds_.resize(c + 1);
-        std::vector<std::uint8_t>& row = holds_[c];
-        if (w >= row.size()) row.resize(w + 1, unknown);
-        std::uint8_t& known = row[w];
-        if (known == unknown) known = middleByText(f).holds ? yes : no;
-        return known == yes;
     }
     static constexpr std::uint8_t unknown = 0, yes = 1, no = 2;
     // Dense numbers for addresses, in order of first sight.
@@ -301,8 +304,9 @@ TransactionsListing listRows(DataSet::Ptr set, const TransactionsScreenState& st
         for (size_t k = 0; searching && k < ahead && from + k < to; ++k, ++next) {}
         for (size_t i = span.begin + from, end = span.begin + to; i < end; ++i, ++at) {
             if (searching && i + ahead < end) {
-                if (!among || hasRow(*among, i + ahead - span.begin)) {
-                    const TxnFacts& later = next.item().facts;
+                // Not for a row whose names hold the query: it matches without its texts.
+                const TxnFacts& later = next.item().facts;
+                if ((!among || hasRow(*among, i + ahead - span.begin)) && !search.middleHolds(later)) {
                     __builtin_prefetch(later.noteText().data());
                     __builtin_prefetch(later.codeText().data());
                 }
