@@ -10,7 +10,7 @@
 // - a restore of one record of tens of thousands of keys, against a bare simdjson pass.
 // On the page everything but DataController::writeBatch runs on a worker thread, and writeBatch builds a
 // large batch's snapshot on one too: the stall is the longest turn of the interface thread's event loop
-// (the call, then the install). A backup takes no turn of its own: the page hands the snapshot it holds to
+// (the call, the install, then the end of the write), by the clock and in the thread's own time. A backup takes no turn of its own: the page hands the snapshot it holds to
 // the worker that builds and writes the file.
 
 #include "bench_support.h"
@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
+#include <ctime>
 #include <unistd.h>
 
 using namespace elmaro;
@@ -127,23 +128,39 @@ QSet<QString> everyKind() {
     return QSet<QString>(Kind::all().cbegin(), Kind::all().cend());
 }
 
-// Runs the interface thread's events until `done`, and returns the longest time one turn of the loop held
-// it: what a window would have frozen for.
-template <class Done> double longestTurnUntil(Done done) {
-    double longest = 0;
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The longest turn of the interface thread's loop: as the clock saw it (what a window would have frozen
+// for, which on a loaded machine includes the turns the thread waited for a core), and in the thread's
+// own time (the work it did in that turn).
+struct Turns {
+    double wall = 0, own = 0;
+    void add(double wallMs, double ownMs) {
+        wall = std::max(wall, wallMs);
+        own = std::max(own, ownMs);
+    }
+};
+
+// Runs the interface thread's events until `done`.
+template <class Done> void turnsUntil(Turns& turns, Done done) {
     while (!done()) {
         const auto turn = bench::Steady::now();
+        const double cpu = threadCpuMs();
         QCoreApplication::processEvents();
-        longest = std::max(longest, bench::msSince(turn));
+        turns.add(bench::msSince(turn), threadCpuMs() - cpu);
     }
-    return longest;
 }
 
 void BM_CsvImport(benchmark::State& state) {
     Opened o = fixture->open();
     const QByteArray bytes = moneyLoverCsv(*o.data->state());
     const double floor = tokenisingFloorMs(bytes);
-    double best = 1e300, stall = 0;
+    double best = 1e300;
+    Turns stall;
     size_t records = 0;
     for (auto _ : state) {
         const auto start = bench::Steady::now();
@@ -154,15 +171,19 @@ void BM_CsvImport(benchmark::State& state) {
         // Up to the installed snapshot with its transactions listed; the rows are written after.
         const DataSet::Ptr before = o.data->state();
         const auto onUi = bench::Steady::now();
+        const double onUiCpu = threadCpuMs();
         auto writing = o.data->writeBatch({}, std::move(rows));
-        double longest = bench::msSince(onUi);
-        longest = std::max(longest, longestTurnUntil([&] { return o.data->state() != before; }));
+        stall.add(bench::msSince(onUi), threadCpuMs() - onUiCpu);
+        turnsUntil(stall, [&] { return o.data->state() != before; });
         const auto listing = bench::Steady::now();
+        const double listingCpu = threadCpuMs();
         benchmark::DoNotOptimize(o.data->state()->transactions().size());
-        stall = std::max(stall, std::max(longest, bench::msSince(listing)));
+        stall.add(bench::msSince(listing), threadCpuMs() - listingCpu);
         const double ms = bench::msSince(start);
         state.SetIterationTime(ms / 1000);
         best = std::min(best, ms);
+        // The write's end resumes on the interface thread too.
+        turnsUntil(stall, [&] { return writing.isReady(); });
         QCoro::waitFor(writing);
     }
     state.counters["bytes_MiB"] = double(bytes.size()) / (1024.0 * 1024.0);
@@ -170,7 +191,8 @@ void BM_CsvImport(benchmark::State& state) {
     state.counters["floor_ms"] = floor;
     state.counters["best_ms"] = best;
     state.counters["x_floor"] = best / floor;
-    state.counters["ui_stall_ms"] = stall;
+    state.counters["ui_stall_ms"] = stall.wall;
+    state.counters["ui_own_ms"] = stall.own;
 }
 BENCHMARK(BM_CsvImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -178,7 +200,8 @@ void BM_BackupAndRestore(benchmark::State& state) {
     Opened o = fixture->open();
     const QString path = fixture->dir.filePath(QStringLiteral("backup.json"));
     ExportedFile file;
-    double backupBest = 1e300, restoreBest = 1e300, restoreStall = 0;
+    double backupBest = 1e300, restoreBest = 1e300;
+    Turns restoreStall;
     for (auto _ : state) {
         auto start = bench::Steady::now();
         const DataSet::Ptr set = o.data->state();
@@ -190,10 +213,10 @@ void BM_BackupAndRestore(benchmark::State& state) {
         ExchangeContent read = DataExchange::_fromExchange(file.bytes, set->prefs().syncId());
         auto rows = DataController::stampChanges(std::move(read.saves), QStringLiteral("2026-12-01T12:00:00"), true);
         const auto onUi = bench::Steady::now();
+        const double onUiCpu = threadCpuMs();
         auto writing = o.data->writeBatch(std::move(read.deletes), std::move(rows));
-        double longest = bench::msSince(onUi);
-        longest = std::max(longest, longestTurnUntil([&] { return writing.isReady(); }));
-        restoreStall = std::max(restoreStall, longest);
+        restoreStall.add(bench::msSince(onUi), threadCpuMs() - onUiCpu);
+        turnsUntil(restoreStall, [&] { return writing.isReady(); });
         QCoro::waitFor(writing);
         const double ms = bench::msSince(start);
         state.SetIterationTime(ms / 1000);
@@ -214,7 +237,8 @@ void BM_BackupAndRestore(benchmark::State& state) {
     state.counters["restore_ms"] = restoreBest;
     state.counters["restore_floor_ms"] = parse + insert;
     state.counters["restore_x_floor"] = restoreBest / (parse + insert);
-    state.counters["restore_ui_stall_ms"] = restoreStall;
+    state.counters["restore_ui_stall_ms"] = restoreStall.wall;
+    state.counters["restore_ui_own_ms"] = restoreStall.own;
 }
 BENCHMARK(BM_BackupAndRestore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

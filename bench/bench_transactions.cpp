@@ -1,8 +1,8 @@
 // The transactions list on accounts of 100k and 1M transactions, each step up to the listing the model takes
 // and the summary card, beside a floor of one bare pass over the snapshot's transaction facts: a switch of
-// month tab, one search keystroke over all time (a query that matches a few percent) and its backspace,
-// and the new snapshot after one save (the list derived from the previous one, then the current month and
-// all time listed).
+// month tab, one search keystroke over all time (a query that matches a few percent) and its backspace, each
+// with the searches typed before it kept and with none (a pasted query), and the new snapshot after one save
+// (the list derived from the previous one, then the current month and all time listed).
 
 #include "bench_support.h"
 #include "generator/account_generator.h"
@@ -94,27 +94,44 @@ void BM_SwitchMonthTab(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchMonthTab)->Apply(sizes);
 
-// The last keystroke of "category 17", typed and taken back in turn; `typed` picks the one measured.
-void searchKeystroke(benchmark::State& state, bool typed) {
+// The last keystroke of "category 17" and its backspace, as the page lists them: with the searches kept
+// as they were typed (the typed letter searches the rows "category 1" kept; the backspace is a query listed
+// before), and with nothing kept, as after a pasted query. `seen` are the queries listed before the one
+// timed; each round starts from a copy of them.
+void searchKeystroke(benchmark::State& state, QStringList seen, const QString& query) {
     const DataSet::Ptr& set = account(state);
     TransactionsScreenState s = TransactionsScreenState::start(kToday, std::nullopt, false);
     s.searching = true;
+    SearchListings typed;
+    for (const QString& q : seen) {
+        s.query = q;
+        benchmark::DoNotOptimize(typed.of(set, s, {}, &rates()).positions.size());
+    }
+    s.query = query;
     double best = 1e300;
-    size_t rows = 0;
-    int stroke = 0;
+    size_t rows = 0, kept = 0;
     for (auto _ : state) {
-        const bool measured = (stroke++ % 2 == 0) == typed;
-        s.query = stroke % 2 == 1 ? QStringLiteral("category 17") : QStringLiteral("category 1");
+        SearchListings searches = typed;
         const auto start = bench::Steady::now();
-        benchmark::DoNotOptimize(list(set, s, measured ? &rows : nullptr));
-        if (measured) best = std::min(best, bench::msSince(start));
+        TransactionsListing listing = searches.of(set, s, {}, &rates());
+        const TransactionsSummary summary = TransactionsSummary::of(listing, s, rates());
+        benchmark::DoNotOptimize(summary.net + summary.closing);
+        best = std::min(best, bench::msSince(start));
+        rows = listing.positions.size();
+        kept = searches.bytes();
     }
     report(state, best, double(rows));
+    state.counters["kept_KiB"] = double(kept) / 1024;
 }
-void BM_SearchKeystrokeAllTime(benchmark::State& state) { searchKeystroke(state, true); }
+const QString kShorter = QStringLiteral("category 1"), kLonger = QStringLiteral("category 17");
+void BM_SearchKeystrokeAllTime(benchmark::State& state) { searchKeystroke(state, {kShorter}, kLonger); }
 BENCHMARK(BM_SearchKeystrokeAllTime)->Apply(sizes);
-void BM_SearchBackspaceAllTime(benchmark::State& state) { searchKeystroke(state, false); }
+void BM_SearchBackspaceAllTime(benchmark::State& state) { searchKeystroke(state, {kShorter, kLonger}, kShorter); }
 BENCHMARK(BM_SearchBackspaceAllTime)->Apply(sizes);
+void BM_SearchPastedAllTime(benchmark::State& state) { searchKeystroke(state, {}, kLonger); }
+BENCHMARK(BM_SearchPastedAllTime)->Apply(sizes);
+void BM_SearchBackspaceAfterPasteAllTime(benchmark::State& state) { searchKeystroke(state, {kLonger}, kShorter); }
+BENCHMARK(BM_SearchBackspaceAfterPasteAllTime)->Apply(sizes);
 
 void BM_ViewByCategoryAllTime(benchmark::State& state) {
     const DataSet::Ptr& set = account(state);

@@ -82,6 +82,8 @@ private slots:
     void stampingChecksEveryIdFirst();
     void largeBatchIsBuiltAsideAndKeepsALaterSave_data();
     void largeBatchIsBuiltAsideAndKeepsALaterSave();
+    void largeBatchThatFailsLeavesTheRowsBefore_data();
+    void largeBatchThatFailsLeavesTheRowsBefore();
 };
 
 void TestDataController::noAccountRaisesAndShowsNothing() {
@@ -385,6 +387,40 @@ void TestDataController::largeBatchIsBuiltAsideAndKeepsALaterSave() {
     QVERIFY(f.state().walletById().contains("late"));
     QCOMPARE(f.onDisk("kind = 'transactions' AND deleted = 0"), 5000);
     QCOMPARE(f.onDisk("kind = 'wallets'"), 1);
+}
+
+void TestDataController::largeBatchThatFailsLeavesTheRowsBefore_data() {
+    QTest::addColumn<bool>("demo");
+    QTest::newRow("server account") << false;
+    QTest::newRow("demo") << true;
+}
+
+void TestDataController::largeBatchThatFailsLeavesTheRowsBefore() {
+    // A batch built off the interface thread that the engine refuses: the rows it changed, removed or
+    // added are as they were before it, in the snapshot and on disk.
+    QFETCH(bool, demo);
+    Fixture f(demo, {row(Kind::transactions, R"({"syncId":"t7","amount":1})"),
+                     row(Kind::wallets, R"({"syncId":"gone","name":"Gone"})")});
+    std::vector<RecordChange> changes;
+    for (int i = 0; i < 5000; ++i) {
+        OrderedJson t = OrderedJson::object();
+        t["syncId"] = "t" + std::to_string(i);
+        t["amount"] = -1.0 - i;
+        if (i == 4999) t["note"] = "boom";
+        changes.push_back({Kind::transactions, Record::fromJson(t)});
+    }
+    RawSqlite(f.db->path())
+        .exec(R"(CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.data LIKE '%"boom"%' )"
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY_THROWS_EXCEPTION(
+        StoreError, wait(f.controller->writeBatch(
+                        {{Kind::wallets, "gone"}},
+                        DataController::stampChanges(std::move(changes), QStringLiteral("2026-03-05T09:30:00"), !demo))));
+    QCOMPARE(f.state().transactions().size(), size_t(1));
+    QCOMPARE(f.state().transactions().first().amount(), 1.0);
+    QCOMPARE(f.state().walletById().value("gone", Wallet(Record())).name(), QStringLiteral("Gone"));
+    QCOMPARE(f.onDisk("kind = 'transactions'"), 1);
+    QCOMPARE(f.onDisk("kind = 'wallets' AND deleted = 0"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestDataController)

@@ -35,11 +35,13 @@ inline TxnSpan spanOf(const DataSet::TxnList& list, const Range& range) {
     return {firstAtOrBefore(list, dateSortKey(range.end())), firstAtOrBefore(list, dateSortKey(range.start()) - 1)};
 }
 
+// Steps through the list's chunks: finding each position's chunk anew costs a binary search per row.
 template <class F>
 void forEachIn(const DataSet& set, const Range& range, F&& visit) {
     const auto& list = set.transactions();
     const TxnSpan span = spanOf(list, range);
-    for (size_t i = span.begin; i < span.end; ++i) visit(list.item(i));
+    auto it = list.iteratorAt(span.begin);
+    for (size_t i = span.begin; i < span.end; ++i, ++it) visit(it.item());
 }
 
 inline std::string_view viewOf(const QString& text, QByteArray& storage) {

@@ -145,29 +145,42 @@ std::vector<DataController::Prior> DataController::priorIn(const DataSet& set, c
 }
 
 QCoro::Task<DataController::Applied> DataController::applyBatch(std::vector<StoredRecord> rows,
-                                                               std::vector<RecordKey> removed,
-                                                               std::vector<RecordKey> keys) {
+                                                               std::vector<RecordKey> removed) {
+    // The keys of the rows, then the removed ones: what each prior row is looked up by.
+    const auto keysOf = [](const std::vector<StoredRecord>& rows, const std::vector<RecordKey>& removed) {
+        std::vector<RecordKey> keys;
+        keys.reserve(rows.size() + removed.size());
+        for (const StoredRecord& r : rows)
+            keys.push_back(keyOf(r));
+        keys.insert(keys.end(), removed.begin(), removed.end());
+        return keys;
+    };
     // Below this many records a snapshot is built faster than a worker starts.
     constexpr size_t kLargeBatch = 4096;
+    std::vector<RecordKey> keys;
     if (!loading_ && rows.size() + removed.size() >= kLargeBatch) {
         QPointer<DataController> guard(this);
         const std::uint64_t generation = generation_;
         const DataSet::Ptr base = state_;
         struct Built {
             Applied applied;
+            std::vector<RecordKey> keys;
             DataSet::Ptr next;
         };
-        QFuture<Built> building =
-            QtConcurrent::run([base, rows = std::move(rows), removed = std::move(removed), keys]() mutable {
-                Built b;
-                b.applied.prior = priorIn(*base, keys);
-                b.next = base->withRecords(rows, removed);
-                (void)b.next->transactions();
-                b.applied.rows = std::move(rows);
-                b.applied.removed = std::move(removed);
+        // Every pass over the rows runs there too: a hundred thousand ids read on this thread would hold
+        // the window. The result comes back by pointer, as an awaited future hands over a copy of it.
+        QFuture<std::shared_ptr<Built>> building =
+            QtConcurrent::run([base, rows = std::move(rows), removed = std::move(removed), keysOf]() mutable {
+                auto b = std::make_shared<Built>();
+                b->keys = keysOf(rows, removed);
+                b->applied.prior = priorIn(*base, b->keys);
+                b->next = base->withRecords(rows, removed);
+                (void)b->next->transactions();
+                b->applied.rows = std::move(rows);
+                b->applied.removed = std::move(removed);
                 return b;
             });
-        Built built = co_await building;
+        Built built = std::move(*co_await building);
         if (!guard || generation != generation_) throw StateError(kNoAccount);
         if (state_ == base && !loading_) {
             install(std::move(built.next));
@@ -175,6 +188,9 @@ QCoro::Task<DataController::Applied> DataController::applyBatch(std::vector<Stor
         }
         rows = std::move(built.applied.rows);
         removed = std::move(built.applied.removed);
+        keys = std::move(built.keys);
+    } else {
+        keys = keysOf(rows, removed);
     }
     Applied out;
     out.prior = priorOf(keys);
@@ -285,19 +301,16 @@ QCoro::Task<> DataController::saveAll(std::vector<RecordChange> changes) {
 }
 
 QCoro::Task<> DataController::writeBatch(std::vector<RecordKey> deletions, std::vector<StoredRecord> rows) {
-    QSet<QString> saved;
-    for (const StoredRecord& r : rows)
-        saved.insert(r.kind + u'/' + r.data.syncIdString());
-    std::erase_if(deletions, [&](const RecordKey& k) { return saved.contains(k.kind + u'/' + k.syncId); });
+    if (!deletions.empty()) {
+        QSet<QString> saved;
+        for (const StoredRecord& r : rows)
+            saved.insert(r.kind + u'/' + r.data.syncIdString());
+        std::erase_if(deletions, [&](const RecordKey& k) { return saved.contains(k.kind + u'/' + k.syncId); });
+    }
     if (deletions.empty() && rows.empty()) co_return;
     if (isDemo()) {
         // The demo keeps no tombstones: the deleted rows go, in the same batch as the saves.
-        std::vector<RecordKey> keys;
-        keys.reserve(rows.size() + deletions.size());
-        for (const StoredRecord& r : rows)
-            keys.push_back(keyOf(r));
-        keys.insert(keys.end(), deletions.begin(), deletions.end());
-        auto applying = applyBatch(std::move(rows), std::move(deletions), std::move(keys));
+        auto applying = applyBatch(std::move(rows), std::move(deletions));
         Applied applied = co_await applying;
         LocalDbBatch batch;
         for (const RecordKey& key : applied.removed) {
@@ -313,18 +326,18 @@ QCoro::Task<> DataController::writeBatch(std::vector<RecordKey> deletions, std::
     }
     const QString now = isoString(clock_->now());
     std::vector<StoredRecord> all;
-    all.reserve(deletions.size() + rows.size());
-    for (const RecordKey& key : deletions) {
-        const auto stored = state_->record(key.kind, key.syncId);
-        if (!stored || stored->deleted) continue;
-        all.push_back({key.kind, stored->data, now, true, true});
+    if (deletions.empty()) {
+        all = std::move(rows);
+    } else {
+        all.reserve(deletions.size() + rows.size());
+        for (const RecordKey& key : deletions) {
+            const auto stored = state_->record(key.kind, key.syncId);
+            if (!stored || stored->deleted) continue;
+            all.push_back({key.kind, stored->data, now, true, true});
+        }
+        std::move(rows.begin(), rows.end(), std::back_inserter(all));
     }
-    std::move(rows.begin(), rows.end(), std::back_inserter(all));
-    std::vector<RecordKey> keys;
-    keys.reserve(all.size());
-    for (const StoredRecord& r : all)
-        keys.push_back(keyOf(r));
-    auto applying = applyBatch(std::move(all), {}, std::move(keys));
+    auto applying = applyBatch(std::move(all), {});
     Applied applied = co_await applying;
     LocalDbBatch batch;
     batch.put = std::move(applied.rows);
@@ -391,7 +404,7 @@ QCoro::Task<> DataController::commit(LocalDbBatch batch, std::vector<Prior> prio
     QPointer<DataController> guard(this);
     const std::uint64_t generation = generation_;
     const std::shared_ptr<LocalDb> database = db_;
-    const std::vector<StoredRecord> written = batch.put;
+    std::vector<StoredRecord> written = batch.put;
     try {
         if (!database) throw StateError(kNoAccount);
         auto done = database->write(std::move(batch));
@@ -401,6 +414,10 @@ QCoro::Task<> DataController::commit(LocalDbBatch batch, std::vector<Prior> prio
         if (guard && generation == generation_) restore(prior, written);
         throw;
     }
+    // The copies a large batch kept for a failed write are let go on a worker: a hundred thousand of them
+    // take the window thread several milliseconds.
+    if (written.size() + prior.size() >= 4096)
+        (void)QtConcurrent::run([written = std::move(written), prior = std::move(prior)] {});
     if (thenSync && guard && generation == generation_) afterChange();
 }
 

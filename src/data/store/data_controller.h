@@ -100,8 +100,7 @@ private:
     // Installs the batch applied to the current snapshot, as apply does. A large one is built off the
     // interface thread (its transactions listed there too) and installed when ready, unless another
     // snapshot was installed meanwhile: then it is applied to that one here. Raises when the account closed.
-    QCoro::Task<Applied> applyBatch(std::vector<StoredRecord> rows, std::vector<RecordKey> removed,
-                                    std::vector<RecordKey> keys);
+    QCoro::Task<Applied> applyBatch(std::vector<StoredRecord> rows, std::vector<RecordKey> removed);
     // Installs the rows at once (before any wait), then writes them in one batch.
     QCoro::Task<> upsertAndWrite(std::vector<StoredRecord> rows);
     // Writes the batch (its rows were installed already); when it fails, restores and raises.

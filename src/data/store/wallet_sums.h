@@ -19,6 +19,8 @@ public:
     static Units unitsOf(double amount) {
         constexpr double limit = 1e30; // far beyond any amount; keeps the product inside 128 bits
         const double scaled = std::nearbyint(std::fmax(-limit, std::fmin(limit, amount)) * 1e6);
+        // Within 64 bits, as every real amount is, the conversion is one instruction rather than a call.
+        if (std::fabs(scaled) < 9e18) return static_cast<std::int64_t>(scaled);
         return std::isfinite(scaled) ? static_cast<Units>(scaled) : 0;
     }
     static double valueOf(Units units) { return static_cast<double>(units) / 1e6; }

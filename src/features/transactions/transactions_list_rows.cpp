@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -90,9 +91,10 @@ public:
     }
     bool active() const { return !query_.empty(); }
     bool matches(const TxnFacts& f) {
+        // The middle first: it is known per pair of names, where the note and the code are read from afar.
+        if (middleHolds(f)) return true;
         const std::string_view q = query_, note = f.noteText(), code = f.codeText();
         if (finder_.in(note) || finder_.in(code)) return true;
-        if (middleHolds(f)) return true;
         for (const size_t k : blanks_) {
             // Begins in the note (q[k] is the middle's first blank) and runs on into the middle and the code.
             if (k > 0 && endsFolded(note, q.substr(0, k)) && followsFrom(middleByText(f).text, code, q.substr(k)))
@@ -103,6 +105,21 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // Whether the middle " category wallet " holds the query, kept per pair of dense numbers given to the
+    // addresses of the facts' id texts (the same for every row of an id the pool holds): an account has
+    // thousands of pairs, and a table of them would miss the cache on most rows where a few bytes per pair
+    // do not.
+    bool middleHolds(const TxnFacts& f) {
+        const std::uint32_t c = categoryNumbers_.of(f.categoryId.view().data());
+        const std::uint32_t w = walletNumbers_.of(f.walletId.view().data());
+        if (c >= holds_.size()) holds_.resize(c + 1);
+        std::vector<std::uint8_t>& row = holds_[c];
+        if (w >= row.size()) row.resize(w + 1, unknown);
+        std::uint8_t& known = row[w];
+        if (known == unknown) known = middleByText(f).holds ? yes : no;
+        return known == yes;
     }
 
 private:
@@ -119,19 +136,6 @@ private:
     static bool leadsInto(std::string_view note, std::string_view middle, std::string_view head) {
         if (head.size() <= middle.size()) return middle.ends_with(head);
         return head.ends_with(middle) && endsFolded(note, head.substr(0, head.size() - middle.size()));
-    }
-    // Whether the middle holds the query, kept per pair of dense numbers given to the addresses of the facts'
-    // id texts (the same for every row of an id the pool holds): an account has thousands of pairs, and a
-    // table of them would miss the cache on most rows where a few bytes per pair do not.
-    bool middleHolds(const TxnFacts& f) {
-        const std::uint32_t c = categoryNumbers_.of(f.categoryId.view().data());
-        const std::uint32_t w = walletNumbers_.of(f.walletId.view().data());
-        if (c >= holds_.size()) holds_.resize(c + 1);
-        std::vector<std::uint8_t>& row = holds_[c];
-        if (w >= row.size()) row.resize(w + 1, unknown);
-        std::uint8_t& known = row[w];
-        if (known == unknown) known = middleByText(f).holds ? yes : no;
-        return known == yes;
     }
     static constexpr std::uint8_t unknown = 0, yes = 1, no = 2;
     // Dense numbers for addresses, in order of first sight.
@@ -209,10 +213,14 @@ private:
     Numbers categoryNumbers_, walletNumbers_;
     std::vector<std::vector<std::uint8_t>> holds_; // by category number, then wallet number
 };
-} // namespace
+// Rows of the listed range, a bit per row from the range's first: those an earlier listing kept.
+using RowBits = std::vector<std::uint64_t>;
+bool hasRow(const RowBits& bits, size_t i) { return (bits[i >> 6] >> (i & 63)) & 1; }
 
-TransactionsListing TransactionsListing::of(DataSet::Ptr set, const TransactionsScreenState& state,
-                                            const TransactionsFilter& filter, const Lookups* lookups) {
+// The listing, searching only the rows of `among` when given: they must come from a listing of the same
+// snapshot, range and filters whose query the new one holds.
+TransactionsListing listRows(DataSet::Ptr set, const TransactionsScreenState& state, const TransactionsFilter& filter,
+                             const Lookups* lookups, const RowBits* among) {
     TransactionsListing out;
     out.set = set;
     const DataSet& s = *set;
@@ -296,11 +304,15 @@ TransactionsListing TransactionsListing::of(DataSet::Ptr set, const Transactions
         for (size_t k = 0; searching && k < ahead && from + k < to; ++k, ++next) {}
         for (size_t i = span.begin + from, end = span.begin + to; i < end; ++i, ++at) {
             if (searching && i + ahead < end) {
+                // Not for a row whose names hold the query: it matches without its texts.
                 const TxnFacts& later = next.item().facts;
-                __builtin_prefetch(later.noteText().data());
-                __builtin_prefetch(later.codeText().data());
+                if ((!among || hasRow(*among, i + ahead - span.begin)) && !search.middleHolds(later)) {
+                    __builtin_prefetch(later.noteText().data());
+                    __builtin_prefetch(later.codeText().data());
+                }
                 ++next;
             }
+            if (among && !hasRow(*among, i - span.begin)) continue;
             if (!filtering || keeps(at.item(), search)) take(i, at.item());
         }
         const std::lock_guard lock(joining);
@@ -342,6 +354,97 @@ TransactionsListing TransactionsListing::of(DataSet::Ptr set, const Transactions
     out.inflow = roundCents(in.value);
     out.outflow = roundCents(out_.value);
     out.unrated = in.unrated | out_.unrated;
+    return out;
+}
+} // namespace
+
+TransactionsListing TransactionsListing::of(DataSet::Ptr set, const TransactionsScreenState& state,
+                                            const TransactionsFilter& filter, const Lookups* lookups) {
+    return listRows(std::move(set), state, filter, lookups, nullptr);
+}
+
+struct SearchListings::Kept {
+    std::string query; // trimmed and lower-cased
+    size_t begin = 0;  // the range's first position
+    size_t count = 0;
+    RowBits rows;
+    std::vector<DayGroup> days;
+    double inflow = 0, outflow = 0;
+    std::uint32_t unrated = 0;
+    QString currency;
+    std::shared_ptr<const Conversion> conversion;
+};
+
+void SearchListings::clear() {
+    context_.reset();
+    kept_.clear();
+}
+
+size_t SearchListings::bytes() const {
+    size_t n = 0;
+    for (const auto& k : kept_)
+        n += sizeof(Kept) + k->query.capacity() + k->rows.capacity() * sizeof(std::uint64_t) +
+             k->days.capacity() * sizeof(DayGroup);
+    return n;
+}
+
+TransactionsListing SearchListings::of(DataSet::Ptr set, const TransactionsScreenState& state,
+                                       const TransactionsFilter& filter, const Lookups* lookups) {
+    std::string query = lowerUtf8(state.query.trimmed());
+    if (query.empty()) {
+        clear();
+        return TransactionsListing::of(std::move(set), state, filter, lookups);
+    }
+    Context context{set, lookups ? std::optional<Lookups>(*lookups) : std::nullopt, state.walletId,
+                    state.range(set->clock().today()), filter};
+    if (!context_ || !(*context_ == context)) {
+        clear();
+        context_ = std::move(context);
+    }
+    const auto& list = set->transactions();
+    for (size_t k = 0; k < kept_.size(); ++k) {
+        if (kept_[k]->query != query) continue;
+        std::rotate(kept_.begin(), kept_.begin() + std::ptrdiff_t(k), kept_.begin() + std::ptrdiff_t(k) + 1);
+        const Kept& known = *kept_.front();
+        TransactionsListing out;
+        out.set = set;
+        out.list = &list;
+        out.positions.reserve(known.count);
+        for (size_t w = 0; w < known.rows.size(); ++w)
+            for (std::uint64_t bits = known.rows[w]; bits; bits &= bits - 1)
+                out.positions.push_back(std::uint32_t(known.begin + w * 64 + size_t(std::countr_zero(bits))));
+        out.days = known.days;
+        out.inflow = known.inflow;
+        out.outflow = known.outflow;
+        out.unrated = known.unrated;
+        out.currency = known.currency;
+        out.conversion = known.conversion;
+        return out;
+    }
+    // The narrowest earlier listing whose query the new one holds.
+    const Kept* among = nullptr;
+    for (const auto& k : kept_)
+        if (query.find(k->query) != std::string::npos && (!among || k->count < among->count)) among = k.get();
+    TransactionsListing out = listRows(set, state, filter, lookups, among ? &among->rows : nullptr);
+
+    auto kept = std::make_shared<Kept>();
+    kept->query = std::move(query);
+    const finance::TxnSpan span = finance::spanOf(list, context_->range);
+    kept->begin = span.begin;
+    kept->count = out.positions.size();
+    kept->rows.assign((span.end - span.begin + 63) / 64, 0);
+    for (const std::uint32_t p : out.positions) {
+        const size_t i = p - kept->begin;
+        kept->rows[i >> 6] |= std::uint64_t(1) << (i & 63);
+    }
+    kept->days = out.days;
+    kept->inflow = out.inflow;
+    kept->outflow = out.outflow;
+    kept->unrated = out.unrated;
+    kept->currency = out.currency;
+    kept->conversion = out.conversion;
+    kept_.insert(kept_.begin(), std::move(kept));
+    if (kept_.size() > kMostKept) kept_.pop_back();
     return out;
 }
 

@@ -19,6 +19,7 @@ struct TransactionsFilter {
     std::optional<QString> categoryId; // the category and everything below it
     std::optional<QString> eventId;
     std::optional<QString> personId;
+    bool operator==(const TransactionsFilter&) const = default;
 };
 
 // One day's run of rows: the local day, its first row and count, and the signed sum of the rows not
@@ -69,6 +70,35 @@ struct TransactionsListing {
     }
     // The day run holding the row.
     const DayGroup* dayOf(int row) const;
+};
+
+// The listings of the last few queries over one snapshot, one set of rates and one choice of wallet, range
+// and filters, each kept as a bit per row of the range with its day runs and sums. A query that holds an
+// earlier one (a letter typed on) can only match rows that one matched, so only those are searched; a
+// query listed before (a backspace) is that listing again. Any other change lets them all go.
+class SearchListings {
+public:
+    static constexpr size_t kMostKept = 8;
+
+    TransactionsListing of(DataSet::Ptr set, const TransactionsScreenState& state, const TransactionsFilter& filter,
+                           const Lookups* lookups = nullptr);
+    void clear();
+    size_t size() const { return kept_.size(); }
+    // What the kept listings hold, in bytes.
+    size_t bytes() const;
+
+private:
+    struct Context {
+        DataSet::Ptr set;
+        std::optional<Lookups> lookups;
+        std::optional<QString> walletId;
+        Range range;
+        TransactionsFilter filter;
+        bool operator==(const Context&) const = default;
+    };
+    struct Kept;
+    std::optional<Context> context_;
+    std::vector<std::shared_ptr<const Kept>> kept_; // the most recently used first
 };
 
 } // namespace elmaro

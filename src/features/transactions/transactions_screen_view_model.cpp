@@ -76,7 +76,7 @@ void TransactionsScreenViewModel::rebuild() {
     const DataSet::Ptr set = services_->data().state();
     const QDate today = services_->clock().today();
     state_.followDate(today);
-    TransactionsListing listing = TransactionsListing::of(set, state_, filter(), &services_->lookups().state());
+    TransactionsListing listing = searches_.of(set, state_, filter(), &services_->lookups().state());
     const bool hidden = ui_->privacy()->hidden();
     const QString currency = listing.currency;
     summary_ = TransactionsSummary::of(listing, state_, services_->lookups().state());

@@ -136,6 +136,7 @@ private:
     TransactionsScreenState state_;
     QString typed_;
     TransactionsListModel rows_;
+    SearchListings searches_; // the last queries' listings while a search is typed
     ByCategoryModel groups_;
     TransactionsSummary summary_;
     QVariantList shownWalletMenu_;

@@ -72,6 +72,25 @@ QStringList labelsOf(const TransactionsSummary& s) {
     return out;
 }
 
+// Every figure of two listings, the first from the kept searches and the second listed afresh.
+void compareListings(const TransactionsListing& got, const TransactionsListing& want) {
+    QCOMPARE(idsOf(got), idsOf(want));
+    QCOMPARE(got.positions, want.positions);
+    QCOMPARE(got.days.size(), want.days.size());
+    for (size_t d = 0; d < want.days.size(); ++d) {
+        QCOMPARE(got.days[d].day, want.days[d].day);
+        QCOMPARE(got.days[d].first, want.days[d].first);
+        QCOMPARE(got.days[d].count, want.days[d].count);
+        QCOMPARE(got.days[d].total, want.days[d].total);
+        QCOMPARE(got.days[d].unrated, want.days[d].unrated);
+    }
+    QCOMPARE(got.inflow, want.inflow);
+    QCOMPARE(got.outflow, want.outflow);
+    QCOMPARE(got.unrated, want.unrated);
+    QCOMPARE(got.currency, want.currency);
+    QCOMPARE(got.noRateNote(got.unrated), want.noRateNote(want.unrated));
+}
+
 const QDateTime& now() {
     static const QDateTime n(QDate(2025, 3, 31), QTime(12, 0), Qt::LocalTime);
     return n;
@@ -94,6 +113,9 @@ private slots:
     void searchFindsEveryPlace();
     void searchOfIdsNoPoolHolds();
     void searchOverALargeSpanKeepsItsOrder();
+    void searchesTypedOnListAsFreshOnes_data();
+    void searchesTypedOnListAsFreshOnes();
+    void keptSearchesFollowTheSnapshotAndRates();
     void dayGroupsAcrossTheClockChange();
     void byCategory_data();
     void byCategory();
@@ -402,6 +424,124 @@ void TestTransactionsScreen::searchOverALargeSpanKeepsItsOrder() {
         QCOMPARE(all.days[d].total, everyDay[d].total);
         first += everyDay[d].count;
     }
+}
+
+// Queries typed on, taken back, retyped and replaced, each listed from the searches kept before it and
+// compared with the same query listed afresh: a letter typed on searches only the rows the shorter query
+// kept, a query seen before is its kept listing, and neither may differ from a fresh search in any figure.
+void TestTransactionsScreen::searchesTypedOnListAsFreshOnes_data() {
+    QTest::addColumn<QString>("wallet");
+    QTest::addColumn<QStringList>("queries");
+    QTest::newRow("typed, then taken back") << "" << QStringList{"f", "fo", "foo", "food", "foo", "fo", "f"};
+    QTest::newRow("held in the middle, not at the start") << "" << QStringList{"oo", "food", "ood", "oo"};
+    QTest::newRow("capitals and blanks around it") << "" << QStringList{"GRO", "groc", " groce ", "Grocer", "g"};
+    QTest::newRow("on across a name's end") << "" << QStringList{"lunch", "lunch ", "lunch c", "lunch cash", "lunch ca"};
+    QTest::newRow("into the code") << "" << QStringList{"cash", "cash ", "cash qx", "cash qx7", "qx7abc"};
+    QTest::newRow("letters beyond ASCII") << "" << QStringList{QString::fromUtf8("\u00e9"), QString::fromUtf8("\u00c9c"),
+                                                                QString::fromUtf8("\u00e9cole f"), QString::fromUtf8("\u00e9")};
+    QTest::newRow("nameless category and wallet") << "" << QStringList{"cat", "category", "category wal", "category wallet"};
+    QTest::newRow("replaced, then an earlier one again") << "" << QStringList{"tea", "fare", "fa", "tea", "te", "t"};
+    QTest::newRow("nothing, then a letter more") << "" << QStringList{"zz", "zzz", "zz", "z"};
+    QTest::newRow("one wallet") << "w2" << QStringList{"d", "do", "dollar", "do", "f", "fa"};
+}
+
+void TestTransactionsScreen::searchesTypedOnListAsFreshOnes() {
+    QFETCH(QString, wallet);
+    QFETCH(QStringList, queries);
+    Rows r = account();
+    r.wallet("{'syncId':'w3','currency':'EUR'}")
+        .category("{'syncId':'anon','type':'Expense'}")
+        .txn("{'syncId':'t9','date':'2025-03-20T10:00:00','amount':-12.35,'walletSyncId':'w2','categorySyncId':'food','note':'\u00c9cole fees','code':'AbC9'}")
+        .txn("{'syncId':'t10','date':'2025-03-20T09:00:00','amount':-0.05,'walletSyncId':'w1','note':'Tea, then bread'}")
+        .txn("{'syncId':'t11','date':'2025-03-19T10:00:00','amount':250.5,'walletSyncId':'w3','categorySyncId':'anon','note':'LUNCH cash back'}")
+        .txn("{'syncId':'t12','date':'2025-03-19T08:00:00','amount':-3,'walletSyncId':'w2','categorySyncId':'lunch','code':'Qx7abc999'}")
+        .txn("{'syncId':'t13','date':'2025-03-18T08:00:00','amount':-999999999999.99,'walletSyncId':'w1','categorySyncId':'food','note':'groceries for a year'}");
+    const auto set = r.set(now());
+    const Lookups lookups = rates();
+    TransactionsScreenState s = TransactionsScreenState::start(now().date(), wallet.isEmpty() ? std::nullopt
+                                                                                            : std::optional<QString>(wallet), false);
+    s.searching = true;
+    SearchListings kept;
+    for (const QString& query : queries) {
+        s.query = query;
+        compareListings(kept.of(set, s, {}, &lookups), TransactionsListing::of(set, s, {}, &lookups));
+        if (QTest::currentTestFailed()) qWarning() << "at" << query;
+        QVERIFY(!QTest::currentTestFailed());
+    }
+    QVERIFY(kept.size() <= SearchListings::kMostKept);
+    // The search closed: nothing kept.
+    s.query.clear();
+    s.searching = false;
+    compareListings(kept.of(set, s, {}, &lookups), TransactionsListing::of(set, s, {}, &lookups));
+    QCOMPARE(kept.size(), size_t(0));
+}
+
+// The kept searches answer only for the snapshot, the rates, the wallet and the filters they were listed
+// under: a save, a new rate, another wallet or a category list lists afresh, also for a query kept before.
+// The large account is listed in parts, so the narrowed search's parts and sums meet a fresh one's too.
+void TestTransactionsScreen::keptSearchesFollowTheSnapshotAndRates() {
+    Rows r;
+    r.wallet("{'syncId':'w1','name':'Cash','currency':'KES','initialBalance':0}")
+        .wallet("{'syncId':'w2','name':'Card','currency':'USD','initialBalance':0}")
+        .category("{'syncId':'food','name':'Food','type':'Expense'}")
+        .category("{'syncId':'tea','name':'Tea','type':'Expense','parentSyncId':'food'}");
+    std::vector<StoredRecord> rows = r.rows;
+    for (int i = 0; i < 60000; ++i) {
+        const QDateTime when = now().addSecs(-1800LL * i);
+        OrderedJson t = {{"syncId", "r" + std::to_string(i)}, {"date", isoString(when).toStdString()},
+                         {"amount", (i % 9 == 0 ? 1 : -1) * ((i % 977) + 0.37)}, {"walletSyncId", i % 3 ? "w1" : "w2"},
+                         {"note", i % 5 == 0 ? "Tea at noon" : i % 5 == 1 ? "teapot" : "bread"}};
+        if (i % 4 == 0) t["categorySyncId"] = i % 8 ? "tea" : "food";
+        rows.push_back({Kind::transactions, Record::fromJson(t), QStringLiteral("2025-01-01T00:00:00"), false, false});
+    }
+    const auto set = DataSet::fromRecords(rows, std::make_shared<FixedClock>(now()));
+    const Lookups lookups = rates();
+    TransactionsScreenState s = TransactionsScreenState::start(now().date(), std::nullopt, true);
+    s.searching = true;
+    SearchListings kept;
+    auto same = [&](const DataSet::Ptr& on, const Lookups& with, const TransactionsFilter& filter = {}) {
+        compareListings(kept.of(on, s, filter, &with), TransactionsListing::of(on, s, filter, &with));
+        return !QTest::currentTestFailed();
+    };
+    for (const char* query : {"t", "te", "tea", "tea ", "tea a", "te", "t", "b", "bread"}) {
+        s.query = QString::fromLatin1(query);
+        QVERIFY2(same(set, lookups), query);
+    }
+
+    // A save adds a row the kept "te" and "tea" did not have.
+    OrderedJson added = {{"syncId", "fresh"}, {"date", "2025-03-31T11:00:00"}, {"amount", -5}, {"walletSyncId", "w1"},
+                         {"note", "Green tea"}};
+    const DataSet::Ptr saved = set->withRecords({{Kind::transactions, Record::fromJson(added), QStringLiteral("2025-03-31T11:00:00"), false, true}});
+    s.query = QStringLiteral("te");
+    QVERIFY(same(set, lookups));
+    s.query = QStringLiteral("tea");
+    QVERIFY(same(saved, lookups));
+    QCOMPARE(kept.of(saved, s, {}, &lookups).size(), TransactionsListing::of(set, s, {}).size() + 1);
+
+    // A new rate for the dollar card changes the sums of a query kept under the old one.
+    const Lookups dearer = Lookups::fromJson(jsonOf("{'currencies':[{'code':'KES','rate':1,'base':true},{'code':'USD','rate':150}]}"));
+    QVERIFY(same(saved, dearer));
+    QVERIFY(kept.of(saved, s, {}, &dearer).outflow != kept.of(saved, s, {}, &lookups).outflow);
+
+    // Another wallet, then a category list, each under a query kept for every wallet.
+    s.walletId = QStringLiteral("w2");
+    QVERIFY(same(saved, lookups));
+    s.walletId.reset();
+    TransactionsFilter teaOnly;
+    teaOnly.categoryId = QStringLiteral("tea");
+    QVERIFY(same(saved, lookups, teaOnly));
+    s.query = QStringLiteral("tea a");
+    QVERIFY(same(saved, lookups, teaOnly));
+    QVERIFY(same(saved, lookups));
+
+    // Eight long listings kept as a bit per row and their day runs: under a byte per row each, where their
+    // positions alone would take four.
+    for (const char* query : {"a", "e", "n", "o", "r", "d", "p", "t"}) {
+        s.query = QString::fromLatin1(query);
+        QVERIFY2(same(saved, lookups), query);
+    }
+    QCOMPARE(kept.size(), SearchListings::kMostKept);
+    QVERIFY(kept.bytes() < SearchListings::kMostKept * 60000);
 }
 
 void TestTransactionsScreen::dayGroupsAcrossTheClockChange() {

@@ -52,6 +52,7 @@ private slots:
     void walletSwitchUnderATitle();
     void everyAmountHidden();
     void searchAppliesAfterAPause();
+    void aSaveShowsInASearchTypedBefore();
     void rowsAndGroupsOpenPages();
     void monthChangeMovesTheTabs();
     void walletMenuKeepsItsItems();
@@ -195,6 +196,33 @@ void TestTransactionsScreenViewModel::searchAppliesAfterAPause() {
     QCOMPARE(vm->query(), QString());
     QCOMPARE(vm->rows()->rowCount(), month);
     QVERIFY(vm->tabsShown());
+}
+
+// A query typed letter by letter, a save that matches it, then a backspace to a query listed before the
+// save: the list is the new snapshot's, not the one kept for the shorter query.
+void TestTransactionsScreenViewModel::aSaveShowsInASearchTypedBefore() {
+    ListFixture f;
+    auto vm = f.list();
+    vm->toggleSearch();
+    const auto type = [&](const char* text) {
+        vm->setQuery(QString::fromLatin1(text));
+        f.timers->advance(TransactionsScreenViewModel::searchPause);
+        return vm->rows()->rowCount();
+    };
+    const int before = type("zq");
+    QCOMPARE(type("zqx"), 0);
+    OrderedJson m = OrderedJson::object();
+    m["amount"] = -5;
+    m["date"] = "2026-12-15T11:00:00";
+    m["note"] = "ZQX lunch";
+    m["walletSyncId"] = f.walletId(QStringLiteral("M-Pesa")).toStdString();
+    const QString id = waitTask(f.data().save(Kind::transactions, Record::fromJson(m)));
+    QCOMPARE(vm->rows()->rowCount(), 1);
+    QCOMPARE(type("zq"), before + 1);
+    QCOMPARE(vm->rows()->index(0).data(TransactionsListModel::SyncIdRole).toString(), id);
+    QCOMPARE(type("zqx l"), 1);
+    QCOMPARE(type("zqx lx"), 0);
+    QCOMPARE(type("zqx l"), 1);
 }
 
 void TestTransactionsScreenViewModel::rowsAndGroupsOpenPages() {
