@@ -6,6 +6,8 @@
 // its bound, or for a long id, the id views the text it was made from, which its owner keeps alive.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -18,18 +20,28 @@ public:
     explicit FactId(std::string_view text);
 
     std::string_view view() const { return {text_, size_}; }
-    std::size_t hash() const { return hash_; }
+    // The std::hash of the text: a pooled id keeps it beside its text, so a list item holds two ids in the
+    // space one took with its own copy of the hash.
+    std::size_t hash() const {
+        if (!pooled_) return std::hash<std::string_view>()(view());
+        std::size_t h;
+        std::memcpy(&h, text_ - kHashBefore, sizeof h);
+        return h;
+    }
     bool empty() const { return size_ == 0; }
     bool operator==(std::string_view other) const { return view() == other; }
     operator std::string_view() const { return view(); }
 
     // Whether the pool holds this id's text (for tests and the pool's bound).
-    bool pooled() const;
+    bool pooled() const { return pooled_; }
+
+    // How far before a pooled text its hash is kept (fact_id.cpp).
+    static constexpr std::size_t kHashBefore = 2 * sizeof(std::size_t);
 
 private:
     const char* text_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t hash_ = std::hash<std::string_view>()(std::string_view());
+    std::uint32_t size_ = 0;
+    bool pooled_ = false;
 };
 
 } // namespace elmaro
