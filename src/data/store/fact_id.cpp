@@ -25,7 +25,7 @@ struct Entry {
     std::size_t size;
     char text[kLongestPooled];
 };
-static_assert(offsetof(Entry, text) - offsetof(Entry, hash) == FactId::kHashBefore);
+static_assert(offsetof(Entry, text) - offsetof(Entry, size) == FactId::kSizeBefore);
 
 // An open-addressing table that only grows: readers probe it without a lock (an entry, once published, is
 // never changed or freed), writers add under the lock. Entries live in blocks kept for the whole process, so
@@ -80,12 +80,12 @@ IdPool& pool() {
 
 } // namespace
 
-// Ids are read from records, whose texts are kept with 32-bit lengths.
-FactId::FactId(std::string_view text) : text_(text.data()), size_(static_cast<std::uint32_t>(text.size())) {
+FactId::FactId(std::string_view text) : text_(reinterpret_cast<std::uintptr_t>(text.data())), word_(text.size()) {
     if (text.empty() || text.size() > kLongestPooled) return;
-    if (const char* pooled = pool().find(text, std::hash<std::string_view>()(text))) {
-        text_ = pooled;
-        pooled_ = true;
+    const std::size_t hash = std::hash<std::string_view>()(text);
+    if (const char* pooled = pool().find(text, hash)) {
+        text_ = reinterpret_cast<std::uintptr_t>(pooled) | kPooled;
+        word_ = hash;
     }
 }
 
