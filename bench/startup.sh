@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The start-up benchmark: the application's first frame (from the process's start) and its resident size
-# once settled, as the application reports them under ELMARO_STARTUP_REPORT=quit, for an empty first start
+# The start-up benchmark: the application's first frame (from the process's start), its first frame once
+# nothing is left to load (usable), the time it settled, and its resident size once settled and at its peak,
+# as the application reports them under ELMARO_STARTUP_REPORT=quit, for an empty first start
 # (fresh configuration, data and documents folders) and for a start that restores a demo account of
 # 100k transactions. Runs under xvfb-run (the OpenGL scene graph) inside a private D-Bus session with an
 # unlocked gnome-keyring (the credential store the session is read from), each case RUNS times after one
@@ -84,9 +85,10 @@ run_case() {
     [ "$i" -gt 0 ] && echo "$line" >>"$lines"   # the first start only warms the caches
     rm -rf "$base"
   done
-  printf '%-14s runs=%s first_frame_s=%s main_to_frame_s=%s settled_s=%s rss_mib=%s\n' "$name" "$(wc -l <"$lines")" \
-    "$(field first_frame_s <"$lines" | median)" "$(field main_to_frame_s <"$lines" | median)" \
-    "$(field settled_s <"$lines" | median)" "$(field rss_mib <"$lines" | median)"
+  printf '%-14s runs=%s first_frame_s=%s main_to_frame_s=%s usable_s=%s settled_s=%s rss_mib=%s peak_mib=%s\n' \
+    "$name" "$(wc -l <"$lines")" "$(field first_frame_s <"$lines" | median)" \
+    "$(field main_to_frame_s <"$lines" | median)" "$(field usable_s <"$lines" | median)" \
+    "$(field settled_s <"$lines" | median)" "$(field rss_mib <"$lines" | median)" "$(field peak_mib <"$lines" | median)"
 }
 
 # The empty start: nothing stored, so the keyring must hold no session either.

@@ -54,15 +54,26 @@ double StartupReport::processAgeSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 - started;
 }
 
-double StartupReport::residentMiB() {
+namespace {
+// A size line of /proc/self/status ("VmRSS:   1234 kB") in MiB; 0 where it cannot be read.
+double statusMiB(const QByteArray& name) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
 }
+} // namespace
+
+double StartupReport::residentMiB() { return statusMiB("VmRSS:"); }
+
+double StartupReport::peakMiB() { return statusMiB("VmHWM:"); }
 
 void StartupReport::framed() {
+    // The frame after the one that found everything loaded: that one may still have been drawn before it was.
+    if (readySeen_ && usableAge_ == 0) usableAge_ = processAgeSeconds();
+    if (!readySeen_ && (!ready_ || ready_())) readySeen_ = true;
     if (!reported_) quiet_.start();
 }
 
@@ -74,8 +85,11 @@ void StartupReport::checkSettled() {
     }
     reported_ = true;
     const double settledAge = processAgeSeconds() - quietMs / 1000.0;
-    fprintf(stderr, "elmaro startup: first_frame_s=%.3f main_to_frame_s=%.3f settled_s=%.3f rss_mib=%.1f\n",
-            firstFrameAge_, firstFrameSinceMainMs_ / 1000.0, settledAge, residentMiB());
+    fprintf(stderr,
+            "elmaro startup: first_frame_s=%.3f main_to_frame_s=%.3f usable_s=%.3f settled_s=%.3f rss_mib=%.1f "
+            "peak_mib=%.1f\n",
+            firstFrameAge_, firstFrameSinceMainMs_ / 1000.0, usableAge_ > 0 ? usableAge_ : settledAge, settledAge,
+            residentMiB(), peakMiB());
     fflush(stderr);
     if (quit_) QGuiApplication::quit();
 }

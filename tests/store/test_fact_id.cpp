@@ -33,6 +33,11 @@ private slots:
         QVERIFY(!f.pooled());
         QCOMPARE(f.view().data(), id.data());
         QCOMPARE(f.view(), std::string_view(id));
+        // Its hash is its text's, as a pooled id's is, so maps keyed by either kind of id agree.
+        QCOMPARE(f.hash(), std::hash<std::string_view>()(id));
+        const std::string copy = id;
+        QCOMPARE(FactId(copy).hash(), f.hash());
+        QVERIFY(FactId(copy) == f.view());
     }
 
     void threadsMeetOneEntry() {

@@ -89,6 +89,27 @@ std::shared_ptr<const DatedList<V, Facts>> listOf(std::vector<V, largemem::Alloc
     return std::make_shared<const List>(List::fromItems(std::move(parts)));
 }
 
+// The transactions' list of an open from the facts read beside the rows (`rowOf` gives each view's row):
+// each item is made in its place in the list, so no second block of every item is held while it is
+// sorted, and the facts' block goes as soon as the list is built. A row read without facts is read here.
+std::shared_ptr<const DataSet::TxnList> listFromReading(std::vector<Txn, largemem::Allocator<Txn>> views,
+                                                        const std::vector<size_t>& rowOf, TxnFactsReading& facts,
+                                                        std::int64_t now) {
+    using List = DataSet::TxnList;
+    const auto keyOf = [&](size_t i) {
+        if (const TxnFacts* read = facts.find(rowOf[i])) return read->dateKey;
+        return TxnFacts::of(views[i].data(), now).dateKey;
+    };
+    const auto take = [&](size_t i) {
+        std::optional<TxnFacts> read = facts.take(rowOf[i]);
+        TxnFacts made = read ? std::move(*read) : TxnFacts::of(views[i].data(), now);
+        return List::Item{std::move(views[i]), std::move(made)};
+    };
+    auto list = std::make_shared<const List>(List::fromEach(views.size(), keyOf, take));
+    facts.release();
+    return list;
+}
+
 // The kind's dated list: derived from the base state's list when that one was built and few ids changed
 // since, else built and sorted from the rows.
 template <class V, class MakeFacts,
@@ -236,13 +257,10 @@ DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<con
         try {
             listing = std::jthread([&early, now, facts, views = std::move(views),
                                     rowOf = std::move(rowOf)]() mutable {
-                const auto factsOf = [&](size_t i, const Record& r) {
-                    if (facts)
-                        if (std::optional<TxnFacts> read = facts->take(rowOf[i])) return std::move(*read);
-                    return TxnFacts::of(r, now);
-                };
+                const auto factsOf = [now](size_t, const Record& r) { return TxnFacts::of(r, now); };
                 try {
-                    early = listOf<Txn, TxnFacts>(std::move(views), factsOf);
+                    early = facts ? listFromReading(std::move(views), rowOf, *facts, now)
+                                  : listOf<Txn, TxnFacts>(std::move(views), factsOf);
                 } catch (...) {
                     // None: built on first use instead.
                 }

@@ -79,15 +79,23 @@ public:
     // pairs of key and position, not the items, which each move once into their chunk. A large list is
     // sorted in four parts merged after, and its chunks filled in parts, on a few threads.
     static DatedList fromItems(Parts parts) {
-        using Key = std::pair<std::int64_t, std::uint32_t>;
         size_t total = 0;
         for (const Source& part : parts) total += part.size();
         const size_t per = parts.empty() ? 1 : std::max<size_t>(1, parts.front().size());
         const auto itemAt = [&](size_t i) -> Item& { return parts[i / per][i % per]; };
+        return fromEach(
+            total, [&](size_t i) { return itemAt(i).facts.dateKey; }, [&](size_t i) { return std::move(itemAt(i)); });
+    }
+
+    // The same from `total` items made where they are needed: keyOf(i) is the i-th item's date key, and
+    // take(i) makes the item, once for each index, from a few threads at once. No block of all the items is
+    // held beside the list's own: for a large account's open, a whole list's worth less at its peak.
+    template <class KeyOf, class Take> static DatedList fromEach(size_t total, KeyOf&& keyOf, Take&& take) {
+        using Key = std::pair<std::int64_t, std::uint32_t>;
         std::vector<Key, largemem::Allocator<Key>> order;
         order.reserve(total);
         for (size_t i = 0; i < total; ++i)
-            order.emplace_back(itemAt(i).facts.dateKey, static_cast<std::uint32_t>(i));
+            order.emplace_back(keyOf(i), static_cast<std::uint32_t>(i));
         const auto newer = [](const Key& a, const Key& b) {
             return a.first > b.first || (a.first == b.first && a.second < b.second);
         };
@@ -119,7 +127,7 @@ public:
         inParts(chunks, [&](size_t from, size_t to) {
             for (size_t c = from; c < to; ++c)
                 for (size_t i = c * kChunk, end = std::min(n, (c + 1) * kChunk); i < end; ++i)
-                    filling[c]->items.push_back(std::move(itemAt(order[i].second)));
+                    filling[c]->items.push_back(take(static_cast<size_t>(order[i].second)));
         }, kRowsPerPart / kChunk);
         for (auto& chunk : filling)
             body->chunks.push_back(std::move(chunk));

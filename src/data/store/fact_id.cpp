@@ -1,6 +1,8 @@
 #include "data/store/fact_id.h"
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -23,6 +25,7 @@ struct Entry {
     std::size_t size;
     char text[kLongestPooled];
 };
+static_assert(offsetof(Entry, text) - offsetof(Entry, size) == FactId::kSizeBefore);
 
 // An open-addressing table that only grows: readers probe it without a lock (an entry, once published, is
 // never changed or freed), writers add under the lock. Entries live in blocks kept for the whole process, so
@@ -42,14 +45,6 @@ public:
         slots_[slot].store(e, std::memory_order_release);
         ++count_;
         return e->text;
-    }
-    bool holds(const char* text) {
-        std::lock_guard lock(mutex_);
-        for (const auto& block : blocks_)
-            if (text >= reinterpret_cast<const char*>(block.get()) &&
-                text < reinterpret_cast<const char*>(block.get() + kBlock / sizeof(Entry)))
-                return true;
-        return false;
     }
 
 private:
@@ -85,11 +80,13 @@ IdPool& pool() {
 
 } // namespace
 
-FactId::FactId(std::string_view text) : text_(text.data()), size_(text.size()), hash_(std::hash<std::string_view>()(text)) {
+FactId::FactId(std::string_view text) : text_(reinterpret_cast<std::uintptr_t>(text.data())), word_(text.size()) {
     if (text.empty() || text.size() > kLongestPooled) return;
-    if (const char* pooled = pool().find(text, hash_)) text_ = pooled;
+    const std::size_t hash = std::hash<std::string_view>()(text);
+    if (const char* pooled = pool().find(text, hash)) {
+        text_ = reinterpret_cast<std::uintptr_t>(pooled) | kPooled;
+        word_ = hash;
+    }
 }
-
-bool FactId::pooled() const { return text_ && pool().holds(text_); }
 
 } // namespace elmaro

@@ -7,7 +7,7 @@
 namespace elmaro {
 
 // A million of them make a large account's list.
-static_assert(sizeof(TxnFacts) <= 128);
+static_assert(sizeof(TxnFacts) <= 112);
 
 namespace {
 // Points each target at its id: pooled, or a view into the record for a plain string, or its text form kept

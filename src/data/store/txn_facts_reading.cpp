@@ -65,6 +65,10 @@ void TxnFactsReading::moved(std::size_t from, std::size_t to) {
     ready_[to] = 1;
 }
 
+const TxnFacts* TxnFactsReading::find(std::size_t row) const {
+    return row < rows_ && ready_[row] ? facts_ + row : nullptr;
+}
+
 std::optional<TxnFacts> TxnFactsReading::take(std::size_t row) {
     if (row >= rows_ || !ready_[row]) return std::nullopt;
     std::optional<TxnFacts> facts(std::move(facts_[row]));

@@ -30,6 +30,10 @@ public:
     // The facts read for the row at `row` among those loaded, once; none where none were read. Once the
     // load is done: from several threads at once, each row once.
     std::optional<TxnFacts> take(std::size_t row);
+    // The facts read for that row and not taken yet, left in place; null where there are none.
+    const TxnFacts* find(std::size_t row) const;
+    // Gives back the block of facts (those not taken go with it) as soon as the list has what it needs.
+    void release() noexcept { clear(); }
 
     void expect(std::size_t rows) override;
     bool wants(const QString& kind, bool deleted) const override;
