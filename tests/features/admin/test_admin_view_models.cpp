@@ -149,7 +149,9 @@ void TestAdminViewModels::query() {
     else vm.pickChip(filter);
     QVERIFY(elmaro::test::waitUntil([&] { return gets(f.usersRequests()).size() == before + 1; }));
     QStringList pairs;
-    for (const auto& [key, value] : gets(f.usersRequests()).last().query) pairs << key + QLatin1Char('=') + value;
+    // The list is kept: a loop over a member of a temporary's element would read it after it is gone.
+    const auto requests = gets(f.usersRequests());
+    for (const auto& [key, value] : requests.last().query) pairs << key + QLatin1Char('=') + value;
     QCOMPARE(pairs.join(QLatin1Char('&')), query);
     QVERIFY(settled(vm));
 }
