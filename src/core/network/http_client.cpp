@@ -120,9 +120,8 @@ bool cutShort(const QNetworkReply& reply, const QByteArray& method, int status, 
     if (method == "HEAD" || status == 204 || status == 304) return false;
     const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
     if (!encoding.isEmpty() && encoding != "identity") return false;
-    bool ok = false;
-    const qint64 announced = reply.rawHeader("Content-Length").trimmed().toLongLong(&ok);
-    return ok && received < announced;
+    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+    return announced.isValid() && received < announced.toLongLong();
 }
 
 QUrl requestUrl(const QString& baseUrl, const HttpRequest& request) {
