@@ -13,7 +13,8 @@ Button {
         }
     }
     flat: true
-    property color ink: Theme.primary
+    // The brand green itself reads under 3:1 on the light theme's white: labels take a shade of it that reads.
+    property color ink: AppColors.legible(Theme.primary, Theme.surface)
     property string leadingIcon
     property string trailingIcon
     implicitHeight: Math.max(Theme.buttonHeight, implicitContentHeight + topPadding + bottomPadding)
