@@ -4,6 +4,7 @@
 
 #include "core/errors/error_reporter.h"
 #include "core/errors/reporting_application.h"
+#include "core/errors/stack_trace.h"
 #include "fake_server.h"
 #include "json_text.h"
 #include "short_timeouts.h"
@@ -48,6 +49,15 @@ public:
 };
 
 } // namespace
+
+namespace elmaro::test {
+// A frame of the program's own code, kept out of line so that the trace holds it.
+[[gnu::noinline]] QString traceFromOwnCode() {
+    const QString text = StackTrace::capture().text();
+    asm volatile("" ::: "memory"); // no tail call: this frame stays on the stack while it is taken
+    return text;
+}
+} // namespace elmaro::test
 
 class TestErrorReporter : public QObject {
     Q_OBJECT
@@ -314,6 +324,12 @@ private slots:
         for (const QString& frame : lines.mid(1))
             QVERIFY2(frame.startsWith('#'), qPrintable(frame));
         QVERIFY(!server->requestsTo(QStringLiteral("/v1/logs")).first().body.contains("secret-token"));
+    }
+
+    // The program exports the symbols of its own code, so a frame there is named, as the toolkit's are.
+    void stackNamesTheProgramsOwnFunctions() {
+        const QString stack = traceFromOwnCode();
+        QVERIFY2(stack.startsWith(QStringLiteral("#0 elmaro::test::traceFromOwnCode()+0x")), qPrintable(stack));
     }
 
     void onlyOneReporterHoldsTheHandler() {

@@ -120,9 +120,11 @@ private slots:
         QQuickItem* host = ui.load(rootHost);
         QVERIFY(host);
         QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
+        // The dialog is made when the first question comes.
+        QVERIFY(!host->findChild<QObject*>(QStringLiteral("confirmDialog")));
+        auto first = ui.pages.confirm(QStringLiteral("Sign out?"), ConfirmOptions{{}, QStringLiteral("Sign out"), false});
         QObject* dialog = host->findChild<QObject*>(QStringLiteral("confirmDialog"));
         QVERIFY(dialog);
-        auto first = ui.pages.confirm(QStringLiteral("Sign out?"), ConfirmOptions{{}, QStringLiteral("Sign out"), false});
         QTRY_VERIFY(dialog->property("opened").toBool());
         // Asked again before the first has its answer (Sign out pressed twice).
         auto second = ui.pages.confirm(QStringLiteral("Sign out now?"), ConfirmOptions{{}, QStringLiteral("Sign out"), false});

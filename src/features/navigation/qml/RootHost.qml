@@ -14,8 +14,9 @@ Item {
     property alias initialItem: stack.initialItem
     readonly property alias toast: toast
     readonly property alias snackBar: snackBar
-    readonly property alias confirmDialog: confirmDialog
-    readonly property alias promptDialog: promptDialog
+    // The two dialogs are made the first time one is asked for (most starts never ask), then kept.
+    property QtObject confirmDialog: null
+    property QtObject promptDialog: null
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
@@ -115,10 +116,18 @@ Item {
         }
         function onToastRequested(text) { toast.show(text) }
         function onConfirmRequested(request, title, message, action, destructive, cancel) {
-            confirmDialog.ask(request, title, message, action, destructive, cancel);
+            if (!host.confirmDialog) {
+                host.confirmDialog = host.makeDialog("ConfirmDialog.qml", "confirmDialog");
+                host.confirmDialog.finished.connect((request, yes) => Ui.pages.finishConfirm(request, yes));
+            }
+            host.confirmDialog.ask(request, title, message, action, destructive, cancel);
         }
         function onPromptRequested(request, label, title, initial, keyboard) {
-            promptDialog.ask(request, label, title, initial, keyboard);
+            if (!host.promptDialog) {
+                host.promptDialog = host.makeDialog("PromptDialog.qml", "promptDialog");
+                host.promptDialog.finished.connect((request, text) => Ui.pages.finishPrompt(request, text));
+            }
+            host.promptDialog.ask(request, label, title, initial, keyboard);
         }
         function onCloseToFirstPageRequested() {
             if (stack.depth <= 1) return;
@@ -146,17 +155,11 @@ Item {
         onClicked: host.back()
     }
 
-    ConfirmDialog {
-        id: confirmDialog
-        objectName: "confirmDialog"
-        parent: Overlay.overlay
-        onFinished: (request, yes) => Ui.pages.finishConfirm(request, yes)
-    }
-
-    PromptDialog {
-        id: promptDialog
-        objectName: "promptDialog"
-        parent: Overlay.overlay
-        onFinished: (request, text) => Ui.pages.finishPrompt(request, text)
+    // One of the dialogs in the window's overlay, owned by the host.
+    function makeDialog(file, name) {
+        const component = Qt.createComponent(Qt.resolvedUrl(file));
+        const dialog = component.createObject(host, { objectName: name, parent: Overlay.overlay });
+        if (!dialog) console.error(component.errorString());
+        return dialog;
     }
 }

@@ -54,11 +54,13 @@ Item {
     function holdFocus() {
         if (!gate.covering || !cover.opened) return;
         // The prompt's card while it asks, else the lock screen's buttons.
-        const holder = gate.asking ? passwordCard : gate.locked ? lockScreen : null;
+        const shown = content.item;
+        if (!shown) return;
+        const holder = gate.asking ? shown.passwordCard : gate.locked ? shown.lockScreen : null;
         const focused = gate.Window.activeFocusItem;
         if (!holder || (focused && inside(focused, holder))) return;
-        if (gate.asking) passwordCard.focusField();
-        else lockScreen.focusUnlock();
+        if (gate.asking) shown.passwordCard.focusField();
+        else shown.lockScreen.focusUnlock();
     }
 
     onLockedChanged: {
@@ -69,7 +71,10 @@ Item {
         AppLock.cancelDialogs(gate.Window.window);
         hideOthers();
     }
-    onCoveringChanged: Qt.callLater(holdFocus)
+    onCoveringChanged: {
+        if (covering) content.active = true;
+        Qt.callLater(holdFocus);
+    }
     onAskingChanged: Qt.callLater(holdFocus)
 
     Connections {
@@ -96,35 +101,25 @@ Item {
         exit: null
         onOpened: gate.holdFocus()
         background: Item {}
-        contentItem: Item {
-            LockScreen {
-                id: lockScreen
-                anchors.fill: parent
-                visible: gate.locked
-            }
-            // The prompt over a page that is not locked (switching the lock on) dims the page.
-            Rectangle {
-                anchors.fill: parent
-                visible: gate.asking && !gate.locked
-                color: Qt.rgba(0, 0, 0, 0.5)
-            }
-            // Presses that miss the card do nothing.
-            MouseArea {
-                anchors.fill: parent
-                visible: gate.asking
-                acceptedButtons: Qt.AllButtons
-            }
-            PasswordCard {
-                id: passwordCard
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 48, 400)
-                visible: gate.asking
-            }
+        // The lock screen and the prompt are made the first time the cover shows (most starts never
+        // lock), then kept.
+        contentItem: Loader {
+            id: content
+            active: false
+            source: "LockCover.qml"
         }
     }
 
-    BiometricOffer {
-        id: offer
-        objectName: "biometricOffer"
+    // The one-time offer to switch the lock on, made when it is first offered.
+    property QtObject offer: null
+    Connections {
+        target: AppLock
+        function onOfferOpenChanged() {
+            if (!AppLock.offerOpen || gate.offer) return;
+            const component = Qt.createComponent(Qt.resolvedUrl("BiometricOffer.qml"));
+            gate.offer = component.createObject(gate, { objectName: "biometricOffer" });
+            if (!gate.offer) console.error(component.errorString());
+            else gate.offer.open();
+        }
     }
 }

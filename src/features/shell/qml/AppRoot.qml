@@ -23,10 +23,14 @@ Item {
         focus: enabled
     }
 
-    TourOverlay {
+    // The tour's overlay exists while the tour runs.
+    Loader {
         id: tour
         anchors.fill: parent
         enabled: !gate.covering
+        active: AppTour.running
+        focus: active
+        source: "TourOverlay.qml"
     }
 
     AppLockGate {

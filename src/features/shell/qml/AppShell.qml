@@ -178,86 +178,91 @@ Item {
         }
     }
 
-    // Narrow: the floating glass bar over the page.
-    Glass {
-        id: bar
-        objectName: "bottomBar"
-        visible: !shell.wide
-        radius: 34
-        blur: 22
-        behind: layout
+    // Narrow: the floating glass bar over the page, made while the window is narrow.
+    Loader {
         height: 68
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom
                   leftMargin: 16; rightMargin: 16; bottomMargin: 12 }
+        active: !shell.wide
+        sourceComponent: bottomBar
+    }
+    Component {
+        id: bottomBar
+        Glass {
+            objectName: "bottomBar"
+            radius: 34
+            blur: 22
+            behind: layout
 
-        // The tabs at either side of the add button; the model gives the tab's index.
-        Component {
-            id: barTab
-            ShellTab {
-                required property int modelData
-                objectName: "barTab" + modelData
-                TourKeys.key: shell.tourKeys[modelData]
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                label: shell.tabs[modelData].label
-                iconName: shell.tabs[modelData].icon
-                current: controller.currentIndex === modelData
-                onTapped: controller.go(modelData)
-            }
-        }
-
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 6
-            anchors.rightMargin: 6
-            spacing: 0
-            Repeater {
-                model: [0, 1]
-                delegate: barTab
-            }
-            Item {
-                Layout.preferredWidth: 54 + 12
-                Layout.fillHeight: true
-                SoftShadow {
-                    source: addButton
-                    verticalOffset: 6
-                    cornerRadius: addButton.height / 2
-                    blur: 18
-                    color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.35)
-                }
-                AbstractButton {
-                    id: addButton
-                    objectName: "barAdd"
-                    TourKeys.key: "tour-add"
-                    anchors.centerIn: parent
-                    width: 54; height: 54
-                    padding: 0
-                    text: "Add transaction"
-                    Accessible.name: text
-                    ToolTip.visible: hovered
-                    ToolTip.text: text
-                    onClicked: controller.add()
-                    background: Rectangle {
-                        radius: width / 2
-                        color: Theme.inverseSurface
-                        FocusRing {
-                            shown: addButton.visualFocus
-                            shapeRadius: parent.radius
-                        }
-                    }
-                    contentItem: Item {
-                        KitIcon {
-                            anchors.centerIn: parent
-                            name: "add"
-                            size: 28
-                            color: Theme.inverseSurfaceInk
-                        }
-                    }
+            // The tabs at either side of the add button; the model gives the tab's index.
+            Component {
+                id: barTab
+                ShellTab {
+                    required property int modelData
+                    objectName: "barTab" + modelData
+                    TourKeys.key: shell.tourKeys[modelData]
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    label: shell.tabs[modelData].label
+                    iconName: shell.tabs[modelData].icon
+                    current: controller.currentIndex === modelData
+                    onTapped: controller.go(modelData)
                 }
             }
-            Repeater {
-                model: [2, 3]
-                delegate: barTab
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 6
+                anchors.rightMargin: 6
+                spacing: 0
+                Repeater {
+                    model: [0, 1]
+                    delegate: barTab
+                }
+                Item {
+                    Layout.preferredWidth: 54 + 12
+                    Layout.fillHeight: true
+                    SoftShadow {
+                        source: addButton
+                        verticalOffset: 6
+                        cornerRadius: addButton.height / 2
+                        blur: 18
+                        color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.35)
+                    }
+                    AbstractButton {
+                        id: addButton
+                        objectName: "barAdd"
+                        TourKeys.key: "tour-add"
+                        anchors.centerIn: parent
+                        width: 54; height: 54
+                        padding: 0
+                        text: "Add transaction"
+                        Accessible.name: text
+                        ToolTip.visible: hovered
+                        ToolTip.text: text
+                        onClicked: controller.add()
+                        background: Rectangle {
+                            radius: width / 2
+                            color: Theme.inverseSurface
+                            FocusRing {
+                                shown: addButton.visualFocus
+                                shapeRadius: parent.radius
+                            }
+                        }
+                        contentItem: Item {
+                            KitIcon {
+                                anchors.centerIn: parent
+                                name: "add"
+                                size: 28
+                                color: Theme.inverseSurfaceInk
+                            }
+                        }
+                    }
+                }
+                Repeater {
+                    model: [2, 3]
+                    delegate: barTab
+                }
             }
         }
     }

@@ -14,12 +14,15 @@ FocusScope {
     focus: visible
     opacity: 0
 
-    onVisibleChanged: {
-        if (!visible) return;
+    // It fades in and takes the focus whenever it shows, the first time included (when it is made for a
+    // tour that has started).
+    function appear() {
         opacity = 0;
         fade.restart();
         Qt.callLater(() => next.forceActiveFocus(Qt.TabFocusReason));
     }
+    onVisibleChanged: if (visible) appear()
+    Component.onCompleted: if (visible) appear()
     NumberAnimation { id: fade; target: overlay; property: "opacity"; from: 0; to: 1; duration: 260 }
     onWidthChanged: AppTour.measure()
     onHeightChanged: AppTour.measure()
