@@ -34,11 +34,9 @@ void FreedesktopNotifications::init() {
         if (!activatable.isValid() || !activatable.value().contains(serviceName))
             throw NotificationError(QStringLiteral("no notification service on the session bus"));
     }
-    QDBusMessage ask = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName,
-                                                      QStringLiteral("GetServerInformation"));
-    const QDBusMessage answer = bus_.call(ask, QDBus::Block, callTimeoutMs);
-    if (answer.type() != QDBusMessage::ReplyMessage)
-        throw NotificationError(QStringLiteral("the notification service did not answer: ") + answer.errorMessage());
+    // Only the bus itself is asked, which answers at once. The service may still have to be started, or may
+    // hang: waiting for its own answer here would hold the window up to the call's timeout, so what it makes
+    // of each notification is heard asynchronously, when it is sent.
     ready_ = true;
 }
 

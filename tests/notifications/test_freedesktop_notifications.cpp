@@ -1,13 +1,16 @@
 // The freedesktop notification service against a real daemon (dunst, started by run_dunst_test.sh): a
 // reminder due in a second shows with its text, a new plan under the same id replaces it on screen, a
-// cancel closes what is shown, a moment passed during a suspend is caught at the next check, and a bus
-// without the service (or no bus at all) fails the set-up.
+// cancel closes what is shown, a moment passed during a suspend is caught at the next check, a bus
+// without the service (or no bus at all) fails the set-up, and a service that never answers does not hold
+// the set-up up.
 
 #include "app/freedesktop_notifications.h"
 #include "fixed_clock.h"
 #include "manual_timers.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,6 +42,59 @@ QStringList history() {
                        entry[QStringLiteral("body")][QStringLiteral("data")].toString();
     return out;
 }
+
+// A session bus of its own, with no service folders, so nothing can be started on it.
+class PrivateBus {
+public:
+    PrivateBus() {
+        QFile config(dir_.filePath(QStringLiteral("bus.conf")));
+        if (!config.open(QIODevice::WriteOnly)) qFatal("cannot write the bus configuration");
+        config.write("<!DOCTYPE busconfig PUBLIC '-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN' "
+                     "'http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd'>\n"
+                     "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+                     "<policy context='default'><allow send_destination='*' eavesdrop='true'/>"
+                     "<allow eavesdrop='true'/><allow own='*'/></policy></busconfig>\n");
+        config.close();
+        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
+                                                      QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!daemon_.waitForStarted()) qFatal("dbus-daemon did not start");
+        if (!waitUntil([this] { return daemon_.canReadLine(); }, 30'000)) qFatal("dbus-daemon gave no address");
+        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    }
+    ~PrivateBus() {
+        for (const QString& name : std::as_const(names_)) QDBusConnection::disconnectFromBus(name);
+        daemon_.terminate();
+        daemon_.waitForFinished();
+    }
+    QDBusConnection connect(const QString& name) {
+        names_ << name;
+        return QDBusConnection::connectToBus(address_, name);
+    }
+
+private:
+    QTemporaryDir dir_;
+    QProcess daemon_;
+    QString address_;
+    QStringList names_;
+};
+
+// Owns the notification service's name and takes every call, answering none.
+class UnansweringService : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    int calls = 0;
+public slots:
+    QString GetServerInformation() { return hold(); }
+    QString GetCapabilities() { return hold(); }
+
+private:
+    QString hold() {
+        ++calls;
+        setDelayedReply(true);
+        return {};
+    }
+};
 } // namespace
 
 class TestFreedesktopNotifications : public QObject {
@@ -49,6 +105,7 @@ private slots:
     void aMomentPassedInASuspendIsCaught();
     void busWithoutTheServiceFailsSetUp();
     void noBusFailsSetUp();
+    void aServiceThatNeverAnswersDoesNotHoldUpSetUp();
 };
 
 void TestFreedesktopNotifications::init() {
@@ -109,33 +166,13 @@ void TestFreedesktopNotifications::aMomentPassedInASuspendIsCaught() {
 }
 
 void TestFreedesktopNotifications::busWithoutTheServiceFailsSetUp() {
-    // A bus of its own with no service folders, so nothing can be started on it either.
-    QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("bus.conf")));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write("<!DOCTYPE busconfig PUBLIC '-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN' "
-                 "'http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd'>\n"
-                 "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
-                 "<policy context='default'><allow send_destination='*' eavesdrop='true'/>"
-                 "<allow eavesdrop='true'/><allow own='*'/></policy></busconfig>\n");
-    config.close();
-    QProcess bus;
-    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
-                                              QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    QVERIFY(bus.waitForStarted());
-    QTRY_VERIFY(bus.canReadLine());
-    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-    {
-        const QDBusConnection empty = QDBusConnection::connectToBus(address, QStringLiteral("empty-bus"));
-        QVERIFY(empty.isConnected());
-        FreedesktopNotifications service(std::make_shared<SystemClock>(), std::make_shared<SystemTimerSource>(), empty);
-        QVERIFY_THROWS_EXCEPTION(NotificationError, service.init());
-        QVERIFY_THROWS_EXCEPTION(NotificationError,
-                                 service.schedule(1, QStringLiteral("t"), QStringLiteral("b"), QDateTime::currentDateTimeUtc()));
-    }
-    QDBusConnection::disconnectFromBus(QStringLiteral("empty-bus"));
-    bus.terminate();
-    QVERIFY(bus.waitForFinished());
+    PrivateBus bus;
+    const QDBusConnection empty = bus.connect(QStringLiteral("empty-bus"));
+    QVERIFY(empty.isConnected());
+    FreedesktopNotifications service(std::make_shared<SystemClock>(), std::make_shared<SystemTimerSource>(), empty);
+    QVERIFY_THROWS_EXCEPTION(NotificationError, service.init());
+    QVERIFY_THROWS_EXCEPTION(NotificationError,
+                             service.schedule(1, QStringLiteral("t"), QStringLiteral("b"), QDateTime::currentDateTimeUtc()));
 }
 
 void TestFreedesktopNotifications::noBusFailsSetUp() {
@@ -149,6 +186,29 @@ void TestFreedesktopNotifications::noBusFailsSetUp() {
         QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("no session bus"));
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
+}
+
+void TestFreedesktopNotifications::aServiceThatNeverAnswersDoesNotHoldUpSetUp() {
+    // The set-up runs on the window's thread: a daemon that is hung (or slow to start) must not stop it
+    // there until a call times out. The name is owned, so the set-up succeeds, and nothing asked of the
+    // service is waited for.
+    PrivateBus bus;
+    QDBusConnection owner = bus.connect(QStringLiteral("hung-owner"));
+    UnansweringService hung;
+    QVERIFY(owner.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &hung, QDBusConnection::ExportAllSlots));
+    QVERIFY(owner.registerService(FreedesktopNotifications::serviceName));
+    const QDBusConnection client = bus.connect(QStringLiteral("hung-client"));
+    QTRY_VERIFY(client.interface()->isServiceRegistered(FreedesktopNotifications::serviceName).value());
+
+    auto clock = std::make_shared<FixedClock>(2025, 3, 10, 12, 0);
+    auto timers = std::make_shared<ManualTimers>();
+    FreedesktopNotifications service(clock, timers, client);
+    service.init();
+    QCOMPARE(hung.calls, 0);
+    service.schedule(1, QStringLiteral("Elmaro"), QStringLiteral("later"), clock->now().addSecs(3600).toUTC());
+    QCOMPARE(service.plannedCount(), 1);
+    service.cancelAll();
+    QCOMPARE(service.plannedCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestFreedesktopNotifications)
