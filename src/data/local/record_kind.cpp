@@ -26,6 +26,9 @@ const QString& RecordKind::empty() noexcept {
 }
 
 const QString* RecordKind::known(QStringView text) noexcept {
+    // Most texts given are copies of a known kind, which share its characters.
+    for (const QString* kind : knownKinds())
+        if (kind->constData() == text.data() && kind->size() == text.size()) return kind;
     for (const QString* kind : knownKinds())
         if (*kind == text) return kind;
     return nullptr;
@@ -75,21 +78,8 @@ RecordKind& RecordKind::operator=(const RecordKind& other) {
     return *this;
 }
 
-RecordKind& RecordKind::operator=(RecordKind&& other) noexcept {
-    if (this != &other) {
-        release();
-        bits_ = other.bits_;
-        other.bits_ = 0;
-    }
-    return *this;
-}
-
-RecordKind::~RecordKind() {
-    release();
-}
-
-void RecordKind::release() noexcept {
-    if (bits_ & kHeld) delete reinterpret_cast<QString*>(bits_ & ~kHeld);
+void RecordKind::releaseHeld() noexcept {
+    delete reinterpret_cast<QString*>(bits_ & ~kHeld);
     bits_ = 0;
 }
 

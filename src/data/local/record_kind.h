@@ -21,8 +21,15 @@ public:
     RecordKind(const RecordKind& other);
     RecordKind(RecordKind&& other) noexcept : bits_(other.bits_) { other.bits_ = 0; }
     RecordKind& operator=(const RecordKind& other);
-    RecordKind& operator=(RecordKind&& other) noexcept;
-    ~RecordKind();
+    RecordKind& operator=(RecordKind&& other) noexcept {
+        if (this != &other) {
+            release();
+            bits_ = other.bits_;
+            other.bits_ = 0;
+        }
+        return *this;
+    }
+    ~RecordKind() { release(); }
 
     const QString& text() const noexcept {
         if (bits_ == 0) return empty();
@@ -49,7 +56,10 @@ private:
     // The shared text for a known kind or the empty text, else null.
     static const QString* known(QStringView text) noexcept;
     static const QString* known(std::string_view utf8) noexcept;
-    void release() noexcept;
+    void release() noexcept {
+        if (bits_ & kHeld) releaseHeld();
+    }
+    void releaseHeld() noexcept;
 
     // Null for the empty text; else the address of the text, with the low bit set when this kind holds it.
     std::uintptr_t bits_ = 0;

@@ -1,12 +1,14 @@
 #include "data/local/record_stamp.h"
 
 #include <array>
-#include <optional>
 #include <utility>
 
 namespace elmaro {
 
 namespace {
+
+// The length of the app's own form, "yyyy-MM-ddTHH:mm:ss".
+constexpr std::size_t kFormLength = 19;
 
 // The fields of "yyyy-MM-ddTHH:mm:ss", each in its own bits above the tag bit: second (6), minute (6),
 // hour (5), day (5), month (4), year (14).
@@ -23,24 +25,23 @@ unsigned daysIn(unsigned year, unsigned month) {
 }
 
 // The packed form of a text in the app's own form (fixed width, every field in range, so writing it back
-// gives the same bytes); nothing for any other text. `at(i)` is the text's i-th character code.
-template <class At> std::optional<std::uint64_t> packedOf(std::size_t length, At at) {
-    if (length != 19) return std::nullopt;
-    constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd";
-    for (std::size_t i = 0; i < shape.size(); ++i) {
-        const char32_t c = at(i);
-        if (shape[i] == 'd' ? (c < '0' || c > '9') : c != static_cast<char32_t>(shape[i])) return std::nullopt;
-    }
-    auto number = [&](std::size_t from, std::size_t digits) {
-        unsigned v = 0;
-        for (std::size_t i = from; i < from + digits; ++i) v = v * 10 + static_cast<unsigned>(at(i) - '0');
-        return v;
+// gives the same bytes); zero for any other text. `at(i)` is the text's i-th character code.
+template <class At> std::uint64_t packedOf(std::size_t length, At at) {
+    if (length != kFormLength) return 0;
+    if (at(4) != '-' || at(7) != '-' || at(10) != 'T' || at(13) != ':' || at(16) != ':') return 0;
+    // A code below '0' wraps around to a large number, so one comparison tells a digit.
+    bool digits = true;
+    auto two = [&](std::size_t i) {
+        const std::uint32_t high = static_cast<std::uint32_t>(at(i)) - '0';
+        const std::uint32_t low = static_cast<std::uint32_t>(at(i + 1)) - '0';
+        digits = digits && high <= 9 && low <= 9;
+        return high * 10 + low;
     };
-    const unsigned year = number(0, 4), month = number(5, 2), day = number(8, 2), hour = number(11, 2),
-                   minute = number(14, 2), second = number(17, 2);
-    if (month < 1 || month > 12 || day < 1 || day > daysIn(year, month) || hour > 23 || minute > 59 ||
+    const unsigned year = two(0) * 100 + two(2), month = two(5), day = two(8), hour = two(11), minute = two(14),
+                   second = two(17);
+    if (!digits || month < 1 || month > 12 || day < 1 || day > daysIn(year, month) || hour > 23 || minute > 59 ||
         second > 59)
-        return std::nullopt;
+        return 0;
     return (std::uint64_t{year} << kYearShift) | (std::uint64_t{month} << kMonthShift) |
            (std::uint64_t{day} << kDayShift) | (std::uint64_t{hour} << kHourShift) |
            (std::uint64_t{minute} << kMinuteShift) | (std::uint64_t{second} << kSecondShift) | 1;
@@ -50,17 +51,20 @@ template <class At> std::optional<std::uint64_t> packedOf(std::size_t length, At
 
 RecordStamp::RecordStamp(const QString& text) {
     if (text.isEmpty()) return;
-    const auto packed = packedOf(static_cast<std::size_t>(text.size()),
-                                 [&](std::size_t i) { return char32_t{text[qsizetype(i)].unicode()}; });
-    bits_ = packed ? *packed : reinterpret_cast<std::uint64_t>(new QString(text));
+    const QChar* chars = text.constData();
+    const std::uint64_t packed =
+        packedOf(static_cast<std::size_t>(text.size()), [chars](std::size_t i) { return chars[i].unicode(); });
+    bits_ = packed ? packed : reinterpret_cast<std::uint64_t>(new QString(text));
 }
 
 RecordStamp RecordStamp::fromUtf8(std::string_view utf8) {
     RecordStamp stamp;
     if (utf8.empty()) return stamp;
     // A byte of a longer UTF-8 sequence is never a digit or a separator, so the bytes are read as characters.
-    const auto packed = packedOf(utf8.size(), [&](std::size_t i) { return char32_t{static_cast<unsigned char>(utf8[i])}; });
-    stamp.bits_ = packed ? *packed
+    const char* bytes = utf8.data();
+    const std::uint64_t packed =
+        packedOf(utf8.size(), [bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); });
+    stamp.bits_ = packed ? packed
                          : reinterpret_cast<std::uint64_t>(
                                new QString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
     return stamp;
@@ -78,21 +82,8 @@ RecordStamp& RecordStamp::operator=(const RecordStamp& other) {
     return *this;
 }
 
-RecordStamp& RecordStamp::operator=(RecordStamp&& other) noexcept {
-    if (this != &other) {
-        release();
-        bits_ = other.bits_;
-        other.bits_ = 0;
-    }
-    return *this;
-}
-
-RecordStamp::~RecordStamp() {
-    release();
-}
-
-void RecordStamp::release() noexcept {
-    if (bits_ != 0 && !packed()) delete reinterpret_cast<QString*>(bits_);
+void RecordStamp::releaseHeld() noexcept {
+    delete reinterpret_cast<QString*>(bits_);
     bits_ = 0;
 }
 
@@ -122,15 +113,15 @@ void RecordStamp::write(char* out) const noexcept {
 QString RecordStamp::toString() const {
     if (bits_ == 0) return {};
     if (!packed()) return held();
-    char text[kPackedLength];
+    char text[kFormLength];
     write(text);
-    return QString::fromLatin1(text, static_cast<qsizetype>(kPackedLength));
+    return QString::fromLatin1(text, static_cast<qsizetype>(kFormLength));
 }
 
 QByteArray RecordStamp::toUtf8() const {
     if (bits_ == 0) return {};
     if (!packed()) return held().toUtf8();
-    QByteArray out(static_cast<qsizetype>(kPackedLength), Qt::Uninitialized);
+    QByteArray out(static_cast<qsizetype>(kFormLength), Qt::Uninitialized);
     write(out.data());
     return out;
 }
@@ -138,7 +129,7 @@ QByteArray RecordStamp::toUtf8() const {
 std::string RecordStamp::toStdString() const {
     if (bits_ == 0) return {};
     if (!packed()) return held().toStdString();
-    std::string out(kPackedLength, '\0');
+    std::string out(kFormLength, '\0');
     write(out.data());
     return out;
 }
@@ -148,7 +139,7 @@ std::string_view RecordStamp::utf8(QByteArray& spare) const {
     if (!packed()) {
         spare = held().toUtf8();
     } else {
-        spare.resize(static_cast<qsizetype>(kPackedLength));
+        spare.resize(static_cast<qsizetype>(kFormLength));
         write(spare.data());
     }
     return {spare.constData(), static_cast<std::size_t>(spare.size())};
@@ -163,10 +154,10 @@ bool operator==(const RecordStamp& a, const RecordStamp& b) noexcept {
 bool operator==(const RecordStamp& a, const QString& b) noexcept {
     if (a.bits_ == 0) return b.isEmpty();
     if (!a.packed()) return a.held() == b;
-    if (b.size() != static_cast<qsizetype>(RecordStamp::kPackedLength)) return false;
-    char text[RecordStamp::kPackedLength];
+    if (b.size() != static_cast<qsizetype>(kFormLength)) return false;
+    char text[kFormLength];
     a.write(text);
-    return b == QLatin1String(text, static_cast<qsizetype>(RecordStamp::kPackedLength));
+    return b == QLatin1String(text, static_cast<qsizetype>(kFormLength));
 }
 
 } // namespace elmaro

@@ -24,8 +24,15 @@ public:
     RecordStamp(const RecordStamp& other);
     RecordStamp(RecordStamp&& other) noexcept : bits_(other.bits_) { other.bits_ = 0; }
     RecordStamp& operator=(const RecordStamp& other);
-    RecordStamp& operator=(RecordStamp&& other) noexcept;
-    ~RecordStamp();
+    RecordStamp& operator=(RecordStamp&& other) noexcept {
+        if (this != &other) {
+            release();
+            bits_ = other.bits_;
+            other.bits_ = 0;
+        }
+        return *this;
+    }
+    ~RecordStamp() { release(); }
 
     bool isEmpty() const noexcept;
     QString toString() const;
@@ -39,15 +46,16 @@ public:
     friend bool operator==(const RecordStamp& a, const QString& b) noexcept;
 
 private:
-    // The length of the app's own form, "yyyy-MM-ddTHH:mm:ss".
-    static constexpr std::size_t kPackedLength = 19;
     static constexpr std::uint64_t kPacked = 1;
 
     bool packed() const noexcept { return bits_ & kPacked; }
     const QString& held() const noexcept { return *reinterpret_cast<const QString*>(bits_); }
-    // Writes a packed stamp's text into `out`, which has room for kPackedLength bytes.
+    // Writes a packed stamp's text into `out`, which has room for its 19 bytes.
     void write(char* out) const noexcept;
-    void release() noexcept;
+    void release() noexcept {
+        if (bits_ != 0 && !packed()) releaseHeld();
+    }
+    void releaseHeld() noexcept;
 
     // Zero for the empty text; a packed stamp with the low bit set; else the address of the held QString.
     std::uint64_t bits_ = 0;

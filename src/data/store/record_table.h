@@ -69,6 +69,7 @@ private:
         StoredRecord& row() { return *this; }
         const StoredRecord& row() const { return *this; }
     };
+    static_assert(sizeof(Slot) == sizeof(StoredRecord));
     // A table's first blocks are cut from one pool; the blocks an edit copies come from the heap.
     struct Chunk {
         std::vector<Slot, largemem::PoolAllocator<Slot>> cells;
