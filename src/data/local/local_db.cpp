@@ -506,7 +506,7 @@ void LocalDb::writeBatch(const LocalDbBatch& batch) {
         SqliteStatement put(c, kPutRecord);
         QByteArray kind;
         const RecordKind* lastKind = nullptr;
-        QByteArray stamp; // the bytes of a stamp that is not kept inline
+        QByteArray stamp; // each row's stamp is written out here, into one buffer for the batch
         for (const StoredRecord& r : batch.put) {
             if (!lastKind || *lastKind != r.kind) {
                 kind = r.kind.toUtf8();
