@@ -317,7 +317,7 @@ void TestBalances::incrementalBalancesMatchAFullPass() {
             if (it.item().facts.dateKey > last) later.insert(Kind::transfers + it->syncId());
         std::vector<StoredRecord> upToCut;
         for (const StoredRecord& row : set->allRecords())
-            if (!later.contains(row.kind + row.data.syncIdString())) upToCut.push_back(row);
+            if (!later.contains(row.kind.text() + row.data.syncIdString())) upToCut.push_back(row);
         QCOMPARE(FinanceMath::walletBalances(*set, cut), FinanceMath::walletBalances(*DataSet::fromRecords(upToCut, clock), cut));
         QCOMPARE(FinanceMath::totalBalance(*set, lookups), FinanceMath::totalBalance(*fresh, lookups));
     }

@@ -57,6 +57,9 @@ private slots:
     void derivedListsMatchAFreshBuild();
     void openedSnapshotListsAsOnFirstUse_data();
     void openedSnapshotListsAsOnFirstUse();
+    void openedSnapshotKeepsEveryRow_data();
+    void openedSnapshotKeepsEveryRow();
+    void editedTableKeepsRowsExactly();
     void manyRemovalsKeepOrder();
     void replacingTheOnlyDatedRecord();
 };
@@ -421,6 +424,88 @@ void TestDataSet::openedSnapshotListsAsOnFirstUse() {
         QVERIFY(kept);
         QCOMPARE(kept->data.field("amount").toInteger(0), transactions - 1);
     }
+}
+
+// An open hands back the pages of its rows as the tables take them: every row of every kind must still come
+// through whole (its kind, stamp and flags exactly as read), however the kinds are mixed through the rows.
+void TestDataSet::openedSnapshotKeepsEveryRow_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("otherEvery"); // a row of another kind every so many
+    QTest::newRow("transactions the most, others among them") << 60000 << 7;
+    QTest::newRow("transactions a third") << 60000 << 3;
+    QTest::newRow("another kind the most") << 60000 << 1;
+    QTest::newRow("too few for a block of its own") << 2000 << 5;
+}
+
+void TestDataSet::openedSnapshotKeepsEveryRow() {
+    QFETCH(int, rows);
+    QFETCH(int, otherEvery);
+    const QStringList others{Kind::people, QStringLiteral("attachments"), Kind::wallets};
+    std::vector<StoredRecord> all;
+    for (int i = 0; i < rows; ++i) {
+        const bool other = otherEvery == 1 ? i % 4 != 0 : i % otherEvery == 0;
+        const QString kind = other ? others[(i / otherEvery) % others.size()] : Kind::transactions;
+        const std::string text = "{\"syncId\":\"r" + std::to_string(i) + "\",\"amount\":" + std::to_string(i) + "}";
+        const QString stamp = i % 5 == 0 ? QStringLiteral("2026-03-01T10:00:%1.5Z").arg(i % 60, 2, 10, QLatin1Char('0'))
+                                         : QStringLiteral("2026-03-01T10:00:%1").arg(i % 60, 2, 10, QLatin1Char('0'));
+        all.push_back(row(kind, text.c_str(), i % 13 == 0, i % 17 == 0, stamp));
+    }
+    StoredRows loaded(all.begin(), all.end());
+    const auto opened = DataSet::fromLoaded(std::move(loaded), clockAt(2026, 3, 5), nullptr);
+    size_t seen = 0;
+    for (const QString& kind : opened->kinds()) {
+        opened->recordsOf(kind).forEach([&](const StoredRecord& r) {
+            ++seen;
+            const int i = r.data.syncIdString().mid(1).toInt();
+            const StoredRecord& was = all[size_t(i)];
+            QCOMPARE(r.kind.text(), was.kind.text());
+            QCOMPARE(r.kind.text(), kind);
+            QCOMPARE(r.data.text(), was.data.text());
+            QCOMPARE(r.updatedAt.toString(), was.updatedAt.toString());
+            QCOMPARE(r.deleted, was.deleted);
+            QCOMPARE(r.dirty, was.dirty);
+        });
+    }
+    QCOMPARE(seen, all.size());
+    const auto built = DataSet::fromRecords(all, clockAt(2026, 3, 5));
+    QCOMPARE(opened->kinds(), built->kinds());
+    QCOMPARE(idsOf(opened->transactions()), idsOf(built->transactions()));
+}
+
+// A table changed by an edit and a removal: the new one holds the rows as given, stamps and kinds that are
+// not the app's own included, and the old one is as it was.
+void TestDataSet::editedTableKeepsRowsExactly() {
+    const QString oddKind = QStringLiteral("attachments");
+    const QString oddStamp = QStringLiteral("2026-03-01T10:00:00.123+03:00");
+    std::vector<StoredRecord> rows;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 600; ++i) texts.push_back("{\"syncId\":\"r" + std::to_string(i) + "\"}");
+    for (int i = 0; i < 600; ++i)
+        rows.push_back(row(i % 2 ? oddKind : Kind::transactions, texts[size_t(i)].c_str(), false, false,
+                           i % 3 ? oddStamp : QStringLiteral("2026-03-01T10:00:00")));
+    const RecordTable table = RecordTable::fromRows(rows);
+    const StoredRecord edited = row(oddKind, R"({"syncId":"r3","v":2})", false, true, QStringLiteral("later \u00e9"));
+    const RecordTable changed = table.with({&edited}, {QStringLiteral("r301")});
+    QCOMPARE(changed.size(), size_t(599));
+    QVERIFY(!changed.find(QStringLiteral("r301")));
+    const StoredRecord* now = changed.find(QStringLiteral("r3"));
+    QVERIFY(now);
+    QCOMPARE(now->kind.text(), oddKind);
+    QCOMPARE(now->updatedAt.toString(), QStringLiteral("later \u00e9"));
+    QCOMPARE(now->data.text(), std::string_view(R"({"syncId":"r3","v":2})"));
+    for (const RecordTable* t : {&table, &changed}) {
+        t->forEach([&](const StoredRecord& r) {
+            const int i = r.data.syncIdString().mid(1).toInt();
+            if (t == &changed && i == 3) return;
+            QCOMPARE(r.kind.text(), rows[size_t(i)].kind.text());
+            QCOMPARE(r.updatedAt.toString(), rows[size_t(i)].updatedAt.toString());
+            QCOMPARE(r.data.text(), rows[size_t(i)].data.text());
+        });
+    }
+    QCOMPARE(table.size(), size_t(600));
+    QCOMPARE(table.find(QStringLiteral("r3"))->updatedAt.toString(), QStringLiteral("2026-03-01T10:00:00"));
+    QVERIFY(table.find(QStringLiteral("r301")));
+    QCOMPARE(idsOf(changed).size(), 599);
 }
 
 void TestDataSet::manyRemovalsKeepOrder() {

@@ -215,24 +215,28 @@ void TestLocalDb::rowsRoundTrip() {
         1);
 }
 
-// One batch of stamps on both sides of the inline limit: each loads as written, and the file holds its
-// UTF-8 bytes.
+// One batch of stamps in and just outside the app's own form, and of kinds known and not: each loads as
+// written, and the file holds its UTF-8 bytes.
 void TestLocalDb::stampsKeepTheirExactText() {
     const QStringList stamps{
         QStringLiteral("2026-03-02T08:09:10"),
         QStringLiteral("2026-03-02T08:09:10.123456789+03:00 (a long stamp)"),
         QStringLiteral("2026-03-02T08:09:10.123Z"),
         QStringLiteral("2026-03-02T08:09:10 caf\u00e9 \U0001F600"),
-        QString(RecordStamp::kInlineCapacity, QLatin1Char('7')),
-        QString(RecordStamp::kInlineCapacity + 1, QLatin1Char('8')),
+        QStringLiteral("2026-03-02T08:09:1"),
+        QStringLiteral("2026-03-02T08:09:100"),
+        QStringLiteral("2026-02-30T08:09:10"),
+        QStringLiteral("0000-01-01T00:00:00"),
         QString(),
     };
+    const QStringList kinds{Kind::transactions, QStringLiteral("attachments"), QStringLiteral("caf\u00e9s"),
+                            Kind::settings};
     LocalDbFactory factory(dir_.path());
     auto db = openAccount(factory, QStringLiteral("stamps"));
     std::vector<StoredRecord> rows;
     for (qsizetype i = 0; i < stamps.size(); ++i) {
         const std::string json = "{\"syncId\":\"s" + std::to_string(i) + "\"}";
-        rows.push_back({Kind::transactions, *Record::parse(json), stamps[i], false, true});
+        rows.push_back({kinds[i % kinds.size()], *Record::parse(json), stamps[i], false, true});
     }
     wait(db->putAll(std::move(rows)));
     const auto loaded = wait(db->loadAll());
@@ -240,12 +244,17 @@ void TestLocalDb::stampsKeepTheirExactText() {
     RawSqlite raw(db->path());
     for (const StoredRecord& r : loaded) {
         const QString id = r.data.syncIdString();
-        const QString& written = stamps[id.mid(1).toInt()];
+        const int i = id.mid(1).toInt();
+        const QString& written = stamps[i];
         QCOMPARE(r.updatedAt.toString(), written);
         QVERIFY(r.updatedAt == written);
+        QCOMPARE(r.kind.text(), kinds[i % kinds.size()]);
         const QString hex =
             raw.text(QStringLiteral("SELECT hex(updated_at) FROM records WHERE sync_id = '%1'").arg(id));
         QCOMPARE(hex, QString::fromLatin1(written.toUtf8().toHex().toUpper()));
+        const QString kindHex =
+            raw.text(QStringLiteral("SELECT hex(kind) FROM records WHERE sync_id = '%1'").arg(id));
+        QCOMPARE(kindHex, QString::fromLatin1(kinds[i % kinds.size()].toUtf8().toHex().toUpper()));
     }
 }
 

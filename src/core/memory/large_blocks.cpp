@@ -63,8 +63,16 @@ std::size_t shrink(void* block, std::size_t bytes, std::size_t keep) noexcept {
     }
     return kept;
 }
+
+void discard(void* from, std::size_t bytes) noexcept {
+    const auto start = reinterpret_cast<std::uintptr_t>(from);
+    const std::uintptr_t first = (start + kPage - 1) & ~(std::uintptr_t{kPage} - 1);
+    const std::uintptr_t end = (start + bytes) & ~(std::uintptr_t{kPage} - 1);
+    if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}
 #else
 void* allocate(std::size_t bytes) { return ::operator new(bytes); }
+void discard(void*, std::size_t) noexcept {}
 std::size_t shrink(void*, std::size_t bytes, std::size_t) noexcept { return bytes; }
 void release(void* block, std::size_t) noexcept { ::operator delete(block); }
 #endif

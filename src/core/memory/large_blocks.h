@@ -22,6 +22,10 @@ void release(void* block, std::size_t bytes) noexcept;
 // Gives back the whole pages of allocate(bytes)'s block past its first `keep` bytes; returns the size to
 // release it with from then on.
 std::size_t shrink(void* block, std::size_t bytes, std::size_t keep) noexcept;
+// Hands the whole small pages inside [from, from + bytes) of a mapped block back to the system while the
+// block stays: each reads as zero bytes from then on and costs no memory until written again. Only for
+// memory whose objects are all in a state that zero bytes also represent.
+void discard(void* from, std::size_t bytes) noexcept;
 // The bytes of mapped blocks held now, which the heap's own figures do not count.
 std::size_t mappedBytes() noexcept;
 

@@ -125,38 +125,23 @@ private:
     bool done_ = false;
 };
 
-// Kinds repeat across rows: share one string per distinct text instead of one per row.
-// Besides the last text it remembers up to `capacity` others.
-class TextPool {
+// Kinds repeat across rows: the last text's kind is remembered, so most rows take theirs without reading
+// the text against the known kinds.
+class KindPool {
 public:
-    explicit TextPool(size_t capacity) : capacity_(capacity) {}
-    const QString& get(std::string_view text) {
-        if (hasLast_ && last_ == text) return lastValue_;
-        QString value;
-        bool found = false;
-        for (const auto& [bytes, known] : known_) {
-            if (bytes == text) {
-                value = known;
-                found = true;
-                break;
-            }
+    const RecordKind& get(std::string_view text) {
+        if (!hasLast_ || last_ != text) {
+            lastKind_ = RecordKind::fromUtf8(text);
+            last_.assign(text);
+            hasLast_ = true;
         }
-        if (!found) {
-            value = textOf(text);
-            if (known_.size() < capacity_) known_.emplace_back(std::string(text), value);
-        }
-        last_.assign(text);
-        lastValue_ = std::move(value);
-        hasLast_ = true;
-        return lastValue_;
+        return lastKind_;
     }
 
 private:
-    size_t capacity_;
-    std::vector<std::pair<std::string, QString>> known_;
     bool hasLast_ = false;
     std::string last_;
-    QString lastValue_;
+    RecordKind lastKind_;
 };
 
 } // namespace
@@ -330,7 +315,7 @@ private:
     }
 
     SqliteConnection& old_;
-    TextPool kinds_{32};
+    KindPool kinds_;
 };
 
 } // namespace
@@ -480,9 +465,9 @@ std::shared_ptr<LoadedRows> LocalDb::readRows(RowReading* reading) {
     arena.readAhead(textsPerPart, std::move(also), loaded->rows.capacity());
     {
         SqliteStatement select(connection(), kSelectRecords);
-        TextPool kinds(32);
+        KindPool kinds;
         while (select.step()) {
-            const QString& kind = kinds.get(select.text(0));
+            const RecordKind& kind = kinds.get(select.text(0));
             const bool deleted = select.integer(4) == 1;
             arena.place(select.text(2), reading && reading->wants(kind, deleted));
             const bool dirty = select.integer(5) == 1;
@@ -520,8 +505,8 @@ void LocalDb::writeBatch(const LocalDbBatch& batch) {
     if (!batch.put.empty()) {
         SqliteStatement put(c, kPutRecord);
         QByteArray kind;
-        const QString* lastKind = nullptr;
-        QByteArray stamp; // the bytes of a stamp that is not kept inline
+        const RecordKind* lastKind = nullptr;
+        QByteArray stamp; // each row's stamp is written out here, into one buffer for the batch
         for (const StoredRecord& r : batch.put) {
             if (!lastKind || *lastKind != r.kind) {
                 kind = r.kind.toUtf8();

@@ -1,152 +1,163 @@
 #include "data/local/record_stamp.h"
 
-#include <algorithm>
-#include <cstring>
-#include <new>
+#include <array>
 #include <utility>
 
 namespace elmaro {
 
 namespace {
 
-bool fitsInline(std::string_view utf8) {
-    return utf8.size() <= static_cast<std::size_t>(RecordStamp::kInlineCapacity) &&
-           std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+// The length of the app's own form, "yyyy-MM-ddTHH:mm:ss".
+constexpr std::size_t kFormLength = 19;
+
+// The fields of "yyyy-MM-ddTHH:mm:ss", each in its own bits above the tag bit: second (6), minute (6),
+// hour (5), day (5), month (4), year (14).
+constexpr int kSecondShift = 1, kMinuteShift = 7, kHourShift = 13, kDayShift = 18, kMonthShift = 23,
+              kYearShift = 27;
+
+bool leap(unsigned year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-bool fitsInline(const QString& text) {
-    return text.size() <= RecordStamp::kInlineCapacity &&
-           std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+unsigned daysIn(unsigned year, unsigned month) {
+    static constexpr std::array<unsigned, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && leap(year) ? 29 : days[month - 1];
+}
+
+// The packed form of a text in the app's own form (fixed width, every field in range, so writing it back
+// gives the same bytes); zero for any other text. `at(i)` is the text's i-th character code.
+template <class At> std::uint64_t packedOf(std::size_t length, At at) {
+    if (length != kFormLength) return 0;
+    if (at(4) != '-' || at(7) != '-' || at(10) != 'T' || at(13) != ':' || at(16) != ':') return 0;
+    // A code below '0' wraps around to a large number, so one comparison tells a digit.
+    bool digits = true;
+    auto two = [&](std::size_t i) {
+        const std::uint32_t high = static_cast<std::uint32_t>(at(i)) - '0';
+        const std::uint32_t low = static_cast<std::uint32_t>(at(i + 1)) - '0';
+        digits = digits && high <= 9 && low <= 9;
+        return high * 10 + low;
+    };
+    const unsigned year = two(0) * 100 + two(2), month = two(5), day = two(8), hour = two(11), minute = two(14),
+                   second = two(17);
+    if (!digits || month < 1 || month > 12 || day < 1 || day > daysIn(year, month) || hour > 23 || minute > 59 ||
+        second > 59)
+        return 0;
+    return (std::uint64_t{year} << kYearShift) | (std::uint64_t{month} << kMonthShift) |
+           (std::uint64_t{day} << kDayShift) | (std::uint64_t{hour} << kHourShift) |
+           (std::uint64_t{minute} << kMinuteShift) | (std::uint64_t{second} << kSecondShift) | 1;
 }
 
 } // namespace
 
-RecordStamp::RecordStamp() noexcept : storage_{} {}
-
-RecordStamp::RecordStamp(const QString& text) : storage_{} {
-    if (fitsInline(text)) {
-        for (qsizetype i = 0; i < text.size(); ++i) storage_[i] = static_cast<unsigned char>(text[i].unicode());
-        storage_[kSize - 1] = static_cast<unsigned char>(text.size());
-    } else {
-        new (storage_) QString(text);
-        storage_[kSize - 1] = kOnHeap;
-    }
+RecordStamp::RecordStamp(const QString& text) {
+    if (text.isEmpty()) return;
+    const QChar* chars = text.constData();
+    const std::uint64_t packed =
+        packedOf(static_cast<std::size_t>(text.size()), [chars](std::size_t i) { return chars[i].unicode(); });
+    bits_ = packed ? packed : reinterpret_cast<std::uint64_t>(new QString(text));
 }
 
 RecordStamp RecordStamp::fromUtf8(std::string_view utf8) {
     RecordStamp stamp;
-    if (fitsInline(utf8)) {
-        // An empty view may hold no pointer, which memcpy must never be given.
-        if (!utf8.empty()) std::memcpy(stamp.storage_, utf8.data(), utf8.size());
-        stamp.storage_[kSize - 1] = static_cast<unsigned char>(utf8.size());
-    } else {
-        new (stamp.storage_) QString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-        stamp.storage_[kSize - 1] = kOnHeap;
-    }
+    if (utf8.empty()) return stamp;
+    // A byte of a longer UTF-8 sequence is never a digit or a separator, so the bytes are read as characters.
+    const char* bytes = utf8.data();
+    const std::uint64_t packed =
+        packedOf(utf8.size(), [bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); });
+    stamp.bits_ = packed ? packed
+                         : reinterpret_cast<std::uint64_t>(
+                               new QString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
     return stamp;
 }
 
-RecordStamp::RecordStamp(const RecordStamp& other) noexcept {
-    copyFrom(other);
-}
+RecordStamp::RecordStamp(const RecordStamp& other)
+    : bits_(other.bits_ == 0 || other.packed() ? other.bits_
+                                               : reinterpret_cast<std::uint64_t>(new QString(other.held()))) {}
 
-RecordStamp::RecordStamp(RecordStamp&& other) noexcept {
-    takeFrom(other);
-}
-
-RecordStamp& RecordStamp::operator=(const RecordStamp& other) noexcept {
+RecordStamp& RecordStamp::operator=(const RecordStamp& other) {
     if (this != &other) {
-        clear();
-        copyFrom(other);
+        RecordStamp copy(other);
+        *this = std::move(copy);
     }
     return *this;
 }
 
-RecordStamp& RecordStamp::operator=(RecordStamp&& other) noexcept {
-    if (this != &other) {
-        clear();
-        takeFrom(other);
-    }
-    return *this;
-}
-
-RecordStamp::~RecordStamp() {
-    if (onHeap()) heap().~QString();
+void RecordStamp::releaseHeld() noexcept {
+    delete reinterpret_cast<QString*>(bits_);
+    bits_ = 0;
 }
 
 bool RecordStamp::isEmpty() const noexcept {
-    return onHeap() ? heap().isEmpty() : storage_[kSize - 1] == 0;
+    // A held text is never empty: the empty text is the zero word.
+    return bits_ == 0;
+}
+
+void RecordStamp::write(char* out) const noexcept {
+    auto put = [&](std::size_t at, unsigned value, std::size_t digits) {
+        for (std::size_t i = digits; i-- > 0; value /= 10) out[at + i] = static_cast<char>('0' + value % 10);
+    };
+    auto field = [&](int shift, unsigned bits) { return static_cast<unsigned>(bits_ >> shift) & ((1u << bits) - 1); };
+    put(0, field(kYearShift, 14), 4);
+    out[4] = '-';
+    put(5, field(kMonthShift, 4), 2);
+    out[7] = '-';
+    put(8, field(kDayShift, 5), 2);
+    out[10] = 'T';
+    put(11, field(kHourShift, 5), 2);
+    out[13] = ':';
+    put(14, field(kMinuteShift, 6), 2);
+    out[16] = ':';
+    put(17, field(kSecondShift, 6), 2);
 }
 
 QString RecordStamp::toString() const {
-    if (onHeap()) return heap();
-    const std::string_view text = inlineText();
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    if (bits_ == 0) return {};
+    if (!packed()) return held();
+    char text[kFormLength];
+    write(text);
+    return QString::fromLatin1(text, static_cast<qsizetype>(kFormLength));
 }
 
 QByteArray RecordStamp::toUtf8() const {
-    if (onHeap()) return heap().toUtf8();
-    const std::string_view text = inlineText();
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    if (bits_ == 0) return {};
+    if (!packed()) return held().toUtf8();
+    QByteArray out(static_cast<qsizetype>(kFormLength), Qt::Uninitialized);
+    write(out.data());
+    return out;
 }
 
 std::string RecordStamp::toStdString() const {
-    if (onHeap()) return heap().toStdString();
-    return std::string(inlineText());
+    if (bits_ == 0) return {};
+    if (!packed()) return held().toStdString();
+    std::string out(kFormLength, '\0');
+    write(out.data());
+    return out;
 }
 
 std::string_view RecordStamp::utf8(QByteArray& spare) const {
-    if (!onHeap()) return inlineText();
-    spare = heap().toUtf8();
+    if (bits_ == 0) return {};
+    if (!packed()) {
+        spare = held().toUtf8();
+    } else {
+        spare.resize(static_cast<qsizetype>(kFormLength));
+        write(spare.data());
+    }
     return {spare.constData(), static_cast<std::size_t>(spare.size())};
 }
 
 bool operator==(const RecordStamp& a, const RecordStamp& b) noexcept {
-    if (!a.onHeap() && !b.onHeap()) return a.inlineText() == b.inlineText();
-    if (a.onHeap()) return b == a.heap();
-    return a == b.heap();
+    // A held text is never in the packed form nor empty, so only two held texts need their characters read.
+    if (a.bits_ == 0 || a.packed() || b.bits_ == 0 || b.packed()) return a.bits_ == b.bits_;
+    return a.held() == b.held();
 }
 
 bool operator==(const RecordStamp& a, const QString& b) noexcept {
-    if (a.onHeap()) return a.heap() == b;
-    const std::string_view text = a.inlineText();
-    return b == QLatin1String(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString& RecordStamp::heap() noexcept {
-    return *std::launder(reinterpret_cast<QString*>(storage_));
-}
-
-const QString& RecordStamp::heap() const noexcept {
-    return *std::launder(reinterpret_cast<const QString*>(storage_));
-}
-
-std::string_view RecordStamp::inlineText() const noexcept {
-    return {reinterpret_cast<const char*>(storage_), storage_[kSize - 1]};
-}
-
-void RecordStamp::copyFrom(const RecordStamp& other) noexcept {
-    if (other.onHeap()) {
-        new (storage_) QString(other.heap());
-        storage_[kSize - 1] = kOnHeap;
-    } else {
-        std::memcpy(storage_, other.storage_, kSize);
-    }
-}
-
-void RecordStamp::takeFrom(RecordStamp& other) noexcept {
-    if (other.onHeap()) {
-        new (storage_) QString(std::move(other.heap()));
-        storage_[kSize - 1] = kOnHeap;
-        other.clear();
-    } else {
-        std::memcpy(storage_, other.storage_, kSize);
-    }
-}
-
-void RecordStamp::clear() noexcept {
-    if (onHeap()) heap().~QString();
-    std::memset(storage_, 0, kSize);
+    if (a.bits_ == 0) return b.isEmpty();
+    if (!a.packed()) return a.held() == b;
+    if (b.size() != static_cast<qsizetype>(kFormLength)) return false;
+    char text[kFormLength];
+    a.write(text);
+    return b == QLatin1String(text, static_cast<qsizetype>(kFormLength));
 }
 
 } // namespace elmaro

@@ -304,7 +304,7 @@ QCoro::Task<> DataController::writeBatch(std::vector<RecordKey> deletions, std::
     if (!deletions.empty()) {
         QSet<QString> saved;
         for (const StoredRecord& r : rows)
-            saved.insert(r.kind + u'/' + r.data.syncIdString());
+            saved.insert(r.kind.text() + u'/' + r.data.syncIdString());
         std::erase_if(deletions, [&](const RecordKey& k) { return saved.contains(k.kind + u'/' + k.syncId); });
     }
     if (deletions.empty() && rows.empty()) co_return;

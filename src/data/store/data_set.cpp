@@ -216,25 +216,41 @@ DataSet::Ptr DataSet::fromRecords(std::vector<StoredRecord> rows, std::shared_pt
 DataSet::Ptr DataSet::fromLoaded(StoredRows rows, std::shared_ptr<const Clock> clock,
                                  std::shared_ptr<TxnFactsReading> facts) {
     // An account just opened shows its transactions first.
-    return fromRows(rows, std::move(clock), true, facts.get());
+    const bool mapped = rows.capacity() * sizeof(StoredRecord) >= largemem::kMapped;
+    return fromRows(rows, std::move(clock), true, facts.get(), mapped);
 }
 
 DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<const Clock> clock,
-                               bool listFirst, TxnFactsReading* facts) {
-    // Each kind's rows, in the order read, by their place: the rows move once, into their table.
-    std::vector<QString> order;
-    std::vector<std::vector<StoredRecord*>> groups;
+                               bool listFirst, TxnFactsReading* facts, bool discardMoved) {
+    // Each kind's rows, in the order read, by their place: the rows move once, into their table. The kinds
+    // are counted first so each group is allocated once (a million places, not twice that while one grows);
+    // a kind is told from the last one by its word alone.
+    std::vector<RecordKind> kindOrder;
+    std::vector<size_t> counts;
+    auto groupOf = [&kindOrder](const RecordKind& kind, size_t last) {
+        if (last < kindOrder.size() && kindOrder[last] == kind) return last;
+        return static_cast<size_t>(std::find(kindOrder.begin(), kindOrder.end(), kind) - kindOrder.begin());
+    };
     size_t last = 0;
-    for (auto& row : rows) {
-        if (groups.empty() || order[last] != row.kind) {
-            last = static_cast<size_t>(std::find(order.begin(), order.end(), row.kind) - order.begin());
-            if (last == order.size()) {
-                order.push_back(row.kind);
-                groups.emplace_back();
-            }
+    for (const auto& row : rows) {
+        last = groupOf(row.kind, last);
+        if (last == kindOrder.size()) {
+            kindOrder.push_back(row.kind);
+            counts.push_back(0);
         }
+        ++counts[last];
+    }
+    std::vector<std::vector<StoredRecord*>> groups(kindOrder.size());
+    for (size_t k = 0; k < groups.size(); ++k) groups[k].reserve(counts[k]);
+    last = 0;
+    for (auto& row : rows) {
+        last = groupOf(row.kind, last);
         groups[last].push_back(&row);
     }
+    std::vector<QString> order;
+    order.reserve(kindOrder.size());
+    for (const RecordKind& kind : kindOrder) order.push_back(kind.text());
+    kindOrder = {};
     // The transactions' list is built on a thread of its own while the tables are, from copies of the rows'
     // records taken before the tables move the rows, with the facts read beside the rows where there are
     // some. It holds only where the rows are the table's (no two shared an id), which an account's file
@@ -270,13 +286,29 @@ DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<con
         }
     }
     const size_t txnRows = txnGroup < groups.size() ? groups[txnGroup].size() : 0;
-    std::vector<KindSlot> kinds;
-    for (size_t k = 0; k < order.size(); ++k) {
-        auto state = std::make_shared<KindState>();
-        state->table = RecordTable::fromRows(std::span<StoredRecord* const>(groups[k]));
+    std::vector<std::shared_ptr<KindState>> states(order.size());
+    // The largest kind's table is built last: by then every other row has moved out, so each run of its rows
+    // spans only rows that have left, and the pages under a run can go as soon as it has moved.
+    size_t largest = 0;
+    for (size_t k = 1; k < groups.size(); ++k)
+        if (groups[k].size() > groups[largest].size()) largest = k;
+    for (size_t step = 0; step < order.size(); ++step) {
+        const size_t k = step + 1 == order.size() ? largest : (step < largest ? step : step + 1);
+        const std::vector<StoredRecord*>& group = groups[k];
+        RecordTable::Moved moved;
+        if (discardMoved && k == largest)
+            moved = [&group](size_t from, size_t to) {
+                StoredRecord* const first = group[from];
+                largemem::discard(first, static_cast<size_t>(group[to - 1] + 1 - first) * sizeof(StoredRecord));
+            };
+        states[k] = std::make_shared<KindState>();
+        states[k]->table = RecordTable::fromRows(std::span<StoredRecord* const>(group), moved);
         groups[k] = {};
-        kinds.push_back({order[k], std::move(state)});
     }
+    std::vector<KindSlot> kinds;
+    kinds.reserve(order.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        kinds.push_back({order[k], std::move(states[k])});
     if (listing.joinable()) {
         listing.join();
         const KindState& txns = *kinds[txnGroup].state;

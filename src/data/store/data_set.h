@@ -126,8 +126,10 @@ public:
 private:
     // Rows moved out of their places into the kinds' tables.
     // `listFirst`: the transactions' list is built beside the tables rather than on first use.
+    // `discardMoved`: the rows are in one mapped block (largemem), whose pages are handed back as the
+    // tables move the rows out; the rows are left moved-from (or zero bytes, the same state).
     static Ptr fromRows(std::span<StoredRecord> rows, std::shared_ptr<const Clock> clock, bool listFirst,
-                        TxnFactsReading* facts);
+                        TxnFactsReading* facts, bool discardMoved = false);
     const KindState* stateOf(const QString& kind) const;
     template <class V> QList<V> live(const QString& kind) const;
 

@@ -121,7 +121,7 @@ RecordTable RecordTable::fromRows(std::vector<StoredRecord> rows) {
     return fromRows(std::span<StoredRecord* const>(places));
 }
 
-RecordTable RecordTable::fromRows(std::span<StoredRecord* const> rows) {
+RecordTable RecordTable::fromRows(std::span<StoredRecord* const> rows, const Moved& moved) {
     // A large table is built in parts on a few threads: every step below handles each row, each block of
     // cells or each shard alone.
     const size_t n = rows.size();
@@ -151,10 +151,17 @@ RecordTable RecordTable::fromRows(std::span<StoredRecord* const> rows) {
         chunk->cells = decltype(chunk->cells)(largemem::PoolAllocator<Slot>(pool));
         chunk->cells.reserve(kChunkSize);
     }
+    // `moved` hears of every few blocks, so what it frees keeps pace with the cells being filled.
+    constexpr size_t chunksPerMove = 32;
     inParts(chunks.size(), [&](size_t from, size_t to) {
-        for (size_t c = from; c < to; ++c)
+        for (size_t c = from; c < to; ++c) {
             for (size_t i = c * kChunkSize, end = std::min(n, (c + 1) * kChunkSize); i < end; ++i)
                 chunks[c]->cells.push_back(Slot{std::move(*rows[i]), true});
+            if (moved && ((c + 1 - from) % chunksPerMove == 0 || c + 1 == to)) {
+                const size_t first = from + (c - from) / chunksPerMove * chunksPerMove;
+                moved(first * kChunkSize, std::min(n, (c + 1) * kChunkSize));
+            }
+        }
     }, kRowsPerPart / kChunkSize);
     d.cells = n;
     auto slotAt = [&](std::uint32_t pos) -> Slot& {

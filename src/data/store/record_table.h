@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -22,8 +23,10 @@ public:
     RecordTable();
     // Rows in order; a later row with the id of an earlier one replaces it in place.
     static RecordTable fromRows(std::vector<StoredRecord> rows);
-    // The same from rows held elsewhere, each moved out of its place.
-    static RecordTable fromRows(std::span<StoredRecord* const> rows);
+    // The same from rows held elsewhere, each moved out of its place. `moved`, when given, is told of each
+    // run of rows [from, to) once all of them have been moved out (from any of the build's threads).
+    using Moved = std::function<void(size_t from, size_t to)>;
+    static RecordTable fromRows(std::span<StoredRecord* const> rows, const Moved& moved = {});
 
     // Upserts in order, then removals; ids are the text of each map's "syncId".
     RecordTable with(const std::vector<const StoredRecord*>& upserts,
@@ -66,6 +69,7 @@ private:
         StoredRecord& row() { return *this; }
         const StoredRecord& row() const { return *this; }
     };
+    static_assert(sizeof(Slot) == sizeof(StoredRecord));
     // A table's first blocks are cut from one pool; the blocks an edit copies come from the heap.
     struct Chunk {
         std::vector<Slot, largemem::PoolAllocator<Slot>> cells;
