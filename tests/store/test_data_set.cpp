@@ -354,8 +354,9 @@ void TestDataSet::derivedListsMatchAFreshBuild() {
         const TxnFacts own = TxnFacts::of(derived[i].data(), 0);
         QCOMPARE(f.dateKey, own.dateKey);
         QCOMPARE(f.amount, own.amount);
+        const Record& record = derived[i].data();
         QCOMPARE(f.noteText(), own.noteText());
-        QCOMPARE(f.personHash, own.personHash);
+        QCOMPARE(f.hashOf(TxnFacts::Tag::Person, record), own.hashOf(TxnFacts::Tag::Person, record));
         a.insert(derived.item(i).facts.dateKey, derived[i].syncId());
         b.insert(built.item(i).facts.dateKey, built[i].syncId());
     }

@@ -138,7 +138,7 @@ public:
     }
     // Not excluded and not in a category of type "Transfer".
     bool reportable(const TxnItem& t) const {
-        if (t.facts.excludeFromReport) return false;
+        if (t.facts.excludeFromReport()) return false;
         const Entry* e = entryOf(t);
         return !e || !e->transfer;
     }

@@ -14,14 +14,14 @@ void add(std::unordered_map<std::size_t, TxnGroup>& table, std::size_t hash, dou
 
 TxnGroups TxnGroups::build(const DataSet& set) {
     TxnGroups out;
-    const std::size_t none = TxnFacts::idHash({});
+    using Tag = TxnFacts::Tag;
     std::size_t at = 0;
     const auto& list = set.transactions();
     for (auto it = list.begin(); it != list.end(); ++it, ++at) {
         const TxnFacts& f = it.item().facts;
-        if (f.eventHash != none) add(out.events_, f.eventHash, f.amount, at);
-        if (f.recurringHash != none) add(out.recurring_, f.recurringHash, f.amount, at);
-        if (f.personHash != none) add(out.people_, f.personHash, f.amount, at);
+        if (f.has(Tag::Event)) add(out.events_, f.hashOf(Tag::Event, it->data()), f.amount, at);
+        if (f.has(Tag::Recurring)) add(out.recurring_, f.hashOf(Tag::Recurring, it->data()), f.amount, at);
+        if (f.has(Tag::Person)) add(out.people_, f.hashOf(Tag::Person, it->data()), f.amount, at);
     }
     return out;
 }

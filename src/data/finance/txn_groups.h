@@ -2,7 +2,7 @@
 // The live transactions grouped by event, by recurring item and by person in one pass over the snapshot's facts:
 // per id the count (any sign), the spending (the negated amounts below zero, unrounded) and the newest
 // transaction. Built once and kept with the snapshot's transactions, so every tile of a page reads its
-// figures from the same pass. Ids are matched by the hash that the facts keep of them.
+// figures from the same pass. Ids are matched by the hash of their text.
 
 #include "data/store/data_set.h"
 

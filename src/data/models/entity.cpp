@@ -2,8 +2,6 @@
 
 #include "core/utils/dates.h"
 
-#include <typeinfo>
-
 namespace elmaro {
 
 std::optional<QString> Entity::s(std::string_view key) const {
@@ -24,10 +22,6 @@ std::optional<QDateTime> Entity::dateOf(std::string_view key) const {
     const JsonField f = data_.field(key);
     if (f.isMissing()) return std::nullopt;
     return parseDate(std::string_view(f.textForm()));
-}
-
-bool Entity::operator==(const Entity& other) const {
-    return typeid(*this) == typeid(other) && data_.syncId() == other.data_.syncId();
 }
 
 std::size_t Entity::hashCode() const { return std::hash<std::string_view>()(data_.syncId()); }

@@ -7,17 +7,20 @@
 
 #include <QDateTime>
 #include <QString>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace elmaro {
 
+// No view is used through the base (none is deleted through it or read by a virtual call), so a view is its
+// record's pointer alone: lists hold views by the million.
 class Entity {
 public:
     explicit Entity(Record data) : data_(std::move(data)) {}
-    virtual ~Entity() = default;
     Entity(const Entity&) = default;
     Entity& operator=(const Entity&) = default;
     // Moves hand the record over without touching its count: sorts and lists move views by the million.
@@ -41,10 +44,15 @@ public:
     std::optional<QDateTime> dateOf(std::string_view key) const;
 
     // Same view class and same syncId.
-    bool operator==(const Entity& other) const;
+    template <class A, class B>
+        requires std::derived_from<A, Entity> && std::derived_from<B, Entity>
+    friend bool operator==(const A& a, const B& b) {
+        return std::is_same_v<A, B> && a.data().syncId() == b.data().syncId();
+    }
     std::size_t hashCode() const;
 
 protected:
+    ~Entity() = default;
     QString textOr(std::string_view key, const QString& fallback) const { return s(key).value_or(fallback); }
     QDateTime dateOr(std::string_view key, const Clock& clock) const {
         if (auto d = dateOf(key)) return *d;

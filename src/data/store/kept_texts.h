@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace elmaro {
@@ -32,6 +33,11 @@ public:
         if (!texts_) texts_ = new Texts;
         texts_->texts[i] = std::move(text);
         return texts_->texts[i];
+    }
+
+    // Text `i` as stored; empty when nothing was.
+    std::string_view at(std::size_t i) const {
+        return texts_ ? std::string_view(texts_->texts[i]) : std::string_view();
     }
 
 private:

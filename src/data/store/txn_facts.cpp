@@ -1,4 +1,6 @@
 #include "data/store/txn_facts.h"
+#include "data/models/txn.h"
+#include "data/store/dated_list.h"
 #include "data/store/transfer_facts.h"
 
 #include <QString>
@@ -6,23 +8,25 @@
 
 namespace elmaro {
 
-// A million of them make a large account's list.
-static_assert(sizeof(TxnFacts) <= 112);
+// A million of them make a large account's list: with its view, an item of 72 bytes.
+static_assert(sizeof(TxnFacts) <= 64);
+static_assert(sizeof(DatedList<Txn, TxnFacts>::Item) <= 72);
 
 namespace {
-// Points each target at its id: pooled, or a view into the record for a plain string, or its text form kept
-// in `store` (made on first need).
+// Points each target at its id: pooled, or a view into the record for a plain string, or a copy kept in
+// `store` (a text made from an escaped string or another value, or one too long for a view).
 template <size_t N> void readIds(const JsonField* ids, FactId* const* targets, KeptTexts<N>& store) {
     for (size_t i = 0; i < 2; ++i) {
         const JsonField& id = ids[i];
         if (id.isMissing()) continue;
+        const auto keep = [&store, i](std::string bytes) -> const std::string& {
+            return store.keep(i, std::move(bytes));
+        };
         if (id.type == JsonField::Type::String && (!id.plain.empty() || id.text.empty())) {
-            *targets[i] = FactId(id.plain);
+            *targets[i] = FactId::of(id.plain, FactId::Text::Lasting, keep);
             continue;
         }
-        std::string text = id.textForm();
-        if (text.empty()) continue;
-        *targets[i] = FactId(store.keep(i, std::move(text)));
+        *targets[i] = FactId::of(id.textForm(), FactId::Text::Passing, keep);
     }
 }
 
@@ -44,12 +48,25 @@ std::string_view searched(const JsonField& field, size_t slot, KeptTexts<4>& kep
     return kept.keep(slot, std::move(text));
 }
 
-std::size_t hashOf(const JsonField& field) {
-    if (field.isMissing()) return TxnFacts::idHash({});
-    if (field.type == JsonField::Type::String) return TxnFacts::idHash(field.str());
-    return TxnFacts::idHash(field.textForm());
+// The text of a tag's id as the grouped counts hash it: a string unescaped, any other value's text form
+// (made in `made`).
+std::string_view tagText(const JsonField& field, std::string& made) {
+    if (field.isMissing()) return {};
+    if (field.type == JsonField::Type::String) return field.str();
+    made = field.textForm();
+    return made;
 }
+
+constexpr std::string_view kTagKeys[] = {"eventSyncId", "personSyncId", "recurringSyncId"};
 } // namespace
+
+std::size_t TxnFacts::hashOf(Tag tag, const Record& record) const {
+    const std::uint32_t c = code(tag);
+    if (c == 0) return idHash({});
+    if (c != kUnpooled) return FactId::numbered(c).hash();
+    std::string made;
+    return idHash(tagText(record.field(kTagKeys[static_cast<int>(tag)]), made));
+}
 
 TxnFacts TxnFacts::of(const Record& record, std::int64_t now) {
     static constexpr std::string_view keys[] = {"date",           "amount", "walletSyncId", "categorySyncId",
@@ -60,17 +77,31 @@ TxnFacts TxnFacts::of(const Record& record, std::int64_t now) {
     TxnFacts facts;
     facts.dateKey = f[0].dateKeyOr(now);
     facts.amount = f[1].toDouble();
-    facts.excludeFromReport = f[4].toFlag(false);
-    facts.eventHash = hashOf(f[7]);
-    facts.personHash = hashOf(f[8]);
-    facts.recurringHash = hashOf(f[9]);
+    if (f[4].toFlag(false)) facts.tags_ |= kExcluded;
+    for (int t = 0; t < 3; ++t) {
+        // Numbered by the pool where it takes the text; a text it does not hold is read again when needed.
+        std::string made;
+        const std::string_view text = tagText(f[7 + t], made);
+        if (text.empty()) continue;
+        const std::uint32_t number = FactId::offer(text);
+        facts.setCode(static_cast<Tag>(t), number ? number : kUnpooled);
+    }
     FactId* targets[2] = {&facts.walletId, &facts.categoryId};
     readIds(f + 2, targets, facts.kept_);
-    const std::string_view note = searched(f[5], 2, facts.kept_), code = searched(f[6], 3, facts.kept_);
-    facts.note_ = note.data();
-    facts.noteSize_ = static_cast<std::uint32_t>(note.size());
-    facts.code_ = code.data();
-    facts.codeSize_ = static_cast<std::uint32_t>(code.size());
+    // A text too long for its word, or at an address past what the word holds, is found in kept_.
+    const auto place = [&](const JsonField& field, size_t slot, std::uint64_t& word) {
+        const std::string_view text = searched(field, slot, facts.kept_);
+        if (text.empty()) return;
+        const auto address = reinterpret_cast<std::uintptr_t>(text.data());
+        if (text.size() < kInKept && (address & ~kAddress) == 0) {
+            word = address | (std::uint64_t{text.size()} << kSizeShift);
+            return;
+        }
+        if (facts.kept_.at(slot).data() != text.data()) facts.kept_.keep(slot, std::string(text));
+        word = std::uint64_t{kInKept} << kSizeShift;
+    };
+    place(f[5], 2, facts.note_);
+    place(f[6], 3, facts.code_);
     return facts;
 }
 

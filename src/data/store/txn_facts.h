@@ -2,19 +2,20 @@
 // What every pass over the transactions reads, taken from each record once, when the record enters the
 // list: the date's sort key, the amount, the wallet and category ids and the report flag. Ids are pooled
 // (FactId); one written with escapes is unescaped once into storage shared by every copy of the facts. The
-// list's search reads the note and "code" from here, and its event and person filters compare hashes of
-// those ids before they look at the record; the grouped counts by event and by recurring item key on those
-// hashes.
+// list's search reads the note and "code" from here, and its event and person filters look at the facts'
+// handles of those ids before they look at the record; the grouped counts by event, by person and by
+// recurring item key on the hashes of those ids.
+//
+// A million of these make a large account's list, so they are packed: the event, person and recurring ids as
+// pool numbers in a few bits each, the note and the code as a word each (an address and a size).
 
 #include "core/json/record.h"
 #include "data/store/fact_id.h"
 #include "data/store/kept_texts.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,26 +26,73 @@ struct TxnFacts {
     double amount = 0;
     FactId walletId;   // empty when absent
     FactId categoryId; // empty when absent
-    bool excludeFromReport = false;
-    std::size_t eventHash = 0;  // of the "eventSyncId" text, empty when absent
-    std::size_t personHash = 0; // of the "personSyncId" text
-    std::size_t recurringHash = 0; // of the "recurringSyncId" text
 
-    // The note and the "code" for the search (empty when missing): a plain ASCII text is a view into the
-    // record as written, so compare it with its ASCII letters folded to lower case; any other text is kept
+    bool excludeFromReport() const { return (tags_ & kExcluded) != 0; }
+
+    // The ids a transaction is tagged with.
+    enum class Tag { Event, Person, Recurring };
+    // Whether the transaction has one there (a text that is not empty).
+    bool has(Tag tag) const { return code(tag) != 0; }
+    // The std::hash of that id's text (idHash({}) when none). `record` is the one the facts were read from:
+    // an id the pool does not hold is read from it again.
+    std::size_t hashOf(Tag tag, const Record& record) const;
+    // An id looked for among the tagged ones (a filter's, an edited item's), resolved once. It is offered to
+    // the pool, so it has the number of every tag of its text whenever the facts were read.
+    class Wanted {
+    public:
+        explicit Wanted(std::string_view id) : number_(FactId::offer(id)), empty_(id.empty()) {}
+
+    private:
+        friend struct TxnFacts;
+        std::uint32_t number_;
+        bool empty_;
+    };
+    // Whether the id there may be the wanted one: when it may, compare the record's id to be sure; when it
+    // may not, it is not (an empty wanted id is never there).
+    bool mayBe(Tag tag, const Wanted& wanted) const {
+        if (wanted.empty_) return false;
+        return code(tag) == (wanted.number_ ? wanted.number_ : kUnpooled);
+    }
+
+    // The note and the "code" for the search (empty when missing): a plain ASCII text is a view into the record
+    // as written, so compare it with its ASCII letters folded to lower case; any other text is kept
     // lower-cased.
-    std::string_view noteText() const { return {note_, noteSize_}; }
-    std::string_view codeText() const { return {code_, codeSize_}; }
+    std::string_view noteText() const { return textOf(note_, 2); }
+    std::string_view codeText() const { return textOf(code_, 3); }
     static std::size_t idHash(std::string_view id) { return std::hash<std::string_view>()(id); }
 
     // Reads the facts of a transaction record; `now` is the key of a date that is absent or unreadable.
     static TxnFacts of(const Record& record, std::int64_t now);
 
 private:
-    const char* note_ = nullptr;
-    const char* code_ = nullptr;
-    std::uint32_t noteSize_ = 0, codeSize_ = 0;
-    // The unescaped ids, then the note and the code where they are not views into the record.
+    // A tag's code: 0 for none, a pooled id's number, or kUnpooled for an id the pool does not hold.
+    static constexpr int kTagBits = 21;
+    static constexpr std::uint32_t kUnpooled = (std::uint32_t{1} << kTagBits) - 1;
+    static_assert(FactId::kMostPooled < kUnpooled);
+    static constexpr std::uint64_t kExcluded = std::uint64_t{1} << 63;
+    // A searched text's word: its address in the low 48 bits and its size above (as FactId's views), or
+    // kInKept for the size of a text found in kept_ whatever its size.
+    static constexpr int kSizeShift = 48;
+    static constexpr std::uint64_t kAddress = (std::uint64_t{1} << kSizeShift) - 1;
+    static constexpr std::size_t kInKept = 0xffff;
+
+    std::uint32_t code(Tag tag) const {
+        return static_cast<std::uint32_t>(tags_ >> (kTagBits * static_cast<int>(tag))) & kUnpooled;
+    }
+    void setCode(Tag tag, std::uint32_t code) {
+        tags_ |= std::uint64_t{code} << (kTagBits * static_cast<int>(tag));
+    }
+    std::string_view textOf(std::uint64_t word, std::size_t slot) const {
+        const auto size = static_cast<std::size_t>(word >> kSizeShift);
+        if (size == kInKept) return kept_.at(slot);
+        return {reinterpret_cast<const char*>(word & kAddress), size};
+    }
+
+    // The three tags' codes from the lowest bits up, and the report flag in the top bit.
+    std::uint64_t tags_ = 0;
+    std::uint64_t note_ = 0, code_ = 0;
+    // The ids kept of their own (unescaped and not pooled, or too long to view), then the note and the code
+    // where they are not views into the record.
     KeptTexts<4> kept_;
 };
 

@@ -98,10 +98,10 @@ std::vector<Record> EventEditorViewModel::untagged(const DataSet& set, const QSt
     std::vector<Record> out;
     const QByteArray id = eventSyncId.toUtf8();
     const std::string_view idView(id.constData(), size_t(id.size()));
-    const std::size_t hash = TxnFacts::idHash(idView);
+    const TxnFacts::Wanted wanted(idView);
     const auto& list = set.transactions();
     for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it.item().facts.eventHash != hash) continue;
+        if (!it.item().facts.mayBe(TxnFacts::Tag::Event, wanted)) continue;
         const Txn& txn = *it;
         if (txn.eventSyncId() != eventSyncId) continue;
         OrderedJson map = txn.data().toJson();

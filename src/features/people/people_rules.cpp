@@ -63,11 +63,11 @@ bool PeopleRules::hasDebts(const DataSet& set, const QString& personSyncId) {
 std::vector<Record> PeopleRules::untagged(const DataSet& set, const QString& personSyncId) {
     std::vector<Record> out;
     const QByteArray id = personSyncId.toUtf8();
-    const std::size_t hash = TxnFacts::idHash(std::string_view(id.constData(), size_t(id.size())));
+    const TxnFacts::Wanted tagged(std::string_view(id.constData(), size_t(id.size())));
     const std::string wanted = id.toStdString();
     const auto& list = set.transactions();
     for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it.item().facts.personHash != hash) continue;
+        if (!it.item().facts.mayBe(TxnFacts::Tag::Person, tagged)) continue;
         const Record& data = it->data();
         const JsonField tag = data.field("personSyncId");
         if (tag.isMissing() || wanted.empty() || tag.textForm() != wanted) continue;

@@ -72,7 +72,7 @@ QVariant TransactionsListModel::data(const QModelIndex& index, int role) const {
         return c ? c->name() : QString();
     }
     case RecurringRole: return txn.recurringSyncId().has_value();
-    case ExcludedRole: return item.facts.excludeFromReport;
+    case ExcludedRole: return item.facts.excludeFromReport();
     case NotSyncedRole: {
         const auto stored = set.record(Kind::transactions, txn.syncId());
         return stored && stored->dirty;

@@ -24,11 +24,13 @@ QDate dayOfNumber(std::int64_t n) { return QDate(1970, 1, 1).addDays(n); }
 
 std::string lowerUtf8(const QString& text) { return text.toLower().toStdString(); }
 
-// An id to compare with list facts: its text and hash.
+// An id to compare with list facts: its text and hash, and its handle for the tagged ids.
 struct WantedId {
     std::string text;
     std::size_t hash = 0;
-    explicit WantedId(const QString& id) : text(id.toStdString()), hash(TxnFacts::idHash(text)) {}
+    TxnFacts::Wanted tagged;
+    explicit WantedId(const QString& id)
+        : text(id.toStdString()), hash(TxnFacts::idHash(text)), tagged(text) {}
 };
 
 // The note and the code reach the search as written when they are plain ASCII (TxnFacts), so they are
@@ -257,8 +259,12 @@ TransactionsListing listRows(DataSet::Ptr set, const TransactionsScreenState& st
         const TxnFacts& f = item.facts;
         if (wallet && !(f.walletId.hash() == wallet->hash && f.walletId == wallet->text)) return false;
         if (filter.categoryId && (f.categoryId.empty() || !inSubtree.find(f.categoryId))) return false;
-        if (event && (f.eventHash != event->hash || item.view.eventSyncId() != filter.eventId)) return false;
-        if (person && (f.personHash != person->hash || item.view.personSyncId() != filter.personId)) return false;
+        if (event &&
+            (!f.mayBe(TxnFacts::Tag::Event, event->tagged) || item.view.eventSyncId() != filter.eventId))
+            return false;
+        if (person &&
+            (!f.mayBe(TxnFacts::Tag::Person, person->tagged) || item.view.personSyncId() != filter.personId))
+            return false;
         return !searching || search.matches(f);
     };
 
@@ -290,7 +296,7 @@ TransactionsListing listRows(DataSet::Ptr set, const TransactionsScreenState& st
             }
             part.positions.push_back(std::uint32_t(i));
             ++part.days.back().count;
-            if (!f.excludeFromReport) add(part.dayTotals.back(), f, f.amount);
+            if (!f.excludeFromReport()) add(part.dayTotals.back(), f, f.amount);
             if (categories.reportable(item)) {
                 if (f.amount > 0) add(part.in, f, f.amount);
                 else if (f.amount < 0) add(part.out, f, -f.amount);
