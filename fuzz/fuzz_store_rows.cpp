@@ -43,13 +43,15 @@ bool sameNumber(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
 }
 
-void checkFacts(const TxnFacts& got, const TxnFacts& want) {
+// `got` was read from `read`, `want` from `alone`: two parses of one text.
+void checkFacts(const TxnFacts& got, const Record& read, const TxnFacts& want, const Record& alone) {
     if (got.dateKey != want.dateKey || !sameNumber(got.amount, want.amount) ||
         got.walletId.view() != want.walletId.view() || got.categoryId.view() != want.categoryId.view() ||
-        got.excludeFromReport != want.excludeFromReport || got.eventHash != want.eventHash ||
-        got.personHash != want.personHash || got.recurringHash != want.recurringHash ||
-        got.noteText() != want.noteText() || got.codeText() != want.codeText())
+        got.excludeFromReport() != want.excludeFromReport() || got.noteText() != want.noteText() ||
+        got.codeText() != want.codeText())
         std::abort();
+    for (const TxnFacts::Tag tag : {TxnFacts::Tag::Event, TxnFacts::Tag::Person, TxnFacts::Tag::Recurring})
+        if (got.has(tag) != want.has(tag) || got.hashOf(tag, read) != want.hashOf(tag, alone)) std::abort();
 }
 
 void checkStamp(std::string_view text) {
@@ -113,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::optional<TxnFacts> got = facts->take(kept);
         const bool wanted = facts->wants(rows[i].kind, rows[i].deleted) && i < counted;
         if (got.has_value() && !wanted) std::abort();
-        if (got) checkFacts(*got, TxnFacts::of(*alone, facts->now()));
+        if (got) checkFacts(*got, *read[i], TxnFacts::of(*alone, facts->now()), *alone);
         ++kept;
     }
     return 0;
