@@ -17,6 +17,10 @@ namespace elmaro {
 
 namespace {
 
+// A batch of at least this many records is worked on off the window thread: below it, a snapshot is built
+// (or the copies kept for a failed write are let go) faster than a worker starts.
+constexpr size_t kLargeBatch = 4096;
+
 const char* const kNoAccount = "No account is open.";
 
 bool sameRow(const StoredRecord& a, const StoredRecord& b) {
@@ -155,8 +159,6 @@ QCoro::Task<DataController::Applied> DataController::applyBatch(std::vector<Stor
         keys.insert(keys.end(), removed.begin(), removed.end());
         return keys;
     };
-    // Below this many records a snapshot is built faster than a worker starts.
-    constexpr size_t kLargeBatch = 4096;
     std::vector<RecordKey> keys;
     if (!loading_ && rows.size() + removed.size() >= kLargeBatch) {
         QPointer<DataController> guard(this);
@@ -416,7 +418,7 @@ QCoro::Task<> DataController::commit(LocalDbBatch batch, std::vector<Prior> prio
     }
     // The copies a large batch kept for a failed write are let go on a worker: a hundred thousand of them
     // take the window thread several milliseconds.
-    if (written.size() + prior.size() >= 4096)
+    if (written.size() + prior.size() >= kLargeBatch)
         (void)QtConcurrent::run([written = std::move(written), prior = std::move(prior)] {});
     if (thenSync && guard && generation == generation_) afterChange();
 }
