@@ -32,9 +32,15 @@ AppBackdrop {
         onLoaded: if (item.canGoBack !== undefined) item.canGoBack = frame.pushed
     }
     // The stack focuses the frame, which is no focus scope: the keys go on to the page (to the control
-    // it last focused, or to its root when that asks for the focus).
-    StackView.onActivating: loader.forceActiveFocus()
-    StackView.onActivated: loader.forceActiveFocus()
+    // it last focused, or to its root when that asks for the focus). A pop-up opened while the page came
+    // in keeps the keys: its closing hands them back.
+    function focusPage() {
+        for (let item = Window.activeFocusItem; item; item = item.parent)
+            if (item === Overlay.overlay) return;
+        loader.forceActiveFocus();
+    }
+    StackView.onActivating: focusPage()
+    StackView.onActivated: focusPage()
     Connections {
         target: loader.item
         ignoreUnknownSignals: true
