@@ -104,7 +104,7 @@ inline double bareInsertMs(const QString& path, const std::vector<elmaro::Stored
     for (const auto& r : rows) {
         const QByteArray kind = r.kind.toUtf8();
         const auto id = r.data.syncId();
-        const auto text = r.data.text();
+        const std::string text = r.data.jsonText();
         sqlite3_bind_text(stmt, 1, kind.constData(), static_cast<int>(kind.size()), SQLITE_STATIC);
         sqlite3_bind_text(stmt, 2, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
         sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);

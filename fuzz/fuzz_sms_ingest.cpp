@@ -32,7 +32,7 @@ public:
 bool sameChanges(const std::vector<RecordChange>& a, const std::vector<RecordChange>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].kind != b[i].kind || a[i].data.text() != b[i].data.text()) return false;
+        if (a[i].kind != b[i].kind || a[i].data != b[i].data) return false;
     return true;
 }
 

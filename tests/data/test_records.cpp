@@ -5,12 +5,15 @@
 #include "data/models/lookups.h"
 #include "data/models/me.h"
 #include "core/json/record.h"
+#include "core/json/record_packing.h"
+#include "core/memory/large_blocks.h"
 #include "data/models/views.h"
 #include "fixed_clock.h"
 #include "json_text.h"
 
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 
 using namespace elmaro;
 using elmaro::test::jsonText;
@@ -40,12 +43,16 @@ private slots:
     void arenaRecordsOutliveTheirArena();
     void numberKinds_data();
     void numberKinds();
+    void packedAndKeptTextsReadAlike_data();
+    void packedAndKeptTextsReadAlike();
+    void sharedValuesAreOneView();
+    void placedTextsGiveTheirSlabsBack();
 };
 
 void TestRecords::recordKeepsTextExactly() {
     const char* text = R"({"syncId":"a1","amount":129.0,"count":5,"big":12345678901234,"x":{"n":[1,2.50]},"zz":null})";
     const Record r = rec(text);
-    QCOMPARE(r.text(), std::string_view(text));
+    QCOMPARE(r.jsonText(), std::string_view(text));
     QCOMPARE(r.field("amount").type, JsonField::Type::Double);
     QCOMPARE(r.field("count").type, JsonField::Type::Int);
     QCOMPARE(r.field("big").integer, 12345678901234LL);
@@ -54,7 +61,7 @@ void TestRecords::recordKeepsTextExactly() {
     QCOMPARE(r.field("nope").type, JsonField::Type::Absent);
     // An edit round trip keeps order and number kinds.
     const Record back = Record::fromJson(r.toJson());
-    QCOMPARE(back.text(), std::string_view(R"({"syncId":"a1","amount":129.0,"count":5,"big":12345678901234,"x":{"n":[1,2.5]},"zz":null})"));
+    QCOMPARE(back.jsonText(), std::string_view(R"({"syncId":"a1","amount":129.0,"count":5,"big":12345678901234,"x":{"n":[1,2.5]},"zz":null})"));
 }
 
 void TestRecords::recordRejectsNonObjects_data() {
@@ -79,7 +86,7 @@ void TestRecords::unknownKeysSurviveEdit() {
     copy["amount"] = -75.5;
     copy["note"] = "Lunch";
     const Record saved = Record::fromJson(copy);
-    QCOMPARE(saved.text(), std::string_view(R"({"syncId":"t1","future":{"deep":[1,"two"]},"amount":-75.5,"serverOnly":7.0,"note":"Lunch"})"));
+    QCOMPARE(saved.jsonText(), std::string_view(R"({"syncId":"t1","future":{"deep":[1,"two"]},"amount":-75.5,"serverOnly":7.0,"note":"Lunch"})"));
     QCOMPARE(Txn(saved).amount(), -75.5);
     QCOMPARE(saved.syncId(), std::string_view("t1"));
 }
@@ -89,15 +96,15 @@ void TestRecords::duplicateKeysLastWins() {
     const Record r = rec(R"({"syncId":"a","amount":1,"syncId":"b","amount":2.5})");
     QCOMPARE(r.syncIdString(), QStringLiteral("b"));
     QCOMPARE(Txn(r).amount(), 2.5);
-    QCOMPARE(r.text(), std::string_view(R"({"syncId":"b","amount":2.5})"));
+    QCOMPARE(r.jsonText(), std::string_view(R"({"syncId":"b","amount":2.5})"));
     QCOMPARE(Record::fromJson(r.toJson()), r);
 
     // The last id is no plain string of the text (a number, an escape): the record keeps the one form.
     const Record number = rec(R"({"syncId":"t2","syncId":5})");
-    QCOMPARE(number.text(), std::string_view(R"({"syncId":5})"));
+    QCOMPARE(number.jsonText(), std::string_view(R"({"syncId":5})"));
     QCOMPARE(number.syncIdString(), QStringLiteral("5"));
     const Record escaped = rec(R"({"syncId":"a","note":"x","syncId":"\u0062"})");
-    QCOMPARE(escaped.text(), std::string_view(R"({"syncId":"\u0062","note":"x"})"));
+    QCOMPARE(escaped.jsonText(), std::string_view(R"({"syncId":"\u0062","note":"x"})"));
     QCOMPARE(escaped.syncIdString(), QStringLiteral("b"));
 }
 
@@ -111,7 +118,9 @@ void TestRecords::severalKeysInOnePass() {
     QCOMPARE(out[2].text, std::string("w1"));
     QVERIFY(out[2].plain.empty()); // escaped in the text
     QCOMPARE(out[1].plain, std::string_view("c1"));
-    QVERIFY(out[1].plain.data() >= r.text().data() && out[1].plain.data() < r.text().data() + r.text().size());
+    JsonField again[4]; // a view of the record's own bytes: the same one each time
+    r.fields(keys, again);
+    QCOMPARE(again[1].plain.data(), out[1].plain.data());
     QCOMPARE(out[3].type, JsonField::Type::Absent);
     QCOMPARE(r.plainString("categorySyncId"), std::optional<std::string_view>("c1"));
     QVERIFY(!r.plainString("walletSyncId")); // escaped: read with field()
@@ -156,9 +165,9 @@ void TestRecords::oneStringReplacedInPlace() {
     const auto edited = r.withStringReplaced(f.plain, value.toStdString());
     QCOMPARE(edited.has_value(), !expected.isEmpty());
     if (!edited) return;
-    QCOMPARE(edited->text(), std::string_view(expected.constData(), size_t(expected.size())));
+    QCOMPARE(edited->jsonText(), std::string_view(expected.constData(), size_t(expected.size())));
     QCOMPARE(edited->syncId(), std::string_view(syncId.constData(), size_t(syncId.size())));
-    QCOMPARE(r.text(), std::string_view(json.constData(), size_t(json.size()))); // the original untouched
+    QCOMPARE(r.jsonText(), std::string_view(json.constData(), size_t(json.size()))); // the original untouched
     // A view read from another record with the same text is no value of this one.
     const Record twin = rec(json.constData());
     QVERIFY(!twin.withStringReplaced(f.plain, value.toStdString()));
@@ -262,7 +271,7 @@ void TestRecords::arenaRecordsOutliveTheirArena() {
         if (i % 7 == 1) {
             QCOMPARE(r.syncIdString(), QString::number(i)); // a key given twice: one form of the record only
         } else {
-            QCOMPARE(std::string(r.text()), texts[i]);
+            QCOMPARE(std::string(r.jsonText()), texts[i]);
             if (i % 7 == 0) QCOMPARE(r.syncIdString(), QStringLiteral("aA") + QString::number(i));
         }
     }
@@ -305,3 +314,137 @@ void TestRecords::numberKinds() {
 
 QTEST_GUILESS_MAIN(TestRecords)
 #include "test_records.moc"
+
+// Most texts are held packed; the rest as they are. Whichever form holds a text, it writes back byte for
+// byte, and every reader sees the same values: each text here is read beside its twin with a space after
+// the opening brace, which is always kept as it is.
+void TestRecords::packedAndKeptTextsReadAlike_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("packs");
+    QTest::newRow("a transaction") << jsonText("{'syncId':'00004632-6f9c-4162-abdc-3b70995a48d0','amount':-4634.21,"
+                                               "'date':'2025-09-12T02:45:14','categorySyncId':'7c6eaffe-8ede-4c72-bdfc-"
+                                               "36414b7ec56f','walletSyncId':'038d3e37-b4d0-48c6-990f-cd179cebe73e',"
+                                               "'note':'Salary','excludeFromReport':false,'updatedAt':'2026-11-30T09:16:53'}")
+                                   << true;
+    QTest::newRow("every kind of value") << jsonText("{'syncId':'s','n':12,'d':1.50,'e':-2.5e-3,'t':true,'f':false,'z':null,"
+                                                     "'s':'','u':'Ksh 1,000 · café','a':[1, 'x\\n', {'k': 2}],'o':{ 'p':[] }}")
+                                         << true;
+    QTest::newRow("keys nobody here writes") << jsonText("{'x-y':1,'':'empty key','Amount':'2','syncId':null}") << true;
+    QTest::newRow("empty object") << QByteArray("{}") << true;
+    QTest::newRow("long values") << QByteArray("{\"note\":\"" + QByteArray(300, 'n') + "\",\"n\":" + "0." + QByteArray(68, '5') + "}")
+                                 << true;
+    QTest::newRow("a shared value given twice") << jsonText("{'syncId':'t','fromWalletSyncId':'wallet-1','toWalletSyncId':"
+                                                            "'wallet-1','walletSyncId':'wallet-2'}")
+                                                << true;
+    QTest::newRow("an escaped string") << jsonText("{'syncId':'s','note':'say \\'hi\\''}") << false;
+    QTest::newRow("an escaped key") << jsonText("{'syncId':'s','n\\u0031':1}") << false;
+    QTest::newRow("spaces between members") << jsonText("{'syncId':'s', 'n':1}") << false;
+    QTest::newRow("a number as the id") << jsonText("{'syncId':42,'n':1}") << false;
+    QTest::newRow("a list as the id") << jsonText("{'syncId':[1],'n':1}") << false;
+}
+
+void TestRecords::packedAndKeptTextsReadAlike() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, packs);
+    const std::string json = text.toStdString();
+    std::string packed;
+    packing::PackedId id;
+    QCOMPARE(packing::pack(json, packed, id), packs);
+    if (packs) QVERIFY(packed.size() < json.size() || json == "{}");
+
+    const Record r = rec(json.c_str());
+    const std::string spaced = "{ " + json.substr(1);
+    const Record kept = rec(spaced.c_str());
+    QVERIFY(!packing::pack(spaced, packed, id));
+    QCOMPARE(r.jsonText(), json);
+    QCOMPARE(QByteArray(r.textBytes()), text);
+    QCOMPARE(Record::fromJson(r.toJson()), Record::fromJson(kept.toJson()));
+    QCOMPARE(r.syncId(), kept.syncId());
+    QCOMPARE(r.syncIdInText(), kept.syncIdInText());
+    QCOMPARE(r.isEmpty(), kept.isEmpty());
+    QVERIFY(r == *Record::parse(json) && !(r == kept));
+
+    const auto same = [](const JsonField& a, const JsonField& b) {
+        return a.type == b.type && a.boolean == b.boolean && a.integer == b.integer &&
+               (a.number == b.number || (std::isnan(a.number) && std::isnan(b.number))) && a.text == b.text &&
+               a.str() == b.str() && a.plain.empty() == b.plain.empty();
+    };
+    std::vector<std::string> keys;
+    std::vector<JsonField> each;
+    r.forEachField([&](std::string_view key, const JsonField& f) {
+        keys.emplace_back(key);
+        each.push_back(f);
+    });
+    size_t k = 0;
+    kept.forEachField([&](std::string_view key, const JsonField& f) {
+        QVERIFY(k < keys.size());
+        QCOMPARE(std::string(key), keys[k]);
+        QVERIFY(same(f, each[k]));
+        ++k;
+    });
+    QCOMPARE(k, keys.size());
+    keys.push_back("missing");
+    std::vector<std::string_view> asked(keys.begin(), keys.end());
+    std::vector<JsonField> a(asked.size()), b(asked.size()), va(asked.size()), vb(asked.size());
+    r.fields(asked, a);
+    kept.fields(asked, b);
+    r.fieldViews(asked, va);
+    kept.fieldViews(asked, vb);
+    for (size_t i = 0; i < asked.size(); ++i) {
+        QVERIFY2(same(a[i], b[i]), keys[i].c_str());
+        QVERIFY2(same(va[i], vb[i]), keys[i].c_str());
+        QVERIFY2(same(r.field(asked[i]), kept.field(asked[i])), keys[i].c_str());
+        QCOMPARE(r.has(asked[i]), kept.has(asked[i]));
+        QCOMPARE(r.plainString(asked[i]), kept.plainString(asked[i]));
+        // An edit of one string where it stands gives the same text from either form.
+        if (va[i].type != JsonField::Type::String || va[i].plain.empty() != vb[i].plain.empty()) continue;
+        const auto edited = r.withStringReplaced(va[i].plain, "\"new\"");
+        const auto editedKept = kept.withStringReplaced(vb[i].plain, "\"new\"");
+        QCOMPARE(edited.has_value(), editedKept.has_value());
+        if (edited) QCOMPARE("{ " + edited->jsonText().substr(1), editedKept->jsonText());
+    }
+}
+
+// A value kept once for the whole program is one view in every record that holds it; an edit of it in a
+// record that holds it twice changes the one asked for.
+void TestRecords::sharedValuesAreOneView() {
+    const Record a = rec(R"({"syncId":"a","walletSyncId":"wallet-one","note":"same"})");
+    const Record b = rec(R"({"syncId":"b","walletSyncId":"wallet-one","note":"same"})");
+    QCOMPARE(a.field("walletSyncId").plain.data(), b.field("walletSyncId").plain.data());
+    QVERIFY(a.field("note").plain.data() != b.field("note").plain.data()); // a note is the record's own
+
+    const Record t = rec(R"({"syncId":"t","fromWalletSyncId":"wallet-one","toWalletSyncId":"wallet-one"})");
+    const auto edited = t.withStringReplaced(t.field("toWalletSyncId").plain, R"("wallet-two")");
+    QVERIFY(edited);
+    QCOMPARE(edited->jsonText(), std::string(R"({"syncId":"t","fromWalletSyncId":"wallet-one","toWalletSyncId":"wallet-two"})"));
+    const auto from = t.withStringReplaced(t.field("fromWalletSyncId").plain, "null");
+    QVERIFY(from);
+    QCOMPARE(from->jsonText(), std::string(R"({"syncId":"t","fromWalletSyncId":null,"toWalletSyncId":"wallet-one"})"));
+}
+
+// The texts of a load are placed into slabs as they come and read into slabs of the readers' own: once read,
+// the placed slabs go, and what stays is about the records' packed size.
+void TestRecords::placedTextsGiveTheirSlabsBack() {
+    const size_t before = largemem::mappedBytes();
+    size_t textBytes = 0;
+    std::vector<Record> records;
+    {
+        RecordArena arena;
+        arena.readAhead(2048, {}, 60000);
+        for (int i = 0; i < 60000; ++i) {
+            const std::string n = std::to_string(i);
+            const std::string text = test::quoted(
+                "{'syncId':'0000" + n + "-6f9c-4162-abdc-3b70995a48d0','amount':-" + n + ".21,'date':'2025-09-12T02:45:14',"
+                "'categorySyncId':'7c6eaffe-8ede-4c72-bdfc-36414b7ec56f','walletSyncId':'038d3e37-b4d0-48c6-990f-cd179cebe73e',"
+                "'note':'Salary','excludeFromReport':false,'updatedAt':'2026-11-30T09:16:53'}");
+            textBytes += text.size();
+            arena.place(text, false);
+        }
+        records.resize(60000);
+        arena.readPlaced([&](size_t i, std::optional<Record> r) { records[i] = std::move(*r); });
+    }
+    const size_t held = largemem::mappedBytes() - before;
+    QVERIFY2(held < textBytes * 6 / 10, qPrintable(QStringLiteral("%1 held for %2 of text").arg(held).arg(textBytes)));
+    QCOMPARE(records[59999].field("amount").toDouble(), -59999.21);
+    QCOMPARE(records[12].syncIdString(), QStringLiteral("000012-6f9c-4162-abdc-3b70995a48d0"));
+}

@@ -32,7 +32,7 @@ void TestRecurring::postOne() {
     const auto out = FinanceMath::postOccurrence(item, clock, posted);
     QCOMPARE(out.size(), size_t(2));
     QCOMPARE(out[0].kind, Kind::transactions);
-    QCOMPARE(out[0].data.text(), std::string_view(QStringLiteral(
+    QCOMPARE(out[0].data.jsonText(), std::string(QStringLiteral(
         R"({"syncId":"%1","amount":-25000,"date":"2025-04-02T18:30:00","categorySyncId":"c","walletSyncId":"w","eventSyncId":null,"recurringSyncId":"R1","note":"Rent","excludeFromReport":false})")
         .arg(stableUuid(QStringLiteral("recurring:r1:2025-03-30"))).toStdString()));
     QCOMPARE(out[1].kind, Kind::recurring);

@@ -112,7 +112,7 @@ void TestDataController::saveGivesAnIdAndUpdatesTheSameRow() {
     QCOMPARE(wait(f.controller->save(Kind::wallets, Record::fromJson(edited))), id);
     QCOMPARE(f.onDisk("kind = 'wallets'"), 1);
     const auto stored = wait(f.db->loadAll());
-    QCOMPARE(stored[0].data.text(),
+    QCOMPARE(stored[0].data.jsonText(),
              std::string_view(R"({"name":"Pocket","future":{"k":1},"syncId":")" + id.toStdString() +
                               R"(","updatedAt":"2026-03-05T09:30:00"})"));
 }
@@ -127,16 +127,16 @@ void TestDataController::saveAllStampsOnceAndStoresLive() {
          {Kind::transactions, recordOf(R"({"syncId":"e","updatedAt":"ol\u0064","n":1.50})")}}));
     const auto a = f.state().record(Kind::transactions, "a");
     const auto b = f.state().record(Kind::transactions, "b");
-    QCOMPARE(a->data.text(), std::string_view(R"({"syncId":"a","updatedAt":"2026-03-05T09:30:00"})"));
+    QCOMPARE(a->data.jsonText(), std::string_view(R"({"syncId":"a","updatedAt":"2026-03-05T09:30:00"})"));
     // Without a stamp or a deletion mark, the record keeps its text as written, the stamp added last.
-    QCOMPARE(b->data.text(), std::string_view(R"({"syncId":"b","updatedAt":"2026-03-05T09:30:00"})"));
-    QCOMPARE(f.state().record(Kind::transactions, "c")->data.text(),
+    QCOMPARE(b->data.jsonText(), std::string_view(R"({"syncId":"b","updatedAt":"2026-03-05T09:30:00"})"));
+    QCOMPARE(f.state().record(Kind::transactions, "c")->data.jsonText(),
              std::string_view(R"({ "n":1.50, "syncId":"c" ,"updatedAt":"2026-03-05T09:30:00"})"));
     // A stamp already there is replaced where it stands, the rest of the text as written; an escaped one
     // goes through an edited copy.
-    QCOMPARE(f.state().record(Kind::transactions, "d")->data.text(),
+    QCOMPARE(f.state().record(Kind::transactions, "d")->data.jsonText(),
              std::string_view(R"({ "n":1.50, "syncId":"d", "updatedAt":"2026-03-05T09:30:00" ,"x":[1]})"));
-    QCOMPARE(f.state().record(Kind::transactions, "e")->data.text(),
+    QCOMPARE(f.state().record(Kind::transactions, "e")->data.jsonText(),
              std::string_view(R"({"syncId":"e","updatedAt":"2026-03-05T09:30:00","n":1.5})"));
     QCOMPARE(a->updatedAt.toString(), b->updatedAt.toString());
     QVERIFY(!a->deleted);
@@ -193,7 +193,7 @@ void TestDataController::deleteOutsideTheDemoLeavesATombstone() {
     QVERIFY(t->deleted && t->dirty);
     QCOMPARE(t->updatedAt.toString(), QStringLiteral("2026-03-05T09:31:00"));
     QCOMPARE(
-        t->data.text(),
+        t->data.jsonText(),
         std::string_view(R"({"syncId":"t","date":"2026-03-01T10:00:00","updatedAt":"2026-03-01T10:00:00"})"));
     QCOMPARE(f.onDisk("deleted = 1 AND dirty = 1"), 2);
     QCOMPARE(f.syncsAsked, 1);
@@ -239,7 +239,7 @@ void TestDataController::failedWriteRestoresPriorRows() {
                                                {Kind::wallets, recordOf(R"({"syncId":"n"})")}})));
     lock.exec("ROLLBACK");
     const auto w = f.state().record(Kind::wallets, "w");
-    QCOMPARE(w->data.text(), std::string_view(R"({"syncId":"w","name":"Cash"})"));
+    QCOMPARE(w->data.jsonText(), std::string_view(R"({"syncId":"w","name":"Cash"})"));
     QVERIFY(!w->deleted && !w->dirty);
     QVERIFY(!f.state().record(Kind::wallets, "n"));
     QCOMPARE(f.state().wallets().size(), 1);

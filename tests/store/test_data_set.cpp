@@ -99,7 +99,7 @@ void TestDataSet::rowsGroupByKindInRowOrder() {
     QCOMPARE(set->kinds(), QStringList({Kind::transactions, Kind::wallets}));
     // A repeated id replaces the earlier row in its place; a row without one is kept under "".
     QCOMPARE(idsOf(set->recordsOf(Kind::transactions)), QStringList({"t1", "t2", ""}));
-    QCOMPARE(set->record(Kind::transactions, "t1")->data.text(),
+    QCOMPARE(set->record(Kind::transactions, "t1")->data.jsonText(),
              std::string_view(R"({"syncId":"t1","v":2})"));
     QVERIFY(set->recordsOf(Kind::goals).isEmpty());
     QVERIFY(!set->record(Kind::goals, "x"));
@@ -123,7 +123,7 @@ void TestDataSet::withRecordsKeepsPlacesAndSharesUntouchedKinds() {
         {{Kind::wallets, "b"}, {Kind::wallets, "gone"}, {Kind::debts, "none"}});
     QCOMPARE(after->revision(), 1);
     QCOMPARE(idsOf(after->recordsOf(Kind::wallets)), QStringList({"a", "n"}));
-    QCOMPARE(after->record(Kind::wallets, "a")->data.text(), std::string_view(R"({"syncId":"a","v":2})"));
+    QCOMPARE(after->record(Kind::wallets, "a")->data.jsonText(), std::string_view(R"({"syncId":"a","v":2})"));
     QCOMPARE(after->kinds(), QStringList({Kind::wallets, Kind::categories, Kind::goals}));
     // The receiver is unchanged; the untouched kind, and the list built for it, are shared.
     QCOMPARE(idsOf(before->recordsOf(Kind::wallets)), QStringList({"a", "b"}));
@@ -414,7 +414,7 @@ void TestDataSet::openedSnapshotListsAsOnFirstUse() {
     QCOMPARE(a.size(), b.size());
     QCOMPARE(a.size(), opened->recordsOf(Kind::transactions).liveCount());
     for (size_t i = 0; i < a.size(); ++i) {
-        QCOMPARE(a[i].data().text(), b[i].data().text());
+        QCOMPARE(a[i].data().jsonText(), b[i].data().jsonText());
         QCOMPARE(a.item(i).facts.dateKey, b.item(i).facts.dateKey);
         QCOMPARE(a.item(i).facts.amount, b.item(i).facts.amount);
         QCOMPARE(a.item(i).facts.walletId.view(), b.item(i).facts.walletId.view());
@@ -461,7 +461,7 @@ void TestDataSet::openedSnapshotKeepsEveryRow() {
             const StoredRecord& was = all[size_t(i)];
             QCOMPARE(r.kind.text(), was.kind.text());
             QCOMPARE(r.kind.text(), kind);
-            QCOMPARE(r.data.text(), was.data.text());
+            QCOMPARE(r.data.jsonText(), was.data.jsonText());
             QCOMPARE(r.updatedAt.toString(), was.updatedAt.toString());
             QCOMPARE(r.deleted, was.deleted);
             QCOMPARE(r.dirty, was.dirty);
@@ -493,14 +493,14 @@ void TestDataSet::editedTableKeepsRowsExactly() {
     QVERIFY(now);
     QCOMPARE(now->kind.text(), oddKind);
     QCOMPARE(now->updatedAt.toString(), QStringLiteral("later \u00e9"));
-    QCOMPARE(now->data.text(), std::string_view(R"({"syncId":"r3","v":2})"));
+    QCOMPARE(now->data.jsonText(), std::string_view(R"({"syncId":"r3","v":2})"));
     for (const RecordTable* t : {&table, &changed}) {
         t->forEach([&](const StoredRecord& r) {
             const int i = r.data.syncIdString().mid(1).toInt();
             if (t == &changed && i == 3) return;
             QCOMPARE(r.kind.text(), rows[size_t(i)].kind.text());
             QCOMPARE(r.updatedAt.toString(), rows[size_t(i)].updatedAt.toString());
-            QCOMPARE(r.data.text(), rows[size_t(i)].data.text());
+            QCOMPARE(r.data.jsonText(), rows[size_t(i)].data.jsonText());
         });
     }
     QCOMPARE(table.size(), size_t(600));
@@ -521,7 +521,7 @@ void TestDataSet::manyRemovalsKeepOrder() {
     const QStringList ids = idsOf(set->recordsOf(Kind::people));
     QCOMPARE(ids.size(), 1000);
     QCOMPARE(ids.mid(0, 3), QStringList({"p0", "p5", "p10"}));
-    QCOMPARE(set->record(Kind::people, "p10")->data.text(), std::string_view(R"({"syncId":"p10","v":2})"));
+    QCOMPARE(set->record(Kind::people, "p10")->data.jsonText(), std::string_view(R"({"syncId":"p10","v":2})"));
     QVERIFY(!set->record(Kind::people, "p11"));
     QCOMPARE(set->personById().size(), 1000);
 }
@@ -533,7 +533,7 @@ void TestDataSet::replacingTheOnlyDatedRecord() {
     QCOMPARE(set->messages().size(), std::size_t(1));
     set = set->withRecords({row(Kind::pendingMessages, R"({"syncId":"m","receivedAt":"2024-03-18T12:00:00","v":2})")});
     QCOMPARE(set->messages().size(), std::size_t(1));
-    QCOMPARE(set->messages().first().data().text(),
+    QCOMPARE(set->messages().first().data().jsonText(),
              std::string_view(R"({"syncId":"m","receivedAt":"2024-03-18T12:00:00","v":2})"));
     set = set->withRecords({row(Kind::pendingMessages, R"({"syncId":"n","receivedAt":"2024-03-19T12:00:00"})")});
     QCOMPARE(idsOf(set->messages()), QStringList({"n", "m"}));

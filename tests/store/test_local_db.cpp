@@ -204,7 +204,7 @@ void TestLocalDb::rowsRoundTrip() {
     QCOMPARE(rows.size(), size_t(2));
     const StoredRecord& t = rows[0].kind == Kind::transactions ? rows[0] : rows[1];
     const StoredRecord& w = rows[0].kind == Kind::wallets ? rows[0] : rows[1];
-    QCOMPARE(t.data.text(), std::string_view(text));
+    QCOMPARE(t.data.jsonText(), std::string_view(text));
     QCOMPARE(t.updatedAt.toString(), QStringLiteral("2026-03-02T08:09:10"));
     QVERIFY(!t.deleted && t.dirty);
     QVERIFY(w.deleted && !w.dirty);
@@ -266,7 +266,7 @@ void TestLocalDb::lastWriteInBatchWins() {
     wait(db->putAll({row(Kind::transactions, R"({"syncId":"a","v":2})", true, true)}));
     const auto rows = wait(db->loadAll());
     QCOMPARE(rows.size(), size_t(1));
-    QCOMPARE(rows[0].data.text(), std::string_view(R"({"syncId":"a","v":2})"));
+    QCOMPARE(rows[0].data.jsonText(), std::string_view(R"({"syncId":"a","v":2})"));
     QVERIFY(rows[0].deleted); // a tombstone over a live row replaces it
 }
 
@@ -290,7 +290,7 @@ void TestLocalDb::failingBatchAppliesNothing() {
     QVERIFY(raised);
     const auto rows = wait(db->loadAll());
     QCOMPARE(rows.size(), size_t(1));
-    QCOMPARE(rows[0].data.text(), std::string_view(R"({"syncId":"keep","v":1})"));
+    QCOMPARE(rows[0].data.jsonText(), std::string_view(R"({"syncId":"keep","v":1})"));
     // The connection is usable again after the failure.
     wait(db->putAll({row(Kind::wallets, R"({"syncId":"later"})")}));
     QCOMPARE(wait(db->loadAll()).size(), size_t(2));
@@ -630,7 +630,7 @@ void TestLocalDb::damagedFileKeepsWhatCanBeRead() {
         QVERIFY(it != written.end());
         const StoredRecord& w = it->second;
         QCOMPARE(r.kind, w.kind);
-        QCOMPARE(r.data.text(), w.data.text());
+        QCOMPARE(r.data.jsonText(), w.data.jsonText());
         QCOMPARE(r.updatedAt, w.updatedAt);
         QCOMPARE(r.dirty, w.dirty);
         QCOMPARE(r.deleted, w.deleted);

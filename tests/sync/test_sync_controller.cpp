@@ -254,7 +254,7 @@ void TestSyncController::mergeRules() {
         if (r.data.syncIdString() == "x") {
             found = true;
             QCOMPARE(r.dirty, dirtyAfter);
-            QCOMPARE(r.data.text(), row->data.text());
+            QCOMPARE(r.data.jsonText(), row->data.jsonText());
         }
     QCOMPARE(found, expected != "none");
 }

@@ -22,7 +22,7 @@ const QString T = Kind::transactions;
 std::map<QString, std::string> liveOf(const SyncClient& c, const QString& kind) {
     std::map<QString, std::string> out;
     c.state().recordsOf(kind).forEach([&](const StoredRecord& r) {
-        if (!r.deleted) out[r.data.syncIdString()] = std::string(r.data.text());
+        if (!r.deleted) out[r.data.syncIdString()] = std::string(r.data.jsonText());
     });
     return out;
 }

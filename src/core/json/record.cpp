@@ -2,6 +2,7 @@
 
 #include "core/json/json_members.h"
 #include "core/json/json_number.h"
+#include "core/json/record_packing.h"
 #include "core/memory/large_blocks.h"
 
 #include "core/utils/dates.h"
@@ -28,19 +29,23 @@
 
 namespace elmaro {
 
-// [Block][JSON text][SIMDJSON_PADDING readable bytes][syncId text, when it is not a plain string of the JSON]
-// In a slab the readable bytes after the text are the next record's, or the slab's tail.
+// A text kept as it is: [Block][JSON text][SIMDJSON_PADDING readable bytes][syncId text, when it is not a
+// plain string of the JSON]. In a slab the readable bytes after the text are the next record's, or the
+// slab's tail. A packed text: [Block][packed form], its syncId always inside it.
 struct Record::Block {
     std::atomic<std::uint32_t> refs; // a block of its own; a slab's blocks count on the slab
-    std::uint32_t textLen;
-    std::uint32_t idOffset; // from json()
-    std::uint32_t idLen;
+    std::uint32_t textLen;           // the text's bytes, or the packed form's
+    std::uint32_t idOffset;          // from json()
+    std::uint32_t idLen : 31;
+    std::uint32_t packed : 1;
     RecordArena::Slab* slab; // the slab holding the block, else none
 
     const char* json() const { return reinterpret_cast<const char*>(this + 1); }
     char* mutableJson() { return reinterpret_cast<char*>(this + 1); }
     const char* id() const { return json() + idOffset; }
+    std::string_view bytes() const { return {json(), textLen}; }
 };
+static_assert(sizeof(Record::Block) == 24);
 
 struct RecordArena::Slab {
     std::atomic<std::size_t> refs; // the arena while it fills the slab, and every record cut from it
@@ -192,7 +197,7 @@ namespace {
 Record::Block* allocateBlock(std::string_view json, std::string_view ownedId) {
     const size_t bytes = sizeof(Record::Block) + json.size() + simdjson::SIMDJSON_PADDING + ownedId.size();
     void* raw = ::operator new(bytes);
-    auto* block = new (raw) Record::Block{{1}, static_cast<std::uint32_t>(json.size()), 0, 0, nullptr};
+    auto* block = new (raw) Record::Block{{1}, static_cast<std::uint32_t>(json.size()), 0, 0, 0, nullptr};
     char* out = block->mutableJson();
     std::memcpy(out, json.data(), json.size());
     std::memset(out + json.size(), 0, simdjson::SIMDJSON_PADDING);
@@ -204,6 +209,22 @@ Record::Block* allocateBlock(std::string_view json, std::string_view ownedId) {
     return block;
 }
 
+// A packed form in a block of its own: nothing reads past it, so it needs no padding.
+Record::Block* allocatePacked(std::string_view packed, const packing::PackedId& id) {
+    void* raw = ::operator new(sizeof(Record::Block) + packed.size());
+    auto* block = new (raw) Record::Block{{1}, static_cast<std::uint32_t>(packed.size()), id.offset, id.size, 1, nullptr};
+    std::memcpy(block->mutableJson(), packed.data(), packed.size());
+    return block;
+}
+
+// The packed form of a valid text, in a buffer of the calling thread's (valid until its next call); none
+// where the text is kept as it is.
+std::optional<std::string_view> packedForm(std::string_view json, packing::PackedId& id) {
+    thread_local std::string packed;
+    if (!packing::pack(json, packed, id)) return std::nullopt;
+    return std::string_view(packed);
+}
+
 bool hasDuplicateKeys(const simdjson::dom::object& object);
 
 void freeBlock(Record::Block* block) {
@@ -211,18 +232,18 @@ void freeBlock(Record::Block* block) {
     ::operator delete(block);
 }
 
-void releaseSlab(RecordArena::Slab* slab) {
-    if (slab->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+void releaseSlab(RecordArena::Slab* slab, std::size_t count = 1) {
+    if (slab->refs.fetch_sub(count, std::memory_order_acq_rel) != count) return;
     const std::size_t bytes = sizeof(RecordArena::Slab) + slab->capacity;
     slab->~Slab();
     largemem::release(slab, bytes);
 }
 
-// Both validators of parse: simdjson's DOM reader over the block's padded text, then a duplicate-key check.
+// Both validators of parse: simdjson's DOM reader over padded text, then a duplicate-key check.
 enum class Validity { Valid, Invalid, DuplicateKeys };
-Validity validate(const Record::Block* block, std::string* error) {
+Validity validate(const char* padded, std::size_t size, std::string* error) {
     simdjson::dom::element root;
-    if (auto err = checkParser().parse(block->json(), block->textLen, false).get(root)) {
+    if (auto err = checkParser().parse(padded, size, false).get(root)) {
         if (error) *error = simdjson::error_message(err);
         return Validity::Invalid;
     }
@@ -232,6 +253,16 @@ Validity validate(const Record::Block* block, std::string* error) {
         return Validity::Invalid;
     }
     return hasDuplicateKeys(object) ? Validity::DuplicateKeys : Validity::Valid;
+}
+Validity validate(const Record::Block* block, std::string* error) {
+    return validate(block->json(), block->textLen, error);
+}
+// Any text, copied with its padding into a buffer of the calling thread's.
+Validity validateText(std::string_view json, std::string* error) {
+    thread_local std::string padded;
+    padded.assign(json);
+    padded.append(simdjson::SIMDJSON_PADDING, '\0');
+    return validate(padded.data(), json.size(), error);
 }
 
 // Points the block's id at "syncId" when it is a plain string inside the JSON text; else returns the id's
@@ -277,6 +308,56 @@ bool hasDuplicateKeys(const simdjson::dom::object& object) {
     return false;
 }
 
+// A valid text with each key once as a record of its own: packed where it can be.
+Record::Block* blockOf(std::string_view json) {
+    packing::PackedId id;
+    if (const auto packed = packedForm(json, id)) return allocatePacked(*packed, id);
+    Record::Block* block = allocateBlock(json, {});
+    if (auto owned = locateSyncId(block)) {
+        Record::Block* withId = allocateBlock(json, *owned);
+        freeBlock(block);
+        block = withId;
+    }
+    return block;
+}
+
+// A packed member's value, as readValue reads the same value from the text.
+JsonField valueOf(const packing::Member& m, bool viewOnly) {
+    using packing::ValueKind;
+    JsonField f;
+    switch (m.kind) {
+    case ValueKind::Null: f.type = JsonField::Type::Null; break;
+    case ValueKind::True:
+    case ValueKind::False:
+        f.type = JsonField::Type::Bool;
+        f.boolean = m.kind == ValueKind::True;
+        break;
+    case ValueKind::Number: {
+        const std::optional<JsonNumber> n = readJsonNumber(m.value);
+        if (!n) break;
+        if (const auto whole = n->asInt64()) {
+            f.type = JsonField::Type::Int;
+            f.integer = *whole;
+        } else {
+            f.type = JsonField::Type::Double;
+        }
+        f.number = n->number;
+        break;
+    }
+    case ValueKind::String:
+        f.type = JsonField::Type::String;
+        f.plain = m.value;
+        if (!viewOnly) f.text.assign(m.value);
+        break;
+    case ValueKind::Array:
+    case ValueKind::Object:
+        f.type = m.kind == ValueKind::Array ? JsonField::Type::Array : JsonField::Type::Object;
+        f.text.assign(m.value);
+        break;
+    }
+    return f;
+}
+
 } // namespace
 
 Record::~Record() {
@@ -288,27 +369,18 @@ Record::~Record() {
 }
 
 std::optional<Record> Record::parse(std::string_view json, std::string* error) {
-    Block* block = allocateBlock(json, {});
     std::string unique;
-    switch (validate(block, error)) {
-    case Validity::Invalid: freeBlock(block); return std::nullopt;
-    case Validity::DuplicateKeys: {
+    switch (validateText(json, error)) {
+    case Validity::Invalid: return std::nullopt;
+    case Validity::DuplicateKeys:
         // A key given twice: the last value counts, as for every JSON decoder here; keep one form only,
         // and that form is the record's text from here on.
-        freeBlock(block);
         unique = jsonWithUniqueKeys(json);
         json = unique;
-        block = allocateBlock(json, {});
         break;
-    }
     case Validity::Valid: break;
     }
-    if (auto owned = locateSyncId(block)) {
-        Block* withId = allocateBlock(json, *owned);
-        freeBlock(block);
-        block = withId;
-    }
-    return Record(block);
+    return Record(blockOf(json));
 }
 
 namespace {
@@ -324,42 +396,191 @@ constexpr std::size_t kNoReadAhead = std::size_t{1} << 40;
 // Handing a part's records over costs a few dozen nanoseconds each: a thread takes at least this many parts.
 constexpr std::size_t kPartsPerTaker = 4;
 
-// The texts of one part, and once read, their records in the same order.
+namespace {
+std::size_t slotOf(std::size_t bytes) {
+    constexpr std::size_t align = alignof(Record::Block);
+    return (sizeof(Record::Block) + bytes + align - 1) / align * align;
+}
+} // namespace
+
+// Blocks written one after another into slabs: the writer holds its current slab until it moves on or is
+// done, and each block written counts on its slab once its record is made.
+struct RecordArena::Writer {
+    Slab* slab = nullptr;
+    std::size_t nextSize = 0;
+    bool large = false; // a large load: the slabs start at a huge page
+
+    Writer() = default;
+    explicit Writer(bool large) : large(large) {}
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    ~Writer() { finish(); }
+
+    // Room for `bytes` at the current slab's free end, with the reader's padding still inside the slab
+    // after them (a new slab when they do not fit).
+    char* room(std::size_t bytes) {
+        const std::size_t need = bytes + simdjson::SIMDJSON_PADDING;
+        if (!slab || slab->used + need > slab->capacity) {
+            // Slabs double up to kLargestSlab, so a small account does not hold a large one; the large ones
+            // are whole huge pages. A load known to be large starts at one: the small slabs before it cost a
+            // fault for every 4 KiB page, where a huge page costs one.
+            nextSize = nextSize == 0 ? (large ? largemem::kHugePage : kFirstSlab) : std::min(kLargestSlab, nextSize * 2);
+            const std::size_t capacity = std::max(nextSize - sizeof(Slab), need);
+            auto* next = new (largemem::allocate(sizeof(Slab) + capacity)) Slab{{1}, capacity, 0};
+            if (slab) releaseSlab(slab);
+            slab = next;
+        }
+        return slab->bytes() + slab->used;
+    }
+    // Room for one block of `bytes` after its header.
+    Record::Block* blockRoom(std::size_t bytes) {
+        return reinterpret_cast<Record::Block*>(room(sizeof(Record::Block) + bytes));
+    }
+    // The block just made at the free end takes `bytes` after its header from here on.
+    void took(std::size_t bytes) { slab->used += slotOf(bytes); }
+
+    // The last slab is rarely full: what no block took goes back now rather than with the slab.
+    void finish() noexcept {
+        if (!slab) return;
+        slab->capacity = largemem::shrink(slab, sizeof(Slab) + slab->capacity,
+                                          sizeof(Slab) + slab->used + simdjson::SIMDJSON_PADDING) -
+                         sizeof(Slab);
+        releaseSlab(slab);
+        slab = nullptr;
+    }
+};
+
+namespace {
+
+// Placed texts are released from their slabs a stretch at a time: a slab's count shares its line with the
+// free end that the placing thread moves on.
+class PlacedRelease {
+public:
+    PlacedRelease() = default;
+    PlacedRelease(const PlacedRelease&) = delete;
+    PlacedRelease& operator=(const PlacedRelease&) = delete;
+    ~PlacedRelease() { flush(); }
+    void add(RecordArena::Slab* slab) {
+        if (slab != slab_) {
+            flush();
+            slab_ = slab;
+        }
+        ++count_;
+    }
+    void flush() noexcept {
+        if (count_ > 0) releaseSlab(slab_, count_);
+        count_ = 0;
+    }
+
+private:
+    RecordArena::Slab* slab_ = nullptr;
+    std::size_t count_ = 0;
+};
+
+} // namespace
+
+// The records of a run of placed texts, as they will stand in the readers' slabs: their bytes one after the
+// other, and where each goes.
+struct RecordArena::Run {
+    struct Entry {
+        std::size_t from;  // in `bytes`
+        std::uint32_t size;
+        packing::PackedId id;
+        bool packed;
+    };
+    std::string bytes;
+    std::vector<Entry> entries;
+    std::size_t room = 0; // the bytes the blocks take in a slab, headers and alignment included
+    bool anyKept = false;  // a text kept as it is: the run is followed by the reader's padding
+
+    void clear() {
+        bytes.clear();
+        entries.clear();
+        room = 0;
+        anyKept = false;
+    }
+    void add(std::string_view b, packing::PackedId id, bool packed) {
+        entries.push_back({bytes.size(), static_cast<std::uint32_t>(b.size()), id, packed});
+        bytes.append(b);
+        room += slotOf(b.size());
+        anyKept = anyKept || !packed;
+    }
+};
+
+// The slabs the reading threads write their records into, one after the other: a run of records at a time
+// is given its room under the lock and written outside it.
+struct RecordArena::Output {
+    std::mutex mutex;
+    Writer writer;
+
+    explicit Output(bool large) : writer(large) {}
+    // Room for `bytes` of `blocks` blocks, counted on the slab that holds them.
+    char* reserve(std::size_t bytes, std::size_t blocks, Slab*& slab) {
+        std::lock_guard lock(mutex);
+        char* at = writer.room(bytes);
+        writer.slab->used += bytes;
+        writer.slab->refs.fetch_add(blocks, std::memory_order_relaxed);
+        slab = writer.slab;
+        return at;
+    }
+};
+
+// The texts of one part, and once read, their records in the same order. Each placed text holds its slab
+// until it is read (or given up).
 struct RecordArena::Part {
     std::size_t first = 0; // the place of the first text among those placed
     std::vector<Record::Block*> blocks;
     std::vector<bool> also; // by text: whether `also` sees its record; empty when the readers have none
     std::vector<std::optional<Record>> records;
+    bool taken = false; // a thread has read it, or is reading it
 
-    // The records that are their blocks are counted on their slab once for each stretch of them in one slab,
-    // not one by one: the slab's count shares its line with the free end that the placing thread moves on.
-    void read(const AlsoRead& alsoRead) {
-        records.reserve(blocks.size());
-        Slab* slab = nullptr;
-        std::size_t uncounted = 0;
-        const auto count = [&] {
-            if (uncounted > 0) slab->refs.fetch_add(uncounted, std::memory_order_relaxed);
-            uncounted = 0;
-        };
+    void read(const AlsoRead& alsoRead, Output& out) {
+        records.resize(blocks.size());
+        PlacedRelease release;
+        thread_local Run run;
+        std::vector<std::int64_t> staged; // by text in the run: its entry, or -1
+        std::size_t done = 0;
         try {
-            for (Record::Block* block : blocks) {
-                std::optional<Record> record = RecordArena::read(block, nullptr, false);
-                if (record && record->block_ == block) {
-                    if (block->slab != slab) {
-                        count();
-                        slab = block->slab;
-                    }
-                    ++uncounted;
+            for (std::size_t from = 0; from < blocks.size(); from += kRun) {
+                const std::size_t to = std::min(blocks.size(), from + kRun);
+                run.clear();
+                staged.assign(to - from, -1);
+                for (std::size_t k = from; k < to; ++k) {
+                    const std::size_t entries = run.entries.size();
+                    records[k] = RecordArena::stage(blocks[k], run);
+                    if (run.entries.size() > entries) staged[k - from] = static_cast<std::int64_t>(entries);
                 }
-                records.push_back(std::move(record)); // reserved: cannot throw
-                const std::size_t k = records.size() - 1;
-                if (records[k] && !also.empty() && also[k]) alsoRead(first + k, *records[k]);
+                if (!run.entries.empty()) {
+                    Slab* slab = nullptr;
+                    const std::size_t padding = run.anyKept ? simdjson::SIMDJSON_PADDING : 0;
+                    char* at = out.reserve(run.room + padding, run.entries.size(), slab);
+                    for (std::size_t k = from; k < to; ++k) {
+                        if (staged[k - from] < 0) continue;
+                        const Run::Entry& e = run.entries[static_cast<std::size_t>(staged[k - from])];
+                        auto* block = new (at) Record::Block{{0}, e.size, e.id.offset, e.id.size, e.packed ? 1u : 0u, slab};
+                        std::memcpy(block->mutableJson(), run.bytes.data() + e.from, e.size);
+                        at += slotOf(e.size);
+                        records[k] = Record(block);
+                    }
+                }
+                for (std::size_t k = from; k < to; ++k) {
+                    release.add(blocks[k]->slab);
+                    ++done;
+                }
+                for (std::size_t k = from; k < to; ++k)
+                    if (records[k] && !also.empty() && also[k]) alsoRead(first + k, *records[k]);
             }
         } catch (...) {
-            count();
+            // What is left is not read: its texts let go of their slabs all the same.
+            for (std::size_t rest = done; rest < blocks.size(); ++rest) release.add(blocks[rest]->slab);
             throw;
         }
-        count();
+    }
+    // A part no thread took.
+    void giveUp() {
+        PlacedRelease release;
+        for (Record::Block* block : blocks) release.add(block->slab);
+        blocks.clear();
     }
 };
 
@@ -375,6 +596,7 @@ struct RecordArena::Readers {
     std::deque<Part*> queue;
     bool done = false;
     std::exception_ptr failed;
+    std::unique_ptr<Output> out; // made with the first part
     std::vector<std::thread> threads;
 
     Readers(std::size_t perPart, AlsoRead also) : perPart(perPart), also(std::move(also)) {}
@@ -385,6 +607,8 @@ struct RecordArena::Readers {
             queue.clear();
         }
         finish();
+        for (auto& part : parts)
+            if (!part->taken) part->giveUp();
     }
 
     // The next part no thread has taken; none once the queue is empty and no more will come (or, `alone`,
@@ -395,12 +619,13 @@ struct RecordArena::Readers {
         if (queue.empty()) return nullptr;
         Part* part = queue.front();
         queue.pop_front();
+        part->taken = true;
         return part;
     }
     void readQueued(bool alone) {
         while (Part* part = next(alone)) {
             try {
-                part->read(also);
+                part->read(also, *out);
             } catch (...) {
                 std::lock_guard lock(mutex);
                 if (!failed) failed = std::current_exception();
@@ -409,6 +634,7 @@ struct RecordArena::Readers {
     }
     // `last`: no more parts will come, so no thread is started for this one.
     void add(std::unique_ptr<Part> part, bool last = false) {
+        if (!out) out = std::make_unique<Output>(large);
         {
             std::lock_guard lock(mutex);
             queue.push_back(part.get());
@@ -426,7 +652,7 @@ struct RecordArena::Readers {
         }
     }
     // No more parts will come: the calling thread reads what is queued beside the readers, then waits for
-    // them.
+    // them. The slabs written are done with after it.
     void finish() {
         {
             std::lock_guard lock(mutex);
@@ -436,75 +662,73 @@ struct RecordArena::Readers {
         readQueued(true);
         for (auto& t : threads) t.join();
         threads.clear();
+        if (out) out->writer.finish();
     }
 };
 
-RecordArena::RecordArena() = default;
+RecordArena::RecordArena() : writer_(std::make_unique<Writer>()) {}
 
 RecordArena::~RecordArena() {
-    // Readers first: the records they made hold slabs of their own, and they read from the held ones.
+    // Readers first: they read from the slabs placed into.
     readers_.reset();
+    if (placing_) placing_->giveUp();
     placing_.reset();
-    for (Slab* slab : held_) releaseSlab(slab);
-    if (!slab_) return;
-    // The last slab is rarely full: what no record took goes back now rather than with the slab.
-    slab_->capacity = largemem::shrink(slab_, sizeof(Slab) + slab_->capacity,
-                                       sizeof(Slab) + slab_->used + simdjson::SIMDJSON_PADDING) -
-                      sizeof(Slab);
-    releaseSlab(slab_);
 }
-
-namespace {
-std::size_t slotOf(std::size_t textLen) {
-    constexpr std::size_t align = alignof(Record::Block);
-    return (sizeof(Record::Block) + textLen + align - 1) / align * align;
-}
-} // namespace
 
 Record::Block* RecordArena::cut(std::string_view json) {
-    using Block = Record::Block;
-    const std::size_t need = sizeof(Block) + json.size() + simdjson::SIMDJSON_PADDING;
-    if (!slab_ || slab_->used + need > slab_->capacity) {
-        // Slabs double up to kLargestSlab, so a small account does not hold a large one; the large ones are
-        // whole huge pages. A load known to be large starts at one: the small slabs before it cost a fault
-        // for every 4 KiB page, where a huge page costs one.
-        const std::size_t first = readers_ && readers_->large ? largemem::kHugePage : kFirstSlab;
-        nextSize_ = nextSize_ == 0 ? first : std::min(kLargestSlab, nextSize_ * 2);
-        const std::size_t capacity = std::max(nextSize_ - sizeof(Slab), need);
-        auto* slab = new (largemem::allocate(sizeof(Slab) + capacity)) Slab{{1}, capacity, 0};
-        if (slab_ && slab_->used > 0 && placing_)
-            held_.push_back(slab_);
-        else if (slab_)
-            releaseSlab(slab_);
-        slab_ = slab;
-    }
-    auto* block = new (slab_->bytes() + slab_->used) Block{{0}, static_cast<std::uint32_t>(json.size()), 0, 0, slab_};
+    if (readers_) writer_->large = readers_->large;
+    auto* block = new (writer_->blockRoom(json.size()))
+        Record::Block{{0}, static_cast<std::uint32_t>(json.size()), 0, 0, 0, writer_->slab};
     char* out = block->mutableJson();
     std::memcpy(out, json.data(), json.size());
     std::memset(out + json.size(), 0, simdjson::SIMDJSON_PADDING);
     return block;
 }
 
-std::optional<Record> RecordArena::read(Record::Block* block, std::string* error, bool counted) {
+std::optional<Record> RecordArena::readInPlace(Record::Block* block, std::string* error) {
     const std::string_view json(block->json(), block->textLen);
     switch (validate(block, error)) {
     case Validity::Invalid: return std::nullopt;
     case Validity::DuplicateKeys: return Record::parse(jsonWithUniqueKeys(json));
     case Validity::Valid: break;
     }
-    // An id that is no plain string of the text (escaped, or a number) needs bytes of its own: rare enough
-    // for a block of its own.
-    if (auto owned = locateSyncId(block)) return Record(allocateBlock(json, *owned));
-    if (counted) block->slab->refs.fetch_add(1, std::memory_order_relaxed);
+    packing::PackedId id;
+    if (const auto packed = packedForm(json, id)) {
+        // Never longer than the text: it takes the text's place.
+        std::memcpy(block->mutableJson(), packed->data(), packed->size());
+        block->textLen = static_cast<std::uint32_t>(packed->size());
+        block->idOffset = id.offset;
+        block->idLen = id.size;
+        block->packed = 1;
+    } else if (auto owned = locateSyncId(block)) {
+        // An id that is no plain string of the text (escaped, or a number) needs bytes of its own: rare
+        // enough for a block of its own.
+        return Record(allocateBlock(json, *owned));
+    }
+    writer_->took(block->textLen);
+    block->slab->refs.fetch_add(1, std::memory_order_relaxed);
     return Record(block);
 }
 
+std::optional<Record> RecordArena::stage(Record::Block* placed, Run& run) {
+    const std::string_view json(placed->json(), placed->textLen);
+    switch (validate(placed, nullptr)) {
+    case Validity::Invalid: return std::nullopt;
+    case Validity::DuplicateKeys: return Record::parse(jsonWithUniqueKeys(json));
+    case Validity::Valid: break;
+    }
+    packing::PackedId id;
+    if (const auto packed = packedForm(json, id)) {
+        run.add(*packed, id, true);
+        return std::nullopt;
+    }
+    if (auto owned = locateSyncId(placed)) return Record(allocateBlock(json, *owned));
+    run.add(json, {placed->idOffset, placed->idLen}, false);
+    return std::nullopt;
+}
+
 std::optional<Record> RecordArena::parse(std::string_view json, std::string* error) {
-    Record::Block* block = cut(json);
-    std::optional<Record> record = read(block, error);
-    // Only a record that is its block keeps the block's place in the slab; else the next text takes it.
-    if (record && record->block_ == block) slab_->used += slotOf(json.size());
-    return record;
+    return readInPlace(cut(json), error);
 }
 
 void RecordArena::readAhead(std::size_t perPart, AlsoRead also, std::size_t expected) {
@@ -522,10 +746,13 @@ void RecordArena::place(std::string_view json, bool alsoRead) {
     if (readers_ && placing_->blocks.empty()) placing_->blocks.reserve(readers_->perPart);
     // A text is read with the padding after it, which the next text fills. Placed in runs, the last text of
     // a run keeps its padding to itself, so different threads may read two runs while one writes the next.
-    if (slab_ && placed_ > 0 && placed_ % kRun == 0)
-        slab_->used = std::min(slab_->capacity, slab_->used + simdjson::SIMDJSON_PADDING);
+    Slab* slab = writer_->slab;
+    if (slab && placed_ > 0 && placed_ % kRun == 0)
+        slab->used = std::min(slab->capacity, slab->used + simdjson::SIMDJSON_PADDING);
     Record::Block* block = cut(json);
-    slab_->used += slotOf(json.size());
+    writer_->took(json.size());
+    // The text holds its slab until it is read.
+    block->slab->refs.fetch_add(1, std::memory_order_relaxed);
     placing_->blocks.push_back(block);
     if (readers_ && readers_->also) placing_->also.push_back(alsoRead);
     ++placed_;
@@ -559,6 +786,8 @@ void RecordArena::readPlaced(const std::function<void(std::size_t, std::optional
     }
     placing_.reset();
     placed_ = 0;
+    // The slab being placed into goes as soon as its texts are read: nothing more is placed in it.
+    writer_->finish();
     readers_->finish();
     const std::unique_ptr<Readers> readers = std::move(readers_);
     if (readers->failed) std::rethrow_exception(readers->failed);
@@ -572,35 +801,33 @@ void RecordArena::readPlaced(const std::function<void(std::size_t, std::optional
                     take(parts[p]->first + k, std::move(parts[p]->records[k]));
         },
         kPartsPerTaker);
-    // Every record read holds its slab now; the arena lets go of the full ones.
-    for (Slab* slab : held_) releaseSlab(slab);
-    held_.clear();
 }
 
 Record Record::fromJson(const OrderedJson& object) {
     if (!object.is_object()) throw std::invalid_argument("a record must be a JSON object");
-    Block* block = allocateBlock(object.dump(-1, ' ', false, OrderedJson::error_handler_t::replace), {});
-    if (auto owned = locateSyncId(block)) {
-        Block* withId = allocateBlock(std::string_view(block->json(), block->textLen), *owned);
-        freeBlock(block);
-        block = withId;
-    }
-    return Record(block);
+    return Record(blockOf(object.dump(-1, ' ', false, OrderedJson::error_handler_t::replace)));
 }
 
 OrderedJson Record::toJson() const {
     if (!block_) return OrderedJson::object();
-    return OrderedJson::parse(text());
+    return OrderedJson::parse(jsonText());
 }
 
-std::string_view Record::text() const {
-    if (!block_) return kEmptyObject;
-    return {block_->json(), block_->textLen};
+std::string Record::jsonText() const {
+    if (!block_) return std::string(kEmptyObject);
+    if (!block_->packed) return std::string(block_->bytes());
+    std::string out;
+    out.reserve(block_->textLen * 2);
+    packing::unpack(block_->bytes(), out);
+    return out;
 }
 
 QByteArray Record::textBytes() const {
-    const auto t = text();
-    return QByteArray(t.data(), static_cast<qsizetype>(t.size()));
+    if (!block_ || !block_->packed) {
+        const std::string_view t = block_ ? block_->bytes() : kEmptyObject;
+        return QByteArray(t.data(), static_cast<qsizetype>(t.size()));
+    }
+    return QByteArray::fromStdString(jsonText());
 }
 
 std::string_view Record::syncId() const {
@@ -613,8 +840,28 @@ QString Record::syncIdString() const {
     return QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
 }
 
+bool Record::syncIdInText() const {
+    // An id held apart lies after the text and its padding.
+    return !block_ || block_->idLen == 0 || block_->idOffset < block_->textLen;
+}
+
+bool Record::operator==(const Record& other) const {
+    if (block_ == other.block_) return true;
+    const bool packed = block_ && block_->packed;
+    const bool otherPacked = other.block_ && other.block_->packed;
+    if (!packed && !otherPacked) {
+        const std::string_view a = block_ ? block_->bytes() : kEmptyObject;
+        const std::string_view b = other.block_ ? other.block_->bytes() : kEmptyObject;
+        return a == b;
+    }
+    // One text has one packed form while the shared store has room; the texts decide in any case.
+    if (packed && otherPacked && block_->bytes() == other.block_->bytes()) return true;
+    return jsonText() == other.jsonText();
+}
+
 bool Record::isEmpty() const {
     if (!block_) return true;
+    if (block_->packed) return block_->textLen == 0;
     bool any = false;
     forEachField([&](std::string_view, const JsonField&) { any = true; });
     return !any;
@@ -622,6 +869,13 @@ bool Record::isEmpty() const {
 
 JsonField Record::field(std::string_view key) const {
     if (!block_) return {};
+    if (block_->packed) {
+        packing::MemberReader reader(block_->bytes());
+        packing::Member m;
+        while (reader.next(m))
+            if (m.key == key) return valueOf(m, false);
+        return {};
+    }
     auto& parser = readParser();
     simdjson::padded_string_view view(block_->json(), block_->textLen, block_->textLen + simdjson::SIMDJSON_PADDING);
     simdjson::ondemand::document doc;
@@ -636,6 +890,18 @@ JsonField Record::field(std::string_view key) const {
 void Record::readFields(std::span<const std::string_view> keys, std::span<JsonField> out, bool viewOnly) const {
     for (auto& f : out) f = JsonField();
     if (!block_) return;
+    if (block_->packed) {
+        packing::MemberReader reader(block_->bytes());
+        packing::Member m;
+        while (reader.next(m)) {
+            for (size_t i = 0; i < keys.size() && i < out.size(); ++i) {
+                if (keys[i].size() != m.key.size() || keys[i] != m.key) continue;
+                out[i] = valueOf(m, viewOnly);
+                break;
+            }
+        }
+        return;
+    }
     auto& parser = readParser();
     simdjson::padded_string_view view(block_->json(), block_->textLen, block_->textLen + simdjson::SIMDJSON_PADDING);
     simdjson::ondemand::document doc;
@@ -668,14 +934,20 @@ void Record::fieldViews(std::span<const std::string_view> keys, std::span<JsonFi
 }
 
 std::optional<Record> Record::withStringReplaced(std::string_view plain, std::string_view json) const {
-    const std::string_view all = text();
+    if (!block_ || !plain.data()) return std::nullopt;
+    std::string out;
+    if (block_->packed) {
+        out.reserve(block_->textLen * 2 + json.size());
+        if (!packing::unpackReplacing(block_->bytes(), plain, json, out)) return std::nullopt;
+        return parse(out);
+    }
+    const std::string_view all = block_->bytes();
     const auto begin = reinterpret_cast<std::uintptr_t>(all.data());
     const auto at = reinterpret_cast<std::uintptr_t>(plain.data());
-    if (!block_ || !plain.data() || at <= begin || at + plain.size() >= begin + all.size()) return std::nullopt;
+    if (at <= begin || at + plain.size() >= begin + all.size()) return std::nullopt;
     const size_t open = static_cast<size_t>(at - begin) - 1;
     const size_t close = open + 1 + plain.size();
     if (all[open] != '"' || all[close] != '"') return std::nullopt;
-    std::string out;
     out.reserve(all.size() - plain.size() - 2 + json.size());
     out.append(all.substr(0, open));
     out.append(json);
@@ -693,6 +965,12 @@ bool Record::has(std::string_view key) const { return field(key).type != JsonFie
 
 void Record::forEachField(const std::function<void(std::string_view, const JsonField&)>& visit) const {
     if (!block_) return;
+    if (block_->packed) {
+        packing::MemberReader reader(block_->bytes());
+        packing::Member m;
+        while (reader.next(m)) visit(m.key, valueOf(m, false));
+        return;
+    }
     auto& parser = readParser();
     simdjson::padded_string_view view(block_->json(), block_->textLen, block_->textLen + simdjson::SIMDJSON_PADDING);
     simdjson::ondemand::document doc;

@@ -3,7 +3,8 @@
 //
 // A record is kept as its JSON text in one shared, reference-counted block, exactly as it was received or
 // written: key order, integer versus floating numbers and keys nobody here knows all survive a load, an
-// edit and a save. Reads decode the one key asked for; edits work on an ordered_json copy (toJson) that
+// edit and a save. Most texts are held packed (record_packing.h), which gives back the same bytes; the
+// rest as they are. Reads decode the one key asked for; edits work on an ordered_json copy (toJson) that
 // becomes a new record (fromJson). Copies share the block, so snapshots and views cost a pointer each.
 // Records read together (an account's load) are cut from the large slabs of a RecordArena instead.
 
@@ -74,13 +75,19 @@ public:
 
     // An editing copy with every key, in order.
     OrderedJson toJson() const;
-    // The JSON text of the record.
-    std::string_view text() const;
+    // The JSON text of the record, written out of its packed form where it is held packed.
+    std::string jsonText() const;
     QByteArray textBytes() const;
+    // The same record's block: copies of one record answer the same, other records never do (equal texts
+    // may still be different records; see ==).
+    const void* identity() const noexcept { return block_; }
 
     // The text form of "syncId"; empty when absent or null.
     std::string_view syncId() const;
     QString syncIdString() const;
+    // Whether that form is a plain string of the record itself (or there is none), rather than a number's
+    // or an escaped string's text form, held apart.
+    bool syncIdInText() const;
 
     JsonField field(std::string_view key) const;
     bool has(std::string_view key) const;
@@ -101,7 +108,8 @@ public:
     // Every top-level key with its value, in order, decoded in one pass.
     void forEachField(const std::function<void(std::string_view key, const JsonField& value)>& visit) const;
 
-    bool operator==(const Record& other) const { return text() == other.text(); }
+    // The same JSON text.
+    bool operator==(const Record& other) const;
 
     // Asks for the shared block early: a copy or a release reads it, and a loop over many records far
     // apart in memory (a list's block of items) waits on each in turn unless it is fetched ahead.
@@ -117,9 +125,9 @@ private:
 };
 
 // Many records parsed in one go share slabs of a few MiB, one allocation for hundreds of records instead of
-// a heap block (and its padding) each: every record's text is followed by the next one's, and the slab's
-// tail keeps the reader's padding for the last. A slab lives while any record cut from it does, so a
-// record stays valid however long it is held; what it costs is that one survivor keeps its whole slab.
+// a heap block (and its padding) each: every record follows the one before it, and the slab's tail keeps
+// the reader's padding for the last text. A slab lives while any record cut from it does, so a record stays
+// valid however long it is held; what it costs is that one survivor keeps its whole slab.
 class RecordArena {
 public:
     RecordArena();
@@ -135,7 +143,8 @@ public:
     // which read them as parse would while the caller goes on placing. `readPlaced` reads what is left,
     // waits for the readers and hands take(i, record) the record of the i-th placed text (none where parse
     // would refuse it), from the calling thread or, for a large arena, from a few threads at once, each
-    // index once. Every slab placed into is held until then.
+    // index once. Each reading thread writes the records it makes into slabs of its own, and a slab placed
+    // into goes as soon as every text in it has been read.
     // `also(i, record)` is called by the thread that read the i-th text, for each text placed `alsoRead`
     // that gave a record: work on a record while it is fresh, from several threads at once, each index once.
     // `expected`: how many texts are to come, where known; from a whole part's worth, the slabs start at a
@@ -145,14 +154,19 @@ public:
     void place(std::string_view json, bool alsoRead = false);
     void readPlaced(const std::function<void(std::size_t, std::optional<Record>)>& take);
 
-    struct Slab; // record.cpp
+    struct Slab;   // record.cpp
+    struct Writer; // fills slabs one after the other (record.cpp)
+    struct Output; // the reading threads' slabs
+    struct Run;    // the records of a run of placed texts, before they have their room
 
 private:
     // Copies the text and its padding to the current slab's free end (a new slab when it does not fit).
     Record::Block* cut(std::string_view json);
-    // What parse makes of the text cut into `block`. A record that is its block counts on the slab, unless
-    // not `counted`: then the caller adds it to the slab's count before the record may go.
-    static std::optional<Record> read(Record::Block* block, std::string* error, bool counted = true);
+    // What parse makes of the text cut into `block`: packed in place of the text, counted on the slab.
+    std::optional<Record> readInPlace(Record::Block* block, std::string* error);
+    // What parse makes of a placed text: a record of its own, or none with the record's bytes added to
+    // `run` (none either when refused); the text's own slab is not touched.
+    static std::optional<Record> stage(Record::Block* block, Run& run);
 
     struct Part;
     struct Readers;
@@ -160,12 +174,10 @@ private:
     // as readAhead asked for, rounded up.
     void handOver();
 
-    Slab* slab_ = nullptr;
-    std::size_t nextSize_ = 0;
-    std::unique_ptr<Part> placing_;   // the texts placed since the last part was handed over
-    std::size_t placed_ = 0;          // texts placed since the last readPlaced
+    std::unique_ptr<Writer> writer_;   // the slabs texts are cut into
+    std::unique_ptr<Part> placing_;    // the texts placed since the last part was handed over
+    std::size_t placed_ = 0;           // texts placed since the last readPlaced
     std::unique_ptr<Readers> readers_; // after readAhead
-    std::vector<Slab*> held_;         // slabs filled by place before the current one
 };
 
 } // namespace elmaro

@@ -133,7 +133,7 @@ void appendJsonString(std::string& out, const QString& text) {
 
 // The record's text without "id", as written into a backup.
 std::string withoutId(const Record& r) {
-    if (!r.has("id")) return std::string(r.text());
+    if (!r.has("id")) return r.jsonText();
     OrderedJson copy = r.toJson();
     copy.erase("id");
     return copy.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
@@ -476,7 +476,7 @@ ExchangeContent DataExchange::_fromExchange(const QByteArray& utf8, const QStrin
             if (record->has("id") || ownSettings) {
                 static constexpr std::string_view dropped[] = {"id"};
                 const std::pair<std::string_view, std::string_view> ownId{"syncId", settingsIdJson};
-                record = Record::parse(jsonWithUniqueKeys(record->text(), dropped,
+                record = Record::parse(jsonWithUniqueKeys(record->jsonText(), dropped,
                                                           ownSettings ? std::span(&ownId, 1)
                                                                       : std::span<const std::pair<std::string_view, std::string_view>>()));
                 if (!record) continue;

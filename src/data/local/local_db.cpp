@@ -80,10 +80,7 @@ void createPrivateFile(const QString& path) {
 // edit would store the record under a new key. A plain string lies inside the record's own text; only an
 // id held apart is looked at closer.
 bool readableId(const Record& data) {
-    const std::string_view id = data.syncId();
-    const std::string_view text = data.text();
-    if (id.empty() || (id.data() >= text.data() && id.data() < text.data() + text.size())) return true;
-    return data.field("syncId").type == JsonField::Type::String;
+    return data.syncIdInText() || data.field("syncId").type == JsonField::Type::String;
 }
 
 } // namespace
@@ -507,6 +504,7 @@ void LocalDb::writeBatch(const LocalDbBatch& batch) {
         QByteArray kind;
         const RecordKind* lastKind = nullptr;
         QByteArray stamp; // each row's stamp is written out here, into one buffer for the batch
+        std::string text; // and its text, which the statement reads until its step
         for (const StoredRecord& r : batch.put) {
             if (!lastKind || *lastKind != r.kind) {
                 kind = r.kind.toUtf8();
@@ -514,7 +512,8 @@ void LocalDb::writeBatch(const LocalDbBatch& batch) {
             }
             put.bind(1, view(kind));
             put.bind(2, r.data.syncId());
-            put.bind(3, r.data.text());
+            text = r.data.jsonText();
+            put.bind(3, text);
             put.bind(4, r.updatedAt.utf8(stamp));
             put.bind(5, std::int64_t{r.deleted ? 1 : 0});
             put.bind(6, std::int64_t{r.dirty ? 1 : 0});

@@ -69,10 +69,10 @@ QString messageSearchText(const Record& message) {
 
 MessageIndex::Ptr MessageIndex::of(const DataSet& set, const MessageIndex* previous) {
     // Records are shared blocks: an untouched message keeps the very text it had.
-    QHash<const char*, const IndexedMessage*> before;
+    QHash<const void*, const IndexedMessage*> before;
     if (previous) {
         before.reserve(qsizetype(previous->items_.size()));
-        for (const IndexedMessage& m : previous->items_) before.insert(m.message.data().text().data(), &m);
+        for (const IndexedMessage& m : previous->items_) before.insert(m.message.data().identity(), &m);
     }
     using Item = DatedList<PendingMessage>::Item;
     const auto& messages = set.messages();
@@ -91,7 +91,7 @@ MessageIndex::Ptr MessageIndex::of(const DataSet& set, const MessageIndex* previ
             part.reserve(end - p * perPart);
             for (size_t i = p * perPart; i < end; ++i) {
                 const Item& item = *listed[i];
-                const auto known = std::as_const(before).constFind(item.view.data().text().data());
+                const auto known = std::as_const(before).constFind(item.view.data().identity());
                 if (known != before.constEnd()) {
                     IndexedMessage copy = **known;
                     copy.dateKey = item.facts.dateKey;

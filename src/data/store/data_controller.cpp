@@ -24,7 +24,7 @@ constexpr size_t kLargeBatch = 4096;
 const char* const kNoAccount = "No account is open.";
 
 bool sameRow(const StoredRecord& a, const StoredRecord& b) {
-    return a.data.text().data() == b.data.text().data() && a.updatedAt == b.updatedAt &&
+    return a.data.identity() == b.data.identity() && a.updatedAt == b.updatedAt &&
            a.deleted == b.deleted && a.dirty == b.dirty && a.kind == b.kind;
 }
 
@@ -273,12 +273,10 @@ std::vector<StoredRecord> DataController::stampChanges(std::vector<RecordChange>
                    deleted.type == JsonField::Type::Absent) {
             // A record with its id and no stamp: the stamp is appended to its text, as an edited copy would
             // place it, without decoding the record.
-            const std::string_view text = c.data.text();
-            const size_t close = text.find_last_of('}');
-            if (close != std::string_view::npos) {
-                std::string out;
-                out.reserve(close + stampMember.size());
-                out.append(text.substr(0, close));
+            std::string out = c.data.jsonText();
+            const size_t close = out.find_last_of('}');
+            if (close != std::string::npos) {
+                out.resize(close);
                 out.append(stampMember);
                 stamped = Record::parse(out);
             }

@@ -52,7 +52,7 @@ private:
 // the blocks differ).
 bool sameVersion(const StoredRecord& a, const StoredRecord& b) {
     if (a.updatedAt != b.updatedAt || a.deleted != b.deleted || a.dirty != b.dirty) return false;
-    return a.data.text().data() == b.data.text().data() || a.data.text() == b.data.text();
+    return a.data == b.data;
 }
 
 SyncMerge mergeSyncAnswer(const OrderedJson& answer, const DataSet& base, const QStringList& kinds,

@@ -5,7 +5,7 @@
 namespace elmaro {
 
 namespace {
-bool sameRecord(const Record& a, const Record& b) { return a.text().data() == b.text().data() || a == b; }
+bool sameRecord(const Record& a, const Record& b) { return a == b; }
 } // namespace
 
 void MessageListModel::update(std::vector<Row> rows, const QSet<QString>& selection) {

@@ -336,7 +336,7 @@ void TestDataExchange::restoreARecordOfManyKeys() {
     QVERIFY(!goal.has("id"));
     QCOMPARE(goal.field("k0").integer, 1);
     QCOMPARE(goal.field("k4999").integer, 49991);
-    QVERIFY(goal.text().starts_with(quoted("{'syncId':'g','k0':1,'k1':11")));
+    QVERIFY(goal.jsonText().starts_with(quoted("{'syncId':'g','k0':1,'k1':11")));
 }
 
 void TestDataExchange::restoreTakesThisAccountsSettingsId() {

@@ -121,7 +121,7 @@ void TestPeopleRules::untaggingKeepsTheRestOfTheText() {
     QCOMPARE(out.size(), untagged.isEmpty() ? size_t(0) : size_t(1));
     if (untagged.isEmpty()) return;
     const Record expected = recordOf(untagged.constData());
-    QCOMPARE(out.front().text(), expected.text());
+    QCOMPARE(out.front().jsonText(), expected.jsonText());
 }
 
 void TestPeopleRules::editorStartValuesAndSave() {

@@ -1,0 +1,65 @@
+#pragma once
+// The packed form a record's text is held in while it is in memory.
+//
+// An account holds its records as JSON text, and most of that text is the same dozen keys, their quotes,
+// colons and commas, written again in every record, and the same few ids (a wallet's, a category's) in
+// most of them. Packed, a record's keys are one byte each, a value's quotes and separators are a byte
+// that also gives its length, and the values of the keys that name another record or a kind are kept once
+// for the whole program. A string's bytes stay as they are, in the packed form or in that shared store,
+// so a reader still views a string where it lies, and the packed form is always written back to exactly
+// the text it came from.
+//
+// Only a text that writes back byte for byte is packed: an object with no spaces between its members and
+// no escapes in its keys or strings (what this program, and most senders, write). Any other text is kept
+// as it is.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace elmaro::packing {
+
+enum class ValueKind : std::uint8_t { Null, True, False, String, Number, Array, Object };
+
+struct Member {
+    std::string_view key;   // as written, between its quotes
+    ValueKind kind = ValueKind::Null;
+    std::string_view value; // a string's bytes between its quotes; a number's, a list's or an object's text
+};
+
+// Where the packed form holds its "syncId" string, when it has one.
+struct PackedId {
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
+};
+
+// Packs valid JSON text of an object into `out` (replacing what it held), no longer than the text itself.
+// False, with `out` undefined, when the text is not in the form that writes back exactly, or when its
+// "syncId" is there but is neither a string nor null.
+bool pack(std::string_view json, std::string& out, PackedId& id);
+
+// The JSON text of a packed form, appended to `out`.
+void unpack(std::string_view packed, std::string& out);
+// As unpack, with the string value whose bytes are `value` (a view read from this packed form, see
+// MemberReader) written as the JSON text `json` in place of it and its quotes. False, with `out` undefined,
+// when no string of the packed form is that view.
+bool unpackReplacing(std::string_view packed, std::string_view value, std::string_view json, std::string& out);
+
+// Reads the packed form's members in order, each once.
+class MemberReader {
+public:
+    explicit MemberReader(std::string_view packed) noexcept
+        : at_(reinterpret_cast<const unsigned char*>(packed.data())), end_(at_ + packed.size()) {}
+    // The next member; false after the last.
+    bool next(Member& member) noexcept;
+
+private:
+    const unsigned char* at_;
+    const unsigned char* end_;
+};
+
+// The shared store's text number `index`, for the tests: an empty view when there is none.
+std::string_view sharedText(std::uint32_t index) noexcept;
+
+} // namespace elmaro::packing
