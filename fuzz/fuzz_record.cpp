@@ -21,10 +21,11 @@ using namespace elmaro;
 
 namespace {
 
+// A string is a view or a copy depending on where its bytes stand; its text is the same.
 bool sameField(const JsonField& a, const JsonField& b) {
     return a.type == b.type && a.boolean == b.boolean && a.integer == b.integer &&
-           (a.number == b.number || (a.number != a.number && b.number != b.number)) && a.text == b.text &&
-           a.str() == b.str() && a.plain.empty() == b.plain.empty();
+           (a.number == b.number || (a.number != a.number && b.number != b.number)) && a.str() == b.str() &&
+           (a.type == JsonField::Type::String || a.text == b.text);
 }
 
 // The record read beside its twin held as it is.
@@ -56,9 +57,8 @@ void compareWithKept(const Record& record, std::string_view text) {
     kept->fieldViews(asked, b);
     for (std::size_t i = 0; i < asked.size(); ++i) {
         if (!sameField(a[i], b[i]) || !sameField(record.field(asked[i]), kept->field(asked[i]))) std::abort();
-        if (a[i].type != JsonField::Type::String || a[i].plain.empty() != b[i].plain.empty()) continue;
-        const auto edited = record.withStringReplaced(a[i].plain, "0");
-        const auto editedKept = kept->withStringReplaced(b[i].plain, "0");
+        const auto edited = record.withStringReplaced(asked[i], "0");
+        const auto editedKept = kept->withStringReplaced(asked[i], "0");
         if (edited.has_value() != editedKept.has_value()) std::abort();
         if (edited && "{ " + edited->jsonText().substr(1) != editedKept->jsonText()) std::abort();
     }

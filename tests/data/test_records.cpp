@@ -129,7 +129,8 @@ void TestRecords::severalKeysInOnePass() {
 }
 
 // An edit of one string value in the record's own text: every other byte stays, the id is found again,
-// and a value that is no plain string of this text is refused (the caller edits a decoded copy then).
+// and a value that is no string, or a replacement that is no JSON, is refused (the caller edits a decoded
+// copy then).
 void TestRecords::oneStringReplacedInPlace_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QByteArray>("key");
@@ -144,8 +145,11 @@ void TestRecords::oneStringReplacedInPlace_data() {
     QTest::newRow("the id itself") << QByteArray(R"({"n":1,"syncId":"old","m":2})") << QByteArray("syncId")
                                    << QByteArray(R"("newer")") << QByteArray(R"({"n":1,"syncId":"newer","m":2})")
                                    << QByteArray("newer");
-    QTest::newRow("escaped") << QByteArray(R"({"p":"x\u0031"})") << QByteArray("p") << QByteArray("null") << QByteArray()
-                             << QByteArray();
+    QTest::newRow("escaped") << QByteArray(R"({"p":"x\u0031","q":"\"x\""})") << QByteArray("p") << QByteArray("null")
+                             << QByteArray(R"({"p":null,"q":"\"x\""})") << QByteArray();
+    QTest::newRow("a stamp") << QByteArray(R"({"syncId":"s","updatedAt":"2026-03-05T09:30:00","n":1})") << QByteArray("updatedAt")
+                             << QByteArray(R"("2026-03-06T10:00:00")")
+                             << QByteArray(R"({"syncId":"s","updatedAt":"2026-03-06T10:00:00","n":1})") << QByteArray("s");
     QTest::newRow("not a string") << QByteArray(R"({"p":12})") << QByteArray("p") << QByteArray("null") << QByteArray()
                                   << QByteArray();
     QTest::newRow("absent") << QByteArray(R"({"q":"x"})") << QByteArray("p") << QByteArray("null") << QByteArray()
@@ -161,16 +165,12 @@ void TestRecords::oneStringReplacedInPlace() {
     QFETCH(QByteArray, expected);
     QFETCH(QByteArray, syncId);
     const Record r = rec(json.constData());
-    const JsonField f = r.field(key.toStdString());
-    const auto edited = r.withStringReplaced(f.plain, value.toStdString());
+    const auto edited = r.withStringReplaced(key.toStdString(), value.toStdString());
     QCOMPARE(edited.has_value(), !expected.isEmpty());
     if (!edited) return;
     QCOMPARE(edited->jsonText(), std::string_view(expected.constData(), size_t(expected.size())));
     QCOMPARE(edited->syncId(), std::string_view(syncId.constData(), size_t(syncId.size())));
     QCOMPARE(r.jsonText(), std::string_view(json.constData(), size_t(json.size()))); // the original untouched
-    // A view read from another record with the same text is no value of this one.
-    const Record twin = rec(json.constData());
-    QVERIFY(!twin.withStringReplaced(f.plain, value.toStdString()));
 }
 
 void TestRecords::syncIdForms_data() {
@@ -364,10 +364,12 @@ void TestRecords::packedAndKeptTextsReadAlike() {
     QCOMPARE(r.isEmpty(), kept.isEmpty());
     QVERIFY(r == *Record::parse(json) && !(r == kept));
 
+    // A string is a view where its bytes stand in the record, a copy where they do not (an escaped one,
+    // a packed stamp): either way the same text.
     const auto same = [](const JsonField& a, const JsonField& b) {
         return a.type == b.type && a.boolean == b.boolean && a.integer == b.integer &&
-               (a.number == b.number || (std::isnan(a.number) && std::isnan(b.number))) && a.text == b.text &&
-               a.str() == b.str() && a.plain.empty() == b.plain.empty();
+               (a.number == b.number || (std::isnan(a.number) && std::isnan(b.number))) && a.str() == b.str() &&
+               (a.type == JsonField::Type::String || a.text == b.text);
     };
     std::vector<std::string> keys;
     std::vector<JsonField> each;
@@ -395,29 +397,36 @@ void TestRecords::packedAndKeptTextsReadAlike() {
         QVERIFY2(same(va[i], vb[i]), keys[i].c_str());
         QVERIFY2(same(r.field(asked[i]), kept.field(asked[i])), keys[i].c_str());
         QCOMPARE(r.has(asked[i]), kept.has(asked[i]));
-        QCOMPARE(r.plainString(asked[i]), kept.plainString(asked[i]));
+        // A view where the packed form holds the bytes (not a stamp's, written out for each read).
+        QVERIFY(!r.plainString(asked[i]) || r.plainString(asked[i]) == kept.plainString(asked[i]));
         // An edit of one string where it stands gives the same text from either form.
-        if (va[i].type != JsonField::Type::String || va[i].plain.empty() != vb[i].plain.empty()) continue;
-        const auto edited = r.withStringReplaced(va[i].plain, "\"new\"");
-        const auto editedKept = kept.withStringReplaced(vb[i].plain, "\"new\"");
+        const auto edited = r.withStringReplaced(asked[i], "\"new\"");
+        const auto editedKept = kept.withStringReplaced(asked[i], "\"new\"");
         QCOMPARE(edited.has_value(), editedKept.has_value());
         if (edited) QCOMPARE("{ " + edited->jsonText().substr(1), editedKept->jsonText());
     }
 }
 
-// A value kept once for the whole program is one view in every record that holds it; an edit of it in a
-// record that holds it twice changes the one asked for.
+// A value kept once for the whole program is one view in every record that holds it, and a note a view of
+// the record's own bytes; an edit of a value a record holds twice changes the one asked for.
 void TestRecords::sharedValuesAreOneView() {
-    const Record a = rec(R"({"syncId":"a","walletSyncId":"wallet-one","note":"same"})");
-    const Record b = rec(R"({"syncId":"b","walletSyncId":"wallet-one","note":"same"})");
-    QCOMPARE(a.field("walletSyncId").plain.data(), b.field("walletSyncId").plain.data());
-    QVERIFY(a.field("note").plain.data() != b.field("note").plain.data()); // a note is the record's own
+    const Record a = rec(R"({"syncId":"a","walletSyncId":"wallet-one","note":"same","date":"2026-03-05T09:30:00"})");
+    const Record b = rec(R"({"syncId":"b","walletSyncId":"wallet-one","note":"same","date":"2026-03-05T09:30:00"})");
+    const std::string_view keys[] = {"walletSyncId", "note", "date"};
+    JsonField fa[3], fb[3], again[3];
+    a.fieldViews(keys, fa);
+    b.fieldViews(keys, fb);
+    a.fieldViews(keys, again);
+    QCOMPARE(fa[0].plain.data(), fb[0].plain.data());
+    QVERIFY(!fa[1].plain.empty() && fa[1].plain.data() != fb[1].plain.data());
+    QCOMPARE(again[1].plain.data(), fa[1].plain.data());
+    QCOMPARE(fa[2].str(), std::string_view("2026-03-05T09:30:00")); // a stamp: written out for each read
 
     const Record t = rec(R"({"syncId":"t","fromWalletSyncId":"wallet-one","toWalletSyncId":"wallet-one"})");
-    const auto edited = t.withStringReplaced(t.field("toWalletSyncId").plain, R"("wallet-two")");
+    const auto edited = t.withStringReplaced("toWalletSyncId", R"("wallet-two")");
     QVERIFY(edited);
     QCOMPARE(edited->jsonText(), std::string(R"({"syncId":"t","fromWalletSyncId":"wallet-one","toWalletSyncId":"wallet-two"})"));
-    const auto from = t.withStringReplaced(t.field("fromWalletSyncId").plain, "null");
+    const auto from = t.withStringReplaced("fromWalletSyncId", "null");
     QVERIFY(from);
     QCOMPARE(from->jsonText(), std::string(R"({"syncId":"t","fromWalletSyncId":null,"toWalletSyncId":"wallet-one"})"));
 }

@@ -132,12 +132,11 @@ void TestDataController::saveAllStampsOnceAndStoresLive() {
     QCOMPARE(b->data.jsonText(), std::string_view(R"({"syncId":"b","updatedAt":"2026-03-05T09:30:00"})"));
     QCOMPARE(f.state().record(Kind::transactions, "c")->data.jsonText(),
              std::string_view(R"({ "n":1.50, "syncId":"c" ,"updatedAt":"2026-03-05T09:30:00"})"));
-    // A stamp already there is replaced where it stands, the rest of the text as written; an escaped one
-    // goes through an edited copy.
+    // A stamp already there is replaced where it stands, the rest of the text as written, escaped or not.
     QCOMPARE(f.state().record(Kind::transactions, "d")->data.jsonText(),
              std::string_view(R"({ "n":1.50, "syncId":"d", "updatedAt":"2026-03-05T09:30:00" ,"x":[1]})"));
     QCOMPARE(f.state().record(Kind::transactions, "e")->data.jsonText(),
-             std::string_view(R"({"syncId":"e","updatedAt":"2026-03-05T09:30:00","n":1.5})"));
+             std::string_view(R"({"syncId":"e","updatedAt":"2026-03-05T09:30:00","n":1.50})"));
     QCOMPARE(a->updatedAt.toString(), b->updatedAt.toString());
     QVERIFY(!a->deleted);
     QCOMPARE(f.onDisk("deleted = 0"), 5);

@@ -346,6 +346,10 @@ JsonField valueOf(const packing::Member& m, bool viewOnly) {
     }
     case ValueKind::String:
         f.type = JsonField::Type::String;
+        if (m.stamp) { // written out for this read: a copy, as an escaped string's is
+            packing::appendStamp(m.stampBits, f.text);
+            break;
+        }
         f.plain = m.value;
         if (!viewOnly) f.text.assign(m.value);
         break;
@@ -933,25 +937,33 @@ void Record::fieldViews(std::span<const std::string_view> keys, std::span<JsonFi
     readFields(keys, out, true);
 }
 
-std::optional<Record> Record::withStringReplaced(std::string_view plain, std::string_view json) const {
-    if (!block_ || !plain.data()) return std::nullopt;
+std::optional<Record> Record::withStringReplaced(std::string_view key, std::string_view json) const {
+    if (!block_) return std::nullopt;
     std::string out;
     if (block_->packed) {
         out.reserve(block_->textLen * 2 + json.size());
-        if (!packing::unpackReplacing(block_->bytes(), plain, json, out)) return std::nullopt;
+        if (!packing::unpackReplacing(block_->bytes(), key, json, out)) return std::nullopt;
         return parse(out);
     }
+    // The value's token as it stands in the text, from its opening quote to its closing one.
+    auto& parser = readParser();
+    simdjson::padded_string_view view(block_->json(), block_->textLen, block_->textLen + simdjson::SIMDJSON_PADDING);
+    simdjson::ondemand::document doc;
+    simdjson::ondemand::object object;
+    simdjson::ondemand::value value;
+    if (parser.iterate(view).get(doc) || doc.get_object().get(object) || object.find_field_unordered(key).get(value))
+        return std::nullopt;
+    simdjson::ondemand::json_type type;
+    if (value.type().get(type) || type != simdjson::ondemand::json_type::string) return std::nullopt;
+    const std::string_view token = value.raw_json_token();
+    const std::size_t close = token.find_last_of('"');
+    if (token.empty() || token.front() != '"' || close == 0 || close == std::string_view::npos) return std::nullopt;
     const std::string_view all = block_->bytes();
-    const auto begin = reinterpret_cast<std::uintptr_t>(all.data());
-    const auto at = reinterpret_cast<std::uintptr_t>(plain.data());
-    if (at <= begin || at + plain.size() >= begin + all.size()) return std::nullopt;
-    const size_t open = static_cast<size_t>(at - begin) - 1;
-    const size_t close = open + 1 + plain.size();
-    if (all[open] != '"' || all[close] != '"') return std::nullopt;
-    out.reserve(all.size() - plain.size() - 2 + json.size());
+    const auto open = static_cast<std::size_t>(token.data() - all.data());
+    out.reserve(all.size() + json.size());
     out.append(all.substr(0, open));
     out.append(json);
-    out.append(all.substr(close + 1));
+    out.append(all.substr(open + close + 1));
     return parse(out);
 }
 

@@ -35,7 +35,8 @@ struct JsonField {
     std::int64_t integer = 0;
     double number = 0;
     std::string text; // String: the unescaped text; Array and Object: their JSON text
-    // String without escapes: a view of it inside the record's own text, valid while the record lives.
+    // String without escapes: a view of it inside the record's own bytes (or the values every record
+    // shares), valid while the record lives; empty for a packed stamp, which is written out into `text`.
     std::string_view plain;
 
     bool isMissing() const { return type == Type::Absent || type == Type::Null; }
@@ -95,14 +96,14 @@ public:
     // last one when a key is given twice).
     void fields(std::span<const std::string_view> keys, std::span<JsonField> out) const;
     // As fields, but a string without escapes is only viewed: its `plain` set and its `text` left empty
-    // (read it with str()), so reading many records copies no text.
+    // (read it with str()), so reading many records copies no text. A packed stamp is still copied.
     void fieldViews(std::span<const std::string_view> keys, std::span<JsonField> out) const;
-    // A copy in which one string value, given as the `plain` view read from this record, is replaced with
-    // its quotes by the JSON text `json`, every other byte kept as it is: an edit of one value without
-    // decoding the record. None when `plain` is not a string inside this record's text.
-    std::optional<Record> withStringReplaced(std::string_view plain, std::string_view json) const;
-    // A string value as a view into this record's own text, when it holds no escapes; none otherwise
-    // (absent, not a string, or escaped: read it with field()). Valid while the record lives.
+    // A copy in which the string value of `key` is replaced with its quotes by the JSON text `json`, every
+    // other byte kept as it is: an edit of one value without decoding the record. None when the record has
+    // no string under `key`, or when `json` is no JSON value.
+    std::optional<Record> withStringReplaced(std::string_view key, std::string_view json) const;
+    // A string value as a view into this record's own bytes, when it holds no escapes; none otherwise
+    // (absent, not a string, escaped, or a packed stamp: read it with field()). Valid while the record lives.
     std::optional<std::string_view> plainString(std::string_view key) const;
     bool isEmpty() const;
     // Every top-level key with its value, in order, decoded in one pass.

@@ -39,6 +39,49 @@ bool sharesValues(std::string_view key) noexcept {
            key == "icon" || key == "color" || key == "frequency" || key == "period" || key == "baseCurrency";
 }
 
+// Keys whose values are dates, written as stamps.
+bool holdsStamps(std::string_view key) noexcept {
+    return key == "date" || key == "updatedAt" || key == "receivedAt" || key == "startDate" || key == "endDate" ||
+           key == "nextDueDate" || key == "dueDate" || key == "deadline" || key == "lastPostedOn";
+}
+
+// yyyy-MM-ddTHH:mm:ss in five bytes: 14 bits of year, then 4, 5, 5, 6 and 6 bits. Any other text is none.
+std::optional<std::uint64_t> stampBits(std::string_view t) noexcept {
+    if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':')
+        return std::nullopt;
+    const auto digits = [&](std::size_t at, std::size_t n) -> int {
+        int v = 0;
+        for (std::size_t i = at; i < at + n; ++i) {
+            if (t[i] < '0' || t[i] > '9') return -1;
+            v = v * 10 + (t[i] - '0');
+        }
+        return v;
+    };
+    const int y = digits(0, 4), mo = digits(5, 2), d = digits(8, 2), h = digits(11, 2), mi = digits(14, 2),
+              s = digits(17, 2);
+    if (y < 0 || mo < 0 || mo > 15 || d < 0 || d > 31 || h < 0 || h > 31 || mi < 0 || mi > 63 || s < 0 || s > 63)
+        return std::nullopt;
+    return std::uint64_t(y) << 26 | std::uint64_t(mo) << 22 | std::uint64_t(d) << 17 | std::uint64_t(h) << 12 |
+           std::uint64_t(mi) << 6 | std::uint64_t(s);
+}
+
+void writeStamp(std::uint64_t bits, char* out) noexcept {
+    const auto put = [&](std::size_t at, std::size_t n, unsigned v) {
+        for (std::size_t i = at + n; i-- > at; v /= 10) out[i] = static_cast<char>('0' + v % 10);
+    };
+    put(0, 4, unsigned(bits >> 26));
+    out[4] = '-';
+    put(5, 2, unsigned(bits >> 22) & 0xF);
+    out[7] = '-';
+    put(8, 2, unsigned(bits >> 17) & 0x1F);
+    out[10] = 'T';
+    put(11, 2, unsigned(bits >> 12) & 0x1F);
+    out[13] = ':';
+    put(14, 2, unsigned(bits >> 6) & 0x3F);
+    out[16] = ':';
+    put(17, 2, unsigned(bits) & 0x3F);
+}
+
 // The dictionary's places by key: open addressing over a cheap hash of the key's length and a few bytes.
 class KeyIndex {
 public:
@@ -48,6 +91,7 @@ public:
             while (slots_[at] != 0) at = (at + 1) % kSlots;
             slots_[at] = static_cast<std::uint8_t>(i + 1);
             shares_[i + 1] = sharesValues(kKeys[i]);
+            stamps_[i + 1] = holdsStamps(kKeys[i]);
         }
     }
     // The key's byte, 0 when it has none.
@@ -59,6 +103,7 @@ public:
         }
     }
     bool shares(std::uint8_t k) const noexcept { return shares_[k]; }
+    bool stamps(std::uint8_t k) const noexcept { return stamps_[k]; }
 
 private:
     static constexpr std::size_t kSlots = 512;
@@ -68,6 +113,7 @@ private:
     }
     std::array<std::uint8_t, kSlots> slots_{};
     std::array<bool, 256> shares_{};
+    std::array<bool, 256> stamps_{};
 };
 
 const KeyIndex& keyIndex() {
@@ -153,6 +199,7 @@ enum Tag : std::uint8_t {
     kLongNumber = 5,
     kArray = 6,
     kObject = 7,
+    kStamp = 8, // five bytes, low byte first
     kShortNumber = 0x40, // plus the length, under 64
     kShortString = 0x80, // plus the length, under 128
 };
@@ -218,10 +265,6 @@ bool pack(std::string_view json, std::string& out, PackedId& id) {
     if (json.size() < 2 || json.front() != '{' || json.back() != '}') return false;
     const std::size_t close = json.size() - 1;
     const KeyIndex& keys = keyIndex();
-    // A shared value given twice in one record is written out the second time, so that every string of a
-    // record is its own view (an edit finds the one it replaces by where it lies).
-    std::uint32_t sharedHere[16];
-    std::size_t sharedCount = 0;
     std::size_t i = 1;
     while (i < close) {
         if (json[i] != '"') return false;
@@ -246,15 +289,15 @@ bool pack(std::string_view json, std::string& out, PackedId& id) {
             const std::string_view text = json.substr(i + 1, end - i - 1);
             if (text.find('\\') != std::string_view::npos) return false;
             i = end + 1;
+            const std::optional<std::uint64_t> stamp = k != 0 && keys.stamps(k) ? stampBits(text) : std::nullopt;
             std::optional<std::uint32_t> place;
-            if (k != 0 && keys.shares(k) && text.size() >= SharedTexts::kShortest &&
-                text.size() <= SharedTexts::kLongest && sharedCount < std::size(sharedHere)) {
+            if (!stamp && k != 0 && keys.shares(k) && text.size() >= SharedTexts::kShortest &&
+                text.size() <= SharedTexts::kLongest)
                 place = shared.find(text);
-                for (std::size_t s = 0; place && s < sharedCount; ++s)
-                    if (sharedHere[s] == *place) place.reset();
-            }
-            if (place) {
-                sharedHere[sharedCount++] = *place;
+            if (stamp) {
+                out.push_back(static_cast<char>(kStamp));
+                for (int b = 0; b < 5; ++b) out.push_back(static_cast<char>((*stamp >> (8 * b)) & 0xFF));
+            } else if (place) {
                 out.push_back(static_cast<char>(kShared));
                 out.push_back(static_cast<char>(*place & 0xFF));
                 out.push_back(static_cast<char>(*place >> 8));
@@ -310,6 +353,7 @@ bool MemberReader::next(Member& m) noexcept {
         m.key = kKeys[k - 1];
     }
     const std::uint8_t tag = *at_++;
+    m.stamp = false;
     std::size_t n = 0;
     if (tag >= kShortString) {
         m.kind = ValueKind::String;
@@ -327,6 +371,16 @@ bool MemberReader::next(Member& m) noexcept {
             m.value = shared.at(static_cast<std::uint32_t>(at_[0]) | static_cast<std::uint32_t>(at_[1]) << 8);
             at_ += 2;
             return true;
+        case kStamp: {
+            std::uint64_t bits = 0;
+            for (int b = 0; b < 5; ++b) bits |= std::uint64_t(at_[b]) << (8 * b);
+            at_ += 5;
+            m.kind = ValueKind::String;
+            m.value = {};
+            m.stamp = true;
+            m.stampBits = bits;
+            return true;
+        }
         case kLongString: m.kind = ValueKind::String; break;
         case kLongNumber: m.kind = ValueKind::Number; break;
         case kArray: m.kind = ValueKind::Array; break;
@@ -340,7 +394,7 @@ bool MemberReader::next(Member& m) noexcept {
 }
 
 namespace {
-// `replaced`: the string value to write as `json` instead; none when its data is null.
+// `replaced`: the key whose string value is written as `json` instead; none when its data is null.
 bool unpackInto(std::string_view packed, std::string& out, std::string_view replaced, std::string_view json) {
     out.push_back('{');
     MemberReader reader(packed);
@@ -355,13 +409,16 @@ bool unpackInto(std::string_view packed, std::string& out, std::string_view repl
         out.append("\":", 2);
         switch (m.kind) {
         case ValueKind::String:
-            if (replaced.data() && m.value.data() == replaced.data() && m.value.size() == replaced.size() && !found) {
+            if (replaced.data() && m.key == replaced && !found) {
                 out.append(json);
                 found = true;
                 break;
             }
             out.push_back('"');
-            out.append(m.value);
+            if (m.stamp)
+                appendStamp(m.stampBits, out);
+            else
+                out.append(m.value);
             out.push_back('"');
             break;
         case ValueKind::Null: out.append("null", 4); break;
@@ -377,8 +434,14 @@ bool unpackInto(std::string_view packed, std::string& out, std::string_view repl
 
 void unpack(std::string_view packed, std::string& out) { unpackInto(packed, out, {}, {}); }
 
-bool unpackReplacing(std::string_view packed, std::string_view value, std::string_view json, std::string& out) {
-    return value.data() && unpackInto(packed, out, value, json);
+bool unpackReplacing(std::string_view packed, std::string_view key, std::string_view json, std::string& out) {
+    return unpackInto(packed, out, key.data() ? key : std::string_view("", 0), json);
+}
+
+void appendStamp(std::uint64_t bits, std::string& out) {
+    const std::size_t at = out.size();
+    out.resize(at + 19);
+    writeStamp(bits, out.data() + at);
 }
 
 std::string_view sharedText(std::uint32_t index) noexcept {

@@ -4,10 +4,11 @@
 // An account holds its records as JSON text, and most of that text is the same dozen keys, their quotes,
 // colons and commas, written again in every record, and the same few ids (a wallet's, a category's) in
 // most of them. Packed, a record's keys are one byte each, a value's quotes and separators are a byte
-// that also gives its length, and the values of the keys that name another record or a kind are kept once
-// for the whole program. A string's bytes stay as they are, in the packed form or in that shared store,
-// so a reader still views a string where it lies, and the packed form is always written back to exactly
-// the text it came from.
+// that also gives its length, the values of the keys that name another record or a kind are kept once
+// for the whole program, and a date key's value in the stamp form this program writes
+// (yyyy-MM-ddTHH:mm:ss) takes five bytes. Every other string keeps its bytes, in the packed form or in
+// that shared store, so a reader still views it where it lies; the packed form is always written back to
+// exactly the text it came from.
 //
 // Only a text that writes back byte for byte is packed: an object with no spaces between its members and
 // no escapes in its keys or strings (what this program, and most senders, write). Any other text is kept
@@ -26,7 +27,14 @@ struct Member {
     std::string_view key;   // as written, between its quotes
     ValueKind kind = ValueKind::Null;
     std::string_view value; // a string's bytes between its quotes; a number's, a list's or an object's text
+    // A stamp's five bytes, for a string with no bytes of its own (`value` empty): written out by
+    // appendStamp. Every other string's bytes lie in the packed form or the shared store.
+    bool stamp = false;
+    std::uint64_t stampBits = 0;
 };
+
+// A stamp member's text, appended to `out`.
+void appendStamp(std::uint64_t bits, std::string& out);
 
 // Where the packed form holds its "syncId" string, when it has one.
 struct PackedId {
@@ -41,10 +49,9 @@ bool pack(std::string_view json, std::string& out, PackedId& id);
 
 // The JSON text of a packed form, appended to `out`.
 void unpack(std::string_view packed, std::string& out);
-// As unpack, with the string value whose bytes are `value` (a view read from this packed form, see
-// MemberReader) written as the JSON text `json` in place of it and its quotes. False, with `out` undefined,
-// when no string of the packed form is that view.
-bool unpackReplacing(std::string_view packed, std::string_view value, std::string_view json, std::string& out);
+// As unpack, with the string value of `key` written as the JSON text `json` in place of it and its quotes.
+// False, with `out` undefined, when the packed form has no string under that key.
+bool unpackReplacing(std::string_view packed, std::string_view key, std::string_view json, std::string& out);
 
 // Reads the packed form's members in order, each once.
 class MemberReader {

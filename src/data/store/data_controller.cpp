@@ -264,11 +264,9 @@ std::vector<StoredRecord> DataController::stampChanges(std::vector<RecordChange>
         RecordChange& c = changes[i];
         const auto& [id, updatedAt, deleted] = fields[i];
         std::optional<Record> stamped;
-        const bool plainStamp = updatedAt.type == JsonField::Type::String &&
-                                (!updatedAt.plain.empty() || updatedAt.text.empty());
-        if (isTextId(id) && deleted.type == JsonField::Type::Absent && plainStamp) {
+        if (isTextId(id) && deleted.type == JsonField::Type::Absent && updatedAt.type == JsonField::Type::String) {
             // An edited copy of a stored record: its stamp is replaced where it stands, without decoding it.
-            stamped = c.data.withStringReplaced(updatedAt.plain, stampValue);
+            stamped = c.data.withStringReplaced("updatedAt", stampValue);
         } else if (isTextId(id) && updatedAt.type == JsonField::Type::Absent &&
                    deleted.type == JsonField::Type::Absent) {
             // A record with its id and no stamp: the stamp is appended to its text, as an edited copy would

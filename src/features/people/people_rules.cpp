@@ -73,7 +73,7 @@ std::vector<Record> PeopleRules::untagged(const DataSet& set, const QString& per
         if (tag.isMissing() || wanted.empty() || tag.textForm() != wanted) continue;
         // A plain text id is replaced where it stands; any other form goes through an edited copy.
         if (tag.type == JsonField::Type::String) {
-            if (std::optional<Record> edited = data.withStringReplaced(tag.plain, "null")) {
+            if (std::optional<Record> edited = data.withStringReplaced("personSyncId", "null")) {
                 out.push_back(std::move(*edited));
                 continue;
             }

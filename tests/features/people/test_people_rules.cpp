@@ -94,8 +94,8 @@ void TestPeopleRules::untagsOnlyThePersonsLiveTransactions() {
     QVERIFY(PeopleRules::untagged(*people(), QStringLiteral("n")).empty());
 }
 
-// The tag is rewritten inside the stored text, so spacing and number forms stay as they were; a tag that
-// is no plain text in the record (escaped, a number) is untagged through an edited copy.
+// The tag is rewritten inside the stored text, so spacing and number forms stay as they were, even where
+// the tag is escaped; a tag that is no text (a number) is untagged through an edited copy.
 void TestPeopleRules::untaggingKeepsTheRestOfTheText_data() {
     QTest::addColumn<QString>("person");
     QTest::addColumn<QByteArray>("stored");
@@ -103,7 +103,7 @@ void TestPeopleRules::untaggingKeepsTheRestOfTheText_data() {
     QTest::newRow("plain") << "p" << QByteArray("{'syncId':'t', 'amount':1.50,'personSyncId':'p' ,'note':'x'}")
                            << QByteArray("{'syncId':'t', 'amount':1.50,'personSyncId':null ,'note':'x'}");
     QTest::newRow("escaped") << "p" << QByteArray("{'syncId':'t','personSyncId':'\\u0070','amount':1.50}")
-                             << QByteArray("{'syncId':'t','personSyncId':null,'amount':1.5}");
+                             << QByteArray("{'syncId':'t','personSyncId':null,'amount':1.50}");
     QTest::newRow("a number") << "7" << QByteArray("{'syncId':'t','personSyncId':7,'amount':2}")
                               << QByteArray("{'syncId':'t','personSyncId':null,'amount':2}");
     QTest::newRow("someone else") << "p" << QByteArray("{'syncId':'t','personSyncId':'q'}") << QByteArray();
