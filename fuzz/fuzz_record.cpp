@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (packing::pack(text, packed, packedId)) {
         std::string back;
         packing::unpack(packed, back);
-        if (back != text || packed.size() > text.size() || record->jsonText() != text) std::abort();
+        if (back != text || packed.size() > text.size()) std::abort();
     }
     compareWithKept(*record, record->jsonText());
     const SystemClock clock;

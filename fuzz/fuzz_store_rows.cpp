@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (alone.has_value() != read[i].has_value()) std::abort();
         checkStamp(rows[i].stamp);
         if (!alone) continue;
-        if (read[i]->text() != alone->text() || read[i]->syncId() != alone->syncId()) std::abort();
+        if (read[i]->jsonText() != alone->jsonText() || read[i]->syncId() != alone->syncId()) std::abort();
         if (kept != i) facts->moved(i, kept);
         const std::optional<TxnFacts> got = facts->take(kept);
         const bool wanted = facts->wants(rows[i].kind, rows[i].deleted) && i < counted;
