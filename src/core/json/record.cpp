@@ -29,23 +29,31 @@
 
 namespace elmaro {
 
-// A text kept as it is: [Block][JSON text][SIMDJSON_PADDING readable bytes][syncId text, when it is not a
-// plain string of the JSON]. In a slab the readable bytes after the text are the next record's, or the
-// slab's tail. A packed text: [Block][packed form], its syncId always inside it.
+// A packed text: [Block][packed form], its syncId found inside it. A text kept as it is: [Block][where its
+// syncId is][JSON text][SIMDJSON_PADDING readable bytes][syncId text, when it is not a plain string of the
+// JSON]. In a slab the readable bytes after the text are the next record's, or the slab's tail.
 struct Record::Block {
+    struct Id {
+        std::uint32_t offset = 0; // from json()
+        std::uint32_t size = 0;
+    };
+
     std::atomic<std::uint32_t> refs; // a block of its own; a slab's blocks count on the slab
-    std::uint32_t textLen;           // the text's bytes, or the packed form's
-    std::uint32_t idOffset;          // from json()
-    std::uint32_t idLen : 31;
+    std::uint32_t textLen : 31;      // the text's bytes, or the packed form's
     std::uint32_t packed : 1;
     RecordArena::Slab* slab; // the slab holding the block, else none
 
-    const char* json() const { return reinterpret_cast<const char*>(this + 1); }
-    char* mutableJson() { return reinterpret_cast<char*>(this + 1); }
-    const char* id() const { return json() + idOffset; }
+    // The bytes after the header that a packed form of `size` bytes, or a text kept of `size`, takes.
+    static std::size_t payload(std::size_t size, bool packed) { return packed ? size : sizeof(Id) + size; }
+
+    const char* json() const { return reinterpret_cast<const char*>(this + 1) + (packed ? 0 : sizeof(Id)); }
+    char* mutableJson() { return reinterpret_cast<char*>(this + 1) + (packed ? 0 : sizeof(Id)); }
     std::string_view bytes() const { return {json(), textLen}; }
+    // Only for a text kept as it is.
+    Id& keptId() { return *reinterpret_cast<Id*>(this + 1); }
+    const Id& keptId() const { return *reinterpret_cast<const Id*>(this + 1); }
 };
-static_assert(sizeof(Record::Block) == 24);
+static_assert(sizeof(Record::Block) == 16);
 
 struct RecordArena::Slab {
     std::atomic<std::size_t> refs; // the arena while it fills the slab, and every record cut from it
@@ -194,25 +202,32 @@ Record::Record(const Record& other) noexcept : block_(other.block_) {
 
 namespace {
 
+// A text kept as it is, its id not yet found, at `at`.
+Record::Block* keptBlockAt(void* at, std::string_view json, std::uint32_t refs, RecordArena::Slab* slab) {
+    auto* block = new (at) Record::Block{{refs}, static_cast<std::uint32_t>(json.size()), 0, slab};
+    new (&block->keptId()) Record::Block::Id{};
+    std::memcpy(block->mutableJson(), json.data(), json.size());
+    return block;
+}
+
 Record::Block* allocateBlock(std::string_view json, std::string_view ownedId) {
-    const size_t bytes = sizeof(Record::Block) + json.size() + simdjson::SIMDJSON_PADDING + ownedId.size();
-    void* raw = ::operator new(bytes);
-    auto* block = new (raw) Record::Block{{1}, static_cast<std::uint32_t>(json.size()), 0, 0, 0, nullptr};
+    const size_t bytes = sizeof(Record::Block) + Record::Block::payload(json.size(), false) +
+                         simdjson::SIMDJSON_PADDING + ownedId.size();
+    Record::Block* block = keptBlockAt(::operator new(bytes), json, 1, nullptr);
     char* out = block->mutableJson();
-    std::memcpy(out, json.data(), json.size());
     std::memset(out + json.size(), 0, simdjson::SIMDJSON_PADDING);
     if (!ownedId.empty()) {
-        block->idOffset = static_cast<std::uint32_t>(json.size() + simdjson::SIMDJSON_PADDING);
-        block->idLen = static_cast<std::uint32_t>(ownedId.size());
-        std::memcpy(out + block->idOffset, ownedId.data(), ownedId.size());
+        block->keptId() = {static_cast<std::uint32_t>(json.size() + simdjson::SIMDJSON_PADDING),
+                           static_cast<std::uint32_t>(ownedId.size())};
+        std::memcpy(out + block->keptId().offset, ownedId.data(), ownedId.size());
     }
     return block;
 }
 
 // A packed form in a block of its own: nothing reads past it, so it needs no padding.
-Record::Block* allocatePacked(std::string_view packed, const packing::PackedId& id) {
+Record::Block* allocatePacked(std::string_view packed) {
     void* raw = ::operator new(sizeof(Record::Block) + packed.size());
-    auto* block = new (raw) Record::Block{{1}, static_cast<std::uint32_t>(packed.size()), id.offset, id.size, 1, nullptr};
+    auto* block = new (raw) Record::Block{{1}, static_cast<std::uint32_t>(packed.size()), 1, nullptr};
     std::memcpy(block->mutableJson(), packed.data(), packed.size());
     return block;
 }
@@ -280,8 +295,8 @@ std::optional<std::string> locateSyncId(Record::Block* block) {
     if (token.size() >= 2 && token.front() == '"') {
         const std::string_view inner = token.substr(1, token.find_last_of('"') - 1);
         if (inner.find('\\') == std::string_view::npos) {
-            block->idOffset = static_cast<std::uint32_t>(inner.data() - block->json());
-            block->idLen = static_cast<std::uint32_t>(inner.size());
+            block->keptId() = {static_cast<std::uint32_t>(inner.data() - block->json()),
+                               static_cast<std::uint32_t>(inner.size())};
             return std::nullopt;
         }
     }
@@ -311,7 +326,7 @@ bool hasDuplicateKeys(const simdjson::dom::object& object) {
 // A valid text with each key once as a record of its own: packed where it can be.
 Record::Block* blockOf(std::string_view json) {
     packing::PackedId id;
-    if (const auto packed = packedForm(json, id)) return allocatePacked(*packed, id);
+    if (const auto packed = packedForm(json, id)) return allocatePacked(*packed);
     Record::Block* block = allocateBlock(json, {});
     if (auto owned = locateSyncId(block)) {
         Record::Block* withId = allocateBlock(json, *owned);
@@ -436,10 +451,8 @@ struct RecordArena::Writer {
         }
         return slab->bytes() + slab->used;
     }
-    // Room for one block of `bytes` after its header.
-    Record::Block* blockRoom(std::size_t bytes) {
-        return reinterpret_cast<Record::Block*>(room(sizeof(Record::Block) + bytes));
-    }
+    // Room for one block of `bytes` after its header (Block::payload).
+    void* blockRoom(std::size_t bytes) { return room(sizeof(Record::Block) + bytes); }
     // The block just made at the free end takes `bytes` after its header from here on.
     void took(std::size_t bytes) { slab->used += slotOf(bytes); }
 
@@ -487,9 +500,9 @@ private:
 // other, and where each goes.
 struct RecordArena::Run {
     struct Entry {
-        std::size_t from;  // in `bytes`
+        std::size_t from; // in `bytes`
         std::uint32_t size;
-        packing::PackedId id;
+        Record::Block::Id keptId; // for a text kept as it is
         bool packed;
     };
     std::string bytes;
@@ -503,10 +516,10 @@ struct RecordArena::Run {
         room = 0;
         anyKept = false;
     }
-    void add(std::string_view b, packing::PackedId id, bool packed) {
-        entries.push_back({bytes.size(), static_cast<std::uint32_t>(b.size()), id, packed});
+    void add(std::string_view b, bool packed, Record::Block::Id keptId = {}) {
+        entries.push_back({bytes.size(), static_cast<std::uint32_t>(b.size()), keptId, packed});
         bytes.append(b);
-        room += slotOf(b.size());
+        room += slotOf(Record::Block::payload(b.size(), packed));
         anyKept = anyKept || !packed;
     }
 };
@@ -561,9 +574,16 @@ struct RecordArena::Part {
                     for (std::size_t k = from; k < to; ++k) {
                         if (staged[k - from] < 0) continue;
                         const Run::Entry& e = run.entries[static_cast<std::size_t>(staged[k - from])];
-                        auto* block = new (at) Record::Block{{0}, e.size, e.id.offset, e.id.size, e.packed ? 1u : 0u, slab};
-                        std::memcpy(block->mutableJson(), run.bytes.data() + e.from, e.size);
-                        at += slotOf(e.size);
+                        const std::string_view bytes(run.bytes.data() + e.from, e.size);
+                        Record::Block* block = nullptr;
+                        if (e.packed) {
+                            block = new (at) Record::Block{{0}, e.size, 1, slab};
+                            std::memcpy(block->mutableJson(), bytes.data(), bytes.size());
+                        } else {
+                            block = keptBlockAt(at, bytes, 0, slab);
+                            block->keptId() = e.keptId;
+                        }
+                        at += slotOf(Record::Block::payload(e.size, e.packed));
                         records[k] = Record(block);
                     }
                 }
@@ -681,11 +701,9 @@ RecordArena::~RecordArena() {
 
 Record::Block* RecordArena::cut(std::string_view json) {
     if (readers_) writer_->large = readers_->large;
-    auto* block = new (writer_->blockRoom(json.size()))
-        Record::Block{{0}, static_cast<std::uint32_t>(json.size()), 0, 0, 0, writer_->slab};
-    char* out = block->mutableJson();
-    std::memcpy(out, json.data(), json.size());
-    std::memset(out + json.size(), 0, simdjson::SIMDJSON_PADDING);
+    void* at = writer_->blockRoom(Record::Block::payload(json.size(), false)); // may start a slab
+    Record::Block* block = keptBlockAt(at, json, 0, writer_->slab);
+    std::memset(block->mutableJson() + json.size(), 0, simdjson::SIMDJSON_PADDING);
     return block;
 }
 
@@ -699,17 +717,15 @@ std::optional<Record> RecordArena::readInPlace(Record::Block* block, std::string
     packing::PackedId id;
     if (const auto packed = packedForm(json, id)) {
         // Never longer than the text: it takes the text's place.
-        std::memcpy(block->mutableJson(), packed->data(), packed->size());
-        block->textLen = static_cast<std::uint32_t>(packed->size());
-        block->idOffset = id.offset;
-        block->idLen = id.size;
         block->packed = 1;
+        block->textLen = static_cast<std::uint32_t>(packed->size());
+        std::memcpy(block->mutableJson(), packed->data(), packed->size());
     } else if (auto owned = locateSyncId(block)) {
         // An id that is no plain string of the text (escaped, or a number) needs bytes of its own: rare
         // enough for a block of its own.
         return Record(allocateBlock(json, *owned));
     }
-    writer_->took(block->textLen);
+    writer_->took(Record::Block::payload(block->textLen, block->packed));
     block->slab->refs.fetch_add(1, std::memory_order_relaxed);
     return Record(block);
 }
@@ -723,11 +739,11 @@ std::optional<Record> RecordArena::stage(Record::Block* placed, Run& run) {
     }
     packing::PackedId id;
     if (const auto packed = packedForm(json, id)) {
-        run.add(*packed, id, true);
+        run.add(*packed, true);
         return std::nullopt;
     }
     if (auto owned = locateSyncId(placed)) return Record(allocateBlock(json, *owned));
-    run.add(json, {placed->idOffset, placed->idLen}, false);
+    run.add(json, false, placed->keptId());
     return std::nullopt;
 }
 
@@ -754,7 +770,7 @@ void RecordArena::place(std::string_view json, bool alsoRead) {
     if (slab && placed_ > 0 && placed_ % kRun == 0)
         slab->used = std::min(slab->capacity, slab->used + simdjson::SIMDJSON_PADDING);
     Record::Block* block = cut(json);
-    writer_->took(json.size());
+    writer_->took(Record::Block::payload(json.size(), false));
     // The text holds its slab until it is read.
     block->slab->refs.fetch_add(1, std::memory_order_relaxed);
     placing_->blocks.push_back(block);
@@ -836,7 +852,9 @@ QByteArray Record::textBytes() const {
 
 std::string_view Record::syncId() const {
     if (!block_) return {};
-    return {block_->id(), block_->idLen};
+    if (block_->packed) return packing::idOf(block_->bytes());
+    const Block::Id& id = block_->keptId();
+    return {block_->json() + id.offset, id.size};
 }
 
 QString Record::syncIdString() const {
@@ -845,8 +863,8 @@ QString Record::syncIdString() const {
 }
 
 bool Record::syncIdInText() const {
-    // An id held apart lies after the text and its padding.
-    return !block_ || block_->idLen == 0 || block_->idOffset < block_->textLen;
+    // A packed form holds its id; in a text kept as it is, an id held apart lies after the padding.
+    return !block_ || block_->packed || block_->keptId().size == 0 || block_->keptId().offset < block_->textLen;
 }
 
 bool Record::operator==(const Record& other) const {

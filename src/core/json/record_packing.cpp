@@ -438,6 +438,15 @@ bool unpackReplacing(std::string_view packed, std::string_view key, std::string_
     return unpackInto(packed, out, key.data() ? key : std::string_view("", 0), json);
 }
 
+std::string_view idOf(std::string_view packed) noexcept {
+    // Nearly every record starts with its id.
+    MemberReader reader(packed);
+    Member m;
+    while (reader.next(m))
+        if (m.key.data() == kKeys[0].data()) return m.kind == ValueKind::String ? m.value : std::string_view();
+    return {};
+}
+
 void appendStamp(std::uint64_t bits, std::string& out) {
     const std::size_t at = out.size();
     out.resize(at + 19);

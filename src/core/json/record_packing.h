@@ -66,6 +66,9 @@ private:
     const unsigned char* end_;
 };
 
+// The packed form's "syncId" string; empty when it has none (absent or null).
+std::string_view idOf(std::string_view packed) noexcept;
+
 // The shared store's text number `index`, for the tests: an empty view when there is none.
 std::string_view sharedText(std::uint32_t index) noexcept;
 
