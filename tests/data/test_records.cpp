@@ -120,7 +120,7 @@ void TestRecords::severalKeysInOnePass() {
     QCOMPARE(out[1].plain, std::string_view("c1"));
     JsonField again[4]; // a view of the record's own bytes: the same one each time
     r.fields(keys, again);
-    QCOMPARE(again[1].plain.data(), out[1].plain.data());
+    QVERIFY(again[1].plain.data() == out[1].plain.data());
     QCOMPARE(out[3].type, JsonField::Type::Absent);
     QCOMPARE(r.plainString("categorySyncId"), std::optional<std::string_view>("c1"));
     QVERIFY(!r.plainString("walletSyncId")); // escaped: read with field()
@@ -417,9 +417,9 @@ void TestRecords::sharedValuesAreOneView() {
     a.fieldViews(keys, fa);
     b.fieldViews(keys, fb);
     a.fieldViews(keys, again);
-    QCOMPARE(fa[0].plain.data(), fb[0].plain.data());
+    QVERIFY(fa[0].plain.data() == fb[0].plain.data());
     QVERIFY(!fa[1].plain.empty() && fa[1].plain.data() != fb[1].plain.data());
-    QCOMPARE(again[1].plain.data(), fa[1].plain.data());
+    QVERIFY(again[1].plain.data() == fa[1].plain.data());
     QCOMPARE(fa[2].str(), std::string_view("2026-03-05T09:30:00")); // a stamp: written out for each read
 
     const Record t = rec(R"({"syncId":"t","fromWalletSyncId":"wallet-one","toWalletSyncId":"wallet-one"})");
