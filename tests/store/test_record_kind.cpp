@@ -3,6 +3,7 @@
 
 #include "data/local/record_kind.h"
 #include "data/models/kind.h"
+#include "zero_bytes.h"
 
 #include <QTest>
 #include <string>
@@ -122,14 +123,17 @@ void TestRecordKind::copiesAndMovesKeepTheText() {
 
     RecordKind moved = std::move(copy);
     QCOMPARE(moved.text(), unknown);
+    QVERIFY(test::zeroBytes(copy));
     QVERIFY(copy.isEmpty()); // a moved-from kind is empty and usable
     QCOMPARE(copy.text(), QString());
     copy = otherUnknown;
     QCOMPARE(copy.text(), otherUnknown);
     moved = std::move(copy);
     QCOMPARE(moved.text(), otherUnknown);
+    QVERIFY(test::zeroBytes(copy));
     moved = std::move(known);
     QCOMPARE(moved.text(), Kind::wallets);
+    QVERIFY(test::zeroBytes(known));
     QCOMPARE(held.text(), unknown);
 }
 

@@ -3,6 +3,7 @@
 // and moves between packed and held texts.
 
 #include "data/local/record_stamp.h"
+#include "zero_bytes.h"
 
 #include <QTest>
 #include <string>
@@ -145,14 +146,17 @@ void TestRecordStamp::copiesAndMovesKeepTheText() {
 
     RecordStamp moved = std::move(copy);
     QCOMPARE(moved.toString(), longText);
+    QVERIFY(test::zeroBytes(copy));
     QVERIFY(copy.isEmpty()); // a moved-from stamp is empty and usable
     QCOMPARE(copy.toString(), QString());
     copy = otherLong;
     QCOMPARE(copy.toString(), otherLong);
     moved = std::move(copy);
     QCOMPARE(moved.toString(), otherLong);
+    QVERIFY(test::zeroBytes(copy));
     moved = std::move(small);
     QCOMPARE(moved.toString(), shortText);
+    QVERIFY(test::zeroBytes(small));
     QCOMPARE(held.toString(), longText);
 }
 

@@ -3,7 +3,6 @@
 #include "data/models/kind.h"
 
 #include <array>
-#include <utility>
 
 namespace elmaro {
 
@@ -48,39 +47,16 @@ const QString* RecordKind::known(std::string_view utf8) noexcept {
 
 RecordKind::RecordKind(const QString& text) {
     if (text.isEmpty()) return;
-    if (const QString* kind = known(QStringView(text)))
-        bits_ = reinterpret_cast<std::uintptr_t>(kind);
-    else
-        bits_ = reinterpret_cast<std::uintptr_t>(new QString(text)) | kHeld;
+    const QString* kind = known(QStringView(text));
+    word_ = kind ? shared(kind) : TaggedText::holding(text);
 }
 
 RecordKind RecordKind::fromUtf8(std::string_view utf8) {
     RecordKind out;
     if (utf8.empty()) return out;
-    if (const QString* kind = known(utf8))
-        out.bits_ = reinterpret_cast<std::uintptr_t>(kind);
-    else
-        out.bits_ =
-            reinterpret_cast<std::uintptr_t>(new QString(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())))) |
-            kHeld;
+    const QString* kind = known(utf8);
+    out.word_ = kind ? shared(kind) : TaggedText::holding(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
     return out;
-}
-
-RecordKind::RecordKind(const RecordKind& other)
-    : bits_(other.bits_ & kHeld ? reinterpret_cast<std::uintptr_t>(new QString(other.text())) | kHeld
-                                : other.bits_) {}
-
-RecordKind& RecordKind::operator=(const RecordKind& other) {
-    if (this != &other) {
-        RecordKind copy(other);
-        *this = std::move(copy);
-    }
-    return *this;
-}
-
-void RecordKind::releaseHeld() noexcept {
-    delete reinterpret_cast<QString*>(bits_ & ~kHeld);
-    bits_ = 0;
 }
 
 } // namespace elmaro

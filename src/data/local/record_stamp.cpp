@@ -1,7 +1,6 @@
 #include "data/local/record_stamp.h"
 
 #include <array>
-#include <utility>
 
 namespace elmaro {
 
@@ -10,8 +9,9 @@ namespace {
 // The length of the app's own form, "yyyy-MM-ddTHH:mm:ss".
 constexpr std::size_t kFormLength = 19;
 
-// The fields of "yyyy-MM-ddTHH:mm:ss", each in its own bits above the tag bit: second (6), minute (6),
-// hour (5), day (5), month (4), year (14).
+// The fields of "yyyy-MM-ddTHH:mm:ss", each in its own bits above the low bit (which a plain word leaves
+// clear): second (6), minute (6), hour (5), day (5), month (4), year (14). The month is never zero, so
+// neither is a packed stamp.
 constexpr int kSecondShift = 1, kMinuteShift = 7, kHourShift = 13, kDayShift = 18, kMonthShift = 23,
               kYearShift = 27;
 
@@ -44,7 +44,7 @@ template <class At> std::uint64_t packedOf(std::size_t length, At at) {
         return 0;
     return (std::uint64_t{year} << kYearShift) | (std::uint64_t{month} << kMonthShift) |
            (std::uint64_t{day} << kDayShift) | (std::uint64_t{hour} << kHourShift) |
-           (std::uint64_t{minute} << kMinuteShift) | (std::uint64_t{second} << kSecondShift) | 1;
+           (std::uint64_t{minute} << kMinuteShift) | (std::uint64_t{second} << kSecondShift);
 }
 
 } // namespace
@@ -54,7 +54,7 @@ RecordStamp::RecordStamp(const QString& text) {
     const QChar* chars = text.constData();
     const std::uint64_t packed =
         packedOf(static_cast<std::size_t>(text.size()), [chars](std::size_t i) { return chars[i].unicode(); });
-    bits_ = packed ? packed : reinterpret_cast<std::uint64_t>(new QString(text));
+    word_ = packed ? TaggedText::plain(packed) : TaggedText::holding(text);
 }
 
 RecordStamp RecordStamp::fromUtf8(std::string_view utf8) {
@@ -64,39 +64,17 @@ RecordStamp RecordStamp::fromUtf8(std::string_view utf8) {
     const char* bytes = utf8.data();
     const std::uint64_t packed =
         packedOf(utf8.size(), [bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); });
-    stamp.bits_ = packed ? packed
-                         : reinterpret_cast<std::uint64_t>(
-                               new QString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
+    stamp.word_ = packed ? TaggedText::plain(packed)
+                         : TaggedText::holding(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     return stamp;
-}
-
-RecordStamp::RecordStamp(const RecordStamp& other)
-    : bits_(other.bits_ == 0 || other.packed() ? other.bits_
-                                               : reinterpret_cast<std::uint64_t>(new QString(other.held()))) {}
-
-RecordStamp& RecordStamp::operator=(const RecordStamp& other) {
-    if (this != &other) {
-        RecordStamp copy(other);
-        *this = std::move(copy);
-    }
-    return *this;
-}
-
-void RecordStamp::releaseHeld() noexcept {
-    delete reinterpret_cast<QString*>(bits_);
-    bits_ = 0;
-}
-
-bool RecordStamp::isEmpty() const noexcept {
-    // A held text is never empty: the empty text is the zero word.
-    return bits_ == 0;
 }
 
 void RecordStamp::write(char* out) const noexcept {
     auto put = [&](std::size_t at, unsigned value, std::size_t digits) {
         for (std::size_t i = digits; i-- > 0; value /= 10) out[at + i] = static_cast<char>('0' + value % 10);
     };
-    auto field = [&](int shift, unsigned bits) { return static_cast<unsigned>(bits_ >> shift) & ((1u << bits) - 1); };
+    const std::uint64_t packed = word_.word();
+    auto field = [&](int shift, unsigned bits) { return static_cast<unsigned>(packed >> shift) & ((1u << bits) - 1); };
     put(0, field(kYearShift, 14), 4);
     out[4] = '-';
     put(5, field(kMonthShift, 4), 2);
@@ -111,33 +89,33 @@ void RecordStamp::write(char* out) const noexcept {
 }
 
 QString RecordStamp::toString() const {
-    if (bits_ == 0) return {};
-    if (!packed()) return held();
+    if (word_.isEmpty()) return {};
+    if (word_.isHeld()) return word_.held();
     char text[kFormLength];
     write(text);
     return QString::fromLatin1(text, static_cast<qsizetype>(kFormLength));
 }
 
 QByteArray RecordStamp::toUtf8() const {
-    if (bits_ == 0) return {};
-    if (!packed()) return held().toUtf8();
+    if (word_.isEmpty()) return {};
+    if (word_.isHeld()) return word_.held().toUtf8();
     QByteArray out(static_cast<qsizetype>(kFormLength), Qt::Uninitialized);
     write(out.data());
     return out;
 }
 
 std::string RecordStamp::toStdString() const {
-    if (bits_ == 0) return {};
-    if (!packed()) return held().toStdString();
+    if (word_.isEmpty()) return {};
+    if (word_.isHeld()) return word_.held().toStdString();
     std::string out(kFormLength, '\0');
     write(out.data());
     return out;
 }
 
 std::string_view RecordStamp::utf8(QByteArray& spare) const {
-    if (bits_ == 0) return {};
-    if (!packed()) {
-        spare = held().toUtf8();
+    if (word_.isEmpty()) return {};
+    if (word_.isHeld()) {
+        spare = word_.held().toUtf8();
     } else {
         spare.resize(static_cast<qsizetype>(kFormLength));
         write(spare.data());
@@ -145,15 +123,9 @@ std::string_view RecordStamp::utf8(QByteArray& spare) const {
     return {spare.constData(), static_cast<std::size_t>(spare.size())};
 }
 
-bool operator==(const RecordStamp& a, const RecordStamp& b) noexcept {
-    // A held text is never in the packed form nor empty, so only two held texts need their characters read.
-    if (a.bits_ == 0 || a.packed() || b.bits_ == 0 || b.packed()) return a.bits_ == b.bits_;
-    return a.held() == b.held();
-}
-
 bool operator==(const RecordStamp& a, const QString& b) noexcept {
-    if (a.bits_ == 0) return b.isEmpty();
-    if (!a.packed()) return a.held() == b;
+    if (a.word_.isEmpty()) return b.isEmpty();
+    if (a.word_.isHeld()) return a.word_.held() == b;
     if (b.size() != static_cast<qsizetype>(kFormLength)) return false;
     char text[kFormLength];
     a.write(text);

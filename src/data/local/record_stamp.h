@@ -5,12 +5,15 @@
 // the same bytes, so a million loaded rows cost no heap block for their stamps. Any other text (another
 // precision, a zone, a year outside 0000-9999, not ASCII) is held as a QString.
 
+#include "data/local/tagged_text.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace elmaro {
 
@@ -20,21 +23,10 @@ public:
     RecordStamp(const QString& text); // implicit: rows are written with a QString stamp
     // Straight from UTF-8 (the file's text): a stamp in the app's own form makes no QString.
     static RecordStamp fromUtf8(std::string_view utf8);
+    // Copied, moved and freed as its word: a stamp moved from is the empty stamp, all zero bytes.
 
-    RecordStamp(const RecordStamp& other);
-    RecordStamp(RecordStamp&& other) noexcept : bits_(other.bits_) { other.bits_ = 0; }
-    RecordStamp& operator=(const RecordStamp& other);
-    RecordStamp& operator=(RecordStamp&& other) noexcept {
-        if (this != &other) {
-            release();
-            bits_ = other.bits_;
-            other.bits_ = 0;
-        }
-        return *this;
-    }
-    ~RecordStamp() { release(); }
-
-    bool isEmpty() const noexcept;
+    // A held text is never empty: the empty text is the empty word.
+    bool isEmpty() const noexcept { return word_.isEmpty(); }
     QString toString() const;
     QByteArray toUtf8() const;
     std::string toStdString() const;
@@ -42,25 +34,20 @@ public:
     // which must outlive the view.
     std::string_view utf8(QByteArray& spare) const;
 
-    friend bool operator==(const RecordStamp& a, const RecordStamp& b) noexcept;
+    // A held text is never in the packed form nor empty, so only two held texts need their characters read.
+    friend bool operator==(const RecordStamp& a, const RecordStamp& b) noexcept { return a.word_ == b.word_; }
     friend bool operator==(const RecordStamp& a, const QString& b) noexcept;
 
 private:
-    static constexpr std::uint64_t kPacked = 1;
-
-    bool packed() const noexcept { return bits_ & kPacked; }
-    const QString& held() const noexcept { return *reinterpret_cast<const QString*>(bits_); }
     // Writes a packed stamp's text into `out`, which has room for its 19 bytes.
     void write(char* out) const noexcept;
-    void release() noexcept {
-        if (bits_ != 0 && !packed()) releaseHeld();
-    }
-    void releaseHeld() noexcept;
 
-    // Zero for the empty text; a packed stamp with the low bit set; else the address of the held QString.
-    std::uint64_t bits_ = 0;
+    // Empty for the empty text; a stamp in the app's own form as its packed plain word; any other text held.
+    TaggedText word_;
 };
 
 static_assert(sizeof(RecordStamp) == 8);
+// Rows move, never copy, when a vector of them grows.
+static_assert(std::is_nothrow_move_constructible_v<RecordStamp>);
 
 } // namespace elmaro

@@ -17,6 +17,6 @@ struct StoredRecord {
     bool dirty = false;
 };
 
-static_assert(sizeof(StoredRecord) <= 4 * sizeof(void*));
+static_assert(sizeof(StoredRecord) == 32);
 
 } // namespace elmaro

@@ -8,6 +8,7 @@
 #include "features/categories/category_result.h"
 #include "features/kit/money.h"
 #include "features/navigation/app_services.h"
+#include "features/navigation/editor_choices.h"
 #include "features/navigation/ui_services.h"
 
 #include <QPointer>
@@ -56,11 +57,7 @@ void BudgetEditorViewModel::setName(const QString& text) {
 }
 
 std::optional<Category> BudgetEditorViewModel::category() const {
-    if (!services_ || !state_._category) return std::nullopt;
-    const auto& byId = services_->data().state()->categoryById();
-    const auto it = byId.constFind(*state_._category);
-    if (it == byId.constEnd()) return std::nullopt;
-    return *it;
+    return categoryOf(services_, state_._category);
 }
 
 bool BudgetEditorViewModel::categoryFound() const { return category().has_value(); }
@@ -90,11 +87,7 @@ QString BudgetEditorViewModel::categorySubtitle() const {
 }
 
 QVariantList BudgetEditorViewModel::periodItems() const {
-    QVariantList out;
-    if (!services_) return out;
-    for (const QString& p : services_->lookups().state().budgetPeriods())
-        out << QVariantMap{{QStringLiteral("value"), p}, {QStringLiteral("text"), p}};
-    return out;
+    return services_ ? textChoices(services_->lookups().state().budgetPeriods()) : QVariantList();
 }
 
 int BudgetEditorViewModel::periodIndex() const {
@@ -114,12 +107,8 @@ QString BudgetEditorViewModel::endText() const {
 }
 
 QVariantList BudgetEditorViewModel::walletItems() const {
-    QVariantList out{QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("text"), QStringLiteral("All wallets")}}};
-    if (!services_) return out;
-    for (const Wallet& w : services_->data().state()->wallets())
-        if (!w.isArchived())
-            out << QVariantMap{{QStringLiteral("value"), w.syncId()},
-                               {QStringLiteral("text"), w.displayIcon() + QStringLiteral("  ") + w.name()}};
+    QVariantList out{choiceItem(QString(), QStringLiteral("All wallets"))};
+    if (services_) appendOpenWallets(out, *services_->data().state());
     return out;
 }
 
@@ -129,13 +118,8 @@ int BudgetEditorViewModel::walletIndex() const {
     const auto it = set->walletById().constFind(*state_._wallet);
     if (it == set->walletById().constEnd()) return 0;
     if (it->isArchived()) return -1;
-    int index = 1;
-    for (const Wallet& w : set->wallets()) {
-        if (w.isArchived()) continue;
-        if (w.syncId() == *state_._wallet) return index;
-        ++index;
-    }
-    return -1;
+    const int place = openWalletPlace(*set, *state_._wallet);
+    return place < 0 ? -1 : place + 1;
 }
 
 void BudgetEditorViewModel::setRepeat(bool on) {

@@ -6,6 +6,7 @@
 #include "features/kit/sync_chip_feed.h"
 #include "features/kit/sync_chip_model.h"
 #include "features/navigation/app_services.h"
+#include "features/navigation/refresh_sync.h"
 #include "features/navigation/ui_services.h"
 
 #include <QPointer>
@@ -118,23 +119,11 @@ QCoro::Task<> BudgetsScreenViewModel::_rollForward() {
 }
 
 QCoro::Task<> BudgetsScreenViewModel::_refresh() {
-    QPointer<BudgetsScreenViewModel> self(this);
-    SyncController& sync = services_->sync();
-    refreshing_ = true;
-    emit refreshingChanged();
-    try {
-        auto syncing = sync.syncNow();
-        co_await syncing;
-    } catch (...) {
-        if (self) {
-            refreshing_ = false;
-            emit refreshingChanged();
-        }
-        throw;
-    }
-    if (!self) co_return;
-    refreshing_ = false;
-    emit refreshingChanged();
+    auto syncing = syncForRefresh(services_->sync(), this, [this](bool on) {
+        refreshing_ = on;
+        emit refreshingChanged();
+    });
+    co_await syncing;
 }
 
 } // namespace elmaro

@@ -5,6 +5,7 @@
 #include "features/debts/debt_result.h"
 #include "features/kit/money.h"
 #include "features/navigation/app_services.h"
+#include "features/navigation/editor_choices.h"
 #include "features/navigation/ui_services.h"
 
 #include <QPointer>
@@ -128,23 +129,13 @@ QString DebtDetailViewModel::sheetRemainingText() const {
 
 QVariantList DebtDetailViewModel::sheetWalletItems() const {
     QVariantList out;
-    if (!services_) return out;
-    for (const Wallet& w : services_->data().state()->wallets())
-        if (!w.isArchived())
-            out << QVariantMap{{QStringLiteral("value"), w.syncId()},
-                               {QStringLiteral("text"), w.displayIcon() + QStringLiteral("  ") + w.name()}};
+    if (services_) appendOpenWallets(out, *services_->data().state());
     return out;
 }
 
 int DebtDetailViewModel::sheetWalletIndex() const {
     if (!draft_ || !draft_->wallet || !services_) return -1;
-    int index = 0;
-    for (const Wallet& w : services_->data().state()->wallets()) {
-        if (w.isArchived()) continue;
-        if (w.syncId() == *draft_->wallet) return index;
-        ++index;
-    }
-    return -1;
+    return openWalletPlace(*services_->data().state(), *draft_->wallet);
 }
 
 QString DebtDetailViewModel::sheetDateText() const { return draft_ ? Fmt::date(draft_->date) : QString(); }

@@ -9,6 +9,7 @@
 #include "features/debts/debt_rules.h"
 #include "features/navigation/app_services.h"
 #include "features/navigation/default_wallet.h"
+#include "features/navigation/editor_choices.h"
 #include "features/navigation/ui_services.h"
 
 #include <QPointer>
@@ -18,10 +19,6 @@ namespace elmaro {
 namespace {
 const QString datePicker = QStringLiteral("date");
 const QString duePicker = QStringLiteral("due");
-
-QVariantMap item(const QString& value, const QString& text) {
-    return {{QStringLiteral("value"), value}, {QStringLiteral("text"), text}};
-}
 } // namespace
 
 DebtEditorViewModel::DebtEditorViewModel(QObject* parent) : EditorViewModel(onData | onCurrency, parent) {}
@@ -86,9 +83,9 @@ QString DebtEditorViewModel::amountPrefix() const {
 }
 
 QVariantList DebtEditorViewModel::personItems() const {
-    QVariantList out{item(QString(), QStringLiteral("\u2014 nobody in particular \u2014"))};
+    QVariantList out{choiceItem(QString(), QStringLiteral("\u2014 nobody in particular \u2014"))};
     if (!services_) return out;
-    for (const Person& p : services_->data().state()->people()) out << item(p.syncId(), p.name());
+    for (const Person& p : services_->data().state()->people()) out << choiceItem(p.syncId(), p.name());
     return out;
 }
 
@@ -109,22 +106,15 @@ void DebtEditorViewModel::setName(const QString& text) {
 }
 
 QVariantList DebtEditorViewModel::walletItems() const {
-    QVariantList out{item(QString(), QStringLiteral("No wallet (just keep track)"))};
-    if (!services_) return out;
-    for (const Wallet& w : services_->data().state()->wallets())
-        if (!w.isArchived()) out << item(w.syncId(), w.displayIcon() + QStringLiteral("  ") + w.name());
+    QVariantList out{choiceItem(QString(), QStringLiteral("No wallet (just keep track)"))};
+    if (services_) appendOpenWallets(out, *services_->data().state());
     return out;
 }
 
 int DebtEditorViewModel::walletIndex() const {
     if (!services_ || !state_._wallet) return 0;
-    int index = 1;
-    for (const Wallet& w : services_->data().state()->wallets()) {
-        if (w.isArchived()) continue;
-        if (w.syncId() == *state_._wallet) return index;
-        ++index;
-    }
-    return 0;
+    const int place = openWalletPlace(*services_->data().state(), *state_._wallet);
+    return place < 0 ? 0 : place + 1;
 }
 
 QString DebtEditorViewModel::walletLine() const {

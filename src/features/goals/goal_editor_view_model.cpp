@@ -6,6 +6,7 @@
 #include "features/goals/goal_rules.h"
 #include "features/goals/goal_value.h"
 #include "features/navigation/app_services.h"
+#include "features/navigation/editor_choices.h"
 #include "features/navigation/ui_services.h"
 
 namespace elmaro {
@@ -62,11 +63,7 @@ QString GoalEditorViewModel::deadlineText() const {
 }
 
 QVariantList GoalEditorViewModel::priorityItems() const {
-    QVariantList out;
-    if (!services_) return out;
-    for (const QString& p : services_->lookups().state().priorities())
-        out << QVariantMap{{QStringLiteral("value"), p}, {QStringLiteral("text"), p}};
-    return out;
+    return services_ ? textChoices(services_->lookups().state().priorities()) : QVariantList();
 }
 
 int GoalEditorViewModel::priorityIndex() const {
@@ -74,25 +71,16 @@ int GoalEditorViewModel::priorityIndex() const {
 }
 
 QVariantList GoalEditorViewModel::walletItems() const {
-    QVariantList out{QVariantMap{{QStringLiteral("value"), QString()}, {QStringLiteral("text"), QStringLiteral("\u2014")}}};
-    if (!services_) return out;
-    for (const Wallet& w : services_->data().state()->wallets())
-        if (!w.isArchived())
-            out << QVariantMap{{QStringLiteral("value"), w.syncId()},
-                               {QStringLiteral("text"), w.displayIcon() + QStringLiteral("  ") + w.name()}};
+    QVariantList out{choiceItem(QString(), QStringLiteral("\u2014"))};
+    if (services_) appendOpenWallets(out, *services_->data().state());
     return out;
 }
 
 int GoalEditorViewModel::walletIndex() const {
     if (!state_._wallet) return 0;
     if (!services_) return -1;
-    int index = 1;
-    for (const Wallet& w : services_->data().state()->wallets()) {
-        if (w.isArchived()) continue;
-        if (w.syncId() == *state_._wallet) return index;
-        ++index;
-    }
-    return -1; // missing or archived: no choice shows, the stored id stays
+    const int place = openWalletPlace(*services_->data().state(), *state_._wallet);
+    return place < 0 ? -1 : place + 1; // missing or archived: no choice shows, the stored id stays
 }
 
 QStringList GoalEditorViewModel::groupSuggestions() const {

@@ -5,6 +5,7 @@
 #include "features/kit/money.h"
 #include "features/kit/sync_chip_feed.h"
 #include "features/navigation/app_services.h"
+#include "features/navigation/refresh_sync.h"
 #include "features/navigation/ui_services.h"
 #include "features/theme/app_colors.h"
 #include "features/theme/color_from_hex.h"
@@ -319,25 +320,12 @@ void HomeScreenViewModel::refresh() {
 }
 
 QCoro::Task<> HomeScreenViewModel::_refresh() {
-    QPointer<HomeScreenViewModel> self(this);
-    SyncController& sync = services_->sync();
     QPointer<PageHost> pages(&services_->pages());
-    refreshing_ = true;
-    emit refreshingChanged();
-    std::optional<QString> message;
-    try {
-        auto syncing = sync.syncNow();
-        message = co_await syncing;
-    } catch (...) {
-        if (self) {
-            refreshing_ = false;
-            emit refreshingChanged();
-        }
-        throw;
-    }
-    if (!self) co_return;
-    refreshing_ = false;
-    emit refreshingChanged();
+    auto syncing = syncForRefresh(services_->sync(), this, [this](bool on) {
+        refreshing_ = on;
+        emit refreshingChanged();
+    });
+    const std::optional<QString> message = co_await syncing;
     if (message && pages) pages->toast(*message);
 }
 

@@ -6,6 +6,7 @@
 #include "data/sms/rule_ids.h"
 #include "features/categories/category_result.h"
 #include "features/navigation/app_services.h"
+#include "features/navigation/editor_choices.h"
 
 #include <QPointer>
 
@@ -14,9 +15,6 @@ namespace elmaro {
 namespace {
 const QUrl categoryPicker{QStringLiteral("qrc:/qt/qml/Elmaro/CategoryPickerScreen.qml")};
 
-QVariantMap item(const QString& value, const QString& text) {
-    return {{QStringLiteral("value"), value}, {QStringLiteral("text"), text}};
-}
 OrderedJson textOrNull(const std::optional<QString>& text) {
     return text ? OrderedJson(text->toStdString()) : OrderedJson(nullptr);
 }
@@ -108,11 +106,7 @@ QString ContactRuleEditorViewModel::toLabel() const {
 }
 
 QVariantMap ContactRuleEditorViewModel::tile(const std::optional<QString>& id, const QString& label) const {
-    std::optional<Category> c;
-    if (services_ && id) {
-        const auto& byId = services_->data().state()->categoryById();
-        if (const auto it = byId.constFind(*id); it != byId.constEnd()) c = *it;
-    }
+    const std::optional<Category> c = categoryOf(services_, id);
     return {{QStringLiteral("found"), c.has_value()},
             {QStringLiteral("emoji"), c && c->icon() ? *c->icon() : QStringLiteral("\u2754")},
             {QStringLiteral("color"), c ? c->color().value_or(QString()) : QString()},
@@ -130,9 +124,9 @@ QVariantMap ContactRuleEditorViewModel::incomeTile() const {
 }
 
 QVariantList ContactRuleEditorViewModel::personItems() const {
-    QVariantList out{item(QString(), QStringLiteral("\u2014"))};
+    QVariantList out{choiceItem(QString(), QStringLiteral("\u2014"))};
     if (!services_) return out;
-    for (const Person& p : services_->data().state()->people()) out << item(p.syncId(), p.name());
+    for (const Person& p : services_->data().state()->people()) out << choiceItem(p.syncId(), p.name());
     return out;
 }
 
@@ -145,11 +139,12 @@ int ContactRuleEditorViewModel::personIndex() const {
 }
 
 QVariantList ContactRuleEditorViewModel::walletItems() const {
-    QVariantList out{item(QString(), QStringLiteral("Sender's wallet"))};
+    QVariantList out{choiceItem(QString(), QStringLiteral("Sender's wallet"))};
     if (!services_) return out;
     // A chosen wallet that was archived later stays listed, so the field can show it.
     for (const Wallet& w : services_->data().state()->wallets())
-        if (!w.isArchived() || (state_._wallet && w.syncId() == *state_._wallet)) out << item(w.syncId(), w.name());
+        if (!w.isArchived() || (state_._wallet && w.syncId() == *state_._wallet))
+            out << choiceItem(w.syncId(), w.name());
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "data/sms/rule_ids.h"
 #include "features/categories/category_result.h"
 #include "features/navigation/app_services.h"
+#include "features/navigation/editor_choices.h"
 #include "features/transactions/editor_fields.h"
 
 #include <QPointer>
@@ -21,9 +22,6 @@ const QString transferType = QStringLiteral("transfer");
 const QString incomeType = QStringLiteral("income");
 const QString expenseType = QStringLiteral("expense");
 
-QVariantMap item(const QString& value, const QString& text) {
-    return {{QStringLiteral("value"), value}, {QStringLiteral("text"), text}};
-}
 OrderedJson idOrNull(const std::optional<QString>& id) {
     return id ? OrderedJson(id->toStdString()) : OrderedJson(nullptr);
 }
@@ -132,7 +130,7 @@ QVariantList MessageEditorViewModel::walletsBut(const std::optional<QString>& le
     if (!services_) return out;
     for (const Wallet& w : services_->data().state()->wallets())
         if (!w.isArchived() && (!left || w.syncId() != *left))
-            out << item(w.syncId(), w.displayIcon() + QStringLiteral("  ") + w.name());
+            out << choiceItem(w.syncId(), w.displayIcon() + QStringLiteral("  ") + w.name());
     return out;
 }
 
@@ -160,11 +158,7 @@ QVariantList MessageEditorViewModel::otherWalletItems() const { return walletsBu
 int MessageEditorViewModel::otherWalletIndex() const { return indexIn(otherWalletItems(), state_._toWallet); }
 
 std::optional<Category> MessageEditorViewModel::category() const {
-    if (!services_ || !state_._category) return std::nullopt;
-    const auto& byId = services_->data().state()->categoryById();
-    const auto it = byId.constFind(*state_._category);
-    if (it == byId.constEnd()) return std::nullopt;
-    return *it;
+    return categoryOf(services_, state_._category);
 }
 
 bool MessageEditorViewModel::categoryFound() const { return category().has_value(); }
@@ -185,9 +179,9 @@ QString MessageEditorViewModel::categoryTitle() const {
 }
 
 QVariantList MessageEditorViewModel::personItems() const {
-    QVariantList out{item(QString(), QStringLiteral("\u2014"))};
+    QVariantList out{choiceItem(QString(), QStringLiteral("\u2014"))};
     if (!services_) return out;
-    for (const Person& p : services_->data().state()->people()) out << item(p.syncId(), p.name());
+    for (const Person& p : services_->data().state()->people()) out << choiceItem(p.syncId(), p.name());
     return out;
 }
 

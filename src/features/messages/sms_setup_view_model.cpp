@@ -2,6 +2,7 @@
 
 #include "data/models/kind.h"
 #include "features/navigation/app_services.h"
+#include "features/navigation/editor_choices.h"
 
 #include <QPointer>
 
@@ -9,10 +10,6 @@ namespace elmaro {
 
 namespace {
 const QString dot = QStringLiteral(" \u00B7 ");
-
-QVariantMap item(const QString& value, const QString& text) {
-    return {{QStringLiteral("value"), value}, {QStringLiteral("text"), text}};
-}
 } // namespace
 
 SmsSetupViewModel::SmsSetupViewModel(QObject* parent) : QObject(parent) {}
@@ -112,8 +109,9 @@ void SmsSetupViewModel::setSenderNumber(const QString& text) {
 }
 
 QVariantList SmsSetupViewModel::senderWalletItems() const {
-    QVariantList out{item(QString(), QStringLiteral("Choose for each message"))};
-    for (const Wallet& w : offered_) out << item(w.syncId(), w.displayIcon() + QStringLiteral("  ") + w.name());
+    QVariantList out{choiceItem(QString(), QStringLiteral("Choose for each message"))};
+    for (const Wallet& w : offered_)
+        out << choiceItem(w.syncId(), w.displayIcon() + QStringLiteral("  ") + w.name());
     return out;
 }
 
@@ -125,8 +123,9 @@ int SmsSetupViewModel::senderWalletIndex() const {
 }
 
 QVariantList SmsSetupViewModel::slotItems() const {
-    return {item(QStringLiteral("-1"), QStringLiteral("Any line")), item(QStringLiteral("0"), QStringLiteral("SIM 1")),
-            item(QStringLiteral("1"), QStringLiteral("SIM 2"))};
+    return {choiceItem(QStringLiteral("-1"), QStringLiteral("Any line")),
+            choiceItem(QStringLiteral("0"), QStringLiteral("SIM 1")),
+            choiceItem(QStringLiteral("1"), QStringLiteral("SIM 2"))};
 }
 
 void SmsSetupViewModel::setSenderEnabled(bool on) {

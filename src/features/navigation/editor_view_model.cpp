@@ -22,28 +22,39 @@ void EditorViewModel::startDelete() {
     if (services_) services_->detach(_delete());
 }
 
-QCoro::Task<> EditorViewModel::saveOrToast(QString kind, std::variant<QString, Record> checked) {
+namespace {
+
+// A batch's save that gives the id known before it was written.
+QCoro::Task<QString> savedAs(QCoro::Task<> saving, QString id) {
+    co_await saving;
+    co_return id;
+}
+
+} // namespace
+
+template <class Checked, class Save>
+QCoro::Task<> EditorViewModel::toastOrSave(std::variant<QString, Checked> checked, Save save) {
     QPointer<EditorViewModel> self(this);
     if (const QString* message = std::get_if<QString>(&checked)) {
         services_->pages().toast(*message);
         co_return;
     }
-    auto saving = services_->data().save(kind, std::get<Record>(std::move(checked)));
+    auto saving = save(std::get<Checked>(std::move(checked)));
     const QString id = co_await saving;
     if (!self) co_return;
     emit done(id);
 }
 
+QCoro::Task<> EditorViewModel::saveOrToast(QString kind, std::variant<QString, Record> checked) {
+    return toastOrSave(std::move(checked), [this, kind = std::move(kind)](Record record) {
+        return services_->data().save(kind, std::move(record));
+    });
+}
+
 QCoro::Task<> EditorViewModel::saveOrToast(QString id, std::variant<QString, std::vector<RecordChange>> checked) {
-    QPointer<EditorViewModel> self(this);
-    if (const QString* message = std::get_if<QString>(&checked)) {
-        services_->pages().toast(*message);
-        co_return;
-    }
-    auto saving = services_->data().saveAll(std::get<std::vector<RecordChange>>(std::move(checked)));
-    co_await saving;
-    if (!self) co_return;
-    emit done(id);
+    return toastOrSave(std::move(checked), [this, id = std::move(id)](std::vector<RecordChange> changes) {
+        return savedAs(services_->data().saveAll(std::move(changes)), id);
+    });
 }
 
 QCoro::Task<bool> EditorViewModel::confirmDelete(QString question, QString message,

@@ -66,6 +66,10 @@ protected:
 
 private:
     void rebuild() override { emit changed(); }
+    // What both saves do: the toast, or the save that `save` starts for the checked value and then, if the
+    // page is still there, the close with the id that save gives.
+    template <class Checked, class Save>
+    [[nodiscard]] QCoro::Task<> toastOrSave(std::variant<QString, Checked> checked, Save save);
 };
 
 } // namespace elmaro

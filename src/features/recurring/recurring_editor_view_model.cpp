@@ -5,6 +5,7 @@
 #include "features/categories/category_result.h"
 #include "features/navigation/app_services.h"
 #include "features/navigation/default_wallet.h"
+#include "features/navigation/editor_choices.h"
 #include "features/navigation/ui_services.h"
 #include "features/recurring/recurring_result.h"
 
@@ -66,11 +67,7 @@ QString RecurringEditorViewModel::amountPrefix() const {
 }
 
 std::optional<Category> RecurringEditorViewModel::category() const {
-    if (!services_ || !state_._category) return std::nullopt;
-    const auto& byId = services_->data().state()->categoryById();
-    const auto it = byId.constFind(*state_._category);
-    if (it == byId.constEnd()) return std::nullopt;
-    return *it;
+    return categoryOf(services_, state_._category);
 }
 
 bool RecurringEditorViewModel::amountIncome() const {
@@ -115,23 +112,13 @@ QString RecurringEditorViewModel::nameHint() const {
 
 QVariantList RecurringEditorViewModel::walletItems() const {
     QVariantList out;
-    if (!services_) return out;
-    for (const Wallet& w : services_->data().state()->wallets())
-        if (!w.isArchived())
-            out << QVariantMap{{QStringLiteral("value"), w.syncId()},
-                               {QStringLiteral("text"), w.displayIcon() + QStringLiteral("  ") + w.name()}};
+    if (services_) appendOpenWallets(out, *services_->data().state());
     return out;
 }
 
 int RecurringEditorViewModel::walletIndex() const {
     if (!state_._wallet || !services_) return -1;
-    int index = 0;
-    for (const Wallet& w : services_->data().state()->wallets()) {
-        if (w.isArchived()) continue;
-        if (w.syncId() == *state_._wallet) return index;
-        ++index;
-    }
-    return -1;
+    return openWalletPlace(*services_->data().state(), *state_._wallet);
 }
 
 void RecurringEditorViewModel::setInterval(const QString& text) {
@@ -141,11 +128,7 @@ void RecurringEditorViewModel::setInterval(const QString& text) {
 }
 
 QVariantList RecurringEditorViewModel::frequencyItems() const {
-    QVariantList out;
-    if (!services_) return out;
-    for (const QString& f : services_->lookups().state().recurrenceFrequencies())
-        out << QVariantMap{{QStringLiteral("value"), f}, {QStringLiteral("text"), f}};
-    return out;
+    return services_ ? textChoices(services_->lookups().state().recurrenceFrequencies()) : QVariantList();
 }
 
 int RecurringEditorViewModel::frequencyIndex() const {

@@ -2,11 +2,11 @@
 
 #include "core/utils/timer_source.h"
 #include "features/navigation/app_services.h"
+#include "features/navigation/refresh_sync.h"
 #include "features/navigation/ui_services.h"
 #include "features/kit/money.h"
 #include "features/wallets/wallet_pages.h"
 
-#include <QPointer>
 #include <algorithm>
 
 namespace elmaro {
@@ -266,25 +266,12 @@ void TransactionsScreenViewModel::refresh() {
 }
 
 QCoro::Task<> TransactionsScreenViewModel::_refresh() {
-    QPointer<TransactionsScreenViewModel> self(this);
-    SyncController& sync = services_->sync();
     PageHost& pages = services_->pages();
-    refreshing_ = true;
-    emit refreshingChanged();
-    std::optional<QString> message;
-    try {
-        auto syncing = sync.syncNow();
-        message = co_await syncing;
-    } catch (...) {
-        if (self) {
-            refreshing_ = false;
-            emit refreshingChanged();
-        }
-        throw;
-    }
-    if (!self) co_return;
-    refreshing_ = false;
-    emit refreshingChanged();
+    auto syncing = syncForRefresh(services_->sync(), this, [this](bool on) {
+        refreshing_ = on;
+        emit refreshingChanged();
+    });
+    const std::optional<QString> message = co_await syncing;
     if (message) pages.toast(*message);
 }
 
