@@ -37,9 +37,15 @@ private slots:
         shrunk[kept - 1] = 1;
         largemem::release(shrunk, kept);
         QCOMPARE(largemem::mappedBytes(), before);
-        // Half a huge page and more: one whole huge page.
+        // A tail of most of a huge page stays in small pages too: a block holds only the pages it reaches.
+        const std::size_t most = 2 * largemem::kHugePage - 3 * 4096 - 1;
+        auto* tailed = static_cast<char*>(largemem::allocate(most));
+        QCOMPARE(largemem::mappedBytes(), before + 2 * largemem::kHugePage - 3 * 4096);
+        std::memset(tailed, 0x5a, most);
+        largemem::release(tailed, most);
+        QCOMPARE(largemem::mappedBytes(), before);
         void* half = largemem::allocate(largemem::kMapped + 1);
-        QCOMPARE(largemem::mappedBytes(), before + largemem::kHugePage);
+        QCOMPARE(largemem::mappedBytes(), before + largemem::kMapped + 4096);
         largemem::release(half, largemem::kMapped + 1);
         QCOMPARE(largemem::mappedBytes(), before);
     }

@@ -118,6 +118,42 @@ private slots:
         for (int t = 1; t < kThreads; ++t) QCOMPARE(seen[t], seen[0]);
         QCOMPARE(std::string_view(seen[0][7], 11), std::string_view("thread-id-7"));
     }
+
+    void idsStayFoundWhileThePoolGrows() {
+        // Thousands of fresh ids, far more than the pool first has room for, met by eight threads at once,
+        // each from its own starting point: whatever thread added an id and however often the pool grew
+        // since, every thread gets the one entry of it, under one number.
+        constexpr int kThreads = 8, kIds = 6000;
+        const auto idOf = [](int i) { return "growing-id-" + std::to_string(i); };
+        std::vector<std::vector<const char*>> seen(kThreads, std::vector<const char*>(kIds));
+        std::vector<std::vector<std::uint32_t>> numbers(kThreads, std::vector<std::uint32_t>(kIds));
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                Kept kept;
+                for (int k = 0; k < kIds; ++k) {
+                    const int i = (k + t * (kIds / kThreads)) % kIds;
+                    const FactId id = kept.lasting(idOf(i));
+                    seen[t][i] = id.view().data();
+                    numbers[t][i] = id.number();
+                }
+            });
+        for (auto& th : threads)
+            th.join();
+        for (int t = 1; t < kThreads; ++t) {
+            QCOMPARE(seen[t], seen[0]);
+            QCOMPARE(numbers[t], numbers[0]);
+        }
+        Kept kept;
+        for (int i = 0; i < kIds; ++i) {
+            const std::string id = idOf(i);
+            QVERIFY(numbers[0][i] != 0);
+            QCOMPARE(FactId::offer(id), numbers[0][i]);
+            QCOMPARE(kept.passing(id).view().data(), seen[0][i]);
+            QCOMPARE(FactId::numbered(numbers[0][i]).view(), std::string_view(id));
+        }
+        QVERIFY(kept.texts.empty());
+    }
 };
 
 QTEST_APPLESS_MAIN(TestFactId)

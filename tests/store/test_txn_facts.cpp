@@ -5,6 +5,7 @@
 #include "data/store/txn_facts.h"
 
 #include <QTest>
+#include <optional>
 #include <string>
 
 using namespace elmaro;
@@ -113,15 +114,24 @@ void TestTxnFacts::readsWhatTheRecordHolds() {
     if (poolFull) fillThePool();
     const char mark = poolFull ? '2' : '1';
     const Record record = recordOf(marked(json, mark));
-    const TxnFacts read = TxnFacts::of(record, 0);
-    // A copy shares what the facts keep.
+    // Copies share what the facts keep, and keep it once the facts they were made from are gone; facts
+    // assigned over give up what they kept before.
+    auto first = std::make_optional(TxnFacts::of(record, 0));
+    const TxnFacts read = *first;
     const TxnFacts copy = read;
-    const TxnFacts moved = TxnFacts(copy);
+    TxnFacts taken = TxnFacts(*first);
+    const TxnFacts moved = std::move(taken);
+    const Record other = recordOf(R"({"walletSyncId":"w\u002dother","note":"ÉCOLE","code":"x"})");
+    TxnFacts assigned = TxnFacts::of(other, 0), moveAssigned = TxnFacts::of(other, 0);
+    assigned = *first;
+    moveAssigned = TxnFacts(*first);
+    first.reset();
     // Pooled: an id of at most 64 bytes, unless it is new to a full pool.
     const auto poolable = [&](const std::string& id) {
         return !id.empty() && id.size() <= 64 && !(poolFull && id.find(mark) != std::string::npos);
     };
-    for (const TxnFacts* f : {&read, &copy, &moved}) {
+    const std::initializer_list<const TxnFacts*> all = {&read, &copy, &moved, &assigned, &moveAssigned};
+    for (const TxnFacts* f : all) {
         for (const auto& [column, got] :
              {std::pair{&wallet, f->walletId}, std::pair{&category, f->categoryId}}) {
             const std::string want = marked(*column, mark);

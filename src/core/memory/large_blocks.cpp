@@ -13,14 +13,13 @@ namespace elmaro::largemem {
 namespace {
 std::atomic<std::size_t> mapped{0};
 
-// The block starts on a huge page and every whole huge page inside it is one. A tail of at least half a huge
-// page becomes one more (at most half of it unused, for one fault instead of hundreds); a shorter one stays
-// in small pages.
+// The block starts on a huge page and every whole huge page inside it is one; the tail past the last one
+// stays in small pages, as far as it reaches. Rounded up to a huge page of its own, a tail would hold the
+// whole page resident however little of it is used, for as long as the block lives (a table or a list for
+// the whole session), to save a few hundred faults once.
 constexpr std::size_t kPage = 4096;
 std::size_t roundedUp(std::size_t bytes) {
-    const std::size_t whole = bytes / kHugePage * kHugePage, tail = bytes - whole;
-    if (tail >= kHugePage / 2) return whole + kHugePage;
-    return whole + (tail + kPage - 1) / kPage * kPage;
+    return (bytes + kPage - 1) / kPage * kPage;
 }
 } // namespace
 

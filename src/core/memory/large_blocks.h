@@ -1,8 +1,9 @@
 #pragma once
 // Memory for the few very large blocks an account's load makes (record slabs, the first build of a list or
-// a table), taken in whole huge pages where the system offers them. A fresh 4 KiB page costs a fault on
-// first touch, and an open of a large account touches hundreds of megabytes: in 2 MiB pages that is one
-// fault where there were 512. Smaller requests go to the usual heap.
+// a table), each starting on a huge page and taken in huge pages as far as it fills them where the system
+// offers them (its tail in small pages). A fresh 4 KiB page costs a fault on first touch, and an open of a
+// large account touches hundreds of megabytes: in 2 MiB pages that is one fault where there were 512.
+// Smaller requests go to the usual heap.
 
 #include <cstddef>
 #include <memory>

@@ -1,6 +1,8 @@
 #include "data/store/fact_id.h"
 
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,8 +20,8 @@ namespace {
 constexpr std::size_t kLongestPooled = 64;
 // A few hundred ids make an account; the bound keeps an account of odd ids from growing the pool for good.
 constexpr std::size_t kMostPooled = FactId::kMostPooled;
-constexpr std::size_t kSlots = kMostPooled * 2; // a power of two, at most half full
-constexpr std::size_t kPerBlock = 512;          // entries of a block: a power of two
+constexpr std::size_t kFirstSlots = 1024; // a power of two: the table's size before it first grows
+constexpr std::size_t kPerBlock = 512;    // entries of a block: a power of two
 constexpr std::size_t kBlocks = kMostPooled / kPerBlock;
 
 struct Entry {
@@ -32,16 +34,25 @@ static_assert(offsetof(Entry, text) == sizeof(FactId::Head));
 // never changed or freed), writers add under the lock. Entries live in blocks kept for the whole process, so
 // a view of one never dangles; the n-th entry added is the (n % kPerBlock)-th of block n / kPerBlock, and its
 // number is n + 1.
+//
+// The table of slots starts small and doubles whenever it would be more than half full: the few hundred ids
+// of an account take a few pages, not the size the bound would need. A reader may still be probing the table
+// it read before the last growth, so a table, once replaced, is kept too (together they are less than
+// the current one): a reader that misses there looks again under the lock, in the current table.
 class IdPool {
 public:
+    IdPool() {
+        if (!grow()) throw std::bad_alloc();
+    }
+
     const Entry* find(std::string_view text, std::size_t hash) {
-        if (const Entry* e = probe(text, hash).first) return e;
+        if (const Entry* e = probe(*table_.load(std::memory_order_acquire), text, hash).first) return e;
         std::lock_guard lock(mutex_);
-        const auto [found, slot] = probe(text, hash);
-        if (found) return found;
+        if (const Entry* found = probe(*table_.load(std::memory_order_relaxed), text, hash).first)
+            return found;
         if (closed_ || count_ >= kMostPooled) return nullptr;
         Entry* e = next();
-        if (!e) {
+        if (!e || ((count_ + 1) * 2 > current().size && !grow())) {
             // Closed for good, so that a text is pooled for every id of it or for none.
             closed_ = true;
             return nullptr;
@@ -50,7 +61,8 @@ public:
         e->head.size = static_cast<std::uint32_t>(text.size());
         e->head.number = static_cast<std::uint32_t>(++count_);
         std::memcpy(e->text, text.data(), text.size());
-        slots_[slot].store(e, std::memory_order_release);
+        Table& table = current();
+        table.cells[probe(table, text, hash).second].store(e, std::memory_order_release);
         return e;
     }
     const Entry* numbered(std::uint32_t number) const {
@@ -59,15 +71,43 @@ public:
     }
 
 private:
+    struct Table {
+        std::size_t size = 0; // a power of two
+        std::unique_ptr<std::atomic<const Entry*>[]> cells;
+    };
+
     // The entry of this text, or the free slot where it would go.
-    std::pair<const Entry*, std::size_t> probe(std::string_view text, std::size_t hash) const {
-        for (std::size_t i = hash & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
-            const Entry* e = slots_[i].load(std::memory_order_acquire);
+    static std::pair<const Entry*, std::size_t> probe(const Table& table, std::string_view text,
+                                                      std::size_t hash) {
+        const std::size_t mask = table.size - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Entry* e = table.cells[i].load(std::memory_order_acquire);
             if (!e) return {nullptr, i};
             if (e->head.hash == hash && e->head.size == text.size() &&
                 std::memcmp(e->text, text.data(), text.size()) == 0)
                 return {e, i};
         }
+    }
+    // Under the lock: the table entries are added to.
+    Table& current() { return tables_[grown_ - 1]; }
+    // Under the lock (or before any reader): a table twice the size of the current one (kFirstSlots for the
+    // first) with every entry in it, in use from then on; false when none can be had.
+    bool grow() {
+        if (grown_ == tables_.size()) return false;
+        Table& table = tables_[grown_];
+        table.size = grown_ == 0 ? kFirstSlots : current().size * 2;
+        table.cells.reset(new (std::nothrow) std::atomic<const Entry*>[table.size]);
+        if (!table.cells) return false;
+        for (std::size_t i = 0; i < table.size; ++i)
+            table.cells[i].store(nullptr, std::memory_order_relaxed);
+        for (std::size_t n = 1; n <= count_; ++n) {
+            const Entry* e = numbered(static_cast<std::uint32_t>(n));
+            const std::string_view text(e->text, e->head.size);
+            table.cells[probe(table, text, e->head.hash).second].store(e, std::memory_order_relaxed);
+        }
+        ++grown_;
+        table_.store(&table, std::memory_order_release);
+        return true;
     }
     // Room for the entry numbered count_ + 1; none when a block cannot be had where an id's word can point.
     Entry* next() {
@@ -85,7 +125,11 @@ private:
         return entries + count_ % kPerBlock;
     }
 
-    std::atomic<const Entry*> slots_[kSlots] = {};
+    // From kFirstSlots up to twice kMostPooled slots, doubling.
+    static constexpr std::size_t kTables = std::bit_width(kMostPooled * 2 / kFirstSlots);
+    std::array<Table, kTables> tables_;
+    std::size_t grown_ = 0; // tables made
+    std::atomic<const Table*> table_{nullptr};
     std::atomic<Entry*> blocks_[kBlocks] = {};
     std::mutex mutex_;
     std::size_t count_ = 0;

@@ -25,7 +25,7 @@ public:
         return *this;
     }
     ~KeptTexts() {
-        if (texts_ && texts_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete texts_;
+        if (texts_) drop(texts_);
     }
 
     // Stores text `i` and returns where it lives; only while the facts are being read, before any copy.
@@ -40,11 +40,21 @@ public:
         return texts_ ? std::string_view(texts_->texts[i]) : std::string_view();
     }
 
-private:
+    // For a holder that keeps the texts' address packed in a word of its own: release() hands over the
+    // texts with the reference these held (none when nothing was stored), and the holder then counts its
+    // copies with share() and drop() and reads the texts with textAt().
     struct Texts {
         std::atomic<std::uint32_t> refs{1};
         std::array<std::string, N> texts;
     };
+    Texts* release() noexcept { return std::exchange(texts_, nullptr); }
+    static void share(Texts* texts) noexcept { texts->refs.fetch_add(1, std::memory_order_relaxed); }
+    static void drop(Texts* texts) noexcept {
+        if (texts->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete texts;
+    }
+    static std::string_view textAt(const Texts* texts, std::size_t i) { return texts->texts[i]; }
+
+private:
     Texts* texts_ = nullptr;
 };
 

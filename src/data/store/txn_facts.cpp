@@ -5,12 +5,13 @@
 
 #include <QString>
 #include <array>
+#include <new>
 
 namespace elmaro {
 
-// A million of them make a large account's list: with its view, an item of 72 bytes.
-static_assert(sizeof(TxnFacts) <= 64);
-static_assert(sizeof(DatedList<Txn, TxnFacts>::Item) <= 72);
+// A million of them make a large account's list: with its view, an item of 64 bytes.
+static_assert(sizeof(TxnFacts) <= 56);
+static_assert(sizeof(DatedList<Txn, TxnFacts>::Item) <= 64);
 
 namespace {
 // Points each target at its id: pooled, or a view into the record for a plain string, or a copy kept in
@@ -38,7 +39,7 @@ bool isAscii(std::string_view text) {
 
 // The searched text of a field: a view of a plain ASCII string as written (its letters folded when compared),
 // else its text kept in `kept` at `slot` and lower-cased when it holds more than ASCII.
-std::string_view searched(const JsonField& field, size_t slot, KeptTexts<4>& kept) {
+template <size_t N> std::string_view searched(const JsonField& field, size_t slot, KeptTexts<N>& kept) {
     if (field.isMissing()) return {};
     const bool plain = field.type == JsonField::Type::String && (!field.plain.empty() || field.text.empty());
     if (plain && isAscii(field.plain)) return field.plain;
@@ -86,22 +87,35 @@ TxnFacts TxnFacts::of(const Record& record, std::int64_t now) {
         const std::uint32_t number = FactId::offer(text);
         facts.setCode(static_cast<Tag>(t), number ? number : kUnpooled);
     }
+    Kept kept;
     FactId* targets[2] = {&facts.walletId, &facts.categoryId};
-    readIds(f + 2, targets, facts.kept_);
-    // A text too long for its word, or at an address past what the word holds, is found in kept_.
+    readIds(f + 2, targets, kept);
+    // A text too long for its word, or at an address past what the word holds, is found among those kept.
     const auto place = [&](const JsonField& field, size_t slot, std::uint64_t& word) {
-        const std::string_view text = searched(field, slot, facts.kept_);
+        const std::string_view text = searched(field, slot, kept);
         if (text.empty()) return;
         const auto address = reinterpret_cast<std::uintptr_t>(text.data());
         if (text.size() < kInKept && (address & ~kAddress) == 0) {
             word = address | (std::uint64_t{text.size()} << kSizeShift);
             return;
         }
-        if (facts.kept_.at(slot).data() != text.data()) facts.kept_.keep(slot, std::string(text));
+        if (kept.at(slot).data() != text.data()) kept.keep(slot, std::string(text));
         word = std::uint64_t{kInKept} << kSizeShift;
     };
     place(f[5], 2, facts.note_);
     place(f[6], 3, facts.code_);
+    if (Kept::Texts* texts = kept.release()) {
+        // Texts of their own: the note goes with them (a copy of it where it is a view), and their address
+        // takes the note's word.
+        if ((facts.note_ >> kSizeShift) != kInKept) texts->texts[2] = std::string(facts.noteText());
+        const auto address = reinterpret_cast<std::uintptr_t>(texts);
+        if ((address & ~kAddress) != 0) {
+            // Past what the word holds (no heap of this system gives such an address): none to be had.
+            Kept::drop(texts);
+            throw std::bad_alloc();
+        }
+        facts.note_ = address | (std::uint64_t{kInKept} << kSizeShift);
+    }
     return facts;
 }
 

@@ -7,7 +7,8 @@
 // recurring item key on the hashes of those ids.
 //
 // A million of these make a large account's list, so they are packed: the event, person and recurring ids as
-// pool numbers in a few bits each, the note and the code as a word each (an address and a size).
+// pool numbers in a few bits each, the note and the code as a word each (an address and a size), and the
+// texts kept of their own, which few records need, behind the note's word.
 
 #include "core/json/record.h"
 #include "data/store/fact_id.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace elmaro {
 
@@ -64,6 +66,30 @@ struct TxnFacts {
     // Reads the facts of a transaction record; `now` is the key of a date that is absent or unreadable.
     static TxnFacts of(const Record& record, std::int64_t now);
 
+    TxnFacts() noexcept = default;
+    // A copy shares the texts the facts keep; a move takes them.
+    TxnFacts(const TxnFacts& other) noexcept {
+        takeWords(other);
+        if (Kept::Texts* k = kept()) Kept::share(k);
+    }
+    TxnFacts(TxnFacts&& other) noexcept {
+        takeWords(other);
+        other.note_ = 0;
+    }
+    TxnFacts& operator=(TxnFacts other) noexcept {
+        std::swap(dateKey, other.dateKey);
+        std::swap(amount, other.amount);
+        std::swap(walletId, other.walletId);
+        std::swap(categoryId, other.categoryId);
+        std::swap(tags_, other.tags_);
+        std::swap(note_, other.note_);
+        std::swap(code_, other.code_);
+        return *this;
+    }
+    ~TxnFacts() {
+        if (Kept::Texts* k = kept()) Kept::drop(k);
+    }
+
 private:
     // A tag's code: 0 for none, a pooled id's number, or kUnpooled for an id the pool does not hold.
     static constexpr int kTagBits = 21;
@@ -71,7 +97,7 @@ private:
     static_assert(FactId::kMostPooled < kUnpooled);
     static constexpr std::uint64_t kExcluded = std::uint64_t{1} << 63;
     // A searched text's word: its address in the low 48 bits and its size above (as FactId's views), or
-    // kInKept for the size of a text found in kept_ whatever its size.
+    // kInKept for the size of a text found among the texts kept whatever its size.
     static constexpr int kSizeShift = 48;
     static constexpr std::uint64_t kAddress = (std::uint64_t{1} << kSizeShift) - 1;
     static constexpr std::size_t kInKept = 0xffff;
@@ -84,16 +110,32 @@ private:
     }
     std::string_view textOf(std::uint64_t word, std::size_t slot) const {
         const auto size = static_cast<std::size_t>(word >> kSizeShift);
-        if (size == kInKept) return kept_.at(slot);
+        if (size == kInKept) return Kept::textAt(kept(), slot);
         return {reinterpret_cast<const char*>(word & kAddress), size};
+    }
+
+    // The texts the facts keep of their own: the ids (unescaped and not pooled, or too long to view), then
+    // the note and the code where they are not views into the record. Few records have any; the facts of
+    // one that has hold the texts' address in the note's word (sized kInKept), with the note among them
+    // even where it could have been viewed, so that they cost no word of their own.
+    using Kept = KeptTexts<4>;
+    Kept::Texts* kept() const {
+        if ((note_ >> kSizeShift) != kInKept) return nullptr;
+        return reinterpret_cast<Kept::Texts*>(note_ & kAddress);
+    }
+    void takeWords(const TxnFacts& other) noexcept {
+        dateKey = other.dateKey;
+        amount = other.amount;
+        walletId = other.walletId;
+        categoryId = other.categoryId;
+        tags_ = other.tags_;
+        note_ = other.note_;
+        code_ = other.code_;
     }
 
     // The three tags' codes from the lowest bits up, and the report flag in the top bit.
     std::uint64_t tags_ = 0;
     std::uint64_t note_ = 0, code_ = 0;
-    // The ids kept of their own (unescaped and not pooled, or too long to view), then the note and the code
-    // where they are not views into the record.
-    KeptTexts<4> kept_;
 };
 
 } // namespace elmaro
