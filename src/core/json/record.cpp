@@ -77,6 +77,19 @@ simdjson::dom::parser& checkParser() {
     return parser;
 }
 
+// A number's text as a whole number within int64 or else a double; left absent when it is no number.
+void readNumber(std::string_view text, JsonField& f) {
+    const std::optional<JsonNumber> n = readJsonNumber(text);
+    if (!n) return;
+    if (const auto whole = n->asInt64()) {
+        f.type = JsonField::Type::Int;
+        f.integer = *whole;
+    } else {
+        f.type = JsonField::Type::Double;
+    }
+    f.number = n->number;
+}
+
 // A plain string's text is copied into `text` unless `viewOnly`.
 JsonField readValue(simdjson::ondemand::value& v, bool viewOnly = false) {
     using JT = simdjson::ondemand::json_type;
@@ -93,20 +106,11 @@ JsonField readValue(simdjson::ondemand::value& v, bool viewOnly = false) {
         }
         break;
     }
-    case JT::number: {
+    case JT::number:
         // From the number's own text: the on-demand reader misreads long fractions (0.5 followed by
         // twenty zeros comes out as 0.131).
-        const std::optional<JsonNumber> n = readJsonNumber(v.raw_json_token());
-        if (!n) break;
-        if (const auto whole = n->asInt64()) {
-            f.type = JsonField::Type::Int;
-            f.integer = *whole;
-        } else {
-            f.type = JsonField::Type::Double;
-        }
-        f.number = n->number;
+        readNumber(v.raw_json_token(), f);
         break;
-    }
     case JT::string: {
         // The text between the quotes where it holds no escapes: the string as it stands in the record.
         const std::string_view token = v.raw_json_token();
@@ -347,18 +351,7 @@ JsonField valueOf(const packing::Member& m, bool viewOnly) {
         f.type = JsonField::Type::Bool;
         f.boolean = m.kind == ValueKind::True;
         break;
-    case ValueKind::Number: {
-        const std::optional<JsonNumber> n = readJsonNumber(m.value);
-        if (!n) break;
-        if (const auto whole = n->asInt64()) {
-            f.type = JsonField::Type::Int;
-            f.integer = *whole;
-        } else {
-            f.type = JsonField::Type::Double;
-        }
-        f.number = n->number;
-        break;
-    }
+    case ValueKind::Number: readNumber(m.value, f); break;
     case ValueKind::String:
         f.type = JsonField::Type::String;
         if (m.stamp) { // written out for this read: a copy, as an escaped string's is
@@ -852,7 +845,7 @@ QByteArray Record::textBytes() const {
 
 std::string_view Record::syncId() const {
     if (!block_) return {};
-    if (block_->packed) return packing::idOf(block_->bytes());
+    if (block_->packed) return packing::firstId(block_->bytes());
     const Block::Id& id = block_->keptId();
     return {block_->json() + id.offset, id.size};
 }
@@ -959,7 +952,20 @@ std::optional<Record> Record::withStringReplaced(std::string_view key, std::stri
     if (!block_) return std::nullopt;
     std::string out;
     if (block_->packed) {
-        out.reserve(block_->textLen * 2 + json.size());
+        // The new value packed on its own, as the one member of an object, takes the old member's place;
+        // a value that does not pack (an escaped string, one with spaces) goes through the whole text.
+        if (key.find_first_of("\"\\") == std::string_view::npos) {
+            std::string one;
+            one.reserve(key.size() + json.size() + 5);
+            one.append("{\"").append(key).append("\":").append(json).push_back('}');
+            packing::PackedId id;
+            if (validateText(one, nullptr) == Validity::Valid) {
+                if (const auto member = packedForm(one, id)) {
+                    if (!packing::replaceMember(block_->bytes(), key, *member, out)) return std::nullopt;
+                    return Record(allocatePacked(out));
+                }
+            }
+        }
         if (!packing::unpackReplacing(block_->bytes(), key, json, out)) return std::nullopt;
         return parse(out);
     }

@@ -396,6 +396,7 @@ bool MemberReader::next(Member& m) noexcept {
 namespace {
 // `replaced`: the key whose string value is written as `json` instead; none when its data is null.
 bool unpackInto(std::string_view packed, std::string& out, std::string_view replaced, std::string_view json) {
+    out.reserve(out.size() + packed.size() * 2 + json.size() + 32);
     out.push_back('{');
     MemberReader reader(packed);
     Member m;
@@ -445,6 +446,23 @@ std::string_view idOf(std::string_view packed) noexcept {
     while (reader.next(m))
         if (m.key.data() == kKeys[0].data()) return m.kind == ValueKind::String ? m.value : std::string_view();
     return {};
+}
+
+bool replaceMember(std::string_view packed, std::string_view key, std::string_view member, std::string& out) {
+    MemberReader one(member);
+    Member m;
+    if (!one.next(m) || m.key != key || one.next(m)) return false;
+    MemberReader reader(packed);
+    for (std::size_t start = 0; reader.next(m); start = reader.offset(packed)) {
+        if (m.key != key) continue;
+        if (m.kind != ValueKind::String) return false;
+        const std::size_t end = reader.offset(packed);
+        out.assign(packed.substr(0, start));
+        out.append(member);
+        out.append(packed.substr(end));
+        return true;
+    }
+    return false;
 }
 
 void appendStamp(std::uint64_t bits, std::string& out) {

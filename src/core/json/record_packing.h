@@ -60,6 +60,10 @@ public:
         : at_(reinterpret_cast<const unsigned char*>(packed.data())), end_(at_ + packed.size()) {}
     // The next member; false after the last.
     bool next(Member& member) noexcept;
+    // The bytes of the packed form read so far.
+    std::size_t offset(std::string_view packed) const noexcept {
+        return static_cast<std::size_t>(reinterpret_cast<const char*>(at_) - packed.data());
+    }
 
 private:
     const unsigned char* at_;
@@ -68,6 +72,18 @@ private:
 
 // The packed form's "syncId" string; empty when it has none (absent or null).
 std::string_view idOf(std::string_view packed) noexcept;
+// The same, where "syncId" is the first member and a short string, as in nearly every record.
+inline std::string_view firstId(std::string_view packed) noexcept {
+    const auto* b = reinterpret_cast<const unsigned char*>(packed.data());
+    if (packed.size() >= 2 && b[0] == 1 && b[1] >= 0x80 && std::size_t(b[1] & 0x7F) + 2 <= packed.size())
+        return {packed.data() + 2, std::size_t(b[1] & 0x7F)};
+    return idOf(packed);
+}
+
+// The packed form with the string member of `key` replaced by `member`, the packed form of an object with
+// that one key; false, with `out` undefined, where the packed form has no string under that key or
+// `member` is not one member.
+bool replaceMember(std::string_view packed, std::string_view key, std::string_view member, std::string& out);
 
 // The shared store's text number `index`, for the tests: an empty view when there is none.
 std::string_view sharedText(std::uint32_t index) noexcept;
