@@ -35,8 +35,7 @@ void compareWithKept(const Record& record, std::string_view text) {
     const auto kept = Record::parse(spaced);
     if (!kept) std::abort(); // a space after the brace changes no JSON
     std::string packed;
-    packing::PackedId id;
-    if (packing::pack(spaced, packed, id)) std::abort();
+    if (packing::pack(spaced, packed)) std::abort();
     if ("{ " + record.jsonText().substr(1) != kept->jsonText()) std::abort();
     if (record.syncId() != kept->syncId() || record.syncIdInText() != kept->syncIdInText()) std::abort();
     std::vector<std::string> keys;
@@ -71,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto record = Record::parse(text);
     if (!record) return 0;
     std::string packed;
-    packing::PackedId packedId;
-    if (packing::pack(text, packed, packedId)) {
+    if (packing::pack(text, packed)) {
         std::string back;
         packing::unpack(packed, back);
         if (back != text || packed.size() > text.size()) std::abort();

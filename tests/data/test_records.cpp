@@ -348,14 +348,13 @@ void TestRecords::packedAndKeptTextsReadAlike() {
     QFETCH(bool, packs);
     const std::string json = text.toStdString();
     std::string packed;
-    packing::PackedId id;
-    QCOMPARE(packing::pack(json, packed, id), packs);
+    QCOMPARE(packing::pack(json, packed), packs);
     if (packs) QVERIFY(packed.size() < json.size() || json == "{}");
 
     const Record r = rec(json.c_str());
     const std::string spaced = "{ " + json.substr(1);
     const Record kept = rec(spaced.c_str());
-    QVERIFY(!packing::pack(spaced, packed, id));
+    QVERIFY(!packing::pack(spaced, packed));
     QCOMPARE(r.jsonText(), json);
     QCOMPARE(QByteArray(r.textBytes()), text);
     QCOMPARE(Record::fromJson(r.toJson()), Record::fromJson(kept.toJson()));

@@ -238,9 +238,9 @@ Record::Block* allocatePacked(std::string_view packed) {
 
 // The packed form of a valid text, in a buffer of the calling thread's (valid until its next call); none
 // where the text is kept as it is.
-std::optional<std::string_view> packedForm(std::string_view json, packing::PackedId& id) {
+std::optional<std::string_view> packedForm(std::string_view json) {
     thread_local std::string packed;
-    if (!packing::pack(json, packed, id)) return std::nullopt;
+    if (!packing::pack(json, packed)) return std::nullopt;
     return std::string_view(packed);
 }
 
@@ -329,8 +329,7 @@ bool hasDuplicateKeys(const simdjson::dom::object& object) {
 
 // A valid text with each key once as a record of its own: packed where it can be.
 Record::Block* blockOf(std::string_view json) {
-    packing::PackedId id;
-    if (const auto packed = packedForm(json, id)) return allocatePacked(*packed);
+    if (const auto packed = packedForm(json)) return allocatePacked(*packed);
     Record::Block* block = allocateBlock(json, {});
     if (auto owned = locateSyncId(block)) {
         Record::Block* withId = allocateBlock(json, *owned);
@@ -493,6 +492,7 @@ private:
 // other, and where each goes.
 struct RecordArena::Run {
     struct Entry {
+        std::size_t text; // its place in the part
         std::size_t from; // in `bytes`
         std::uint32_t size;
         Record::Block::Id keptId; // for a text kept as it is
@@ -509,8 +509,8 @@ struct RecordArena::Run {
         room = 0;
         anyKept = false;
     }
-    void add(std::string_view b, bool packed, Record::Block::Id keptId = {}) {
-        entries.push_back({bytes.size(), static_cast<std::uint32_t>(b.size()), keptId, packed});
+    void add(std::size_t text, std::string_view b, bool packed, Record::Block::Id keptId = {}) {
+        entries.push_back({text, bytes.size(), static_cast<std::uint32_t>(b.size()), keptId, packed});
         bytes.append(b);
         room += slotOf(Record::Block::payload(b.size(), packed));
         anyKept = anyKept || !packed;
@@ -548,25 +548,17 @@ struct RecordArena::Part {
         records.resize(blocks.size());
         PlacedRelease release;
         thread_local Run run;
-        std::vector<std::int64_t> staged; // by text in the run: its entry, or -1
         std::size_t done = 0;
         try {
             for (std::size_t from = 0; from < blocks.size(); from += kRun) {
                 const std::size_t to = std::min(blocks.size(), from + kRun);
                 run.clear();
-                staged.assign(to - from, -1);
-                for (std::size_t k = from; k < to; ++k) {
-                    const std::size_t entries = run.entries.size();
-                    records[k] = RecordArena::stage(blocks[k], run);
-                    if (run.entries.size() > entries) staged[k - from] = static_cast<std::int64_t>(entries);
-                }
+                for (std::size_t k = from; k < to; ++k) records[k] = RecordArena::stage(blocks[k], k, run);
                 if (!run.entries.empty()) {
                     Slab* slab = nullptr;
                     const std::size_t padding = run.anyKept ? simdjson::SIMDJSON_PADDING : 0;
                     char* at = out.reserve(run.room + padding, run.entries.size(), slab);
-                    for (std::size_t k = from; k < to; ++k) {
-                        if (staged[k - from] < 0) continue;
-                        const Run::Entry& e = run.entries[static_cast<std::size_t>(staged[k - from])];
+                    for (const Run::Entry& e : run.entries) {
                         const std::string_view bytes(run.bytes.data() + e.from, e.size);
                         Record::Block* block = nullptr;
                         if (e.packed) {
@@ -577,7 +569,7 @@ struct RecordArena::Part {
                             block->keptId() = e.keptId;
                         }
                         at += slotOf(Record::Block::payload(e.size, e.packed));
-                        records[k] = Record(block);
+                        records[e.text] = Record(block);
                     }
                 }
                 for (std::size_t k = from; k < to; ++k) {
@@ -693,7 +685,6 @@ RecordArena::~RecordArena() {
 }
 
 Record::Block* RecordArena::cut(std::string_view json) {
-    if (readers_) writer_->large = readers_->large;
     void* at = writer_->blockRoom(Record::Block::payload(json.size(), false)); // may start a slab
     Record::Block* block = keptBlockAt(at, json, 0, writer_->slab);
     std::memset(block->mutableJson() + json.size(), 0, simdjson::SIMDJSON_PADDING);
@@ -707,8 +698,7 @@ std::optional<Record> RecordArena::readInPlace(Record::Block* block, std::string
     case Validity::DuplicateKeys: return Record::parse(jsonWithUniqueKeys(json));
     case Validity::Valid: break;
     }
-    packing::PackedId id;
-    if (const auto packed = packedForm(json, id)) {
+    if (const auto packed = packedForm(json)) {
         // Never longer than the text: it takes the text's place.
         block->packed = 1;
         block->textLen = static_cast<std::uint32_t>(packed->size());
@@ -723,20 +713,19 @@ std::optional<Record> RecordArena::readInPlace(Record::Block* block, std::string
     return Record(block);
 }
 
-std::optional<Record> RecordArena::stage(Record::Block* placed, Run& run) {
+std::optional<Record> RecordArena::stage(Record::Block* placed, std::size_t text, Run& run) {
     const std::string_view json(placed->json(), placed->textLen);
     switch (validate(placed, nullptr)) {
     case Validity::Invalid: return std::nullopt;
     case Validity::DuplicateKeys: return Record::parse(jsonWithUniqueKeys(json));
     case Validity::Valid: break;
     }
-    packing::PackedId id;
-    if (const auto packed = packedForm(json, id)) {
-        run.add(*packed, true);
+    if (const auto packed = packedForm(json)) {
+        run.add(text, *packed, true);
         return std::nullopt;
     }
     if (auto owned = locateSyncId(placed)) return Record(allocateBlock(json, *owned));
-    run.add(json, false, placed->keptId());
+    run.add(text, json, false, placed->keptId());
     return std::nullopt;
 }
 
@@ -749,6 +738,7 @@ void RecordArena::readAhead(std::size_t perPart, AlsoRead also, std::size_t expe
     const std::size_t runs = std::max<std::size_t>(1, (std::min(perPart, kNoReadAhead) + kRun - 1) / kRun);
     readers_ = std::make_unique<Readers>(runs * kRun, std::move(also));
     readers_->large = expected >= readers_->perPart;
+    writer_->large = readers_->large;
 }
 
 void RecordArena::place(std::string_view json, bool alsoRead) {
@@ -958,9 +948,8 @@ std::optional<Record> Record::withStringReplaced(std::string_view key, std::stri
             std::string one;
             one.reserve(key.size() + json.size() + 5);
             one.append("{\"").append(key).append("\":").append(json).push_back('}');
-            packing::PackedId id;
             if (validateText(one, nullptr) == Validity::Valid) {
-                if (const auto member = packedForm(one, id)) {
+                if (const auto member = packedForm(one)) {
                     if (!packing::replaceMember(block_->bytes(), key, *member, out)) return std::nullopt;
                     return Record(allocatePacked(out));
                 }

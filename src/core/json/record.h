@@ -166,8 +166,8 @@ private:
     // What parse makes of the text cut into `block`: packed in place of the text, counted on the slab.
     std::optional<Record> readInPlace(Record::Block* block, std::string* error);
     // What parse makes of a placed text: a record of its own, or none with the record's bytes added to
-    // `run` (none either when refused); the text's own slab is not touched.
-    static std::optional<Record> stage(Record::Block* block, Run& run);
+    // `run` under `text`, its place in the part (none either when refused); its own slab is not touched.
+    static std::optional<Record> stage(Record::Block* block, std::size_t text, Run& run);
 
     struct Part;
     struct Readers;

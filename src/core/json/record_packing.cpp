@@ -1,5 +1,7 @@
 #include "core/json/record_packing.h"
 
+#include "core/utils/stamp_form.h"
+
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -43,43 +45,6 @@ bool sharesValues(std::string_view key) noexcept {
 bool holdsStamps(std::string_view key) noexcept {
     return key == "date" || key == "updatedAt" || key == "receivedAt" || key == "startDate" || key == "endDate" ||
            key == "nextDueDate" || key == "dueDate" || key == "deadline" || key == "lastPostedOn";
-}
-
-// yyyy-MM-ddTHH:mm:ss in five bytes: 14 bits of year, then 4, 5, 5, 6 and 6 bits. Any other text is none.
-std::optional<std::uint64_t> stampBits(std::string_view t) noexcept {
-    if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':')
-        return std::nullopt;
-    const auto digits = [&](std::size_t at, std::size_t n) -> int {
-        int v = 0;
-        for (std::size_t i = at; i < at + n; ++i) {
-            if (t[i] < '0' || t[i] > '9') return -1;
-            v = v * 10 + (t[i] - '0');
-        }
-        return v;
-    };
-    const int y = digits(0, 4), mo = digits(5, 2), d = digits(8, 2), h = digits(11, 2), mi = digits(14, 2),
-              s = digits(17, 2);
-    if (y < 0 || mo < 0 || mo > 15 || d < 0 || d > 31 || h < 0 || h > 31 || mi < 0 || mi > 63 || s < 0 || s > 63)
-        return std::nullopt;
-    return std::uint64_t(y) << 26 | std::uint64_t(mo) << 22 | std::uint64_t(d) << 17 | std::uint64_t(h) << 12 |
-           std::uint64_t(mi) << 6 | std::uint64_t(s);
-}
-
-void writeStamp(std::uint64_t bits, char* out) noexcept {
-    const auto put = [&](std::size_t at, std::size_t n, unsigned v) {
-        for (std::size_t i = at + n; i-- > at; v /= 10) out[i] = static_cast<char>('0' + v % 10);
-    };
-    put(0, 4, unsigned(bits >> 26));
-    out[4] = '-';
-    put(5, 2, unsigned(bits >> 22) & 0xF);
-    out[7] = '-';
-    put(8, 2, unsigned(bits >> 17) & 0x1F);
-    out[10] = 'T';
-    put(11, 2, unsigned(bits >> 12) & 0x1F);
-    out[13] = ':';
-    put(14, 2, unsigned(bits >> 6) & 0x3F);
-    out[16] = ':';
-    put(17, 2, unsigned(bits) & 0x3F);
 }
 
 // The dictionary's places by key: open addressing over a cheap hash of the key's length and a few bytes.
@@ -167,10 +132,6 @@ public:
         const Entry& e = entries_[index];
         return {e.data, e.size};
     }
-    std::uint32_t count() const noexcept {
-        std::lock_guard lock(adding_);
-        return count_;
-    }
 
 private:
     static constexpr std::uint32_t kSlots = 2 * kMost;
@@ -181,7 +142,7 @@ private:
     };
     std::atomic<std::uint32_t> slots_[kSlots]{}; // an entry's place plus one; 0 where free
     Entry entries_[kMost]{};
-    mutable std::mutex adding_;
+    std::mutex adding_;
     std::uint32_t count_ = 0;
     char* chunk_ = nullptr;
     std::size_t left_ = 0;
@@ -259,9 +220,8 @@ bool isNumberByte(char c) noexcept {
 
 } // namespace
 
-bool pack(std::string_view json, std::string& out, PackedId& id) {
+bool pack(std::string_view json, std::string& out) {
     out.clear();
-    id = {};
     if (json.size() < 2 || json.front() != '{' || json.back() != '}') return false;
     const std::size_t close = json.size() - 1;
     const KeyIndex& keys = keyIndex();
@@ -289,21 +249,21 @@ bool pack(std::string_view json, std::string& out, PackedId& id) {
             const std::string_view text = json.substr(i + 1, end - i - 1);
             if (text.find('\\') != std::string_view::npos) return false;
             i = end + 1;
-            const std::optional<std::uint64_t> stamp = k != 0 && keys.stamps(k) ? stampBits(text) : std::nullopt;
+            const auto byte = [&](std::size_t c) { return static_cast<unsigned char>(text[c]); };
+            const std::uint64_t stamp = k != 0 && keys.stamps(k) ? stampform::pack(text.size(), byte) : 0;
             std::optional<std::uint32_t> place;
             if (!stamp && k != 0 && keys.shares(k) && text.size() >= SharedTexts::kShortest &&
                 text.size() <= SharedTexts::kLongest)
                 place = shared.find(text);
             if (stamp) {
                 out.push_back(static_cast<char>(kStamp));
-                for (int b = 0; b < 5; ++b) out.push_back(static_cast<char>((*stamp >> (8 * b)) & 0xFF));
+                for (int b = 0; b < stampform::kBits / 8; ++b) out.push_back(static_cast<char>((stamp >> (8 * b)) & 0xFF));
             } else if (place) {
                 out.push_back(static_cast<char>(kShared));
                 out.push_back(static_cast<char>(*place & 0xFF));
                 out.push_back(static_cast<char>(*place >> 8));
             } else {
                 putBytes(out, kLongString, kShortString, 0x80, text);
-                if (isId) id = {static_cast<std::uint32_t>(out.size() - text.size()), static_cast<std::uint32_t>(text.size())};
             }
         } else if (c == 'n' && json.substr(i, 4) == "null") {
             out.push_back(static_cast<char>(kNull));
@@ -373,8 +333,8 @@ bool MemberReader::next(Member& m) noexcept {
             return true;
         case kStamp: {
             std::uint64_t bits = 0;
-            for (int b = 0; b < 5; ++b) bits |= std::uint64_t(at_[b]) << (8 * b);
-            at_ += 5;
+            for (int b = 0; b < stampform::kBits / 8; ++b) bits |= std::uint64_t(at_[b]) << (8 * b);
+            at_ += stampform::kBits / 8;
             m.kind = ValueKind::String;
             m.value = {};
             m.stamp = true;
@@ -467,12 +427,9 @@ bool replaceMember(std::string_view packed, std::string_view key, std::string_vi
 
 void appendStamp(std::uint64_t bits, std::string& out) {
     const std::size_t at = out.size();
-    out.resize(at + 19);
-    writeStamp(bits, out.data() + at);
+    out.resize(at + stampform::kLength);
+    stampform::write(bits, out.data() + at);
 }
 
-std::string_view sharedText(std::uint32_t index) noexcept {
-    return index < shared.count() ? shared.at(index) : std::string_view();
-}
 
 } // namespace elmaro::packing

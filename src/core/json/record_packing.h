@@ -36,16 +36,10 @@ struct Member {
 // A stamp member's text, appended to `out`.
 void appendStamp(std::uint64_t bits, std::string& out);
 
-// Where the packed form holds its "syncId" string, when it has one.
-struct PackedId {
-    std::uint32_t offset = 0;
-    std::uint32_t size = 0;
-};
-
 // Packs valid JSON text of an object into `out` (replacing what it held), no longer than the text itself.
 // False, with `out` undefined, when the text is not in the form that writes back exactly, or when its
 // "syncId" is there but is neither a string nor null.
-bool pack(std::string_view json, std::string& out, PackedId& id);
+bool pack(std::string_view json, std::string& out);
 
 // The JSON text of a packed form, appended to `out`.
 void unpack(std::string_view packed, std::string& out);
@@ -84,8 +78,5 @@ inline std::string_view firstId(std::string_view packed) noexcept {
 // that one key; false, with `out` undefined, where the packed form has no string under that key or
 // `member` is not one member.
 bool replaceMember(std::string_view packed, std::string_view key, std::string_view member, std::string& out);
-
-// The shared store's text number `index`, for the tests: an empty view when there is none.
-std::string_view sharedText(std::uint32_t index) noexcept;
 
 } // namespace elmaro::packing
