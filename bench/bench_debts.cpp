@@ -11,14 +11,13 @@
 
 #include "bench_save.h"
 #include "bench_support.h"
-#include "generator/account_generator.h"
-
 #include "core/utils/fmt.h"
 #include "core/utils/ids.h"
 #include "data/models/kind.h"
 #include "features/debts/debt_payment_draft.h"
 #include "features/debts/debt_rules.h"
 #include "features/people/people_rules.h"
+#include "generator/account_generator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,7 +61,8 @@ DataSet::Ptr freshSnapshot(const DataSet& set, int round) {
                             bench::editedRow(Kind::debtPayments, set.debtPayments(), round)});
 }
 
-const DebtMoney written{[](double v) { return Fmt::money(v); }, [](double v) { return Fmt::moneyCompact(Fmt::defaultCurrency, v); }};
+const DebtMoney written{[](const Money& v) { return Fmt::money(v); },
+                        [](const Money& v) { return Fmt::moneyCompact(v); }};
 
 void BM_FloorPassOverTransactions(benchmark::State& state) {
     const DataSet& set = account();
@@ -101,10 +101,12 @@ void BM_DebtsPage(benchmark::State& state) {
         // Every tile of both sides and both tabs, more than the page ever shows at once.
         std::vector<DebtTileText> shown;
         for (bool lent : {false, true}) {
-            const DebtLists lists = DebtLists::of(*set, lent);
+            const Conversion conversion(*set, Lookups());
+            const DebtLists lists = DebtLists::of(*set, lent, conversion);
             const DebtSums::Ptr sums = DebtSums::of(*set);
             for (const auto* list : {&lists.open, &lists.settled})
-                for (const Debt& d : *list) shown.push_back(DebtRules::tile(*set, *sums, d, written));
+                for (const Debt& d : *list)
+                    shown.push_back(DebtRules::tile(*set, *sums, d, conversion, written));
             owed = lists.youOwe + lists.owedToYou;
         }
         benchmark::DoNotOptimize(shown.data());
@@ -128,7 +130,8 @@ void BM_DebtDetailPage(benchmark::State& state) {
         const Debt debt = set->debtById().constFind(id).value();
         const DebtSums::Ptr sums = DebtSums::of(*set);
         const DebtFigures figures = DebtRules::figures(*sums, debt);
-        const QList<DebtFact> facts = DebtRules::facts(*set, *sums, debt, written);
+        const QList<DebtFact> facts =
+            DebtRules::facts(*set, *sums, debt, Conversion(*set, Lookups()), written);
         QStringList rows;
         const auto& all = set->debtPayments();
         for (std::size_t at : sums->payments(id)) {

@@ -6,14 +6,13 @@
 // photo (a generated picture written as JPEG) into a cover value, as its worker thread runs it.
 
 #include "bench_support.h"
-#include "generator/account_generator.h"
-
 #include "core/utils/fmt.h"
 #include "data/finance/goal_savings.h"
 #include "data/models/kind.h"
 #include "features/goals/goal_card_text.h"
 #include "features/goals/goal_cover.h"
 #include "features/goals/goal_rules.h"
+#include "generator/account_generator.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -47,8 +46,8 @@ DataSet::Ptr freshSnapshot(const DataSet& set, int round) {
     return set.withRecords({bench::editedRow(Kind::goalContributions, set.contributions(), round)});
 }
 
-const GoalMoney written{[](double v) { return Fmt::money(v); },
-                        [](double v) { return Fmt::moneyCompact(QStringLiteral("KES"), v); }};
+const GoalMoney written{[](const Money& v) { return Fmt::money(v); },
+                        [](const Money& v) { return Fmt::moneyCompact(v); }};
 
 void BM_FloorPassOverContributions(benchmark::State& state) {
     const DataSet& base = account();
@@ -72,14 +71,18 @@ void BM_GoalsPage(benchmark::State& state) {
         const DataSet::Ptr set = freshSnapshot(base, round++);
         state.ResumeTiming();
         const GoalSavings::Ptr savings = GoalSavings::of(*set);
-        const GoalLists lists = GoalLists::of(*set, *savings);
+        const Conversion conversion(*set, Lookups());
+        const GoalLists lists = GoalLists::of(*set, *savings, conversion);
         std::vector<GoalCardText> cards;
         for (const GoalGroup& g : GoalLists::grouped(lists.active))
-            for (const Goal& goal : g.goals) cards.push_back(goalCardText(goal, *savings, today, written));
+            for (const Goal& goal : g.goals)
+                cards.push_back(
+                    goalCardText(goal, *savings, today, goalView(*set, goal, conversion), written));
         benchmark::DoNotOptimize(cards.data());
         benchmark::DoNotOptimize(lists.percent);
     }
-    state.counters["cards"] = double(GoalLists::of(base, *GoalSavings::of(base)).active.size());
+    state.counters["cards"] =
+        double(GoalLists::of(base, *GoalSavings::of(base), Conversion(base, Lookups())).active.size());
 }
 BENCHMARK(BM_GoalsPage)->Unit(benchmark::kMillisecond);
 

@@ -10,14 +10,13 @@
 
 #include "bench_save.h"
 #include "bench_support.h"
-#include "generator/account_generator.h"
-
 #include "core/utils/fmt.h"
 #include "data/finance/finance_math.h"
 #include "data/models/kind.h"
 #include "features/events/event_tile.h"
 #include "features/recurring/recurring_editor_state.h"
 #include "features/recurring/recurring_lists.h"
+#include "generator/account_generator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,7 +67,7 @@ void BM_BillsPage(benchmark::State& state) {
         const DataSet::Ptr set = freshSnapshot(base, round++);
         state.ResumeTiming();
         const Clock& clock = set->clock();
-        const RecurringLists lists = RecurringLists::of(*set, clock.today());
+        const RecurringLists lists = RecurringLists::of(*set, clock.today(), Conversion(*set, Lookups()));
         std::vector<RecurringCardText> shown;
         for (const auto& tab : lists.tabs)
             for (const Recurring& item : tab) shown.push_back(recurringCard(*set, item, clock));
@@ -85,18 +84,19 @@ void BM_EventsPage(benchmark::State& state) {
     int round = 0;
     size_t cards = 0;
     double tagged = 0;
-    const auto money = [](double v) { return Fmt::money(v); };
+    const auto money = [](const Money& v) { return Fmt::money(v); };
     for (auto _ : state) {
         state.PauseTiming();
         const DataSet::Ptr set = freshSnapshot(base, round++);
         state.ResumeTiming();
         const EventLists lists = EventLists::of(*set);
+        const Conversion conversion(*set, Lookups());
         std::vector<EventCardText> shown;
         double spent = 0;
         for (const auto* part : {&lists.open, &lists.finished})
             for (const MoneyEvent& e : *part) {
-                shown.push_back(eventCard(*set, e, money));
-                spent += eventSpent(*set, e);
+                shown.push_back(eventCard(*set, e, conversion, money));
+                spent += eventSpent(*set, e, conversion).value;
             }
         benchmark::DoNotOptimize(shown.data());
         benchmark::DoNotOptimize(spent);

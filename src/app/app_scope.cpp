@@ -1,5 +1,9 @@
 #include "app/app_scope.h"
 
+#include "data/finance/currency_stamps.h"
+
+#include <QPointer>
+
 namespace elmaro {
 
 AppScope::AppScope(AppScopeParts parts, QObject* parent)
@@ -48,6 +52,8 @@ AppScope::AppScope(AppScopeParts parts, QObject* parent)
         errorReporter_->detach(std::move(leaving));
     });
 
+    connect(data_.get(), &DataController::changed, this, &AppScope::stampCurrencies);
+
     followAuth();
     auth_->build();
 }
@@ -69,6 +75,29 @@ void AppScope::syncWhenLoaded(bool force) {
         QObject::disconnect(pendingSync_);
         if (auth_->identity() == session && syncNow_) syncNow_(force);
     });
+}
+
+void AppScope::stampCurrencies() {
+    const DataSet::Ptr set = data_->state();
+    const auto* in = std::get_if<SignedIn>(&auth_->state());
+    if (!in || !set->loaded()) return;
+    const QString key = currencyStampsKey(in->session.account);
+    if (key == stamping_ || preferences_.getBool(key).value_or(false)) return;
+    std::vector<RecordChange> stamps = currencyStamps(*set);
+    if (stamps.empty()) {
+        preferences_.setBool(key, true);
+        return;
+    }
+    stamping_ = key;
+    errorReporter_->detach(writeStamps(key, std::move(stamps)));
+}
+
+QCoro::Task<> AppScope::writeStamps(QString key, std::vector<RecordChange> stamps) {
+    // A failed write is reported and tried again at the next start.
+    QPointer<AppScope> self(this);
+    auto saving = data_->saveAll(std::move(stamps));
+    co_await saving;
+    if (self) preferences_.setBool(key, true);
 }
 
 void AppScope::followAuth() {

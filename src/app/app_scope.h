@@ -24,11 +24,13 @@
 #include "data/sync/lookups_controller.h"
 #include "data/sync/sync_controller.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace elmaro {
 
@@ -81,6 +83,9 @@ signals:
 private:
     void followAuth();
     void syncWhenLoaded(bool force);
+    // Once per account: the budgets, goals and debts written before they kept their amount's currency.
+    void stampCurrencies();
+    QCoro::Task<> writeStamps(QString key, std::vector<RecordChange> stamps);
 
     Preferences& preferences_;
     SecureStore& secureStore_;
@@ -90,6 +95,7 @@ private:
     std::function<void(bool)> syncNow_;
     std::function<void()> scheduleSoon_;
     std::function<void()> cancelReminders_;
+    QString stamping_; // the preference of the account whose stamps are being written
     QMetaObject::Connection pendingSync_;
     std::unique_ptr<AppSettingsController> settings_;
     DeviceIdentity device_;

@@ -3,6 +3,7 @@
 // conventions whatever the machine's locale (QLocale en_US): "," groups thousands, "." marks decimals.
 
 #include "core/utils/clock.h"
+#include "core/utils/money.h"
 
 #include <QDateTime>
 #include <QString>
@@ -21,6 +22,10 @@ public:
     static QString signedMoney(const QString& currency, double amount);
     // money below 100,000 in magnitude, else the compact form ("KES 2.5M").
     static QString moneyCompact(const QString& currency, double amount);
+    // The same, each in the amount's own currency.
+    static QString money(const Money& m) { return money(m.amount, m.currency); }
+    static QString signedMoney(const Money& m) { return signedMoney(m.currency, m.amount); }
+    static QString moneyCompact(const Money& m) { return moneyCompact(m.currency, m.amount); }
     // A plain number: compact from 10,000 in magnitude ("12.3K"), else whole and grouped.
     static QString compact(double number);
 

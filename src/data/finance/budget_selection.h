@@ -3,6 +3,7 @@
 // range's span of the per-snapshot facts, walked with the same test that sums the budget's spent amount,
 // so a page that lists them shows exactly what the figures count.
 
+#include "data/finance/conversion.h"
 #include "data/finance/range.h"
 #include "data/models/budget.h"
 #include "data/store/data_set.h"
@@ -14,9 +15,12 @@ namespace elmaro {
 
 struct BudgetSelection {
     std::vector<std::uint32_t> positions; // into DataSet::transactions(), newest first
-    double spent = 0;                     // their negated amounts, rounded to cents
+    std::vector<double> spending; // each one's negated amount in the figures' currency; 0 when left out
+    double spent = 0;             // their sum, rounded to cents
 };
 
-BudgetSelection budgetSelection(const DataSet& set, const Budget& budget, const Range& range);
+// Counted and converted as FinanceMath::budgetFigures counts with the same conversion.
+BudgetSelection budgetSelection(const DataSet& set, const Budget& budget, const Range& range,
+                                const Conversion* conversion = nullptr);
 
 } // namespace elmaro

@@ -12,7 +12,18 @@ QString displayCurrencyOf(const DataSet& set) {
     return stored.isEmpty() ? Fmt::defaultCurrency : stored;
 }
 
-Conversion::Conversion(const DataSet& set, const Lookups& lookups) : Conversion(set, lookups, displayCurrencyOf(set)) {}
+QString amountCurrencyOf(const DataSet& set, const std::optional<QString>& walletSyncId,
+                         const std::optional<QString>& entered) {
+    if (walletSyncId) {
+        const auto it = set.walletById().constFind(*walletSyncId);
+        if (it != set.walletById().constEnd()) return it->currency();
+    }
+    if (entered && !entered->isEmpty()) return *entered;
+    return displayCurrencyOf(set);
+}
+
+Conversion::Conversion(const DataSet& set, const Lookups& lookups)
+    : Conversion(set, lookups, displayCurrencyOf(set)) {}
 
 Conversion::Conversion(const DataSet& set, const Lookups& lookups, QString display)
     : display_(std::move(display)), lookups_(lookups) {
@@ -21,12 +32,15 @@ Conversion::Conversion(const DataSet& set, const Lookups& lookups, QString displ
         const QString currency = w.currency();
         if (currency == display_) continue;
         const std::optional<double> f = factor(currency);
-        if (f) wallets_.emplace(w.data().syncId(), Entry{*f, -1});
-        else missing.append({w.data().syncId(), currency});
+        if (f)
+            wallets_.emplace(w.data().syncId(), Entry{*f, -1, currency});
+        else
+            missing.append({w.data().syncId(), currency});
         if (!f && !unrated_.contains(currency)) unrated_.append(currency);
     }
     std::sort(unrated_.begin(), unrated_.end());
-    for (const auto& [id, currency] : missing) wallets_.emplace(id, Entry{1, int(unrated_.indexOf(currency))});
+    for (const auto& [id, currency] : missing)
+        wallets_.emplace(id, Entry{1, int(unrated_.indexOf(currency)), currency});
 }
 
 std::optional<double> Conversion::factor(const QString& currency) const {
@@ -43,6 +57,47 @@ void Conversion::add(ConvertedSum& sum, const QString& walletId, double amount) 
     }
     const QByteArray id = walletId.toUtf8();
     add(sum, std::string_view(id.constData(), size_t(id.size())), amount);
+}
+
+void Conversion::add(ConvertedSum& sum, const Money& m) const {
+    if (const std::optional<double> f = factor(m.currency)) {
+        sum.value += m.amount * *f;
+        return;
+    }
+    qsizetype at = unrated_.indexOf(m.currency);
+    if (at < 0) {
+        unrated_.append(m.currency);
+        at = unrated_.size() - 1;
+    }
+    sum.unrated |= std::uint32_t(1) << std::min(int(at), 31);
+}
+
+std::optional<Money> Conversion::inDisplay(const Money& m) const {
+    const std::optional<double> f = factor(m.currency);
+    if (!f) return std::nullopt;
+    return Money{m.amount * *f, display_};
+}
+
+AmountView Conversion::viewOf(const DataSet& set, const std::optional<QString>& walletSyncId,
+                              const std::optional<QString>& entered) const {
+    if (walletSyncId) {
+        const auto it = set.walletById().constFind(*walletSyncId);
+        if (it != set.walletById().constEnd()) return {it->currency(), 1};
+    }
+    const QString own = amountCurrencyOf(set, std::nullopt, entered);
+    if (const std::optional<double> f = factor(own)) return {display_, *f};
+    return {own, 1};
+}
+
+QString Conversion::currencyOf(std::string_view walletId) const {
+    const Entry* e = uniform() ? nullptr : wallets_.find(walletId);
+    return e ? e->currency : display_;
+}
+
+QString Conversion::currencyOf(const QString& walletId) const {
+    if (uniform()) return display_;
+    const QByteArray id = walletId.toUtf8();
+    return currencyOf(std::string_view(id.constData(), size_t(id.size())));
 }
 
 QString Conversion::noRateNote(std::uint32_t unrated) const {

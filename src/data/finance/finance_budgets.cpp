@@ -52,36 +52,69 @@ bool countsAgainst(const TxnItem& t, const CategoryIndex& categories, const std:
     return !within || within->count(t.facts.categoryId);
 }
 
-// The conversion a budget over every wallet needs: none for a budget of one wallet, in its own currency.
-const Conversion* convertingFor(std::string_view walletId, const Conversion* conversion) {
-    return !walletId.empty() || !conversion || conversion->uniform() ? nullptr : conversion;
+// How a budget's spending is counted: the wallet's own amounts for a budget of one wallet; over every wallet
+// each wallet's amounts converted into the figures' currency, leaving out what no rate converts.
+struct Counting {
+    const Conversion* converting = nullptr; // none: plain amounts
+    QString currency;                       // of the figures
+    double limitFactor = 1;                 // figures' units per unit of the limit
+    bool ownOnly = false; // the limit's currency has no rate: only wallets in it count, the rest are left out
+
+    void add(ConvertedSum& sum, const FactId& walletId, double amount) const {
+        if (!converting)
+            sum.value += amount;
+        else if (!ownOnly)
+            converting->add(sum, walletId, amount);
+        else if (converting->currencyOf(walletId.view()) == currency)
+            sum.value += amount;
+        else
+            converting->add(sum, Money{0, currency}); // marks the limit's currency as without a rate
+    }
+};
+
+Counting countingFor(const DataSet& set, const Budget& budget, const Conversion* conversion) {
+    Counting c;
+    c.currency = amountCurrencyOf(set, budget.walletSyncId(), budget.currency());
+    if (budget.walletSyncId() || !conversion) return c;
+    if (const auto f = conversion->factor(c.currency)) {
+        c.limitFactor = *f;
+        c.currency = conversion->display();
+        if (!conversion->uniform() || c.limitFactor != 1) c.converting = conversion;
+    } else {
+        c.converting = conversion;
+        c.ownOnly = true;
+    }
+    return c;
 }
 
-double spentIn(const DataSet& set, const CategoryIndex& categories, const std::unordered_set<std::string_view>* within,
-               const Range& range, std::string_view walletId, const Conversion* conversion) {
-    const Conversion* converting = convertingFor(walletId, conversion);
+ConvertedSum spentIn(const DataSet& set, const CategoryIndex& categories,
+                     const std::unordered_set<std::string_view>* within, const Range& range,
+                     std::string_view walletId, const Counting& counting) {
     ConvertedSum sum;
     forEachIn(set, range, [&](const TxnItem& t) {
         if (!countsAgainst(t, categories, within, walletId)) return;
-        if (converting) converting->add(sum, t.facts.walletId, -t.facts.amount);
-        else sum.value -= t.facts.amount;
+        counting.add(sum, t.facts.walletId, -t.facts.amount);
     });
-    return roundCents(sum.value);
+    sum.value = roundCents(sum.value);
+    return sum;
 }
 
-double spentFor(const DataSet& set, const CategoryIndex& categories, const std::optional<QString>& categoryId,
-                const Range& range, const std::optional<QString>& walletId, const Conversion* conversion) {
+ConvertedSum spentFor(const DataSet& set, const CategoryIndex& categories,
+                      const std::optional<QString>& categoryId, const Range& range,
+                      const std::optional<QString>& walletId, const Counting& counting) {
     QByteArray categoryBytes, walletBytes;
     const std::string_view wallet = walletId ? viewOf(*walletId, walletBytes) : std::string_view();
-    if (!categoryId) return spentIn(set, categories, nullptr, range, wallet, conversion);
+    if (!categoryId) return spentIn(set, categories, nullptr, range, wallet, counting);
     const auto ids = subtree(set, viewOf(*categoryId, categoryBytes));
     const std::unordered_set<std::string_view> within(ids.begin(), ids.end());
-    return spentIn(set, categories, &within, range, wallet, conversion);
+    return spentIn(set, categories, &within, range, wallet, counting);
 }
 
 } // namespace
 
-BudgetSelection budgetSelection(const DataSet& set, const Budget& budget, const Range& range) {
+BudgetSelection budgetSelection(const DataSet& set, const Budget& budget, const Range& range,
+                                const Conversion* conversion) {
+    const Counting counting = countingFor(set, budget, conversion);
     const CategoryIndex categories(set);
     QByteArray categoryBytes, walletBytes;
     const auto walletId = budget.walletSyncId();
@@ -101,7 +134,10 @@ BudgetSelection budgetSelection(const DataSet& set, const Budget& budget, const 
         const TxnItem& t = list.item(i);
         if (!countsAgainst(t, categories, categoryId ? &within : nullptr, wallet)) continue;
         out.positions.push_back(std::uint32_t(i));
-        sum -= t.facts.amount;
+        ConvertedSum one;
+        counting.add(one, t.facts.walletId, -t.facts.amount);
+        out.spending.push_back(one.value);
+        sum += one.value;
     }
     out.spent = roundCents(sum);
     return out;
@@ -133,19 +169,27 @@ QStringList FinanceMath::withChildren(const DataSet& set, const QString& categor
     return out;
 }
 
-double FinanceMath::categorySpent(const DataSet& set, const std::optional<QString>& categorySyncId, const Range& range,
-                                  const std::optional<QString>& walletSyncId, const Conversion* conversion) {
-    return spentFor(set, CategoryIndex(set), categorySyncId, range, walletSyncId, conversion);
+double FinanceMath::categorySpent(const DataSet& set, const std::optional<QString>& categorySyncId,
+                                  const Range& range, const std::optional<QString>& walletSyncId,
+                                  const Conversion* conversion) {
+    Counting counting;
+    if (!walletSyncId && conversion && !conversion->uniform()) counting.converting = conversion;
+    return spentFor(set, CategoryIndex(set), categorySyncId, range, walletSyncId, counting).value;
 }
 
 namespace {
 
 // The figures of a period once its spending (and, with roll-over, the previous period's) is known.
-BudgetFigures figuresOf(const Budget& budget, const Range& range, double spent, double previous, const Clock& clock) {
+BudgetFigures figuresOf(const Budget& budget, const Range& range, double spent, double previous,
+                        const Clock& clock, const Counting& counting, std::uint32_t unrated) {
     BudgetFigures f{range};
     f.spent = spent;
-    double limit = budget.amount();
-    if (budget.rollover()) limit += std::max(budget.amount() - previous, 0.0);
+    f.currency = counting.currency;
+    if (counting.converting) f.noRate = counting.converting->noRateNote(unrated);
+    const double amount = budget.amount() * counting.limitFactor;
+    f.amount = roundCents(amount);
+    double limit = amount;
+    if (budget.rollover()) limit += std::max(amount - previous, 0.0);
     f.limit = roundCents(limit);
     const QDate today = clock.today();
     const QDate first = range.start().date(), last = range.end().date();
@@ -168,16 +212,19 @@ BudgetFigures FinanceMath::budgetFigures(const DataSet& set, const Budget& budge
     const Clock& clock = set.clock();
     const CategoryIndex categories(set);
     const Range range = budgetRange(budget, clock);
-    const double spent = spentFor(set, categories, budget.categorySyncId(), range, budget.walletSyncId(), conversion);
-    const double previous = budget.rollover() ? spentFor(set, categories, budget.categorySyncId(),
-                                                         previousRange(budget, clock), budget.walletSyncId(), conversion)
-                                              : 0.0;
-    return figuresOf(budget, range, spent, previous, clock);
+    const Counting counting = countingFor(set, budget, conversion);
+    const ConvertedSum spent =
+        spentFor(set, categories, budget.categorySyncId(), range, budget.walletSyncId(), counting);
+    const ConvertedSum previous =
+        budget.rollover() ? spentFor(set, categories, budget.categorySyncId(), previousRange(budget, clock),
+                                     budget.walletSyncId(), counting)
+                          : ConvertedSum{};
+    return figuresOf(budget, range, spent.value, previous.value, clock, counting,
+                     spent.unrated | previous.unrated);
 }
 
 std::vector<BudgetFigures> FinanceMath::budgetFigures(const DataSet& set, const QList<Budget>& budgets,
                                                       const Conversion* conversion) {
-    const Conversion* converting = conversion && !conversion->uniform() ? conversion : nullptr;
     const Clock& clock = set.clock();
     const CategoryIndex categories(set);
     IdMap<std::vector<std::string_view>> children;
@@ -244,26 +291,32 @@ std::vector<BudgetFigures> FinanceMath::budgetFigures(const DataSet& set, const 
                     for (auto child : *kids) stack.push_back(child);
             }
         }
+        const Counting counting = countingFor(set, b, conversion);
+        if (counting.ownOnly) {
+            // A limit in a currency without a rate: counted alone, from the wallets in its currency.
+            out.push_back(budgetFigures(set, b, conversion));
+            continue;
+        }
         auto spentIn = [&](const Range& range) {
             const PeriodSums& p = sumsOf(range);
-            double sum = 0;
+            ConvertedSum sum;
             for (const auto& [c, w, v] : p.sums) {
                 if (wallet >= 0 && w != wallet) continue;
                 if (categoryId && (size_t(c) >= within.size() || !within[size_t(c)])) continue;
-                if (wallet < 0 && converting) {
-                    // Over every wallet, each wallet's part in the display currency; no rate, left out.
-                    const std::optional<double> factor = converting->ofWallet(walletIds.entries()[size_t(w)].first);
-                    if (factor) sum += v * *factor;
-                    continue;
-                }
-                sum += v;
+                // Over every wallet, each wallet's part in the figures' currency; no rate, left out.
+                if (wallet < 0 && counting.converting)
+                    counting.converting->add(sum, walletIds.entries()[size_t(w)].first, v);
+                else
+                    sum.value += v;
             }
-            return roundCents(sum);
+            sum.value = roundCents(sum.value);
+            return sum;
         };
         const Range range = budgetRange(b, clock);
-        const double spent = spentIn(range);
-        const double previous = b.rollover() ? spentIn(previousRange(b, clock)) : 0.0;
-        out.push_back(figuresOf(b, range, spent, previous, clock));
+        const ConvertedSum spent = spentIn(range);
+        const ConvertedSum previous = b.rollover() ? spentIn(previousRange(b, clock)) : ConvertedSum{};
+        out.push_back(figuresOf(b, range, spent.value, previous.value, clock, counting,
+                                spent.unrated | previous.unrated));
     }
     return out;
 }

@@ -5,10 +5,17 @@ namespace elmaro {
 namespace {
 const char groupsTag = 0;
 
-void add(std::unordered_map<std::size_t, TxnGroup>& table, std::size_t hash, double amount, std::size_t at) {
+void add(std::unordered_map<std::size_t, TxnGroup>& table, std::size_t hash, const TxnFacts& f,
+         std::size_t at) {
     TxnGroup& g = table[hash];
     if (g.count++ == 0) g.newest = at;
-    if (amount < 0) g.spent -= amount;
+    if (f.amount >= 0) return;
+    for (auto& [wallet, spent] : g.spentByWallet)
+        if (wallet.view() == f.walletId.view()) {
+            spent -= f.amount;
+            return;
+        }
+    g.spentByWallet.emplace_back(f.walletId, -f.amount);
 }
 } // namespace
 
@@ -19,9 +26,9 @@ TxnGroups TxnGroups::build(const DataSet& set) {
     const auto& list = set.transactions();
     for (auto it = list.begin(); it != list.end(); ++it, ++at) {
         const TxnFacts& f = it.item().facts;
-        if (f.has(Tag::Event)) add(out.events_, f.hashOf(Tag::Event, it->data()), f.amount, at);
-        if (f.has(Tag::Recurring)) add(out.recurring_, f.hashOf(Tag::Recurring, it->data()), f.amount, at);
-        if (f.has(Tag::Person)) add(out.people_, f.hashOf(Tag::Person, it->data()), f.amount, at);
+        if (f.has(Tag::Event)) add(out.events_, f.hashOf(Tag::Event, it->data()), f, at);
+        if (f.has(Tag::Recurring)) add(out.recurring_, f.hashOf(Tag::Recurring, it->data()), f, at);
+        if (f.has(Tag::Person)) add(out.people_, f.hashOf(Tag::Person, it->data()), f, at);
     }
     return out;
 }

@@ -22,6 +22,8 @@ public:
     std::optional<QDateTime> endDate() const { return dateOf("endDate"); }
     bool isRepeating() const { return b("isRepeating", true); }
     bool rollover() const { return b("rollover"); }
+    // The currency the amount was entered in; none on a record written before amounts kept one.
+    std::optional<QString> currency() const { return s("currency"); }
 };
 
 } // namespace elmaro

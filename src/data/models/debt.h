@@ -20,6 +20,8 @@ public:
     std::optional<QString> note() const { return s("note"); }
     std::optional<QString> personSyncId() const { return s("personSyncId"); }
     std::optional<QString> walletSyncId() const { return s("walletSyncId"); }
+    // The currency the amount was entered in; none on a record written before amounts kept one.
+    std::optional<QString> currency() const { return s("currency"); }
 };
 
 } // namespace elmaro

@@ -19,6 +19,8 @@ public:
     QString priority() const { return textOr("priority", QStringLiteral("Medium")); }
     bool isCompleted() const { return b("isCompleted"); }
     std::optional<QString> note() const { return s("note"); }
+    // The currency the amount was entered in; none on a record written before amounts kept one.
+    std::optional<QString> currency() const { return s("currency"); }
 };
 
 } // namespace elmaro

@@ -65,10 +65,25 @@ std::optional<QString> missingForPost(const PendingMessage& message, const DataS
     if (!wallet || (message.toWalletSyncId() && !toWallet)) return QStringLiteral("Wallet");
     if (!toWallet && !category) return QStringLiteral("Category");
     if (toWallet && *toWallet == *wallet) return QStringLiteral("Different wallets");
+    if (transferCurrencies(message, set)) return QStringLiteral("One currency");
     return std::nullopt;
 }
 
-std::vector<RecordChange> postingRecords(const PendingMessage& message, const std::optional<QString>& feeCategorySyncId,
+std::optional<std::pair<QString, QString>> transferCurrencies(const PendingMessage& message,
+                                                              const DataSet& set) {
+    const auto& wallets = set.walletById();
+    const auto own = message.walletSyncId() ? wallets.constFind(*message.walletSyncId()) : wallets.constEnd();
+    const auto other =
+        message.toWalletSyncId() ? wallets.constFind(*message.toWalletSyncId()) : wallets.constEnd();
+    if (own == wallets.constEnd() || other == wallets.constEnd() || own->currency() == other->currency())
+        return std::nullopt;
+    // Money came in to the message's wallet from the other one, or went out of it.
+    if (message.amount() > 0) return std::make_pair(other->currency(), own->currency());
+    return std::make_pair(own->currency(), other->currency());
+}
+
+std::vector<RecordChange> postingRecords(const PendingMessage& message,
+                                         const std::optional<QString>& feeCategorySyncId,
                                          const QDateTime& now) {
     const JsonField received = message.data().field("receivedAt");
     const QString date = received.isMissing() ? isoString(now) : QString::fromStdString(received.textForm());

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace elmaro {
@@ -34,9 +35,13 @@ QString messageTextId(const QString& senderName, const QString& body);
 std::optional<OrderedJson> mergeSameReference(const PendingMessage& message, const std::optional<QString>& walletSyncId,
                                               double amount, double fee);
 
-// What the message lacks before it can be posted: "Amount", "Wallet", "Category", "Different wallets", or
-// none. A wallet, other wallet or category that names no live record of `set` counts as missing.
+// What the message lacks before it can be posted: "Amount", "Wallet", "Category", "Different wallets",
+// "One currency" (a transfer between wallets of two currencies, which one amount cannot record), or none. A
+// wallet, other wallet or category that names no live record of `set` counts as missing.
 std::optional<QString> missingForPost(const PendingMessage& message, const DataSet& set);
+// The currencies of a transfer's paying and receiving wallets when they differ; none otherwise.
+std::optional<std::pair<QString, QString>> transferCurrencies(const PendingMessage& message,
+                                                              const DataSet& set);
 
 // The transaction (with its fee transaction) or the transfer that posts the message, then the message
 // marked "Posted"; ids derive from the message's, so posting again rewrites the same records. `now` dates

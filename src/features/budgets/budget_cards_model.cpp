@@ -20,6 +20,7 @@ QVariant BudgetCardsModel::data(const QModelIndex& index, int role) const {
     case SpentTextRole: return c.spentText;
     case PaceTextRole: return c.paceText;
     case MarkerRole: return c.marker;
+    case NoRateRole: return c.noRate;
     default: return {};
     }
 }
@@ -29,7 +30,7 @@ QHash<int, QByteArray> BudgetCardsModel::roleNames() const {
             {TitleRole, "title"},       {SubtitleRole, "subtitle"},   {AmountRole, "amount"},
             {LeftTextRole, "leftText"}, {OverspentRole, "overspent"}, {PercentRole, "percent"},
             {BarColorRole, "barColor"}, {SpentTextRole, "spentText"}, {PaceTextRole, "paceText"},
-            {MarkerRole, "marker"}};
+            {MarkerRole, "marker"},     {NoRateRole, "noRate"}};
 }
 
 } // namespace elmaro

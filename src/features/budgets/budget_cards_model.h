@@ -28,6 +28,7 @@ public:
         SpentTextRole,
         PaceTextRole,
         MarkerRole,
+        NoRateRole,
     };
 
     using CardRows::CardRows;

@@ -18,18 +18,18 @@ QDate dayOfKey(std::int64_t key) {
 } // namespace
 
 BudgetChartData BudgetChartData::of(const DataSet& set, const BudgetFigures& figures,
-                                    const std::vector<std::uint32_t>& counted) {
+                                    const BudgetSelection& counted) {
     BudgetChartData c;
     const QDate first = figures.range.start().date();
     c.days = std::max(0, figures.range.days());
     c.limit = figures.limit;
     c.dayTotals.assign(size_t(c.days), 0.0);
     const auto& list = set.transactions();
-    for (std::uint32_t at : counted) {
-        const auto& item = list.item(at);
+    for (size_t i = 0; i < counted.positions.size(); ++i) {
+        const auto& item = list.item(counted.positions[i]);
         // The facts keep "now" for a date that is missing or unreadable.
         const int index = daysBetween(first, dayOfKey(item.facts.dateKey));
-        if (index >= 0 && index < c.days) c.dayTotals[size_t(index)] -= item.facts.amount;
+        if (index >= 0 && index < c.days) c.dayTotals[size_t(index)] += counted.spending[i];
     }
     const int last = figures.isCurrent() ? daysBetween(first, set.clock().today()) : c.days - 1;
     double sum = 0;
@@ -80,8 +80,8 @@ BudgetDetail BudgetDetail::of(const DataSet& set, const QString& budgetId, const
     d.left = std::abs(d.figures.limit - d.figures.spent);
     d.current = d.figures.isCurrent();
     d.warning = d.current && d.figures.projected > d.figures.limit && d.figures.limit > 0;
-    d.selection = budgetSelection(set, b, d.figures.range);
-    d.chart = BudgetChartData::of(set, d.figures, d.selection.positions);
+    d.selection = budgetSelection(set, b, d.figures.range, conversion);
+    d.chart = BudgetChartData::of(set, d.figures, d.selection);
     return d;
 }
 
@@ -89,7 +89,7 @@ BudgetTxnRow BudgetTxnRow::of(const DataSet& set, const DataSet::TxnList::Item& 
     BudgetTxnRow r;
     const Txn& txn = item.view;
     r.syncId = txn.syncId();
-    r.amount = item.facts.amount;
+    r.amount = {item.facts.amount, displayCurrencyOf(set)};
     const Category* category = nullptr;
     if (!item.facts.categoryId.empty()) {
         const auto it = set.categoryById().constFind(QString::fromUtf8(item.facts.categoryId.view()));
@@ -108,7 +108,10 @@ BudgetTxnRow BudgetTxnRow::of(const DataSet& set, const DataSet::TxnList::Item& 
     // A wallet that is not found adds nothing, not an empty part after the separator.
     if (!item.facts.walletId.empty()) {
         const auto it = set.walletById().constFind(QString::fromUtf8(item.facts.walletId.view()));
-        if (it != set.walletById().constEnd()) r.subtitle += QStringLiteral(" \u00B7 ") + it->name();
+        if (it != set.walletById().constEnd()) {
+            r.subtitle += QStringLiteral(" \u00B7 ") + it->name();
+            r.amount.currency = it->currency();
+        }
     }
     return r;
 }

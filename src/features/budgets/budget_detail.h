@@ -4,9 +4,9 @@
 // cumulative spending against the even pace and the limit. Pure functions of the snapshot, so the page
 // rebuilds them on every change and the benchmarks time them.
 
-#include "data/finance/conversion.h"
 #include "data/finance/budget_figures.h"
 #include "data/finance/budget_selection.h"
+#include "data/finance/conversion.h"
 #include "data/models/budget.h"
 #include "data/store/data_set.h"
 
@@ -36,7 +36,7 @@ struct BudgetChartData {
     // A range of one day is drawn over the whole day, from 0 at its start to its total at its end, so its
     // lines have a width; a range without a day draws the limit alone.
     static BudgetChartData of(const DataSet& set, const BudgetFigures& figures,
-                              const std::vector<std::uint32_t>& counted);
+                              const BudgetSelection& counted);
 };
 
 struct BudgetDetail {
@@ -46,7 +46,7 @@ struct BudgetDetail {
     double percent = 0;
     QColor color;
     bool overspent = false;
-    double left = 0;  // |limit - spent|
+    double left = 0; // |limit - spent|, in the figures' currency
     bool current = false;
     bool warning = false; // current, projected above the limit and a limit above 0
     BudgetSelection selection;
@@ -57,10 +57,10 @@ struct BudgetDetail {
     int count() const { return int(selection.positions.size()); }
 };
 
-// One listed transaction of the page.
+// One listed transaction of the page, in its wallet's currency.
 struct BudgetTxnRow {
     QString syncId, emoji, colorHex, avatarLabel, title, subtitle;
-    double amount = 0;
+    Money amount;
     static BudgetTxnRow of(const DataSet& set, const DataSet::TxnList::Item& item);
 };
 

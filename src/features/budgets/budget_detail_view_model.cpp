@@ -54,7 +54,7 @@ void BudgetDetailViewModel::rebuild() {
 }
 
 QString BudgetDetailViewModel::money(double amount, bool compact) const {
-    return elmaro::money(*ui_->currency(), *ui_->privacy(), amount, MoneyStyle{.compact = compact});
+    return elmaro::money(detail_.figures.inCurrency(amount), *ui_->privacy(), MoneyStyle{.compact = compact});
 }
 
 QString BudgetDetailViewModel::leftLabel() const {

@@ -35,6 +35,9 @@ class BudgetDetailViewModel : public elmaro::PageViewModel {
     Q_PROPERTY(bool overspent READ overspent NOTIFY changed)
     Q_PROPERTY(QString ofText READ ofText NOTIFY changed)
     Q_PROPERTY(double spent READ spent NOTIFY changed)
+    // What the figures are in, and the note on what the conversion left out.
+    Q_PROPERTY(QString currency READ currency NOTIFY changed)
+    Q_PROPERTY(QString noRate READ noRate NOTIFY changed)
     Q_PROPERTY(bool current READ current NOTIFY changed)
     Q_PROPERTY(QString secondLabel READ secondLabel NOTIFY changed)
     Q_PROPERTY(double secondAmount READ secondAmount NOTIFY changed)
@@ -69,6 +72,8 @@ public:
     bool overspent() const { return detail_.overspent; }
     QString ofText() const;
     double spent() const { return detail_.figures.spent; }
+    QString currency() const { return detail_.figures.currency; }
+    QString noRate() const { return detail_.figures.noRate; }
     bool current() const { return detail_.current; }
     QString secondLabel() const;
     double secondAmount() const;
@@ -92,7 +97,7 @@ signals:
 
 private:
     void rebuild() override;
-    QString money(double amount, bool compact = false) const;
+    QString money(double amount, bool compact = false) const; // in the figures' currency
 
     QString budgetId_;
     DataSet::Ptr set_;

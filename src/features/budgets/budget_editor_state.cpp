@@ -65,6 +65,7 @@ Budget BudgetEditorState::preview() const {
     m["categorySyncId"] = _category ? OrderedJson(_category->toStdString()) : OrderedJson(nullptr);
     m["walletSyncId"] = _wallet ? OrderedJson(_wallet->toStdString()) : OrderedJson(nullptr);
     m["amount"] = Fmt::evaluate(_amount).value_or(0.0);
+    if (!_currency.isEmpty()) m["currency"] = _currency.toStdString();
     m["period"] = _period.toStdString();
     m["year"] = _start.year();
     m["month"] = month();
@@ -85,6 +86,7 @@ std::variant<QString, Record> BudgetEditorState::saved(const std::optional<Recor
     m["categorySyncId"] = _category ? OrderedJson(_category->toStdString()) : OrderedJson(nullptr);
     m["walletSyncId"] = _wallet ? OrderedJson(_wallet->toStdString()) : OrderedJson(nullptr);
     m["amount"] = *amount;
+    if (!_currency.isEmpty()) m["currency"] = _currency.toStdString();
     m["period"] = _period.toStdString();
     m["year"] = _start.year();
     m["month"] = month();

@@ -27,6 +27,7 @@ struct BudgetEditorState {
     bool _repeat = true;
     bool _rollover = false;
     bool _wholeYear = false; // the stored month 0 still holds
+    QString _currency; // the amount's: its wallet's, else the one it was entered in; written as "currency"
 
     static BudgetEditorState forNew(const Clock& clock);
     static BudgetEditorState forBudget(const Budget& budget, const Clock& clock);

@@ -46,8 +46,16 @@ void BudgetEditorViewModel::setAmount(const QString& text) {
     emit changed();
 }
 
+BudgetEditorState BudgetEditorViewModel::entered() const {
+    BudgetEditorState s = state_;
+    if (services_)
+        s._currency = amountCurrencyOf(*services_->data().state(), s._wallet,
+                                       budget_ ? budget_->currency() : std::nullopt);
+    return s;
+}
+
 QString BudgetEditorViewModel::amountPrefix() const {
-    return ui_ ? ui_->currency()->code() + QLatin1Char(' ') : QString();
+    return ui_ ? entered()._currency + QLatin1Char(' ') : QString();
 }
 
 void BudgetEditorViewModel::setName(const QString& text) {
@@ -140,10 +148,11 @@ QString BudgetEditorViewModel::previewText() const {
     if (state_.isCustom() && state_._end && *state_._end < state_._start) return BudgetEditorState::endMissing;
     const DataSet::Ptr set = services_->data().state();
     const Conversion conversion(*set, services_->lookups().state());
-    const BudgetFigures f = FinanceMath::budgetFigures(*set, state_.preview(), &conversion);
+    const BudgetFigures f = FinanceMath::budgetFigures(*set, entered().preview(), &conversion);
     if (!(f.limit > 0)) return {};
-    auto written = [this](double v) { return money(*ui_->currency(), *ui_->privacy(), v); };
-    QString line = QStringLiteral("Already spent ") + written(f.spent) + QStringLiteral(" in ") + rangeLabel(f.range);
+    auto written = [this, &f](double v) { return money(f.inCurrency(v), *ui_->privacy()); };
+    QString line =
+        QStringLiteral("Already spent ") + written(f.spent) + QStringLiteral(" in ") + rangeLabel(f.range);
     if (f.isCurrent() && f.perDayLeft() > 0)
         line += QStringLiteral(" \u00B7 ") + written(f.perDayLeft()) + QStringLiteral(" a day left");
     return line + QLatin1Char('.');
@@ -208,7 +217,8 @@ void BudgetEditorViewModel::pickWallet(const QString& syncId) {
 }
 
 QCoro::Task<> BudgetEditorViewModel::_save() {
-    return saveOrToast(Kind::budgets, state_.saved(budget_ ? std::optional<Record>(budget_->data()) : std::nullopt));
+    return saveOrToast(Kind::budgets,
+                       entered().saved(budget_ ? std::optional<Record>(budget_->data()) : std::nullopt));
 }
 
 QCoro::Task<> BudgetEditorViewModel::_delete() {

@@ -113,6 +113,8 @@ signals:
     void dateRequested(const QString& which, const QDate& initial, const QDate& first, const QDate& last);
 
 private:
+    // The fields with the currency the amount is entered in.
+    BudgetEditorState entered() const;
     void begin() override;
     [[nodiscard]] QCoro::Task<> pickCategoryTask();
     std::optional<Category> category() const;

@@ -20,14 +20,16 @@ QVariant BudgetTxnRowsModel::data(const QModelIndex& index, int role) const {
     case AvatarLabelRole: return r.avatarLabel;
     case TitleRole: return r.title;
     case SubtitleRole: return r.subtitle;
-    case AmountRole: return r.amount;
+    case AmountRole: return r.amount.amount;
+    case CurrencyRole: return r.amount.currency;
     default: return {};
     }
 }
 
 QHash<int, QByteArray> BudgetTxnRowsModel::roleNames() const {
     return {{SyncIdRole, "syncId"}, {EmojiRole, "emoji"},       {ColorHexRole, "colorHex"}, {AvatarLabelRole, "avatarLabel"},
-            {TitleRole, "title"},   {SubtitleRole, "subtitle"}, {AmountRole, "amount"}};
+            {TitleRole, "title"},   {SubtitleRole, "subtitle"}, {AmountRole, "amount"},
+            {CurrencyRole, "currency"}};
 }
 
 } // namespace elmaro

@@ -15,7 +15,16 @@ class BudgetTxnRowsModel : public QAbstractListModel {
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
-    enum Role { SyncIdRole = Qt::UserRole + 1, EmojiRole, ColorHexRole, AvatarLabelRole, TitleRole, SubtitleRole, AmountRole };
+    enum Role {
+        SyncIdRole = Qt::UserRole + 1,
+        EmojiRole,
+        ColorHexRole,
+        AvatarLabelRole,
+        TitleRole,
+        SubtitleRole,
+        AmountRole,
+        CurrencyRole
+    };
 
     using QAbstractListModel::QAbstractListModel;
 

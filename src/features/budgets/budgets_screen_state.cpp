@@ -1,5 +1,6 @@
 #include "features/budgets/budgets_screen_state.h"
 
+#include "core/utils/number_text.h"
 #include "data/finance/finance_math.h"
 #include "features/budgets/budget_display.h"
 
@@ -35,12 +36,29 @@ BudgetLists BudgetLists::of(const DataSet& set, const Conversion* conversion) {
     for (const auto& s : starts) finished.push_back(std::move(out.finished[s.second]));
     out.finished = std::move(finished);
     BudgetSummary& s = out.summary;
+    s.currency = conversion ? conversion->display() : displayCurrencyOf(set);
+    ConvertedSum limits, spent;
+    MoneySum plainLimits(s.currency), plainSpent(s.currency);
+    QStringList notes;
     for (const BudgetPair& p : out.running) {
         if (!p.figures.isCurrent()) continue;
-        s.totalLimit += p.figures.limit;
-        s.totalSpent += p.figures.spent;
+        if (conversion) {
+            conversion->add(limits, p.figures.inCurrency(p.figures.limit));
+            conversion->add(spent, p.figures.inCurrency(p.figures.spent));
+        } else {
+            plainLimits += p.figures.inCurrency(p.figures.limit);
+            plainSpent += p.figures.inCurrency(p.figures.spent);
+        }
+        if (!p.figures.noRate.isEmpty() && !notes.contains(p.figures.noRate)) notes << p.figures.noRate;
         ++s.current;
     }
+    s.totalLimit = conversion ? roundCents(limits.value) : plainLimits.amount();
+    s.totalSpent = conversion ? roundCents(spent.value) : plainSpent.amount();
+    if (conversion) {
+        const QString own = conversion->noRateNote(limits.unrated | spent.unrated);
+        if (!own.isEmpty() && !notes.contains(own)) notes.prepend(own);
+    }
+    s.noRate = notes.join(QLatin1Char('\n'));
     s.percent = s.totalLimit > 0 ? s.totalSpent / s.totalLimit * 100 : 0.0;
     s.canSpend = s.totalLimit - s.totalSpent;
     return out;
@@ -73,17 +91,20 @@ BudgetCardText budgetCardText(const DataSet& set, const BudgetPair& pair, const 
     if (b.rollover()) parts << QStringLiteral("rollover");
     if (b.isRepeating()) parts << QStringLiteral("\u21BB");
     c.subtitle = parts.join(QStringLiteral(" \u00B7 "));
-    c.amount = money.plain(b.amount());
+    c.amount = money.plain(f.inCurrency(f.amount));
     const double left = f.limit - f.spent;
     c.overspent = left < 0;
-    c.leftText = c.overspent ? QStringLiteral("Overspent ") + money.plain(f.spent - f.limit)
-                             : QStringLiteral("Left ") + money.plain(left);
+    c.leftText = c.overspent ? QStringLiteral("Overspent ") + money.plain(f.inCurrency(f.spent - f.limit))
+                             : QStringLiteral("Left ") + money.plain(f.inCurrency(left));
     c.percent = budgetPercent(f);
     c.barColor = budgetColor(c.percent);
-    c.spentText = QStringLiteral("Spent ") + money.plain(f.spent);
+    c.spentText = QStringLiteral("Spent ") + money.plain(f.inCurrency(f.spent));
+    c.noRate = f.noRate;
     if (f.isCurrent()) {
         const QString days = QString::number(f.daysLeft) + QStringLiteral("d left");
-        c.paceText = f.perDayLeft() > 0 ? money.compact(f.perDayLeft()) + QStringLiteral("/day \u00B7 ") + days : days;
+        c.paceText = f.perDayLeft() > 0
+                         ? money.compact(f.inCurrency(f.perDayLeft())) + QStringLiteral("/day \u00B7 ") + days
+                         : days;
         const qint64 whole = f.range.start().secsTo(f.range.end());
         const qint64 passed = f.range.start().secsTo(now);
         c.marker = whole > 0 ? std::clamp(double(passed) / double(whole), 0.0, 1.0) : 0.0;

@@ -3,8 +3,8 @@
 // period, split into running (by share used, highest first) and finished (by start, latest first) with a
 // stable sort, the current ones summed up, and each card's texts. Built anew for every redraw.
 
-#include "data/finance/conversion.h"
 #include "data/finance/budget_figures.h"
+#include "data/finance/conversion.h"
 #include "data/models/budget.h"
 #include "data/store/data_set.h"
 
@@ -21,9 +21,12 @@ struct BudgetPair {
     BudgetFigures figures;
 };
 
+// Over budgets of several currencies: each converted into the display currency.
 struct BudgetSummary {
+    QString currency; // the display currency
     double totalLimit = 0;
     double totalSpent = 0;
+    QString noRate;
     double percent = 0; // of the total limit, 0 when it is not above 0
     double canSpend = 0;
     int current = 0;
@@ -48,19 +51,20 @@ struct BudgetCardText {
     QString colorHex;
     QString title;
     QString subtitle;
-    QString amount;    // the record's "amount"
-    QString leftText;  // "Left …" or "Overspent …"
+    QString amount;   // the record's "amount", in the figures' currency
+    QString leftText; // "Left …" or "Overspent …"
     bool overspent = false;
     double percent = 0;
     QColor barColor;
     QString spentText;
-    QString paceText;     // empty unless the period is current
-    double marker = -1;   // the now-marker's place along the bar (0..1), -1 when not current
+    QString noRate;     // what the card's spending left out for want of a rate
+    QString paceText;   // empty unless the period is current
+    double marker = -1; // the now-marker's place along the bar (0..1), -1 when not current
 };
 
 struct CardMoney {
-    std::function<QString(double)> plain;
-    std::function<QString(double)> compact;
+    std::function<QString(const Money&)> plain;
+    std::function<QString(const Money&)> compact;
 };
 
 BudgetCardText budgetCardText(const DataSet& set, const BudgetPair& pair, const QDateTime& now,

@@ -38,8 +38,8 @@ void BudgetsScreenViewModel::begin() {
         this, [this] { services_->detach(_rollForward()); }, Qt::QueuedConnection);
 }
 
-QString BudgetsScreenViewModel::money(double amount, bool compact) const {
-    return elmaro::money(*ui_->currency(), *ui_->privacy(), amount, MoneyStyle{.compact = compact});
+QString BudgetsScreenViewModel::money(const Money& amount, bool compact) const {
+    return elmaro::money(amount, *ui_->privacy(), MoneyStyle{.compact = compact});
 }
 
 void BudgetsScreenViewModel::rebuild() {
@@ -47,7 +47,8 @@ void BudgetsScreenViewModel::rebuild() {
     const Conversion conversion(*set, services_->lookups().state());
     lists_ = BudgetLists::of(*set, &conversion);
     const QDateTime now = set->clock().now();
-    const CardMoney written{[this](double v) { return money(v); }, [this](double v) { return money(v, true); }};
+    const CardMoney written{[this](const Money& v) { return money(v); },
+                            [this](const Money& v) { return money(v, true); }};
     const auto& shown = showFinished_ ? lists_.finished : lists_.running;
     std::vector<BudgetCardText> cards;
     cards.reserve(shown.size());
@@ -69,15 +70,18 @@ QString BudgetsScreenViewModel::summaryPercentText() const {
     return percentText(lists_.summary.percent);
 }
 
-QString BudgetsScreenViewModel::canSpendText() const { return ui_ ? money(lists_.summary.canSpend) : QString(); }
+QString BudgetsScreenViewModel::canSpendText() const {
+    return ui_ ? money({lists_.summary.canSpend, lists_.summary.currency}) : QString();
+}
 
 QVariantList BudgetsScreenViewModel::summaryRows() const {
     if (!ui_) return {};
     auto row = [](const QString& label, const QString& value) {
         return QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
     };
-    return {row(QStringLiteral("Total budgets"), money(lists_.summary.totalLimit)),
-            row(QStringLiteral("Total spent"), money(lists_.summary.totalSpent)),
+    const BudgetSummary& s = lists_.summary;
+    return {row(QStringLiteral("Total budgets"), money({s.totalLimit, s.currency})),
+            row(QStringLiteral("Total spent"), money({s.totalSpent, s.currency})),
             row(QStringLiteral("Budgets running"), QString::number(lists_.summary.current))};
 }
 

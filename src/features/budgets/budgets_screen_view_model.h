@@ -35,6 +35,8 @@ class BudgetsScreenViewModel : public elmaro::PageViewModel {
     Q_PROPERTY(bool canSpendNegative READ canSpendNegative NOTIFY changed)
     // {label, value} rows under the amount you can spend.
     Q_PROPERTY(QVariantList summaryRows READ summaryRows NOTIFY changed)
+    // What the summary's totals left out for want of a rate; empty when nothing.
+    Q_PROPERTY(QString summaryNoRate READ summaryNoRate NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY changed)
@@ -59,6 +61,7 @@ public:
     QString canSpendText() const;
     bool canSpendNegative() const { return lists_.summary.canSpend < 0; }
     QVariantList summaryRows() const;
+    QString summaryNoRate() const { return lists_.summary.noRate; }
     bool empty() const { return cards_->rowCount() == 0; }
     QString emptyTitle() const;
     QString emptyMessage() const;
@@ -88,7 +91,7 @@ signals:
 private:
     void begin() override;
     void rebuild() override;
-    QString money(double amount, bool compact = false) const;
+    QString money(const Money& amount, bool compact = false) const;
 
     bool showFinished_ = false;
     bool refreshing_ = false;

@@ -19,10 +19,11 @@ const QString joiner = QStringLiteral(" \u00B7 ");
 } // namespace
 
 DebtDetailViewModel::DebtDetailViewModel(QObject* parent)
-    : PageViewModel(onData | onCurrency, StartAt::complete, parent) {}
+    : PageViewModel(onData | onLookups | onCurrency, StartAt::complete, parent) {}
 
-DebtDetailViewModel::DebtDetailViewModel(AppServices& services, UiServices& ui, const QString& debtId, QObject* parent)
-    : PageViewModel(services, &ui, onData | onCurrency, parent), debtId_(debtId) {
+DebtDetailViewModel::DebtDetailViewModel(AppServices& services, UiServices& ui, const QString& debtId,
+                                         QObject* parent)
+    : PageViewModel(services, &ui, onData | onLookups | onCurrency, parent), debtId_(debtId) {
     start();
 }
 
@@ -39,7 +40,9 @@ void DebtDetailViewModel::begin() {
     });
 }
 
-QString DebtDetailViewModel::money(double amount) const { return elmaro::money(*ui_->currency(), *ui_->privacy(), amount); }
+QString DebtDetailViewModel::money(double amount) const {
+    return elmaro::money(view_.of(amount), *ui_->privacy());
+}
 
 void DebtDetailViewModel::rebuild() {
     const DataSet::Ptr set = services_->data().state();
@@ -48,14 +51,18 @@ void DebtDetailViewModel::rebuild() {
     figures_ = {};
     facts_.clear();
     payments_.clear();
+    view_ = {};
     if (it != set->debtById().constEnd()) {
         debt_ = *it;
+        const Conversion conversion(*set, services_->lookups().state());
+        view_ = DebtRules::viewOf(*set, *debt_, conversion);
         const DebtSums::Ptr sums = DebtSums::of(*set);
         figures_ = DebtRules::figures(*sums, *debt_);
-        const DebtMoney written{[this](double v) { return money(v); },
-                                [this](double v) { return elmaro::money(*ui_->currency(), *ui_->privacy(), v,
-                                                                        MoneyStyle{.compact = true}); }};
-        for (const DebtFact& f : DebtRules::facts(*set, *sums, *debt_, written))
+        const DebtMoney written{[this](const Money& v) { return elmaro::money(v, *ui_->privacy()); },
+                                [this](const Money& v) {
+                                    return elmaro::money(v, *ui_->privacy(), MoneyStyle{.compact = true});
+                                }};
+        for (const DebtFact& f : DebtRules::facts(*set, *sums, *debt_, conversion, written))
             facts_ << QVariantMap{{QStringLiteral("icon"), f.icon},
                                   {QStringLiteral("first"), f.first},
                                   {QStringLiteral("second"), f.second}};

@@ -39,6 +39,8 @@ class DebtDetailViewModel : public elmaro::PageViewModel {
     Q_PROPERTY(double amount READ amount NOTIFY changed)
     Q_PROPERTY(QString paidLabel READ paidLabel NOTIFY changed)
     Q_PROPERTY(double paid READ paid NOTIFY changed)
+    // What amount and paid are in (Conversion::viewOf).
+    Q_PROPERTY(QString currency READ currency NOTIFY changed)
     // {icon, first, second} rows.
     Q_PROPERTY(QVariantList facts READ facts NOTIFY changed)
     Q_PROPERTY(QString paymentsTitle READ paymentsTitle NOTIFY changed)
@@ -76,9 +78,10 @@ public:
     QString remainingText() const;
     QString paidPercentText() const;
     QString amountLabel() const { return lent() ? QStringLiteral("Lent") : QStringLiteral("Borrowed"); }
-    double amount() const { return debt_ ? debt_->amount() : 0.0; }
+    double amount() const { return debt_ ? view_.of(debt_->amount()).amount : 0.0; }
     QString paidLabel() const { return lent() ? QStringLiteral("Collected") : QStringLiteral("Repaid"); }
-    double paid() const { return figures_.paid; }
+    double paid() const { return view_.of(figures_.paid).amount; }
+    QString currency() const { return view_.currency; }
     QVariantList facts() const { return facts_; }
     QString paymentsTitle() const { return lent() ? QStringLiteral("Collections") : QStringLiteral("Repayments"); }
     QVariantList payments() const { return payments_; }
@@ -127,9 +130,11 @@ signals:
 private:
     void begin() override;
     void rebuild() override;
+    // A stored amount of the debt as the page shows it.
     QString money(double amount) const;
 
     QString debtId_;
+    AmountView view_;
     std::optional<Debt> debt_;
     DebtFigures figures_;
     QVariantList facts_;

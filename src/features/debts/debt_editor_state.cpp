@@ -3,6 +3,7 @@
 #include "core/utils/dates.h"
 #include "core/utils/fmt.h"
 #include "core/utils/number_text.h"
+#include "data/finance/conversion.h"
 
 #include <QRegularExpression>
 
@@ -56,6 +57,10 @@ std::variant<QString, Record> DebtEditorState::saved(const DataSet& set, const s
     map["type"] = _lent ? "Lent" : "Borrowed";
     map["personSyncId"] = _person ? OrderedJson(_person->toStdString()) : OrderedJson(nullptr);
     map["amount"] = *amount;
+    // The currency the amount is in: the wallet's, else the one it was entered in (the display currency
+    // for a new debt).
+    map["currency"] =
+        amountCurrencyOf(set, _wallet, existing ? Debt(*existing).currency() : std::nullopt).toStdString();
     map["budgetedRepayment"] = monthly;
     map["interestRate"] = interestOf(_interest);
     map["date"] = isoString(_date).toStdString();

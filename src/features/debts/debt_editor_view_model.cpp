@@ -73,13 +73,9 @@ QColor DebtEditorViewModel::amountColor() const {
 
 QString DebtEditorViewModel::amountPrefix() const {
     if (!services_ || !ui_) return {};
-    if (state_._wallet) {
-        const DataSet::Ptr set = services_->data().state();
-        const auto it = set->walletById().constFind(*state_._wallet);
-        if (it != set->walletById().constEnd())
-            return it->currency() + QLatin1Char(' ');
-    }
-    return ui_->currency()->code() + QLatin1Char(' ');
+    const DataSet::Ptr set = services_->data().state();
+    return amountCurrencyOf(*set, state_._wallet, debt_ ? debt_->currency() : std::nullopt) +
+           QLatin1Char(' ');
 }
 
 QVariantList DebtEditorViewModel::personItems() const {

@@ -35,21 +35,31 @@ bool DebtRules::isOverdue(const DebtSums& sums, const Debt& debt, const QDate& t
     return due && isOpen(sums, debt) && due->date() < today;
 }
 
-DebtLists DebtLists::of(const DataSet& set, bool lentSide) {
+DebtLists DebtLists::of(const DataSet& set, bool lentSide, const Conversion& conversion) {
     DebtLists out;
     const DebtSums::Ptr sums = DebtSums::of(set);
+    ConvertedSum owe, owed;
     for (const Debt& d : set.debts()) {
         const bool open = DebtRules::isOpen(*sums, d);
-        if (open) (d.isLent() ? out.owedToYou : out.youOwe) += sums->remaining(d);
+        if (open)
+            conversion.add(d.isLent() ? owed : owe,
+                           DebtRules::viewOf(set, d, conversion).of(sums->remaining(d)));
         if (d.isLent() != lentSide) continue;
         (open ? out.open : out.settled).push_back(d);
     }
     std::stable_sort(out.open.begin(), out.open.end(),
                      [](const Debt& a, const Debt& b) { return dueKey(a) < dueKey(b); });
+    out.youOwe = conversion.total(owe);
+    out.youOwe.amount = roundCents(out.youOwe.amount);
+    out.owedToYou = conversion.total(owed);
+    out.owedToYou.amount = roundCents(out.owedToYou.amount);
+    out.youOweNoRate = conversion.noRateNote(owe);
+    out.owedToYouNoRate = conversion.noRateNote(owed);
     return out;
 }
 
-DebtTileText DebtRules::tile(const DataSet& set, const DebtSums& sums, const Debt& debt, const DebtMoney& money) {
+DebtTileText DebtRules::tile(const DataSet& set, const DebtSums& sums, const Debt& debt,
+                             const Conversion& conversion, const DebtMoney& money) {
     DebtTileText t;
     const DebtFigures f = figures(sums, debt);
     t.syncId = debt.syncId();
@@ -69,12 +79,14 @@ DebtTileText DebtRules::tile(const DataSet& set, const DebtSums& sums, const Deb
         parts << (t.overdue ? QStringLiteral("Overdue ") : QStringLiteral("Due ")) + Fmt::date(*due);
     }
     t.line = parts.join(joiner);
-    t.remainingText = money.full(f.remaining);
-    t.ofText = QStringLiteral("of ") + money.compact(debt.amount());
+    const AmountView shown = viewOf(set, debt, conversion);
+    t.remainingText = money.full(shown.of(f.remaining));
+    t.ofText = QStringLiteral("of ") + money.compact(shown.of(debt.amount()));
     return t;
 }
 
-QList<DebtFact> DebtRules::facts(const DataSet& set, const DebtSums& sums, const Debt& debt, const DebtMoney& money) {
+QList<DebtFact> DebtRules::facts(const DataSet& set, const DebtSums& sums, const Debt& debt,
+                                 const Conversion& conversion, const DebtMoney& money) {
     QList<DebtFact> out;
     if (const auto id = debt.personSyncId()) {
         const auto it = set.personById().constFind(*id);
@@ -92,7 +104,9 @@ QList<DebtFact> DebtRules::facts(const DataSet& set, const DebtSums& sums, const
     if (debt.interestRate() > 0) out.push_back({QStringLiteral("percent"), interestText(debt.interestRate()), {}});
     const double remaining = sums.remaining(debt);
     if (debt.budgetedRepayment() > 0 && remaining > 0)
-        out.push_back({QStringLiteral("calendar_month"), money.full(debt.budgetedRepayment()) + QStringLiteral(" a month"),
+        out.push_back({QStringLiteral("calendar_month"),
+                       money.full(viewOf(set, debt, conversion).of(debt.budgetedRepayment())) +
+                           QStringLiteral(" a month"),
                        paymentsLeftText(paymentsLeft(remaining, debt.budgetedRepayment()))});
     if (const auto note = debt.note()) out.push_back({QStringLiteral("notes"), *note, {}});
     return out;

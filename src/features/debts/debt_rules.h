@@ -3,6 +3,7 @@
 // page's two lists and totals, a tile's texts, a debt's figures and fact rows, and the texts of rates and
 // repayment plans. Sums come from DebtSums, so a page of many debts reads the payments once.
 
+#include "data/finance/conversion.h"
 #include "data/finance/debt_sums.h"
 #include "data/models/views.h"
 #include "data/store/data_set.h"
@@ -23,10 +24,12 @@ struct DebtFigures {
 struct DebtLists {
     QList<Debt> open;    // of the side, by due date (undated as 1 January 2100), ties in snapshot order
     QList<Debt> settled; // of the side, in snapshot order
-    double youOwe = 0;    // remaining over every open borrowed debt
-    double owedToYou = 0; // remaining over every open lent debt
+    // Remaining over every open borrowed and every open lent debt, each converted into the display currency.
+    Money youOwe;
+    Money owedToYou;
+    QString youOweNoRate, owedToYouNoRate; // what each left out for want of a rate
 
-    static DebtLists of(const DataSet& set, bool lentSide);
+    static DebtLists of(const DataSet& set, bool lentSide, const Conversion& conversion);
 };
 
 // One tile of the debts page.
@@ -44,8 +47,8 @@ struct DebtTileText {
 
 // How amounts are written: `full` plain, `compact` in the compact form.
 struct DebtMoney {
-    std::function<QString(double)> full;
-    std::function<QString(double)> compact;
+    std::function<QString(const Money&)> full;
+    std::function<QString(const Money&)> compact;
 };
 
 // One fact row of a debt's page.
@@ -70,8 +73,14 @@ public:
     // Open and due before today's day.
     static bool isOverdue(const DebtSums& sums, const Debt& debt, const QDate& today);
 
-    static DebtTileText tile(const DataSet& set, const DebtSums& sums, const Debt& debt, const DebtMoney& money);
-    static QList<DebtFact> facts(const DataSet& set, const DebtSums& sums, const Debt& debt, const DebtMoney& money);
+    // A debt's amounts as its pages show them (Conversion::viewOf).
+    static AmountView viewOf(const DataSet& set, const Debt& debt, const Conversion& conversion) {
+        return conversion.viewOf(set, debt.walletSyncId(), debt.currency());
+    }
+    static DebtTileText tile(const DataSet& set, const DebtSums& sums, const Debt& debt,
+                             const Conversion& conversion, const DebtMoney& money);
+    static QList<DebtFact> facts(const DataSet& set, const DebtSums& sums, const Debt& debt,
+                                 const Conversion& conversion, const DebtMoney& money);
 
     // "12.0% interest", "12.5% interest".
     static QString interestText(double rate);

@@ -12,29 +12,32 @@ const QUrl detailPage{QStringLiteral("qrc:/qt/qml/Elmaro/DebtDetailScreen.qml")}
 } // namespace
 
 DebtsScreenViewModel::DebtsScreenViewModel(QObject* parent)
-    : PageViewModel(onData | onPrivacy | onCurrency, StartAt::begin, parent) {
+    : PageViewModel(onData | onLookups | onPrivacy | onCurrency, StartAt::begin, parent) {
     tiles_ = new DebtTilesModel(this);
 }
 
 DebtsScreenViewModel::DebtsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent) {
+    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent) {
     tiles_ = new DebtTilesModel(this);
     start();
 }
 
-QString DebtsScreenViewModel::money(double amount, bool compact) const {
-    return elmaro::money(*ui_->currency(), *ui_->privacy(), amount, MoneyStyle{.compact = compact});
+QString DebtsScreenViewModel::money(const Money& amount, bool compact) const {
+    return elmaro::money(amount, *ui_->privacy(), MoneyStyle{.compact = compact});
 }
 
 void DebtsScreenViewModel::rebuild() {
     const DataSet::Ptr set = services_->data().state();
-    lists_ = DebtLists::of(*set, lentSide_);
+    const Conversion conversion(*set, services_->lookups().state());
+    lists_ = DebtLists::of(*set, lentSide_, conversion);
     const DebtSums::Ptr sums = DebtSums::of(*set);
-    const DebtMoney written{[this](double v) { return money(v); }, [this](double v) { return money(v, true); }};
+    const DebtMoney written{[this](const Money& v) { return money(v); },
+                            [this](const Money& v) { return money(v, true); }};
     const auto& shown = showSettled_ ? lists_.settled : lists_.open;
     std::vector<DebtTileText> tiles;
     tiles.reserve(size_t(shown.size()));
-    for (const Debt& d : shown) tiles.push_back(DebtRules::tile(*set, *sums, d, written));
+    for (const Debt& d : shown)
+        tiles.push_back(DebtRules::tile(*set, *sums, d, conversion, written));
     tiles_->reset(std::move(tiles));
     emit changed();
 }

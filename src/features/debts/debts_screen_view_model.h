@@ -23,6 +23,8 @@ class DebtsScreenViewModel : public elmaro::PageViewModel {
     Q_PROPERTY(bool showSettled READ showSettled NOTIFY changed)
     Q_PROPERTY(QString youOweText READ youOweText NOTIFY changed)
     Q_PROPERTY(QString owedToYouText READ owedToYouText NOTIFY changed)
+    Q_PROPERTY(QString youOweNoRate READ youOweNoRate NOTIFY changed)
+    Q_PROPERTY(QString owedToYouNoRate READ owedToYouNoRate NOTIFY changed)
     // {value, label} of the two tabs.
     Q_PROPERTY(QVariantList segments READ segments NOTIFY changed)
     Q_PROPERTY(elmaro::DebtTilesModel* tiles READ tiles CONSTANT)
@@ -41,6 +43,8 @@ public:
     const DebtLists& lists() const { return lists_; }
     QString youOweText() const;
     QString owedToYouText() const;
+    QString youOweNoRate() const { return lists_.youOweNoRate; }
+    QString owedToYouNoRate() const { return lists_.owedToYouNoRate; }
     QVariantList segments() const;
     DebtTilesModel* tiles() const { return tiles_; }
     bool empty() const { return tiles_->rowCount() == 0; }
@@ -58,7 +62,7 @@ signals:
 
 private:
     void rebuild() override;
-    QString money(double amount, bool compact = false) const;
+    QString money(const Money& amount, bool compact = false) const;
 
     bool lentSide_ = false;
     bool showSettled_ = false;

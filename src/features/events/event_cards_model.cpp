@@ -18,6 +18,7 @@ QVariant EventCardsModel::data(const QModelIndex& index, int role) const {
     case BarColorRole: return c.barColor;
     case BudgetTextRole: return c.budgetText;
     case HeadingBeforeRole: return c.headingBefore;
+    case NoRateRole: return c.noRate;
     default: return {};
     }
 }
@@ -26,7 +27,8 @@ QHash<int, QByteArray> EventCardsModel::roleNames() const {
     return {{SyncIdRole, "syncId"},         {EmojiRole, "emoji"},           {NameRole, "name"},
             {FinishedRole, "finished"},     {LineRole, "line"},             {SpentTextRole, "spentText"},
             {BudgetShownRole, "budgetShown"}, {PercentRole, "percent"},     {BarColorRole, "barColor"},
-            {BudgetTextRole, "budgetText"}, {HeadingBeforeRole, "headingBefore"}};
+            {BudgetTextRole, "budgetText"}, {HeadingBeforeRole, "headingBefore"},
+            {NoRateRole, "noRate"}};
 }
 
 } // namespace elmaro

@@ -27,6 +27,7 @@ public:
         BarColorRole,
         BudgetTextRole,
         HeadingBeforeRole,
+        NoRateRole,
     };
 
     using CardRows::CardRows;

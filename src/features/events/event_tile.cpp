@@ -13,8 +13,8 @@ const QDateTime undatedStart(QDate(2000, 1, 1), QTime(0, 0));
 const QString defaultEmoji = QStringLiteral("\U0001F389");
 } // namespace
 
-double eventSpent(const DataSet& set, const MoneyEvent& event) {
-    return TxnGroups::of(set)->byEvent(event.syncId()).spent;
+ConvertedSum eventSpent(const DataSet& set, const MoneyEvent& event, const Conversion& conversion) {
+    return TxnGroups::of(set)->byEvent(event.syncId()).spent(conversion);
 }
 
 EventLists EventLists::of(const DataSet& set) {
@@ -26,7 +26,8 @@ EventLists EventLists::of(const DataSet& set) {
     return out;
 }
 
-EventCardText eventCard(const DataSet& set, const MoneyEvent& event, const std::function<QString(double)>& money) {
+EventCardText eventCard(const DataSet& set, const MoneyEvent& event, const Conversion& conversion,
+                        const std::function<QString(const Money&)>& money) {
     EventCardText card;
     card.syncId = event.syncId();
     card.emoji = event.icon().value_or(defaultEmoji);
@@ -40,13 +41,15 @@ EventCardText eventCard(const DataSet& set, const MoneyEvent& event, const std::
     }
     parts << QString::number(group.count) + (group.count == 1 ? QStringLiteral(" transaction") : QStringLiteral(" transactions"));
     card.line = parts.join(QStringLiteral(" \u00B7 "));
-    card.spentText = money(group.spent);
+    const ConvertedSum spent = group.spent(conversion);
+    card.spentText = money(conversion.total(spent));
+    card.noRate = conversion.noRateNote(spent);
     const double budget = event.budget();
     if (budget > 0) {
         card.budgetShown = true;
-        card.percent = group.spent / budget * 100;
+        card.percent = spent.value / budget * 100;
         card.barColor = budgetColor(card.percent);
-        card.budgetText = QStringLiteral("Budget ") + money(budget);
+        card.budgetText = QStringLiteral("Budget ") + money({budget, conversion.display()});
     }
     return card;
 }

@@ -3,6 +3,7 @@
 // the snapshot's order, and each card's lines, spending and budget bar. The counts and sums come from the
 // snapshot's one grouped pass over its transactions. Pure functions; they write nothing.
 
+#include "data/finance/conversion.h"
 #include "data/models/money_event.h"
 #include "data/store/data_set.h"
 
@@ -13,9 +14,9 @@
 
 namespace elmaro {
 
-// The negated amounts below zero of the live transactions tagged with the event; excluded ones and
-// transfer categories count, income does not; not rounded.
-double eventSpent(const DataSet& set, const MoneyEvent& event);
+// The negated amounts below zero of the live transactions tagged with the event, each wallet's converted
+// into the display currency; excluded ones and transfer categories count, income does not; not rounded.
+ConvertedSum eventSpent(const DataSet& set, const MoneyEvent& event, const Conversion& conversion);
 
 struct EventLists {
     QList<MoneyEvent> open;     // by "startDate" newest first; none counts as 1 January 2000
@@ -33,10 +34,13 @@ struct EventCardText {
     bool budgetShown = false;
     double percent = 0; // spent / budget x 100, not clamped
     QColor barColor;
-    QString budgetText; // "Budget <money>"
+    QString budgetText;         // "Budget <money>"
+    QString noRate;             // what the spending left out for want of a rate
     bool headingBefore = false; // the first finished card carries the "Finished" heading
 };
 
-EventCardText eventCard(const DataSet& set, const MoneyEvent& event, const std::function<QString(double)>& money);
+// Spending and budget in the display currency of `conversion`.
+EventCardText eventCard(const DataSet& set, const MoneyEvent& event, const Conversion& conversion,
+                        const std::function<QString(const Money&)>& money);
 
 } // namespace elmaro

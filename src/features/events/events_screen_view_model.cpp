@@ -13,12 +13,12 @@ const QUrl transactionsPage{QStringLiteral("qrc:/qt/qml/Elmaro/TransactionsScree
 } // namespace
 
 EventsScreenViewModel::EventsScreenViewModel(QObject* parent)
-    : PageViewModel(onData | onPrivacy | onCurrency, StartAt::begin, parent) {
+    : PageViewModel(onData | onLookups | onPrivacy | onCurrency, StartAt::begin, parent) {
     cards_ = new EventCardsModel(this);
 }
 
 EventsScreenViewModel::EventsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent) {
+    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent) {
     cards_ = new EventCardsModel(this);
     start();
 }
@@ -27,10 +27,12 @@ void EventsScreenViewModel::rebuild() {
     const DataSet::Ptr set = services_->data().state();
     const EventLists lists = EventLists::of(*set);
     shown_ = lists.open + lists.finished;
-    auto written = [this](double v) { return money(*ui_->currency(), *ui_->privacy(), v); };
+    const Conversion conversion(*set, services_->lookups().state());
+    auto written = [this](const Money& v) { return money(v, *ui_->privacy()); };
     std::vector<EventCardText> cards;
     cards.reserve(size_t(shown_.size()));
-    for (const MoneyEvent& e : shown_) cards.push_back(eventCard(*set, e, written));
+    for (const MoneyEvent& e : shown_)
+        cards.push_back(eventCard(*set, e, conversion, written));
     if (!lists.finished.isEmpty()) cards[size_t(lists.open.size())].headingBefore = true;
     cards_->reset(std::move(cards));
     emit changed();

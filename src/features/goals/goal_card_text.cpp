@@ -11,7 +11,8 @@ namespace elmaro {
 
 QString goalPercentText(double progress) { return QString::number(std::lround(progress)) + QLatin1Char('%'); }
 
-GoalCardText goalCardText(const Goal& goal, const GoalSavings& savings, const QDate& today, const GoalMoney& money) {
+GoalCardText goalCardText(const Goal& goal, const GoalSavings& savings, const QDate& today,
+                          const AmountView& view, const GoalMoney& money) {
     GoalCardText c;
     const double saved = savings.saved(goal.syncId());
     c.syncId = goal.syncId();
@@ -23,11 +24,12 @@ GoalCardText goalCardText(const Goal& goal, const GoalSavings& savings, const QD
     c.highPriority = goal.priority() == QLatin1String("High");
     c.progress = goalProgress(goal, saved);
     c.percentText = goalPercentText(c.progress);
-    c.savedText = money.full(saved);
-    c.targetText = QStringLiteral("  of ") + money.compact(goal.targetAmount());
+    c.savedText = money.full(view.of(saved));
+    c.targetText = QStringLiteral("  of ") + money.compact(view.of(goal.targetAmount()));
     QStringList parts;
     if (const auto d = goal.deadline()) parts << QStringLiteral("By ") + Fmt::date(*d);
-    if (const auto m = monthlyNeeded(goal, saved, today)) parts << money.compact(*m) + QStringLiteral("/month");
+    if (const auto m = monthlyNeeded(goal, saved, today))
+        parts << money.compact(view.of(*m)) + QStringLiteral("/month");
     c.line = parts.join(QStringLiteral(" \u00B7 "));
     return c;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One goal card as the goals page shows it, and how it is written from the snapshot.
 
+#include "data/finance/conversion.h"
 #include "data/models/goal.h"
 
 #include <QColor>
@@ -30,11 +31,13 @@ struct GoalCardText {
 };
 
 struct GoalMoney {
-    std::function<QString(double)> full;
-    std::function<QString(double)> compact;
+    std::function<QString(const Money&)> full;
+    std::function<QString(const Money&)> compact;
 };
 
-GoalCardText goalCardText(const Goal& goal, const GoalSavings& savings, const QDate& today, const GoalMoney& money);
+// The amounts as `view` shows the goal's.
+GoalCardText goalCardText(const Goal& goal, const GoalSavings& savings, const QDate& today,
+                          const AmountView& view, const GoalMoney& money);
 // The whole number of a percent as the pill shows it: 99.5 rounds to "100%".
 QString goalPercentText(double progress);
 

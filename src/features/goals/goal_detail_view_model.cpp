@@ -26,10 +26,11 @@ QVariantMap fact(const QString& icon, const QString& title, const QString& subti
 } // namespace
 
 GoalDetailViewModel::GoalDetailViewModel(QObject* parent)
-    : PageViewModel(onData | onPrivacy | onCurrency, StartAt::complete, parent) {}
+    : PageViewModel(onData | onLookups | onPrivacy | onCurrency, StartAt::complete, parent) {}
 
-GoalDetailViewModel::GoalDetailViewModel(AppServices& services, UiServices& ui, const QString& goalId, QObject* parent)
-    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent), goalId_(goalId) {
+GoalDetailViewModel::GoalDetailViewModel(AppServices& services, UiServices& ui, const QString& goalId,
+                                         QObject* parent)
+    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent), goalId_(goalId) {
     start();
 }
 
@@ -52,7 +53,10 @@ void GoalDetailViewModel::rebuild() {
         return;
     }
     const Goal goal = *it;
-    auto written = [this](double v) { return money(*ui_->currency(), *ui_->privacy(), v); };
+    const AmountView view = goalView(*set, goal, Conversion(*set, services_->lookups().state()));
+    currency_ = view.currency;
+    factor_ = view.factor;
+    auto written = [this, &view](double v) { return money(view.of(v), *ui_->privacy()); };
     const GoalSavings::Ptr savings = GoalSavings::of(*set);
     saved_ = savings->saved(goalId_);
     progress_ = goalProgress(goal, saved_);
@@ -63,7 +67,7 @@ void GoalDetailViewModel::rebuild() {
     color_ = colorFromHex(colorHex_);
     savedLine_ = written(saved_) + QStringLiteral(" saved");
     const double target = goal.targetAmount();
-    stillNeeded_ = std::max(0.0, target - saved_);
+    stillNeeded_ = view.of(std::max(0.0, target - saved_)).amount;
 
     QString priority = goal.priority() + QStringLiteral(" priority");
     if (const auto group = goal.groupName()) priority += QStringLiteral(" \u00B7 ") + *group;
@@ -88,7 +92,8 @@ void GoalDetailViewModel::rebuild() {
         QString subtitle = Fmt::date(day.value_or(now));
         if (const auto note = c.note()) subtitle += QStringLiteral(" \u00B7 ") + *note;
         history_ << QVariantMap{{QStringLiteral("syncId"), c.syncId()},
-                                {QStringLiteral("amount"), c.amount()},
+                                {QStringLiteral("amount"), view.of(c.amount()).amount},
+                                {QStringLiteral("currency"), view.currency},
                                 {QStringLiteral("positive"), c.amount() >= 0},
                                 {QStringLiteral("subtitle"), subtitle}};
     }

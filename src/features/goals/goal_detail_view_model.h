@@ -32,6 +32,8 @@ class GoalDetailViewModel : public elmaro::PageViewModel {
     Q_PROPERTY(QString percentText READ percentText NOTIFY changed)
     Q_PROPERTY(double saved READ saved NOTIFY changed)
     Q_PROPERTY(double stillNeeded READ stillNeeded NOTIFY changed)
+    // What saved, stillNeeded and the history's amounts are in.
+    Q_PROPERTY(QString currency READ currency NOTIFY changed)
     Q_PROPERTY(bool canWithdraw READ canWithdraw NOTIFY changed)
     // {icon, title, subtitle} rows of the facts card.
     Q_PROPERTY(QVariantList facts READ facts NOTIFY changed)
@@ -54,7 +56,8 @@ public:
     QString savedLine() const { return savedLine_; }
     double progress() const { return progress_; }
     QString percentText() const;
-    double saved() const { return saved_; }
+    double saved() const { return saved_ * factor_; }
+    QString currency() const { return currency_; }
     double stillNeeded() const { return stillNeeded_; }
     bool canWithdraw() const { return saved_ > 0; }
     QVariantList facts() const { return facts_; }
@@ -86,6 +89,8 @@ private:
     QString name_, cover_, colorHex_, icon_, savedLine_;
     QColor color_;
     double progress_ = 0, saved_ = 0, stillNeeded_ = 0;
+    double factor_ = 1; // of the goal's stored amounts into currency_
+    QString currency_;
     QVariantList facts_, history_;
 };
 

@@ -52,6 +52,7 @@ std::variant<QString, std::vector<RecordChange>> GoalEditorState::saved(const st
     if (!stored) m["syncId"] = newId.toStdString();
     m["name"] = name.toStdString();
     m["targetAmount"] = *target;
+    if (!_currency.isEmpty()) m["currency"] = _currency.toStdString();
     m["walletSyncId"] = textOrNull(_wallet);
     m["deadline"] = _deadline ? OrderedJson(dayString(*_deadline).toStdString()) : OrderedJson(nullptr);
     m["icon"] = _icon.toStdString();

@@ -26,6 +26,7 @@ struct GoalEditorState {
     QString _color = QStringLiteral("#16C172");
     std::optional<QString> _cover;
     std::optional<QString> _wallet;
+    QString _currency; // the target's: its wallet's, else the one it was entered in; written as "currency"
     QString _priority = QStringLiteral("Medium");
     std::optional<QDate> _deadline;
     bool _completed = false;

@@ -2,6 +2,7 @@
 
 #include "core/utils/fmt.h"
 #include "core/utils/ids.h"
+#include "data/finance/conversion.h"
 #include "data/models/kind.h"
 #include "features/goals/goal_rules.h"
 #include "features/goals/goal_value.h"
@@ -53,8 +54,16 @@ void GoalEditorViewModel::setCompleted(bool on) {
     emit changed();
 }
 
+GoalEditorState GoalEditorViewModel::entered() const {
+    GoalEditorState s = state_;
+    if (services_)
+        s._currency =
+            amountCurrencyOf(*services_->data().state(), s._wallet, goal_ ? goal_->currency() : std::nullopt);
+    return s;
+}
+
 QString GoalEditorViewModel::amountPrefix() const {
-    return ui_ ? ui_->currency()->code() + QLatin1Char(' ') : QString();
+    return ui_ ? entered()._currency + QLatin1Char(' ') : QString();
 }
 
 QString GoalEditorViewModel::deadlineText() const {
@@ -123,8 +132,8 @@ void GoalEditorViewModel::pickWallet(const QString& syncId) {
 
 QCoro::Task<> GoalEditorViewModel::_save() {
     const QString id = goal_ ? goal_->syncId() : newSyncId();
-    return saveOrToast(id, state_.saved(goal_ ? std::optional<Record>(goal_->data()) : std::nullopt, id,
-                                        services_->clock().now()));
+    return saveOrToast(id, entered().saved(goal_ ? std::optional<Record>(goal_->data()) : std::nullopt, id,
+                                           services_->clock().now()));
 }
 
 QCoro::Task<> GoalEditorViewModel::_delete() {

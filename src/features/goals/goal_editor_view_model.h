@@ -102,6 +102,8 @@ signals:
     void dateRequested(const QDate& initial, const QDate& first, const QDate& last);
 
 private:
+    // The fields with the currency the target is entered in.
+    GoalEditorState entered() const;
     void begin() override;
     void setText(QString GoalEditorState::*field, const QString& v);
 

@@ -19,9 +19,10 @@ QCoro::Task<std::optional<QString>> saveGoalEntry(AppServices& services, UiServi
     if (it == set->goalById().constEnd()) co_return std::nullopt;
     const Goal goal = *it;
     const double saved = GoalSavings::of(*set)->saved(goalId);
-    CurrencyProvider* currency = ui.currency();
+    // The entry is typed in the goal's own currency.
+    const QString currency = amountCurrencyOf(*set, goal.walletSyncId(), goal.currency());
     PrivacyController* privacy = ui.privacy();
-    const EntryMoney written{[currency, privacy](double v) { return money(*currency, *privacy, v); }};
+    const EntryMoney written{[currency, privacy](double v) { return money(Money{v, currency}, *privacy); }};
     GoalEntry entry = goalEntry(goal, saved, withdraw, amount, note, services.clock().now(), written);
     if (entry.changes.empty()) co_return entry.toast;
     auto saving = services.data().saveAll(std::move(entry.changes));

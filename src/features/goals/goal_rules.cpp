@@ -40,8 +40,9 @@ int priorityRank(const QString& priority) {
     return 1;
 }
 
-GoalLists GoalLists::of(const DataSet& set, const GoalSavings& savings) {
+GoalLists GoalLists::of(const DataSet& set, const GoalSavings& savings, const Conversion& conversion) {
     GoalLists out;
+    ConvertedSum saved, target;
     struct Keyed {
         int rank;
         qint64 due;
@@ -55,16 +56,24 @@ GoalLists GoalLists::of(const DataSet& set, const GoalSavings& savings) {
             continue;
         }
         const auto deadline = g.deadline();
-        active.push_back({priorityRank(g.priority()), deadline ? deadline->toMSecsSinceEpoch() : noDeadline, g});
-        out.savedTotal += savings.saved(g.syncId());
-        out.targetTotal += g.targetAmount();
+        active.push_back(
+            {priorityRank(g.priority()), deadline ? deadline->toMSecsSinceEpoch() : noDeadline, g});
+        const AmountView view = goalView(set, g, conversion);
+        conversion.add(saved, view.of(savings.saved(g.syncId())));
+        conversion.add(target, view.of(g.targetAmount()));
     }
     std::sort(active.begin(), active.end(), [](const Keyed& a, const Keyed& b) {
         return a.rank != b.rank ? a.rank < b.rank : a.due < b.due;
     });
     out.active.reserve(active.size());
-    for (Keyed& k : active) out.active.push_back(std::move(k.goal));
-    out.percent = out.targetTotal > 0 ? out.savedTotal / out.targetTotal * 100.0 : 0;
+    for (Keyed& k : active)
+        out.active.push_back(std::move(k.goal));
+    out.savedTotal = conversion.total(saved);
+    out.savedTotal.amount = roundCents(out.savedTotal.amount);
+    out.targetTotal = conversion.total(target);
+    out.targetTotal.amount = roundCents(out.targetTotal.amount);
+    out.noRate = conversion.noRateNote(saved.unrated | target.unrated);
+    out.percent = out.targetTotal.amount > 0 ? out.savedTotal.amount / out.targetTotal.amount * 100.0 : 0;
     return out;
 }
 

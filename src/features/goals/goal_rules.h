@@ -3,6 +3,7 @@
 // month, the two tabs' lists with their groups and the banner's totals, and what one deposit or withdrawal
 // writes. Saved figures come from the contributions grouped once per snapshot (GoalSavings).
 
+#include "data/finance/conversion.h"
 #include "data/finance/goal_savings.h"
 #include "data/models/goal.h"
 #include "data/store/data_set.h"
@@ -32,14 +33,21 @@ struct GoalGroup {
 struct GoalLists {
     std::vector<Goal> active;  // by priority rank, then deadline
     std::vector<Goal> reached; // in the snapshot's order
-    double savedTotal = 0;     // over the active goals
-    double targetTotal = 0;
+    // Over the active goals, each converted into the display currency.
+    Money savedTotal;
+    Money targetTotal;
     double percent = 0;
+    QString noRate; // the goals the totals left out for want of a rate
 
-    static GoalLists of(const DataSet& set, const GoalSavings& savings);
+    static GoalLists of(const DataSet& set, const GoalSavings& savings, const Conversion& conversion);
     // The shown list in groups, in the order of their first goals; "Goals" for goals without a group.
     static std::vector<GoalGroup> grouped(const std::vector<Goal>& shown);
 };
+
+// A goal's amounts as its pages show them (Conversion::viewOf); its contributions are in its currency.
+inline AmountView goalView(const DataSet& set, const Goal& goal, const Conversion& conversion) {
+    return conversion.viewOf(set, goal.walletSyncId(), goal.currency());
+}
 
 // The priority rank of the active sort: "High" 0, "Low" 2, anything else 1.
 int priorityRank(const QString& priority);

@@ -15,32 +15,34 @@ const QUrl detailPage{QStringLiteral("qrc:/qt/qml/Elmaro/GoalDetailScreen.qml")}
 } // namespace
 
 GoalsScreenViewModel::GoalsScreenViewModel(QObject* parent)
-    : PageViewModel(onData | onPrivacy | onCurrency, StartAt::begin, parent) {
+    : PageViewModel(onData | onLookups | onPrivacy | onCurrency, StartAt::begin, parent) {
     cards_ = new GoalCardsModel(this);
 }
 
 GoalsScreenViewModel::GoalsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent) {
+    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent) {
     cards_ = new GoalCardsModel(this);
     start();
 }
 
-QString GoalsScreenViewModel::money(double amount, bool compact) const {
-    return elmaro::money(*ui_->currency(), *ui_->privacy(), amount, MoneyStyle{.compact = compact});
+QString GoalsScreenViewModel::money(const Money& amount, bool compact) const {
+    return elmaro::money(amount, *ui_->privacy(), MoneyStyle{.compact = compact});
 }
 
 void GoalsScreenViewModel::rebuild() {
     const DataSet::Ptr set = services_->data().state();
     const GoalSavings::Ptr savings = GoalSavings::of(*set);
-    lists_ = GoalLists::of(*set, *savings);
+    const Conversion conversion(*set, services_->lookups().state());
+    lists_ = GoalLists::of(*set, *savings, conversion);
     const QDate today = services_->clock().today();
-    const GoalMoney written{[this](double v) { return money(v); }, [this](double v) { return money(v, true); }};
+    const GoalMoney written{[this](const Money& v) { return money(v); },
+                            [this](const Money& v) { return money(v, true); }};
     const auto groups = GoalLists::grouped(showReached_ ? lists_.reached : lists_.active);
     std::vector<GoalCardText> cards;
     for (const GoalGroup& g : groups) {
         int at = 0;
         for (const Goal& goal : g.goals) {
-            GoalCardText c = goalCardText(goal, *savings, today, written);
+            GoalCardText c = goalCardText(goal, *savings, today, goalView(*set, goal, conversion), written);
             if (groups.size() > 1 && at == 0) c.heading = g.name;
             c.groupIndex = at++;
             cards.push_back(std::move(c));

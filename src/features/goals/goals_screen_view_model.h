@@ -26,6 +26,7 @@ class GoalsScreenViewModel : public elmaro::PageViewModel {
     Q_PROPERTY(elmaro::GoalCardsModel* cards READ cards CONSTANT)
     Q_PROPERTY(bool bannerShown READ bannerShown NOTIFY changed)
     Q_PROPERTY(QString savedTotalText READ savedTotalText NOTIFY changed)
+    Q_PROPERTY(QString totalsNoRate READ totalsNoRate NOTIFY changed)
     Q_PROPERTY(double percent READ percent NOTIFY changed)
     Q_PROPERTY(QString acrossText READ acrossText NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
@@ -43,6 +44,7 @@ public:
     const GoalLists& lists() const { return lists_; }
     bool bannerShown() const { return !lists_.active.empty(); }
     QString savedTotalText() const;
+    QString totalsNoRate() const { return lists_.noRate; }
     double percent() const { return lists_.percent; }
     QString acrossText() const;
     bool empty() const { return cards_->rowCount() == 0; }
@@ -70,7 +72,7 @@ signals:
 
 private:
     void rebuild() override;
-    QString money(double amount, bool compact = false) const;
+    QString money(const Money& amount, bool compact = false) const;
 
     bool showReached_ = false;
     GoalLists lists_;

@@ -37,6 +37,7 @@ PageFigures PageFigures::of(const DataSet& set, const Lookups& lookups, const st
     const Range month = Range::month(f.now.date());
     f.income = FinanceMath::income(set, month, std::nullopt, &conversion);
     f.expense = FinanceMath::expense(set, month, std::nullopt, &conversion);
+    f.monthNoRate = conversion.noRateNote(~std::uint32_t(0));
     f.billsDue = home::billsDue(set, f.now);
     f.pending = set.pendingMessageCount();
     if (me) {
@@ -205,7 +206,7 @@ std::vector<UpcomingRow> upcomingRows(const DataSet& set, const QDateTime& now) 
         row.overdue = when.date() < today;
         row.subtitle = row.overdue ? QStringLiteral("Overdue \u00B7 ") + Fmt::date(when)
                                    : QStringLiteral("Due ") + Fmt::untilDay(when, set.clock()).toLower();
-        row.amount = item->amount();
+        row.amount = {item->amount(), amountCurrencyOf(set, item->walletSyncId(), std::nullopt)};
         out.push_back(std::move(row));
     }
     return out;
@@ -258,6 +259,8 @@ std::vector<BudgetRow> budgetRows(const DataSet& set, const Conversion* conversi
         row.limit = f.limit;
         row.spent = f.spent;
         row.percent = f.limit > 0 ? f.spent / f.limit * 100.0 : 0.0;
+        row.currency = f.currency;
+        row.noRate = f.noRate;
         out.push_back(std::move(row));
     }
     std::stable_sort(out.begin(), out.end(), [](const BudgetRow& a, const BudgetRow& b) { return a.percent > b.percent; });
@@ -265,11 +268,11 @@ std::vector<BudgetRow> budgetRows(const DataSet& set, const Conversion* conversi
     return out;
 }
 
-QString budgetLeftText(const BudgetRow& row, const MoneyText& money, bool* over) {
+QString budgetLeftText(const BudgetRow& row, const std::function<QString(const Money&)>& money, bool* over) {
     const double left = roundCents(row.limit - row.spent);
     if (over) *over = left < 0;
-    if (left >= 0) return money(left) + QStringLiteral(" left");
-    return QStringLiteral("Over ") + money(roundCents(row.spent - row.limit));
+    if (left >= 0) return money({left, row.currency}) + QStringLiteral(" left");
+    return QStringLiteral("Over ") + money({roundCents(row.spent - row.limit), row.currency});
 }
 
 double Insight::ringPercent() const { return change ? std::clamp(std::abs(*change), 0.0, 100.0) : 0.0; }

@@ -28,10 +28,11 @@ using MoneyText = std::function<QString(double)>;
 struct PageFigures {
     QDateTime now;
     QHash<QString, double> balances;
-    double total = 0;   // in the display currency, as are the month's figures
-    double income = 0;  // this month
-    double expense = 0; // this month, a positive sum
-    QString noRate;     // beside the total: the currencies it had to leave out
+    double total = 0;    // in the display currency, as are the month's figures
+    double income = 0;   // this month
+    double expense = 0;  // this month, a positive sum
+    QString noRate;      // beside the total: the currencies it had to leave out
+    QString monthNoRate; // beside the month's figures: the currencies no rate converts
     int billsDue = 0;
     int pending = 0;
     QString name;                       // the user's first name, "there" without a user
@@ -93,7 +94,7 @@ struct UpcomingRow {
     QString emoji, label, title, subtitle;
     std::optional<QString> color;
     bool overdue = false;
-    double amount = 0;
+    Money amount; // in the item's wallet's currency
 };
 std::vector<UpcomingRow> upcomingRows(const DataSet& set, const QDateTime& now);
 
@@ -116,10 +117,13 @@ struct BudgetRow {
     QString title, emoji, label;
     std::optional<QString> color;
     double limit = 0, spent = 0, percent = 0;
+    QString currency; // of limit and spent
+    QString noRate;
 };
 std::vector<BudgetRow> budgetRows(const DataSet& set, const Conversion* conversion = nullptr);
 // "<left> left", or "Over <excess>" when spent passed the limit (`over` tells which).
-QString budgetLeftText(const BudgetRow& row, const MoneyText& money, bool* over = nullptr);
+QString budgetLeftText(const BudgetRow& row, const std::function<QString(const Money&)>& money,
+                       bool* over = nullptr);
 
 // The spending insight card.
 struct Insight {

@@ -159,7 +159,9 @@ QVariantMap HomeScreenViewModel::report() const {
     QVariantMap out{{QStringLiteral("spent"), spent_},
                     {QStringLiteral("spentText"), money(page_.expense)},
                     {QStringLiteral("incomeText"), money(page_.income)},
-                    {QStringLiteral("comparison"), report_.difference ? home::comparisonText(*report_.difference) : QString()},
+                    {QStringLiteral("noRate"), page_.monthNoRate},
+                    {QStringLiteral("comparison"),
+                     report_.difference ? home::comparisonText(*report_.difference) : QString()},
                     {QStringLiteral("comparisonUp"), report_.difference && *report_.difference > 0}};
     // Only the chosen tab's content is written out.
     if (spent_) {
@@ -219,9 +221,13 @@ QVariantList HomeScreenViewModel::recent() const {
 QVariantList HomeScreenViewModel::upcoming() const {
     QVariantList out;
     for (const home::UpcomingRow& r : upcoming_)
-        out << QVariantMap{{QStringLiteral("title"), r.title},     {QStringLiteral("subtitle"), r.subtitle},
-                           {QStringLiteral("overdue"), r.overdue}, {QStringLiteral("amount"), r.amount},
-                           {QStringLiteral("emoji"), r.emoji},     {QStringLiteral("color"), orNull(r.color)},
+        out << QVariantMap{{QStringLiteral("title"), r.title},
+                           {QStringLiteral("subtitle"), r.subtitle},
+                           {QStringLiteral("overdue"), r.overdue},
+                           {QStringLiteral("amount"), r.amount.amount},
+                           {QStringLiteral("currency"), r.amount.currency},
+                           {QStringLiteral("emoji"), r.emoji},
+                           {QStringLiteral("color"), orNull(r.color)},
                            {QStringLiteral("label"), r.label}};
     return out;
 }
@@ -241,15 +247,17 @@ QVariantMap HomeScreenViewModel::top() const {
 
 QVariantList HomeScreenViewModel::budgets() const {
     QVariantList out;
-    const home::MoneyText written = [this](double v) { return money(v); };
+    const auto written = [this](const Money& v) { return moneyIn(v.currency, v.amount); };
     for (const home::BudgetRow& r : budgets_) {
         bool over = false;
         const QString left = home::budgetLeftText(r, written, &over);
         out << QVariantMap{{QStringLiteral("title"), r.title},      {QStringLiteral("leftText"), left},
                            {QStringLiteral("over"), over},          {QStringLiteral("percent"), r.percent},
                            {QStringLiteral("barColor"), budgetColor(r.percent)},
-                           {QStringLiteral("emoji"), r.emoji},      {QStringLiteral("color"), orNull(r.color)},
-                           {QStringLiteral("label"), r.label}};
+                           {QStringLiteral("emoji"), r.emoji},
+                           {QStringLiteral("color"), orNull(r.color)},
+                           {QStringLiteral("label"), r.label},
+                           {QStringLiteral("noRate"), r.noRate}};
     }
     return out;
 }

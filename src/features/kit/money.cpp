@@ -15,4 +15,12 @@ QString money(const CurrencyProvider& currency, const PrivacyController& privacy
     return money(currency.code(), privacy.hidden(), amount, style);
 }
 
+QString money(const Money& m, bool hidden, MoneyStyle style) {
+    return money(m.currency, hidden, m.amount, style);
+}
+
+QString money(const Money& m, const PrivacyController& privacy, MoneyStyle style) {
+    return money(m.currency, privacy.hidden(), m.amount, style);
+}
+
 } // namespace elmaro

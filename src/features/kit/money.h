@@ -1,6 +1,7 @@
 #pragma once
 // The display text of an amount on every screen: in the display currency, honouring the hide-amounts switch.
 
+#include "core/utils/money.h"
 #include "features/navigation/currency_provider.h"
 #include "features/navigation/privacy_controller.h"
 
@@ -13,9 +14,13 @@ struct MoneyStyle {
     bool signedForm = false; // "+" before amounts above zero
 };
 
-// The first rule that applies: hidden gives the code and " ••••••"; then compact; then signed; else Fmt::money.
+// The first rule that applies: hidden gives the code and " ••••••"; then compact; then signed; else
+// Fmt::money.
 QString money(const QString& currency, bool hidden, double amount, MoneyStyle style = {});
 QString money(const CurrencyProvider& currency, const PrivacyController& privacy, double amount,
               MoneyStyle style = {});
+// The same in the amount's own currency.
+QString money(const Money& m, bool hidden, MoneyStyle style = {});
+QString money(const Money& m, const PrivacyController& privacy, MoneyStyle style = {});
 
 } // namespace elmaro

@@ -130,7 +130,7 @@ QVariantList MessageEditorViewModel::walletsBut(const std::optional<QString>& le
     if (!services_) return out;
     for (const Wallet& w : services_->data().state()->wallets())
         if (!w.isArchived() && (!left || w.syncId() != *left))
-            out << choiceItem(w.syncId(), w.displayIcon() + QStringLiteral("  ") + w.name());
+            out << choiceItem(w.syncId(), EditorFields::walletText(w));
     return out;
 }
 

@@ -97,7 +97,10 @@ MessageTileViewModel::View MessageTileViewModel::viewOf(const PendingMessage& m,
 
     const double amount = m.amount();
     v.transfer = m.isTransfer();
-    const QString currency = ui_->currency()->code();
+    const auto& wallets = set.walletById();
+    const auto wallet = m.walletSyncId() ? wallets.constFind(*m.walletSyncId()) : wallets.constEnd();
+    // The message's own currency: its wallet's; the money messages read are in shillings until one is chosen.
+    const QString currency = wallet == wallets.constEnd() ? Fmt::defaultCurrency : wallet->currency();
     const bool hidden = ui_->privacy()->hidden();
     if (v.transfer) {
         v.color = QColor::fromRgba(transferBlue);
@@ -111,8 +114,6 @@ MessageTileViewModel::View MessageTileViewModel::viewOf(const PendingMessage& m,
     }
     if (m.fee() > 0) v.fee = QStringLiteral("+ ") + money(currency, hidden, m.fee()) + QStringLiteral(" fee");
 
-    const auto& wallets = set.walletById();
-    const auto wallet = m.walletSyncId() ? wallets.constFind(*m.walletSyncId()) : wallets.constEnd();
     v.walletAmber = wallet == wallets.constEnd();
     v.wallet = v.walletAmber ? QStringLiteral("Wallet?") : wallet->name();
     if (v.transfer) {

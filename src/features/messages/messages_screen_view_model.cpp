@@ -3,6 +3,7 @@
 #include "data/models/kind.h"
 #include "data/sms/sms_posting.h"
 #include "features/navigation/app_services.h"
+#include "features/transactions/editor_fields.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -254,10 +255,15 @@ QCoro::Task<> MessagesScreenViewModel::_post(QList<PendingMessage> messages) {
     AppServices& services = *services_;
     const DataSet::Ptr set = services.data().state();
     QList<PendingMessage> ready;
-    for (const PendingMessage& m : messages)
-        if (!missingForPost(m, *set)) ready << m;
+    QString refused; // the editor's refusal of a move between two currencies, which stays in the inbox
+    for (const PendingMessage& m : messages) {
+        if (!missingForPost(m, *set))
+            ready << m;
+        else if (const auto pair = transferCurrencies(m, *set); pair && refused.isEmpty())
+            refused = EditorFields::currenciesDiffer(pair->first, pair->second);
+    }
     if (ready.isEmpty()) {
-        services.pages().toast(notReadyText);
+        services.pages().toast(refused.isEmpty() ? notReadyText : refused);
         co_return;
     }
     const std::optional<QString> fee = feeCategorySyncId(set->categories());
@@ -275,7 +281,8 @@ QCoro::Task<> MessagesScreenViewModel::_post(QList<PendingMessage> messages) {
     rebuild();
     const qsizetype n = ready.size();
     services.pages().toast(QStringLiteral("Posted ") + QString::number(n) +
-                           (n == 1 ? QStringLiteral(" message.") : QStringLiteral(" messages.")));
+                           (n == 1 ? QStringLiteral(" message.") : QStringLiteral(" messages.")) +
+                           (refused.isEmpty() ? QString() : QLatin1Char(' ') + refused));
 }
 
 QCoro::Task<> MessagesScreenViewModel::_setStatus(PendingMessage message, QString status) {

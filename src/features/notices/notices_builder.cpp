@@ -40,7 +40,7 @@ std::optional<NoticeDraft> smsDraft(const DataSet& set) {
     return d;
 }
 
-std::optional<NoticeDraft> billDraft(const Recurring& item, const QDate& today) {
+std::optional<NoticeDraft> billDraft(const DataSet& set, const Recurring& item, const QDate& today) {
     if (!item.isActive()) return std::nullopt;
     const std::optional<QDateTime> due = item.nextDueDate();
     if (!due) return std::nullopt;
@@ -64,6 +64,7 @@ std::optional<NoticeDraft> billDraft(const Recurring& item, const QDate& today) 
     d.notice.color = days < 0 ? AppColors::red : AppColors::amber;
     d.notice.page = recurringPage;
     d.amount = std::abs(item.amount());
+    d.currency = amountCurrencyOf(set, item.walletSyncId(), std::nullopt);
     d.due = *due;
     return d;
 }
@@ -81,7 +82,7 @@ std::optional<NoticeDraft> budgetDraft(const DataSet& set, const Budget& budget,
                                        const Conversion* conversion) {
     const BudgetFigures figures = FinanceMath::budgetFigures(set, budget, conversion);
     if (!figures.range.contains(now)) return std::nullopt;
-    const double amount = budget.amount();
+    const double amount = figures.amount;
     if (!(amount > 0)) return std::nullopt;
     const double ratio = figures.spent / amount;
     if (ratio < 0.9) return std::nullopt;
@@ -100,6 +101,8 @@ std::optional<NoticeDraft> budgetDraft(const DataSet& set, const Budget& budget,
     d.amount = amount;
     d.spent = figures.spent;
     d.daysLeft = figures.daysLeft;
+    d.currency = figures.currency;
+    d.noRate = figures.noRate;
     return d;
 }
 
@@ -114,7 +117,7 @@ NoticeDrafts draftNotices(const DataSet& set, const Conversion* conversion) {
     const QDate today = now.date();
     if (auto sms = smsDraft(set)) out.append(std::move(*sms));
     for (const Recurring& item : set.recurring())
-        if (auto bill = billDraft(item, today)) out.append(std::move(*bill));
+        if (auto bill = billDraft(set, item, today)) out.append(std::move(*bill));
     for (const Budget& budget : set.budgets()) {
         // One budget that cannot be figured does not hide the others.
         try {
@@ -125,7 +128,8 @@ NoticeDrafts draftNotices(const DataSet& set, const Conversion* conversion) {
     return out;
 }
 
-QString noticeBody(const NoticeDraft& d, const QString& currency, bool hidden) {
+QString noticeBody(const NoticeDraft& d, const QString& display, bool hidden) {
+    const QString& currency = d.currency.isEmpty() ? display : d.currency;
     switch (d.kind) {
     case NoticeDraft::Kind::sms:
         return QStringLiteral("Tick, fix and post them as transactions.");
@@ -133,7 +137,9 @@ QString noticeBody(const NoticeDraft& d, const QString& currency, bool hidden) {
         return money(currency, hidden, d.amount) + QStringLiteral(" \u00b7 ") + Fmt::date(d.due);
     case NoticeDraft::Kind::budget:
         return money(currency, hidden, d.spent) + QStringLiteral(" of ") + money(currency, hidden, d.amount) +
-               QStringLiteral(" \u00b7 ") + plural(d.daysLeft, QStringLiteral("day")) + QStringLiteral(" left");
+               QStringLiteral(" \u00b7 ") + plural(d.daysLeft, QStringLiteral("day")) +
+               QStringLiteral(" left") +
+               (d.noRate.isEmpty() ? QString() : QStringLiteral(" \u00b7 ") + d.noRate);
     }
     return {};
 }

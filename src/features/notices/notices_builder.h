@@ -21,6 +21,8 @@ struct NoticeDraft {
     double spent = 0;  // the budget's spent sum
     QDateTime due;     // the bill's due date
     int daysLeft = 0;  // the budget period's days left
+    QString currency;  // of amount and spent; empty for the display currency
+    QString noRate;    // what the budget's spending left out for want of a rate
 };
 
 using NoticeDrafts = QList<NoticeDraft>;

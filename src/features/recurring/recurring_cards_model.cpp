@@ -23,7 +23,8 @@ QVariant RecurringCardsModel::data(const QModelIndex& index, int role) const {
     case ColorHexRole: return c.colorHex;
     case NameRole: return c.name;
     case SubtitleRole: return c.subtitle;
-    case AmountRole: return c.amount;
+    case AmountRole: return c.amount.amount;
+    case CurrencyRole: return c.amount.currency;
     case ChipTextRole: return c.chip.text;
     case ChipToneRole: return toneName(c.chip.tone);
     case ActiveRole: return c.active;
@@ -35,7 +36,7 @@ QVariant RecurringCardsModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> RecurringCardsModel::roleNames() const {
     return {{SyncIdRole, "syncId"},     {EmojiRole, "emoji"},       {ColorHexRole, "colorHex"},
-            {NameRole, "name"},         {SubtitleRole, "subtitle"}, {AmountRole, "amount"},
+            {NameRole, "name"},         {SubtitleRole, "subtitle"}, {AmountRole, "amount"}, {CurrencyRole, "currency"},
             {ChipTextRole, "chipText"}, {ChipToneRole, "chipTone"}, {ActiveRole, "active"},
             {PostLabelRole, "postLabel"}, {PostIconRole, "postIcon"}};
 }

@@ -21,6 +21,7 @@ public:
         NameRole,
         SubtitleRole,
         AmountRole,
+        CurrencyRole,
         ChipTextRole,
         ChipToneRole, // "muted", "soon" or "overdue"
         ActiveRole,

@@ -26,7 +26,7 @@ QString frequencyLabel(const Recurring& item) {
 
 bool byDue(const Recurring& a, const Recurring& b) { return dueKey(a) < dueKey(b); }
 
-RecurringLists RecurringLists::of(const DataSet& set, const QDate& today) {
+RecurringLists RecurringLists::of(const DataSet& set, const QDate& today, const Conversion& conversion) {
     RecurringLists out;
     for (const Recurring& item : set.recurring()) {
         if (!item.isActive()) out.tabs[PausedTab].push_back(item);
@@ -37,12 +37,16 @@ RecurringLists RecurringLists::of(const DataSet& set, const QDate& today) {
     std::stable_sort(out.tabs[PausedTab].begin(), out.tabs[PausedTab].end(),
                      [](const Recurring& a, const Recurring& b) { return a.name() < b.name(); });
     const QDate lastDay = today.addDays(7);
+    ConvertedSum total;
     for (const Recurring& bill : out.tabs[BillsTab]) {
         const auto due = bill.nextDueDate();
         if (!due || due->date() > lastDay) continue;
         ++out.dueThisWeek;
-        out.dueThisWeekTotal += std::abs(bill.amount());
+        conversion.add(
+            total, Money{std::abs(bill.amount()), amountCurrencyOf(set, bill.walletSyncId(), std::nullopt)});
     }
+    out.dueThisWeekTotal = conversion.total(total);
+    out.dueThisWeekNoRate = conversion.noRateNote(total);
     return out;
 }
 
@@ -79,7 +83,7 @@ RecurringCardText recurringCard(const DataSet& set, const Recurring& item, const
     }
     if (item.autoCreate()) parts << QStringLiteral("auto");
     card.subtitle = parts.join(QStringLiteral(" \u00B7 "));
-    card.amount = item.amount();
+    card.amount = {item.amount(), amountCurrencyOf(set, item.walletSyncId(), std::nullopt)};
     card.chip = dueChip(item, clock);
     card.active = item.isActive();
     const bool out = item.amount() < 0;

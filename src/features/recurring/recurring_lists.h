@@ -4,6 +4,7 @@
 // the day they are given; they write nothing.
 
 #include "core/utils/clock.h"
+#include "data/finance/conversion.h"
 #include "data/models/recurring.h"
 #include "data/store/data_set.h"
 
@@ -24,11 +25,13 @@ enum RecurringTab { BillsTab = 0, RecurringTabIndex = 1, PausedTab = 2 };
 struct RecurringLists {
     // Active bills and other active items by due date, then the paused items by name (character codes).
     std::array<QList<Recurring>, 3> tabs;
-    // The bills due within seven days of today, overdue ones included, and the sum of their magnitudes.
+    // The bills due within seven days of today, overdue ones included, and the sum of their magnitudes,
+    // each converted from its wallet's currency into the display currency.
     int dueThisWeek = 0;
-    double dueThisWeekTotal = 0;
+    Money dueThisWeekTotal;
+    QString dueThisWeekNoRate; // the bills the sum left out for want of a rate
 
-    static RecurringLists of(const DataSet& set, const QDate& today);
+    static RecurringLists of(const DataSet& set, const QDate& today, const Conversion& conversion);
 };
 
 // "1 bill due this week", "3 bills due this week".
@@ -51,7 +54,7 @@ struct RecurringCardText {
     QString colorHex; // likewise
     QString name;
     QString subtitle; // frequency · wallet · auto
-    double amount = 0;
+    Money amount;     // in the item's wallet's currency
     DueChip chip;
     bool active = true;
     QString postLabel; // "Mark paid" below zero, "Received" otherwise

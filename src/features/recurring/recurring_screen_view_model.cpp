@@ -17,12 +17,12 @@ const QUrl editorPage{QStringLiteral("qrc:/qt/qml/Elmaro/RecurringEditor.qml")};
 } // namespace
 
 RecurringScreenViewModel::RecurringScreenViewModel(QObject* parent)
-    : PageViewModel(onData | onPrivacy | onCurrency, StartAt::begin, parent) {
+    : PageViewModel(onData | onLookups | onPrivacy | onCurrency, StartAt::begin, parent) {
     cards_ = new RecurringCardsModel(this);
 }
 
 RecurringScreenViewModel::RecurringScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent) {
+    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent) {
     cards_ = new RecurringCardsModel(this);
     start();
 }
@@ -38,7 +38,7 @@ void RecurringScreenViewModel::begin() {
 void RecurringScreenViewModel::rebuild() {
     const DataSet::Ptr set = services_->data().state();
     const Clock& clock = services_->clock();
-    lists_ = RecurringLists::of(*set, clock.today());
+    lists_ = RecurringLists::of(*set, clock.today(), Conversion(*set, services_->lookups().state()));
     std::vector<RecurringCardText> cards;
     const auto& shown = lists_.tabs[size_t(tab_)];
     cards.reserve(size_t(shown.size()));
@@ -57,7 +57,7 @@ QVariantList RecurringScreenViewModel::segments() const {
 }
 
 QString RecurringScreenViewModel::bannerTotal() const {
-    return ui_ ? money(*ui_->currency(), *ui_->privacy(), lists_.dueThisWeekTotal) : QString();
+    return ui_ ? money(lists_.dueThisWeekTotal, *ui_->privacy()) : QString();
 }
 
 QString RecurringScreenViewModel::emptyIcon() const {

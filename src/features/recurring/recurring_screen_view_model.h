@@ -30,6 +30,7 @@ class RecurringScreenViewModel : public elmaro::PageViewModel {
     Q_PROPERTY(bool bannerShown READ bannerShown NOTIFY changed)
     Q_PROPERTY(QString bannerLine READ bannerLine NOTIFY changed)
     Q_PROPERTY(QString bannerTotal READ bannerTotal NOTIFY changed)
+    Q_PROPERTY(QString bannerNoRate READ bannerNoRate NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(QString emptyIcon READ emptyIcon NOTIFY changed)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
@@ -49,6 +50,7 @@ public:
     bool bannerShown() const { return lists_.dueThisWeek > 0; }
     QString bannerLine() const { return dueThisWeekLine(lists_.dueThisWeek); }
     QString bannerTotal() const;
+    QString bannerNoRate() const { return lists_.dueThisWeekNoRate; }
     bool empty() const { return cards_->rowCount() == 0; }
     QString emptyIcon() const;
     QString emptyTitle() const;

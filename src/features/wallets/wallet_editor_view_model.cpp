@@ -199,9 +199,46 @@ void WalletEditorViewModel::save() {
     services_->detach(_save(savedRecord(balance)));
 }
 
+int WalletEditorViewModel::transfersJoiningCurrencies(const DataSet& set, const QString& walletId,
+                                                      const QString& currency) {
+    int n = 0;
+    const auto& wallets = set.walletById();
+    for (const Transfer& t : set.transfers()) {
+        const auto from = t.fromWalletSyncId(), to = t.toWalletSyncId();
+        const bool fromIt = from == walletId, toIt = to == walletId;
+        if (fromIt == toIt) continue; // not this wallet's, or from it to itself
+        const auto other = wallets.constFind(fromIt ? to.value_or(QString()) : from.value_or(QString()));
+        if (other != wallets.constEnd() && other->currency() != currency) ++n;
+    }
+    return n;
+}
+
 QCoro::Task<> WalletEditorViewModel::_save(Record record) {
     QPointer<WalletEditorViewModel> self(this);
     setBusy(true);
+    if (record_ && Wallet(*record_).currency() != currency_) {
+        // Its transfers were written with one amount for both sides: say how many would then join two
+        // currencies before changing what their amounts mean.
+        const int n =
+            transfersJoiningCurrencies(*services_->data().state(), Wallet(*record_).syncId(), currency_);
+        if (n > 0) {
+            AppServices& services = *services_;
+            const QString count =
+                n == 1 ? QStringLiteral("1 transfer") : QStringLiteral("%1 transfers").arg(n);
+            auto asking = services.pages().confirm(
+                QStringLiteral("Change the currency to ") + currency_ + QLatin1Char('?'),
+                ConfirmOptions{count +
+                                   QStringLiteral(" of this wallet would then join two currencies, with one "
+                                                  "amount on both sides."),
+                               QStringLiteral("Change"), true, QStringLiteral("Cancel")});
+            const bool yes = co_await asking;
+            if (!self) co_return;
+            if (!yes) {
+                setBusy(false);
+                co_return;
+            }
+        }
+    }
     try {
         auto saving = services_->data().save(QStringLiteral("wallets"), std::move(record));
         co_await saving;

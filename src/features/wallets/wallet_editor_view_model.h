@@ -102,6 +102,10 @@ public:
     static QString deleteMessage(int transactions, int transfers);
     // The emoji of a type in the wallet-type table, none for a type it does not hold.
     static std::optional<QString> tableIcon(const QString& type);
+    // The transfers of the wallet whose other wallet is not in `currency`: those a change of the wallet's
+    // currency to it leaves joining two currencies.
+    static int transfersJoiningCurrencies(const DataSet& set, const QString& walletId,
+                                          const QString& currency);
 
     void classBegin() override;
     void componentComplete() override;

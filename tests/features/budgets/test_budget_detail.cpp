@@ -3,11 +3,11 @@
 // day totals, points, ranges and labels. The suite runs in Nairobi and in London, where 29 March 2026 has
 // 23 hours: a transaction just after midnight on the 30th lands on its own day, not the day before.
 
+#include "budget_sets.h"
 #include "core/utils/dates.h"
 #include "data/finance/finance_math.h"
 #include "features/budgets/budget_detail.h"
 #include "features/theme/app_colors.h"
-#include "budget_sets.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -272,8 +272,8 @@ void TestBudgetDetail::listedRows() {
     QMap<QString, QString> lines;
     for (auto at : d.selection.positions) {
         const BudgetTxnRow r = BudgetTxnRow::of(*set, set->transactions().item(at));
-        lines.insert(r.syncId, r.title + QLatin1Char('|') + r.subtitle + QLatin1Char('|') + r.avatarLabel + QLatin1Char('|') +
-                                   QString::number(r.amount));
+        lines.insert(r.syncId, r.title + QLatin1Char('|') + r.subtitle + QLatin1Char('|') + r.avatarLabel +
+                                   QLatin1Char('|') + QString::number(r.amount.amount));
     }
     // The note first, else the category's name, else "Expense"; a wallet or category that is not found
     // adds nothing; the unreadable date reads as now.

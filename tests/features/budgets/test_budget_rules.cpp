@@ -1,6 +1,7 @@
 // The budget display rules, the budgets page's lists, summary and cards, and the editor's rules, each
 // by an injected clock; the suite runs in Nairobi and in London, where 29 March 2026 has 23 hours.
 
+#include "budget_sets.h"
 #include "core/utils/dates.h"
 #include "core/utils/fmt.h"
 #include "core/utils/number_text.h"
@@ -9,7 +10,6 @@
 #include "features/budgets/budget_editor_state.h"
 #include "features/budgets/budgets_screen_state.h"
 #include "features/theme/app_colors.h"
-#include "budget_sets.h"
 
 #include <cmath>
 #include <limits>
@@ -24,7 +24,8 @@ namespace {
 QDateTime at(int y, int m, int d, int h = 12, int mi = 0) { return QDateTime(QDate(y, m, d), QTime(h, mi), Qt::LocalTime); }
 std::shared_ptr<FixedClock> clockAt(const QDateTime& now) { return std::make_shared<FixedClock>(now); }
 
-const CardMoney kes{[](double v) { return Fmt::money(v); }, [](double v) { return Fmt::moneyCompact(QStringLiteral("KES"), v); }};
+const CardMoney kes{[](const Money& v) { return Fmt::money(v); },
+                    [](const Money& v) { return Fmt::moneyCompact(v); }};
 
 // Spending on the food category and its child, and elsewhere.
 const std::vector<BudgetRow> spending = {

@@ -37,8 +37,8 @@ QString text(const Record& r, const char* key) {
     return f.isMissing() ? QStringLiteral("<absent>") : QString::fromStdString(f.textForm());
 }
 
-const DebtMoney plain{[](double v) { return QString::number(v, 'f', 2); },
-                      [](double v) { return QStringLiteral("~") + QString::number(v, 'f', 0); }};
+const DebtMoney plain{[](const Money& v) { return QString::number(v.amount, 'f', 2); },
+                      [](const Money& v) { return QStringLiteral("~") + QString::number(v.amount, 'f', 0); }};
 } // namespace
 
 class TestDebtRules : public QObject {
@@ -113,16 +113,17 @@ void TestDebtRules::sortsAndTotalsWhateverIsShown() {
         {Kind::debtPayments, "{'syncId':'p1','debtSyncId':'g','amount':50,'date':'2026-12-01'}"},
         {Kind::debtPayments, "{'syncId':'p2','debtSyncId':'b','amount':50.5,'date':'2026-12-02'}"},
     });
-    const DebtLists borrowed = DebtLists::of(*set, false);
-    QCOMPARE(names(borrowed.open), (QStringList{"January", "January too", "March", "Undated A", "Undated C"}));
+    const DebtLists borrowed = DebtLists::of(*set, false, Conversion(*set, Lookups()));
+    QCOMPARE(names(borrowed.open),
+             (QStringList{"January", "January too", "March", "Undated A", "Undated C"}));
     QCOMPARE(names(borrowed.settled), (QStringList{"Marked", "Paid up"}));
-    const DebtLists lent = DebtLists::of(*set, true);
+    const DebtLists lent = DebtLists::of(*set, true, Conversion(*set, Lookups()));
     QCOMPARE(names(lent.open), (QStringList{"Lent two", "Lent one"}));
     QCOMPARE(names(lent.settled), (QStringList{"Lent settled"}));
     // Both totals cover every open debt of their side, whichever side is listed.
     for (const DebtLists* l : {&borrowed, &lent}) {
-        QCOMPARE(l->youOwe, 100 + 149.5 + 300 + 400 + 500);
-        QCOMPARE(l->owedToYou, 1000.25 + 99.5);
+        QCOMPARE(l->youOwe.amount, 100 + 149.5 + 300 + 400 + 500);
+        QCOMPARE(l->owedToYou.amount, 1000.25 + 99.5);
     }
 }
 
@@ -150,11 +151,13 @@ void TestDebtRules::tileLine() {
     QFETCH(bool, overdue);
     QFETCH(QString, initials);
     const QByteArray json = debt.toUtf8();
-    const DataSet::Ptr set = setOf({{Kind::debts, json.constData()},
-                                    {Kind::people, "{'syncId':'ann','name':'Ann Wanjiru'}"},
-                                    {Kind::people, "{'syncId':'anon'}"},
-                                    {Kind::debtPayments, "{'syncId':'p','debtSyncId':'d','amount':40,'date':'2026-12-01'}"}});
-    const DebtTileText t = DebtRules::tile(*set, *DebtSums::of(*set), debtOf(*set, QStringLiteral("d")), plain);
+    const DataSet::Ptr set =
+        setOf({{Kind::debts, json.constData()},
+               {Kind::people, "{'syncId':'ann','name':'Ann Wanjiru'}"},
+               {Kind::people, "{'syncId':'anon'}"},
+               {Kind::debtPayments, "{'syncId':'p','debtSyncId':'d','amount':40,'date':'2026-12-01'}"}});
+    const DebtTileText t = DebtRules::tile(*set, *DebtSums::of(*set), debtOf(*set, QStringLiteral("d")),
+                                           Conversion(*set, Lookups()), plain);
     QCOMPARE(t.line, line);
     QCOMPARE(t.overdue, overdue);
     QCOMPARE(t.initials, initials);
@@ -194,7 +197,8 @@ void TestDebtRules::interestAndPlanTexts() {
                                     {Kind::debtPayments, paidUp ? "{'syncId':'p','debtSyncId':'d','amount':500}"
                                                                 : "{'syncId':'p','debtSyncId':'x','amount':1}"}});
     QStringList got;
-    for (const DebtFact& f : DebtRules::facts(*set, *DebtSums::of(*set), debtOf(*set, QStringLiteral("d")), plain))
+    for (const DebtFact& f : DebtRules::facts(*set, *DebtSums::of(*set), debtOf(*set, QStringLiteral("d")),
+                                              Conversion(*set, Lookups()), plain))
         got << f.first + QLatin1Char('|') + f.second;
     QCOMPARE(got, facts);
 }
@@ -304,7 +308,7 @@ void TestDebtRules::deletedSettlingPaymentLeavesTheFlag() {
     QCOMPARE(DebtRules::figures(*DebtSums::of(*after), d).remaining, 1500.0);
     QCOMPARE(DebtRules::figures(*DebtSums::of(*paid), d).remaining, 0.0);
     QVERIFY(!DebtRules::isOpen(*after, d));
-    QCOMPARE(names(DebtLists::of(*after, false).settled), QStringList{"Debt"});
+    QCOMPARE(names(DebtLists::of(*after, false, Conversion(*after, Lookups())).settled), QStringList{"Debt"});
 }
 
 void TestDebtRules::editorStartValues() {

@@ -30,7 +30,12 @@ DataSet::Ptr setOf(const std::vector<QByteArray>& events, const std::vector<QByt
     return DataSet::fromRecords(std::move(stored), standing);
 }
 
-QString plainMoney(double v) { return QString::number(v, 'f', 2); }
+QString plainMoney(double v) {
+    return QString::number(v, 'f', 2);
+}
+QString plainMoneyOf(const Money& m) {
+    return plainMoney(m.amount);
+}
 
 QString text(const Record& r, const char* key) {
     const JsonField f = r.field(key);
@@ -69,8 +74,9 @@ void TestEventRules::spentAndCount() {
                             "{'syncId':'t6','amount':-7,'date':'2026-12-05','eventSyncId':'e2'}"});
     const MoneyEvent trip = set->events().first();
     // Summed newest first, unrounded.
-    QCOMPARE(eventSpent(*set, trip), ((0.0 + 0.004) + 10.5) + 100.25);
-    const EventCardText card = eventCard(*set, trip, plainMoney);
+    const Conversion conversion(*set, Lookups());
+    QCOMPARE(eventSpent(*set, trip, conversion).value, ((0.0 + 0.004) + 10.5) + 100.25);
+    const EventCardText card = eventCard(*set, trip, conversion, plainMoneyOf);
     // The refund counts in the number, not in the amount.
     QCOMPARE(card.line, QStringLiteral("4 transactions"));
     QCOMPARE(card.spentText, QStringLiteral("110.75"));
@@ -108,7 +114,8 @@ void TestEventRules::cardLines() {
     QFETCH(QString, line);
     QFETCH(QString, emoji);
     const auto set = setOf({event}, {"{'syncId':'t1','amount':-5,'date':'2026-12-01','eventSyncId':'e1'}"});
-    const EventCardText card = eventCard(*set, set->events().first(), plainMoney);
+    const EventCardText card =
+        eventCard(*set, set->events().first(), Conversion(*set, Lookups()), plainMoneyOf);
     QCOMPARE(card.line, line);
     QCOMPARE(card.emoji, emoji);
     QCOMPARE(card.name, QStringLiteral("Event"));
@@ -136,7 +143,8 @@ void TestEventRules::budgetBar() {
     QFETCH(QColor, color);
     const auto set = setOf({"{'syncId':'e1','budget':" + budget + "}"},
                            {"{'syncId':'t1','amount':" + spent + ",'date':'2026-12-01','eventSyncId':'e1'}"});
-    const EventCardText card = eventCard(*set, set->events().first(), plainMoney);
+    const EventCardText card =
+        eventCard(*set, set->events().first(), Conversion(*set, Lookups()), plainMoneyOf);
     QCOMPARE(card.budgetShown, shown);
     if (!shown) return;
     QCOMPARE(card.percent, percent);

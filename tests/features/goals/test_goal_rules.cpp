@@ -3,6 +3,7 @@
 // and groups, the monthly need, the add-money entry with its withdrawal cap, the editor's maps and the
 // delete list, each over a snapshot built from JSON texts and a fixed clock.
 
+#include "budgets/budget_sets.h"
 #include "core/utils/fmt.h"
 #include "core/utils/number_text.h"
 #include "data/finance/goal_savings.h"
@@ -11,7 +12,6 @@
 #include "features/goals/goal_cover_provider.h"
 #include "features/goals/goal_editor_state.h"
 #include "features/goals/goal_rules.h"
-#include "budgets/budget_sets.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -198,7 +198,8 @@ void TestGoalRules::shrinkSizes() {
 }
 
 void TestGoalRules::shrinkStandsExifUpright() {
-    // 1000 x 500 stored sideways (orientation 6: turn 90 degrees clockwise) stands 500 x 1000, then is cropped.
+    // 1000 x 500 stored sideways (orientation 6: turn 90 degrees clockwise) stands 500 x 1000, then is
+    // cropped.
     QImage sideways(1000, 500, QImage::Format_RGB32);
     sideways.fill(Qt::green);
     QPainter(&sideways).fillRect(0, 0, 100, 500, Qt::red); // the left edge becomes the top
@@ -298,12 +299,12 @@ void TestGoalRules::tabsSortsAndGroups() {
         {Kind::goalContributions, "{'syncId':'c2','goalSyncId':'a','amount':250,'date':'2026-12-01'}"},
     });
     const auto savings = GoalSavings::of(*set);
-    const GoalLists lists = GoalLists::of(*set, *savings);
+    const GoalLists lists = GoalLists::of(*set, *savings, Conversion(*set, Lookups()));
     QCOMPARE(names(lists.active), (QStringList{"High undated", "Tomorrow medium", "Odd priority", "No target",
                                                "Low sooner", "Low later"}));
     QCOMPARE(names(lists.reached), (QStringList{"Flagged", "Covered"}));
-    QCOMPARE(lists.savedTotal, 250.0);
-    QCOMPARE(lists.targetTotal, 5000.0);
+    QCOMPARE(lists.savedTotal.amount, 250.0);
+    QCOMPARE(lists.targetTotal.amount, 5000.0);
     QCOMPARE(lists.percent, 5.0);
     const auto groups = GoalLists::grouped(lists.active);
     QCOMPARE(groups.size(), size_t(2));
@@ -353,10 +354,12 @@ void TestGoalRules::nearlyFullShowsHundredYetActive() {
     const auto savings = GoalSavings::of(*set);
     const Goal goal = set->goals().front();
     QVERIFY(!finished(goal, *savings));
-    const GoalCardText card = goalCardText(goal, *savings, QDate(2026, 12, 15),
-                                           {[](double v) { return Fmt::money(v); }, [](double v) { return Fmt::money(v); }});
+    const Conversion conversion(*set, Lookups());
+    const GoalCardText card = goalCardText(
+        goal, *savings, QDate(2026, 12, 15), goalView(*set, goal, conversion),
+        {[](const Money& v) { return Fmt::money(v); }, [](const Money& v) { return Fmt::money(v); }});
     QCOMPARE(card.percentText, QStringLiteral("100%"));
-    QCOMPARE(GoalLists::of(*set, *savings).active.size(), size_t(1));
+    QCOMPARE(GoalLists::of(*set, *savings, conversion).active.size(), size_t(1));
     QCOMPARE(card.line, QString()); // neither a deadline nor a monthly need
 }
 

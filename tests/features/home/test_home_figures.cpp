@@ -361,7 +361,7 @@ void TestHomeFigures::budgetRows() {
     QList<QColor> gotColours;
     for (const BudgetRow& row : home::budgetRows(*set)) {
         gotTitles << row.title;
-        gotLeft << budgetLeftText(row, plainMoney);
+        gotLeft << budgetLeftText(row, [](const Money& m) { return Fmt::money(m); });
         gotColours << budgetColor(row.percent);
         QCOMPARE(row.emoji, row.title == QStringLiteral("Total budget") || row.title == QStringLiteral("Zero")
                                 ? QStringLiteral("\U0001F3AF") : QStringLiteral("🛒"));

@@ -4,14 +4,13 @@
 // status, postings and unknown keys kept; a message posted meanwhile refused).
 
 #include "core/utils/number_text.h"
-#include "features/messages/message_editor_view_model.h"
-#include "editors_fixture.h"
-
 #include "data/sms/rule_ids.h"
+#include "editors_fixture.h"
+#include "features/messages/message_editor_view_model.h"
+#include "wait_until.h"
 
 #include <QSignalSpy>
 #include <QTest>
-#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -52,7 +51,7 @@ private slots:
         QCOMPARE(vm.dateText(), QStringLiteral("14 Dec 2026, 09:05"));
         QCOMPARE(vm.body(), QStringLiteral("a text"));
         QCOMPARE(vm.walletItems().at(vm.walletIndex()).toMap().value(QStringLiteral("text")).toString(),
-                 QStringLiteral("\U0001F4F1  M-Pesa"));
+                 QStringLiteral("\U0001F4F1  M-Pesa \u00B7 KES"));
         QCOMPARE(vm.personIndex(), 0);
         QCOMPARE(vm.personItems().first().toMap().value(QStringLiteral("text")).toString(), QStringLiteral("\u2014"));
         QCOMPARE(vm.categoryTitle(), QStringLiteral("Select category"));

@@ -5,9 +5,9 @@
 
 #include "editors_window.h"
 #include "messages_fixture.h"
+#include "wait_until.h"
 
 #include <QtQml/qqmlextensionplugin.h>
-#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -39,7 +39,8 @@ private slots:
         QCOMPARE(w.text("amountField"), QStringLiteral("1500"));
         QCOMPARE(w.text("feeField"), QStringLiteral("33.0"));
         QCOMPARE(w.text("dateButton"), QStringLiteral("14 Dec 2026, 13:30"));
-        QCOMPARE(w.shown("walletField")->property("displayText").toString(), QStringLiteral("\U0001F4F1  M-Pesa"));
+        QCOMPARE(w.shown("walletField")->property("displayText").toString(),
+                 QStringLiteral("\U0001F4F1  M-Pesa \u00B7 KES"));
         QCOMPARE(w.shown("personField")->property("displayText").toString(), QStringLiteral("\u2014"));
         QCOMPARE(w.text("categoryCardTitle"), QStringLiteral("Select category"));
         QVERIFY(w.shown("rememberSwitch"));

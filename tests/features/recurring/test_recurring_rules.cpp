@@ -168,22 +168,23 @@ void TestRecurringRules::banner() {
     QFETCH(int, count);
     QFETCH(double, total);
     QFETCH(QString, line);
-    const RecurringLists lists = RecurringLists::of(*setOf(items), standing->today());
+    const auto set = setOf(items);
+    const RecurringLists lists = RecurringLists::of(*set, standing->today(), Conversion(*set, Lookups()));
     QCOMPARE(lists.dueThisWeek, count);
-    QCOMPARE(lists.dueThisWeekTotal, total);
+    QCOMPARE(lists.dueThisWeekTotal.amount, total);
     QCOMPARE(dueThisWeekLine(lists.dueThisWeek), line);
 }
 
 void TestRecurringRules::orders() {
-    const RecurringLists lists = RecurringLists::of(
-        *setOf({"{'syncId':'1','name':'Water','isBill':true}",
-                "{'syncId':'2','name':'Power','isBill':true,'nextDueDate':'2026-12-20T09:00:00'}",
-                "{'syncId':'3','name':'Rent','isBill':true,'nextDueDate':'2026-12-20T08:00:00'}",
-                "{'syncId':'4','name':'Salary','nextDueDate':'2026-12-30'}",
-                "{'syncId':'5','name':'Gym','nextDueDate':'2026-12-01'}",
-                "{'syncId':'6','name':'apple','isActive':false}", "{'syncId':'7','name':'Zebra','isActive':false}",
-                "{'syncId':'8','isActive':'false'}"}),
-        standing->today());
+    const auto set =
+        setOf({"{'syncId':'1','name':'Water','isBill':true}",
+               "{'syncId':'2','name':'Power','isBill':true,'nextDueDate':'2026-12-20T09:00:00'}",
+               "{'syncId':'3','name':'Rent','isBill':true,'nextDueDate':'2026-12-20T08:00:00'}",
+               "{'syncId':'4','name':'Salary','nextDueDate':'2026-12-30'}",
+               "{'syncId':'5','name':'Gym','nextDueDate':'2026-12-01'}",
+               "{'syncId':'6','name':'apple','isActive':false}",
+               "{'syncId':'7','name':'Zebra','isActive':false}", "{'syncId':'8','isActive':'false'}"});
+    const RecurringLists lists = RecurringLists::of(*set, standing->today(), Conversion(*set, Lookups()));
     // By due date and time; undated last.
     QCOMPARE(names(lists.tabs[BillsTab]), QStringList({"Rent", "Power", "Water"}));
     QCOMPARE(names(lists.tabs[RecurringTabIndex]), QStringList({"Gym", "Salary"}));
@@ -246,7 +247,7 @@ void TestRecurringRules::posting() {
 
     // Saved, the item moves to Paused when it ended; the Undo brings it back active on its old date.
     const auto after = applied(set, p.changes);
-    const RecurringLists lists = RecurringLists::of(*after, standing->today());
+    const RecurringLists lists = RecurringLists::of(*after, standing->today(), Conversion(*after, Lookups()));
     QCOMPARE(lists.tabs[PausedTab].size(), active ? 0 : 1);
     const auto restored = RecurringTile::restoredItem(*after, p.undo);
     QVERIFY(restored);

@@ -18,6 +18,7 @@ AbstractButton {
     property color barColor: AppColors.brand
     property string spentText
     property string paceText
+    property string noRate
     property real marker: -1
     padding: 16
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
@@ -135,6 +136,11 @@ AbstractButton {
                 font.pixelSize: 12
                 color: Theme.surfaceVariantInk
             }
+        }
+        NoRateNote {
+            objectName: "budgetNoRate"
+            Layout.fillWidth: true
+            text: card.noRate
         }
     }
 }

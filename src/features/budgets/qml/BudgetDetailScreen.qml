@@ -128,6 +128,12 @@ Item {
                     }
                 }
             }
+            NoRateNote {
+                objectName: "budgetNoRate"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: vm.noRate
+            }
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 10
@@ -137,6 +143,7 @@ Item {
                     Layout.preferredWidth: 1
                     label: "Spent"
                     amount: vm.spent
+                    currency: vm.currency
                     amountColor: AppColors.red
                 }
                 StatTile {
@@ -145,6 +152,7 @@ Item {
                     Layout.preferredWidth: 1
                     label: vm.secondLabel
                     amount: vm.secondAmount
+                    currency: vm.currency
                 }
                 StatTile {
                     objectName: "projectedTile"
@@ -153,6 +161,7 @@ Item {
                     Layout.preferredWidth: 1
                     label: "Projected"
                     amount: vm.projected
+                    currency: vm.currency
                     amountColor: vm.projectedOver ? AppColors.red : "transparent"
                 }
             }
@@ -227,6 +236,7 @@ Item {
                             title: model.title
                             subtitle: model.subtitle
                             amount: model.amount
+                            currency: model.currency
                             onClicked: vm.openRow(index)
                         }
                     }

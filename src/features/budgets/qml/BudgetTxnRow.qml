@@ -13,6 +13,7 @@ AbstractButton {
     property string title
     property string subtitle
     property real amount: 0
+    property string currency
     implicitHeight: 58
     padding: 8
     focusPolicy: Qt.StrongFocus
@@ -65,6 +66,7 @@ AbstractButton {
         }
         AmountText {
             amount: row.amount
+            currency: row.currency
             font.pixelSize: 14
         }
     }

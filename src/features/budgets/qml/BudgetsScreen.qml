@@ -134,6 +134,11 @@ Item {
                                 font.weight: Font.Bold
                                 color: vm.canSpendNegative ? AppColors.red : AppColors.brand
                             }
+                            NoRateNote {
+                                objectName: "summaryNoRate"
+                                Layout.fillWidth: true
+                                text: vm.summaryNoRate
+                            }
                             Item { width: 1; height: 4 }
                             Repeater {
                                 model: vm.summaryRows
@@ -223,6 +228,7 @@ Item {
             required property string spentText
             required property string paceText
             required property real marker
+            required property string noRate
             width: list.width
             height: budgetCard.implicitHeight
             BudgetCard {
@@ -242,6 +248,7 @@ Item {
                 spentText: slot.spentText
                 paceText: slot.paceText
                 marker: slot.marker
+                noRate: slot.noRate
                 focusPolicy: Qt.StrongFocus
                 onClicked: vm.openCard(slot.index)
                 opacity: 0

@@ -132,6 +132,7 @@ Item {
                     Layout.preferredWidth: 1
                     label: vm.amountLabel
                     amount: vm.amount
+                    currency: vm.currency
                 }
                 StatTile {
                     objectName: "paidTile"
@@ -139,6 +140,7 @@ Item {
                     Layout.preferredWidth: 1
                     label: vm.paidLabel
                     amount: vm.paid
+                    currency: vm.currency
                     amountColor: vm.color
                 }
             }

@@ -8,6 +8,7 @@ AbstractButton {
     id: tile
     property string label
     property string amountText
+    property string noRate
     property color tint: AppColors.brand
     property bool selected: false
     padding: 14
@@ -63,6 +64,11 @@ AbstractButton {
             font.pixelSize: 22
             font.weight: Font.Bold
             color: tile.tint
+        }
+        NoRateNote {
+            objectName: "summaryNoRate"
+            width: parent.width
+            text: tile.noRate
         }
     }
 }

@@ -46,6 +46,7 @@ Item {
                     Layout.preferredWidth: 1
                     label: "You owe"
                     amountText: vm.youOweText
+                    noRate: vm.youOweNoRate
                     tint: AppColors.red
                     selected: !vm.lentSide
                     onClicked: vm.chooseSide(false)
@@ -56,6 +57,7 @@ Item {
                     Layout.preferredWidth: 1
                     label: "Owed to you"
                     amountText: vm.owedToYouText
+                    noRate: vm.owedToYouNoRate
                     tint: AppColors.brand
                     selected: vm.lentSide
                     onClicked: vm.chooseSide(true)

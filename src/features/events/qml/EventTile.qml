@@ -13,6 +13,7 @@ AbstractButton {
     property bool finished: false
     property string line
     property string spentText
+    property string noRate
     property bool budgetShown: false
     property real percent: 0
     property color barColor: AppColors.brand
@@ -90,6 +91,11 @@ AbstractButton {
                         font.weight: Font.DemiBold
                         color: AppColors.red
                     }
+                }
+                NoRateNote {
+                    objectName: "eventNoRate"
+                    Layout.fillWidth: true
+                    text: card.noRate
                 }
                 Text {
                     objectName: "eventLine"

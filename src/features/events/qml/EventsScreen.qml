@@ -62,6 +62,7 @@ Item {
             required property bool finished
             required property string line
             required property string spentText
+            required property string noRate
             required property bool budgetShown
             required property real percent
             required property color barColor
@@ -91,6 +92,7 @@ Item {
                 finished: slot.finished
                 line: slot.line
                 spentText: slot.spentText
+                noRate: slot.noRate
                 budgetShown: slot.budgetShown
                 percent: slot.percent
                 barColor: slot.barColor

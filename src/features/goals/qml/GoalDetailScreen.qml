@@ -150,6 +150,7 @@ Item {
                     Layout.preferredWidth: 1
                     label: "Saved"
                     amount: vm.saved
+                    currency: vm.currency
                     amountColor: vm.goalColor
                 }
                 StatTile {
@@ -158,6 +159,7 @@ Item {
                     Layout.preferredWidth: 1
                     label: "Still needed"
                     amount: vm.stillNeeded
+                    currency: vm.currency
                 }
             }
 
@@ -265,6 +267,7 @@ Item {
                                 spacing: 2
                                 AmountText {
                                     amount: modelData.amount
+                                    currency: modelData.currency
                                 }
                                 Text {
                                     Layout.fillWidth: true

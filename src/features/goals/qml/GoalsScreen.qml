@@ -99,6 +99,12 @@ Item {
                             font.pixelSize: 12
                             color: Qt.rgba(1, 1, 1, 0.7)
                         }
+                        NoRateNote {
+                            objectName: "goalsNoRate"
+                            Layout.fillWidth: true
+                            text: vm.totalsNoRate
+                            color: Qt.rgba(1, 1, 1, 0.85)
+                        }
                     }
                 }
             }

@@ -67,6 +67,10 @@ SectionCard {
                     percent: modelData.percent
                     color: modelData.barColor
                 }
+                NoRateNote {
+                    Layout.fillWidth: true
+                    text: modelData.noRate || ""
+                }
             }
         }
     }

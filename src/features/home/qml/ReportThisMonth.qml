@@ -75,6 +75,11 @@ SectionCard {
                 }
             }
         }
+        NoRateNote {
+            objectName: "monthNoRate"
+            Layout.fillWidth: true
+            text: card.report.noRate || ""
+        }
         TrendChart {
             visible: card.spent
             Layout.fillWidth: true

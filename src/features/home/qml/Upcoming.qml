@@ -71,7 +71,7 @@ Item {
                                 color: row.modelData.overdue ? AppColors.red : Theme.surfaceVariantInk
                             }
                         }
-                        AmountText { amount: row.modelData.amount }
+                        AmountText { amount: row.modelData.amount; currency: row.modelData.currency || "" }
                     }
                 }
             }

@@ -7,7 +7,9 @@ Item {
     id: big
     property real amount: 0
     property real size: 30
-    readonly property string moneyText: Money.text(amount, false, false)
+    // The amount's own currency; empty for the display currency.
+    property string currency: ""
+    readonly property string moneyText: Money.text(amount, false, false, currency)
     readonly property var runs: Kit.amountRuns(moneyText)
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight

@@ -110,6 +110,12 @@ Item {
                                 font.weight: Font.Bold
                                 color: "white"
                             }
+                            NoRateNote {
+                                objectName: "bannerNoRate"
+                                Layout.fillWidth: true
+                                text: vm.bannerNoRate
+                                color: Qt.rgba(1, 1, 1, 0.85)
+                            }
                         }
                     }
                 }
@@ -158,6 +164,7 @@ Item {
             required property string name
             required property string subtitle
             required property real amount
+            required property string currency
             required property string chipText
             required property string chipTone
             required property bool active
@@ -175,6 +182,7 @@ Item {
                 name: slot.name
                 subtitle: slot.subtitle
                 amount: slot.amount
+                currency: slot.currency
                 chipText: slot.chipText
                 chipTone: slot.chipTone
                 active: slot.active

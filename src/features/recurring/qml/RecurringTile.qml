@@ -13,6 +13,7 @@ AbstractButton {
     property string name
     property string subtitle
     property real amount: 0
+    property string currency
     property string chipText
     property string chipTone: "muted"
     property bool active: true
@@ -94,6 +95,7 @@ AbstractButton {
                     objectName: "tileAmount"
                     Layout.alignment: Qt.AlignRight
                     amount: card.amount
+                    currency: card.currency
                     font.pixelSize: 15
                 }
                 Rectangle {

@@ -1,0 +1,33 @@
+#include "data/finance/currency_stamps.h"
+
+#include "data/finance/conversion.h"
+#include "data/models/kind.h"
+
+namespace elmaro {
+
+namespace {
+template <class View>
+void stamp(std::vector<RecordChange>& out, const DataSet& set, const QString& kind,
+           const QList<View>& records) {
+    for (const View& r : records) {
+        if (const auto entered = r.currency(); entered && !entered->isEmpty()) continue;
+        OrderedJson copy = r.data().toJson();
+        copy["currency"] = amountCurrencyOf(set, r.walletSyncId(), std::nullopt).toStdString();
+        out.push_back({kind, Record::fromJson(copy)});
+    }
+}
+} // namespace
+
+std::vector<RecordChange> currencyStamps(const DataSet& set) {
+    std::vector<RecordChange> out;
+    stamp(out, set, Kind::budgets, set.budgets());
+    stamp(out, set, Kind::goals, set.goals());
+    stamp(out, set, Kind::debts, set.debts());
+    return out;
+}
+
+QString currencyStampsKey(const QString& account) {
+    return QStringLiteral("currencyStamps/") + account;
+}
+
+} // namespace elmaro
