@@ -48,6 +48,38 @@ private slots:
 
     void moneyDefaultsToKes() { QCOMPARE(Fmt::money(12), QStringLiteral("KES 12")); }
 
+    // An amount is written in its own currency, in each form.
+    void moneyOfAnAmountWithItsCurrency() {
+        const Money usd{-1234.5, QStringLiteral("USD")};
+        QCOMPARE(Fmt::money(usd), QStringLiteral("-USD 1,234.50"));
+        QCOMPARE(Fmt::signedMoney(usd.negated()), QStringLiteral("+USD 1,234.50"));
+        QCOMPARE(Fmt::moneyCompact(Money{2500000, QStringLiteral("XYZ")}), QStringLiteral("XYZ 2.5M"));
+    }
+
+    // A sum of one currency takes its amounts; an amount in another is a fault of the code that summed,
+    // which debug builds (the tests') stop at.
+    void aSumOfOneCurrency_data() {
+        QTest::addColumn<QStringList>("currencies");
+        QTest::addColumn<bool>("mixed");
+        QTest::newRow("one currency") << QStringList{"KES", "KES", "KES"} << false;
+        QTest::newRow("a second currency") << QStringList{"KES", "USD"} << true;
+        QTest::newRow("a code in another case") << QStringList{"USD", "usd"} << true;
+        QTest::newRow("no currency") << QStringList{"KES", ""} << true;
+    }
+    void aSumOfOneCurrency() {
+        QFETCH(QStringList, currencies);
+        QFETCH(bool, mixed);
+        MoneySum sum(currencies.first());
+        bool thrown = false;
+        try {
+            for (const QString& c : currencies) sum += Money{10, c};
+        } catch (const MixedCurrencies&) {
+            thrown = true;
+        }
+        QCOMPARE(thrown, mixed);
+        if (!mixed) QCOMPARE(sum.total(), (Money{30, QStringLiteral("KES")}));
+    }
+
     void variants_data() {
         QTest::addColumn<QString>("form");
         QTest::addColumn<double>("amount");
