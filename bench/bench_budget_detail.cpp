@@ -94,7 +94,8 @@ void runPage(benchmark::State& state, const QString& period) {
         state.PauseTiming();
         const DataSet::Ptr set = withBudget(base, period);
         state.ResumeTiming();
-        const BudgetDetail d = BudgetDetail::of(*set, id);
+        const Conversion conversion(*set, Lookups());
+        const BudgetDetail d = BudgetDetail::of(*set, id, &conversion);
         std::vector<BudgetTxnRow> rows;
         const size_t listed = std::min(d.selection.positions.size(), size_t(budgetListedRows));
         for (size_t i = 0; i < listed; ++i) rows.push_back(BudgetTxnRow::of(*set, set->transactions().item(d.selection.positions[i])));

@@ -60,14 +60,15 @@ BENCHMARK(BM_FloorPassOverTransactions)->Unit(benchmark::kMillisecond);
 
 void BM_PageListsSummaryAndCards(benchmark::State& state) {
     const DataSet& base = rolled();
-    const CardMoney money{[](double v) { return Fmt::money(v); },
-                          [](double v) { return Fmt::moneyCompact(QStringLiteral("KES"), v); }};
+    const CardMoney money{[](const Money& v) { return Fmt::money(v); },
+                          [](const Money& v) { return Fmt::moneyCompact(v); }};
     size_t finished = 0, running = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const DataSet::Ptr set = freshSnapshot(base);
         state.ResumeTiming();
-        const BudgetLists lists = BudgetLists::of(*set);
+        const Conversion conversion(*set, Lookups());
+        const BudgetLists lists = BudgetLists::of(*set, &conversion);
         const QDateTime now = set->clock().now();
         std::vector<BudgetCardText> cards;
         for (const BudgetPair& p : lists.running) cards.push_back(budgetCardText(*set, p, now, money));
@@ -84,9 +85,10 @@ BENCHMARK(BM_PageListsSummaryAndCards)->Unit(benchmark::kMillisecond);
 // The Finished tab's cards, the longer list.
 void BM_FinishedCards(benchmark::State& state) {
     const DataSet& set = rolled();
-    const BudgetLists lists = BudgetLists::of(set);
-    const CardMoney money{[](double v) { return Fmt::money(v); },
-                          [](double v) { return Fmt::moneyCompact(QStringLiteral("KES"), v); }};
+    const Conversion conversion(set, Lookups());
+    const BudgetLists lists = BudgetLists::of(set, &conversion);
+    const CardMoney money{[](const Money& v) { return Fmt::money(v); },
+                          [](const Money& v) { return Fmt::moneyCompact(v); }};
     const QDateTime now = set.clock().now();
     for (auto _ : state) {
         std::vector<BudgetCardText> cards;

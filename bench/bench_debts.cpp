@@ -107,7 +107,7 @@ void BM_DebtsPage(benchmark::State& state) {
             for (const auto* list : {&lists.open, &lists.settled})
                 for (const Debt& d : *list)
                     shown.push_back(DebtRules::tile(*set, *sums, d, conversion, written));
-            owed = lists.youOwe + lists.owedToYou;
+            owed = lists.youOwe.amount + lists.owedToYou.amount; // both in the display currency
         }
         benchmark::DoNotOptimize(shown.data());
         tiles = shown.size();

@@ -68,7 +68,8 @@ size_t wholePage(const DataSet& set) {
     n += size_t(report.points.size()) + (report.difference ? comparisonText(*report.difference).size() : 0);
     n += recentRows(set).size() + upcomingRows(set, page.now).size();
     for (const TopRow& row : topRows(set, page.now, true, &conversion)) n += money(row.amount).size() + percentText(row.percent).size();
-    for (const BudgetRow& row : budgetRows(set, &conversion)) n += budgetLeftText(row, money).size();
+    for (const BudgetRow& row : budgetRows(set, &conversion))
+        n += budgetLeftText(row, [](const Money& m) { return Fmt::money(m); }).size();
     const Insight insight = home::insight(page.now.date(), page.expense, report.expenseLast);
     n += insight.compareText(money).size() + insight.ringText().size();
     return n;

@@ -55,7 +55,8 @@ void BM_NoticesOnNewSnapshot(benchmark::State& state) {
         state.PauseTiming();
         const DataSet::Ptr set = newSnapshot(++n);
         state.ResumeTiming();
-        const NoticeList notices = writeNotices(draftNotices(*set), QStringLiteral("KES"), false);
+        const Conversion conversion(*set, Lookups());
+        const NoticeList notices = writeNotices(draftNotices(*set, &conversion), QStringLiteral("KES"), false);
         count = std::size_t(notices.size());
         benchmark::DoNotOptimize(notices);
     }

@@ -31,6 +31,7 @@ PageFigures PageFigures::of(const DataSet& set, const Lookups& lookups, const st
     f.now = set.clock().now();
     f.balances = FinanceMath::walletBalances(set);
     const Conversion conversion(set, lookups);
+    f.currency = conversion.display();
     const ConvertedSum total = totalOf(set, conversion, f.balances);
     f.total = total.value;
     f.noRate = conversion.noRateNote(total.unrated);

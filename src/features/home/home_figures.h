@@ -28,7 +28,8 @@ using MoneyText = std::function<QString(double)>;
 struct PageFigures {
     QDateTime now;
     QHash<QString, double> balances;
-    double total = 0;    // in the display currency, as are the month's figures
+    QString currency;    // the display currency: of the total and the month's figures
+    double total = 0;
     double income = 0;   // this month
     double expense = 0;  // this month, a positive sum
     QString noRate;      // beside the total: the currencies it had to leave out

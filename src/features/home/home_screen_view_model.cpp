@@ -49,7 +49,7 @@ bool HomeScreenViewModel::hidden() const { return ui_ && ui_->privacy()->hidden(
 
 QString HomeScreenViewModel::money(double amount, bool compact) const {
     if (!ui_) return {};
-    return elmaro::money(*ui_->currency(), *ui_->privacy(), amount, MoneyStyle{.compact = compact});
+    return elmaro::money(Money{amount, page_.currency}, *ui_->privacy(), MoneyStyle{.compact = compact});
 }
 
 QString HomeScreenViewModel::moneyIn(const QString& currency, double amount, bool compact) const {

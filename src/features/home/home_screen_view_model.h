@@ -110,7 +110,7 @@ private:
     void rebuild() override;
     void rebuildTop();
     void moneyChanged();
-    QString money(double amount, bool compact = false) const;
+    QString money(double amount, bool compact = false) const; // in the page's display currency
     // A wallet's own figure, in its own currency.
     QString moneyIn(const QString& currency, double amount, bool compact = false) const;
     bool hidden() const;

@@ -11,10 +11,6 @@ QString money(const QString& currency, bool hidden, double amount, MoneyStyle st
     return Fmt::money(amount, currency);
 }
 
-QString money(const CurrencyProvider& currency, const PrivacyController& privacy, double amount, MoneyStyle style) {
-    return money(currency.code(), privacy.hidden(), amount, style);
-}
-
 QString money(const Money& m, bool hidden, MoneyStyle style) {
     return money(m.currency, hidden, m.amount, style);
 }

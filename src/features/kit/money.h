@@ -1,5 +1,6 @@
 #pragma once
-// The display text of an amount on every screen: in the display currency, honouring the hide-amounts switch.
+// The display text of an amount on every screen: always with the currency it is in (the page names it, or
+// the amount carries it), honouring the hide-amounts switch.
 
 #include "core/utils/money.h"
 #include "features/navigation/currency_provider.h"
@@ -17,9 +18,7 @@ struct MoneyStyle {
 // The first rule that applies: hidden gives the code and " ••••••"; then compact; then signed; else
 // Fmt::money.
 QString money(const QString& currency, bool hidden, double amount, MoneyStyle style = {});
-QString money(const CurrencyProvider& currency, const PrivacyController& privacy, double amount,
-              MoneyStyle style = {});
-// The same in the amount's own currency.
+// The same for an amount that carries its currency.
 QString money(const Money& m, bool hidden, MoneyStyle style = {});
 QString money(const Money& m, const PrivacyController& privacy, MoneyStyle style = {});
 

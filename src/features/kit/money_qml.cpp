@@ -22,7 +22,7 @@ MoneyQml* MoneyQml::create(QQmlEngine* engine, QJSEngine* js) {
 }
 
 QString MoneyQml::format(double amount, bool compact, bool signedForm) const {
-    return money(*services_.currency(), *services_.privacy(), amount, MoneyStyle{compact, signedForm});
+    return money(services_.currency()->code(), services_.privacy()->hidden(), amount, MoneyStyle{compact, signedForm});
 }
 
 QString MoneyQml::formatIn(const QString& currency, double amount, bool compact, bool signedForm) const {

@@ -175,7 +175,7 @@ private slots:
         PrivacyController privacy(prefs);
         QVERIFY(privacy.hidden());
         CurrencyProvider currency([] { return QStringLiteral("USD"); });
-        QCOMPARE(elmaro::money(currency, privacy, -3.0), QStringLiteral("USD \u2022\u2022\u2022\u2022\u2022\u2022"));
+        QCOMPARE(elmaro::money(Money{-3.0, currency.code()}, privacy), QStringLiteral("USD \u2022\u2022\u2022\u2022\u2022\u2022"));
     }
 
     void currency_data() {

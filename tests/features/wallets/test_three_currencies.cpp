@@ -34,7 +34,10 @@
 #include "features/notices/notices_centre.h"
 #include "features/recurring/recurring_cards_model.h"
 #include "features/recurring/recurring_screen_view_model.h"
+#include "features/reports/reports_screen_view_model.h"
 #include "features/transactions/editor_fields.h"
+#include "features/transactions/transactions_screen_view_model.h"
+#include "features/wallets/wallets_view_model.h"
 #include "features/wallets/wallet_editor_view_model.h"
 #include "json_text.h"
 #include "transactions/transaction_editor_fixture.h"
@@ -136,6 +139,8 @@ QString noticeBody(ThreeCurrencies& f, const QString& id) {
 class TestThreeCurrencies : public QObject {
     Q_OBJECT
 private slots:
+    void walletsTransactionsReportsAndBalance_data();
+    void walletsTransactionsReportsAndBalance();
     void budgetsPage_data();
     void budgetsPage();
     void budgetDetailFigureChartAndRows_data();
@@ -150,6 +155,45 @@ private slots:
     void changingAWalletsCurrencyAsksFirst();
     void recordsWrittenBeforeKeepTheirCurrency();
 };
+
+void TestThreeCurrencies::walletsTransactionsReportsAndBalance_data() {
+    displays();
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("inflow");
+    QTest::addColumn<QString>("expense");
+    // Till KES 62,300 and Dollars USD 140 (130 and the card's 10 borrowed into it: KES 18,060); Odd's XYZ
+    // 470 left out.
+    QTest::newRow("KES") << "KES"
+                         << "KES 80,360"
+                         << "KES 9,450"
+                         << "KES 4,080";
+    QTest::newRow("USD") << "USD"
+                         << "USD 622.95"
+                         << "USD 73.26"
+                         << "USD 31.63";
+}
+
+void TestThreeCurrencies::walletsTransactionsReportsAndBalance() {
+    QFETCH(QString, display);
+    ThreeCurrencies f;
+    f.display(display);
+    WalletsViewModel wallets(f.services(), f.ui());
+    QTEST(wallets.totalText(), "total");
+    QCOMPARE(wallets.figures().noRate, xyzNote);
+    HomeScreenViewModel home(f.services(), f.ui());
+    QTEST(home.balance().value("totalText").toString(), "total");
+    QCOMPARE(home.balance().value("noRate").toString(), xyzNote);
+    TransactionsScreenViewModel list(f.services(), f.ui(), TransactionsScreenArgs{});
+    QString got;
+    for (const QVariant& v : list.summaryLines())
+        if (v.toMap().value("label").toString() == QLatin1String("Inflow"))
+            got = v.toMap().value("text").toString() + "|" + v.toMap().value("note").toString();
+    QFETCH(QString, inflow);
+    QCOMPARE(got, inflow + "|" + xyzNote);
+    ReportsScreenViewModel reports(f.services(), f.ui());
+    QTEST(reports.expenseText(), "expense");
+    QCOMPARE(reports.noRate(), xyzNote);
+}
 
 void TestThreeCurrencies::budgetsPage_data() {
     displays();
