@@ -194,6 +194,7 @@ std::vector<StoredRecord> DemoSeed::rows(const QDateTime& now) {
         m["name"] = name;
         m["categorySyncId"] = categoryId(limit.first);
         m["amount"] = limit.second;
+        m["currency"] = "KES";
         m["period"] = "Monthly";
         m["year"] = today.year();
         m["month"] = today.month();
@@ -209,6 +210,7 @@ std::vector<StoredRecord> DemoSeed::rows(const QDateTime& now) {
         m["name"] = "Fridge";
         m["icon"] = "\U0001F9CA";
         m["targetAmount"] = 43000;
+        m["currency"] = "KES";
         m["groupName"] = "Home Stuff";
         m["priority"] = "High";
         m["deadline"] = day(monthStart.addMonths(4));
@@ -229,6 +231,7 @@ std::vector<StoredRecord> DemoSeed::rows(const QDateTime& now) {
         m["name"] = "Hustler Fund";
         m["type"] = "Borrowed";
         m["amount"] = 1500;
+        m["currency"] = "KES";
         m["budgetedRepayment"] = 500;
         m["date"] = day(today.addDays(-40));
         add(Kind::debts, std::move(m));
