@@ -324,7 +324,8 @@ void TestAuthController::damagedFileIsKeptAsideAndReplaced() {
     QVERIFY(rig.signedIn());
     // The one row of the account sat on the overwritten page: it is counted as lost.
     QTRY_COMPARE(rig.noticeTexts(), QStringList{demo ? DataController::damagedDemoMessage
-                                                     : DataController::damagedFileNotice(0, 1)});
+                                                     : DataController::damagedFileNotice(
+                                                           file + QStringLiteral(".damaged-1"), 0, 1, 0)});
     QVERIFY(QFile::exists(file + QStringLiteral(".damaged-1")));
     QCOMPARE(rig.store.entries, entries);
     if (demo) {

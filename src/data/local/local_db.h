@@ -9,7 +9,9 @@
 // left in the file and out of the rows read, and counted. A file the engine reports damaged, while it is
 // opened or before its rows were first read, is moved aside whole beside itself (with its journal, never
 // deleted) and a fresh file takes its place under the same handle, holding every row of the old one that
-// can still be read (an account's, not the demo's, which is set up again); the next read of the rows says so.
+// can still be read from its pages, also when it was cut short or its first page is gone (an account's,
+// not the demo's, which is set up again); the next read of the rows says so, with how many rows could not
+// be read and how many of those were not yet synced, where the old file still lists its rows.
 
 #include "data/local/loaded_rows.h"
 #include "data/local/local_db_batch.h"
@@ -90,6 +92,7 @@ private:
     std::optional<QString> keptAt_;                // likewise: where, until the next read of the rows says so
     int recovered_ = 0;                            // likewise: what salvage copied of it
     std::optional<int> lost_;                      // likewise: what it could not
+    std::optional<int> lostUnsynced_;              // likewise: of that, what was not yet synced
     std::unique_ptr<DbWorker> worker_;             // declared last: stopped before the connection closes
     QFuture<QString> opened_;
 };
