@@ -493,9 +493,11 @@ private slots:
             return;
         }
         QCOMPARE(waitError<TransportError>(std::move(sending)).kind(), Kind::answerTooLarge);
-        // What the loopback buffers hold beyond the cap, never the answer.
-        QVERIFY2(server.bodyBytesSent() < 64LL << 20, QByteArray::number(server.bodyBytesSent()));
-        if (framing == FakeReply::Framing::contentLength) QVERIFY(server.bodyBytesSent() < bytes);
+        // A huge answer: the client closed the connection before it ended, so it did not read on to its end,
+        // however much the loopback buffers took meanwhile. (One just past the cap may be all sent by then.)
+        if (bytes < 64 * small.maxAnswerBytes) return;
+        QTRY_COMPARE(server.answersCutShort(), 1);
+        QVERIFY2(server.bodyBytesSent() < bytes, QByteArray::number(server.bodyBytesSent()));
     }
 
     // Bytes that keep coming never pass the limit between them; the overall deadline ends the call

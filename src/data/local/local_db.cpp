@@ -16,6 +16,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,7 +68,7 @@ void createPrivateFile(const QString& path) {
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (errno == EEXIST) return;
-        throw StoreError("Could not create the local database file");
+        throw StoreError(std::string("Could not create the local database file: ") + std::strerror(errno));
     }
     ::close(fd);
 #else
@@ -92,11 +93,13 @@ bool readableId(const Record& data) {
 // user's own and stays as it is.
 void LocalDb::createPrivateFolder(const QString& path) {
     if (QFileInfo(path).isDir()) return;
+    if (QFileInfo::exists(path))
+        throw StoreError("Could not create the documents folder: a file has its name");
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw StoreError("Could not create the documents folder");
 #ifdef Q_OS_UNIX
     if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
-        throw StoreError("Could not create the documents folder");
+        throw StoreError(std::string("Could not create the documents folder: ") + std::strerror(errno));
 #else
     if (!QDir().mkdir(path)) throw StoreError("Could not create the documents folder");
 #endif
@@ -146,8 +149,8 @@ private:
 
 } // namespace
 
-LocalDb::LocalDb(QString path, QString claimant)
-    : path_(std::move(path)), worker_(std::make_unique<DbWorker>()) {
+LocalDb::LocalDb(QString path, QString claimant, std::function<void()> closed)
+    : path_(std::move(path)), closed_(std::move(closed)), worker_(std::make_unique<DbWorker>()) {
     opened_ = worker_->run([this, claimant = std::move(claimant)] { return openFile(claimant); });
 }
 
@@ -156,6 +159,7 @@ LocalDb::~LocalDb() {
     const auto closing = worker_->run([this] { connection_.reset(); });
     Q_UNUSED(closing);
     worker_.reset();
+    if (closed_) closed_();
 }
 
 QString LocalDb::openFile(const QString& claimant) {

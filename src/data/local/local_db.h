@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,8 +39,8 @@ public:
     static inline const QString demoOwner = QStringLiteral("demo");
 
     // Starts opening (or creating) the file at `path` on the worker. A new file, or an older one that names
-    // no owner, is claimed for `claimant`.
-    LocalDb(QString path, QString claimant);
+    // no owner, is claimed for `claimant`. `closed`, when given, runs once the file has closed.
+    LocalDb(QString path, QString claimant, std::function<void()> closed = {});
     ~LocalDb();
     LocalDb(const LocalDb&) = delete;
     LocalDb& operator=(const LocalDb&) = delete;
@@ -84,6 +85,7 @@ private:
     std::optional<QString> readMeta(const QString& key);
 
     const QString path_;
+    std::function<void()> closed_;
     std::unique_ptr<SqliteConnection> connection_; // touched only on the worker thread
     std::exception_ptr openError_;                 // likewise
     QString claimant_;                             // likewise: whom a fresh file is made for
