@@ -152,6 +152,8 @@ void TestServerJson::unreadablePartsAreMarked_data() {
     QTest::newRow("the longest sequences") << QByteArray("[\"\xf4\x8f\xbf\xbf\xef\xbf\xbd\"]")
                                            << QByteArray("[\"\xf4\x8f\xbf\xbf\xef\xbf\xbd\"]");
     QTest::newRow("outside a text") << QByteArray("[1,\xff]") << QByteArray();
+    QTest::newRow("between a key and its colon")
+        << QByteArray("{\"a\"\xff\xff:[{\"b\":[{[}]]}]}") << QByteArray();
     QTest::newRow("65 levels") << QByteArray(65, '[') + QByteArray(65, ']')
                                << QByteArray(64, '[') + "N" + QByteArray(64, ']');
     QTest::newRow("70000 levels beside a value")

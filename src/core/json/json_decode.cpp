@@ -187,8 +187,10 @@ void decodeObject(od::object object, OrderedJson& out, int depth) {
     std::optional<KeyTable> table;
     try {
         for (auto field : object) {
+            od::raw_json_string rawKey;
+            check(field.key().get(rawKey));
             const bool badKey =
-                !badBytes.at.empty() && badBytes.within(field.key().raw(), keyLength(field.key().raw()));
+                !badBytes.at.empty() && badBytes.within(rawKey.raw(), keyLength(rawKey.raw()));
             std::string_view key;
             check(field.unescaped_key().get(key));
             const auto position = static_cast<std::uint32_t>(entries.size() - base);
