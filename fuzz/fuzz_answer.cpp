@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Accepted text is valid UTF-8, so writing it back cannot fail.
     const std::string again = decoded.dump();
     const OrderedJson back = decodeJson(std::string_view(again));
-    if (holdsUnreadableNumber(back) || (!holdsUnreadableNumber(decoded) && back != decoded)) std::abort();
+    if (holdsUnreadable(back) || (!holdsUnreadable(decoded) && back != decoded)) std::abort();
     return 0;
 }

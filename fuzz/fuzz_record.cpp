@@ -56,10 +56,17 @@ void compareWithKept(const Record& record, std::string_view text) {
     kept->fieldViews(asked, b);
     for (std::size_t i = 0; i < asked.size(); ++i) {
         if (!sameField(a[i], b[i]) || !sameField(record.field(asked[i]), kept->field(asked[i]))) std::abort();
-        const auto edited = record.withStringReplaced(asked[i], "0");
-        const auto editedKept = kept->withStringReplaced(asked[i], "0");
-        if (edited.has_value() != editedKept.has_value()) std::abort();
-        if (edited && "{ " + edited->jsonText().substr(1) != editedKept->jsonText()) std::abort();
+        // An edit writes any value in place: a number, a text, a stamp (which a packed form holds apart),
+        // an empty text or null.
+        for (const std::string_view json : {std::string_view("0"), std::string_view("\"text\""),
+                                            std::string_view("\"2026-03-05T09:30:00\""),
+                                            std::string_view("\"\""), std::string_view("null")}) {
+            const auto edited = record.withStringReplaced(asked[i], json);
+            const auto editedKept = kept->withStringReplaced(asked[i], json);
+            if (edited.has_value() != editedKept.has_value()) std::abort();
+            if (edited && "{ " + edited->jsonText().substr(1) != editedKept->jsonText()) std::abort();
+            if (edited && !sameField(edited->field(asked[i]), editedKept->field(asked[i]))) std::abort();
+        }
     }
 }
 

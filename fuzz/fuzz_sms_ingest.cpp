@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto list = records.find(kind.toStdString());
         if (list == records.end() || !list->is_array()) continue;
         for (const OrderedJson& item : *list) {
-            if (!item.is_object() || holdsUnreadableNumber(item)) continue;
+            if (!item.is_object() || holdsUnreadable(item)) continue;
             const auto id = item.find("syncId");
             if (id == item.end() || !id->is_string() || id->get_ref<const std::string&>().empty()) continue;
             rows.push_back({kind, Record::fromJson(item), QStringLiteral("2025-03-01T09:00:00"), false, false});
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const OrderedJson pending = read.obj("pending");
-    if (!holdsUnreadableNumber(pending)) {
+    if (!holdsUnreadable(pending)) {
         const PendingMessage message(Record::fromJson(pending));
         const double amount = read.number("amount", 0);
         const double fee = read.number("fee", 0);

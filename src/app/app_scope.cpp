@@ -48,8 +48,8 @@ AppScope::AppScope(AppScopeParts parts, QObject* parent)
     });
     connect(data_.get(), &DataController::loadFailed, this, [this] {
         QObject::disconnect(pendingSync_);
-        auto leaving = auth_->signOut(AuthController::openFailedMessage);
-        errorReporter_->detach(std::move(leaving));
+        auth_->leaveData(AuthController::openFailedMessage(databases_->folder(),
+                                                           QStringLiteral("its records could not be read")));
     });
 
     connect(data_.get(), &DataController::changed, this, &AppScope::stampCurrencies);

@@ -4,10 +4,11 @@
 #include "app/app_scope.h"
 #include "core/auth/secure_store_error.h"
 #include "core/errors/api_exception.h"
+#include "core/json/json_read.h"
 #include "data/auth/google_auth.h"
+#include "data/local/file_lock.h"
 #include "data/local/store_error.h"
 #include "data/models/kind.h"
-#include "core/json/json_read.h"
 #include "failing_vfs.h"
 #include "fake_server.h"
 #include "fixed_clock.h"
@@ -130,6 +131,8 @@ private slots:
     void damagedFileIsKeptAsideAndReplaced();
     void secondInstanceOnTheSameAccountOpensNothing_data();
     void secondInstanceOnTheSameAccountOpensNothing();
+    void dataThatCannotBeOpenedKeepsTheSession_data();
+    void dataThatCannotBeOpenedKeepsTheSession();
     void cachedUserWriteFails_data();
     void cachedUserWriteFails();
     void signInKinds_data();
@@ -147,6 +150,8 @@ private slots:
     void signOut();
     void signOutWithKeyringUnavailableHolds();
     void signOutIsLocalFirst();
+    void signingOutLetsGoOfTheAccountFile_data();
+    void signingOutLetsGoOfTheAccountFile();
     void logoutHasItsOwnDeadline();
     void expiredDuringSignedInCall();
     void staleUnauthorizedKeepsNewerSession();
@@ -324,7 +329,8 @@ void TestAuthController::damagedFileIsKeptAsideAndReplaced() {
     QVERIFY(rig.signedIn());
     // The one row of the account sat on the overwritten page: it is counted as lost.
     QTRY_COMPARE(rig.noticeTexts(), QStringList{demo ? DataController::damagedDemoMessage
-                                                     : DataController::damagedFileNotice(0, 1)});
+                                                     : DataController::damagedFileNotice(
+                                                           file + QStringLiteral(".damaged-1"), 0, 1, 0)});
     QVERIFY(QFile::exists(file + QStringLiteral(".damaged-1")));
     QCOMPARE(rig.store.entries, entries);
     if (demo) {
@@ -400,6 +406,64 @@ void TestAuthController::secondInstanceOnTheSameAccountOpensNothing() {
     QCOMPARE(RawSqlite(first.accountFile(demo ? "demo" : "u-1"))
                  .integer(QStringLiteral("SELECT count(*) FROM records WHERE sync_id IN ('w-first', 'w-later')")),
              2);
+}
+
+// A data folder that cannot be written (a read-only file layer, which also stops root, or a file where the
+// folder should be) shows the signed-out page with the folder and the reason, and forgets nothing: the
+// keyring keeps the session, and once the folder is put right the next start opens the account.
+void TestAuthController::dataThatCannotBeOpenedKeepsTheSession_data() {
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("server account, read-only") << "server"
+                                               << "read-only"
+                                               << "readonly database";
+    QTest::newRow("server account, a file in its place") << "server"
+                                                         << "file"
+                                                         << "a file has its name";
+    QTest::newRow("demo, read-only") << "demo"
+                                     << "read-only"
+                                     << "readonly database";
+}
+
+void TestAuthController::dataThatCannotBeOpenedKeepsTheSession() {
+    QFETCH(QString, account);
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    FailingVfs::install();
+    struct Heal {
+        ~Heal() { FailingVfs::failWrites(0); }
+    } heal;
+    Rig rig;
+    const Entries demo{{"kivora_local", "1"}, {"kivora_user", "Admin"}, {"kivora_account", "demo"}};
+    rig.store.entries = account == "demo" ? demo : aminaEntries;
+    rig.server.reply("GET", "/v1/auth/me", FakeReply::envelope(meOf("amina", "u-1")));
+    if (damage == "file") {
+        QDir(rig.folder()).removeRecursively();
+        QFile file(rig.folder());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QDir().mkpath(rig.folder());
+        if (account == "demo") {
+            LocalDbFactory files(rig.folder());
+            waitTask(files.openDemo());
+        }
+        FailingVfs::failWrites(SQLITE_READONLY);
+    }
+    const Entries before = rig.store.entries;
+    rig.restore();
+    QVERIFY(rig.signedOut());
+    const QString message = rig.signedOut()->message.value_or(QString());
+    QVERIFY2(message.contains(QDir::toNativeSeparators(rig.folder())), qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QVERIFY(!message.contains(QStringLiteral("sign in again")));
+    QCoreApplication::processEvents();
+    QCOMPARE(rig.store.entries, before);
+
+    FailingVfs::failWrites(0);
+    if (damage == "file") QVERIFY(QFile::remove(rig.folder()));
+    rig.restore();
+    QTRY_VERIFY(rig.signedIn());
 }
 
 void TestAuthController::cachedUserWriteFails_data() {
@@ -956,6 +1020,38 @@ void TestAuthController::errorReporterFollowsSession() {
     QCOMPARE(logs.size(), uploads ? 1 : 0);
     if (uploads)
         QCOMPARE(logs.first().header("Authorization"), std::optional<QByteArray>("Bearer token-abc"));
+}
+
+// Signing out of an account lets go of its file and of the lock that keeps other windows out, once the
+// last of its users (a load, a sync) is done with it; signing in again takes them back.
+void TestAuthController::signingOutLetsGoOfTheAccountFile_data() {
+    QTest::addColumn<bool>("demo");
+    QTest::newRow("server account") << false;
+    QTest::newRow("demo") << true;
+}
+
+void TestAuthController::signingOutLetsGoOfTheAccountFile() {
+    QFETCH(bool, demo);
+    Rig rig;
+    rig.restore();
+    if (demo)
+        waitTask(rig.auth().signInLocal());
+    else
+        rig.signInAs("token-abc", meOf("amina", "u-1"));
+    QVERIFY(rig.signedIn());
+    QTRY_VERIFY(rig.scope->data().state()->loaded());
+    const QString lock = rig.accountFile(demo ? "demo" : "u-1") + QStringLiteral(".lock");
+    QVERIFY(!FileLock::tryTake(lock));
+    waitTask(rig.auth().signOut());
+    QVERIFY(rig.signedOut());
+    QVERIFY(elmaro::test::waitUntil([&] { return FileLock::tryTake(lock) != nullptr; }));
+    // Another window may now open it; this one, signing in again, takes it back.
+    if (demo)
+        waitTask(rig.auth().signInLocal());
+    else
+        rig.signInAs("token-abc", meOf("amina", "u-1"));
+    QVERIFY(rig.signedIn());
+    QVERIFY(!FileLock::tryTake(lock));
 }
 
 QTEST_GUILESS_MAIN(TestAuthController)

@@ -47,6 +47,7 @@ private slots:
     void packedAndKeptTextsReadAlike();
     void sharedValuesAreOneView();
     void placedTextsGiveTheirSlabsBack();
+    void sharedStoreKeepsValuesThatRepeat();
 };
 
 void TestRecords::recordKeepsTextExactly() {
@@ -122,10 +123,6 @@ void TestRecords::severalKeysInOnePass() {
     r.fields(keys, again);
     QVERIFY(again[1].plain.data() == out[1].plain.data());
     QCOMPARE(out[3].type, JsonField::Type::Absent);
-    QCOMPARE(r.plainString("categorySyncId"), std::optional<std::string_view>("c1"));
-    QVERIFY(!r.plainString("walletSyncId")); // escaped: read with field()
-    QVERIFY(!r.plainString("amount"));
-    QVERIFY(!r.plainString("missing"));
 }
 
 // An edit of one string value in the record's own text: every other byte stays, the id is found again,
@@ -312,6 +309,56 @@ void TestRecords::numberKinds() {
     QCOMPARE(seen, number);
 }
 
+// The shared store takes only values that repeat: ids written into one record each (a transfer's, the ids
+// of values seen once) take no place in it, however many come, and the wallets' and categories' ids that
+// come after them are still shared. Once the store is full, a new value is written into each record, and
+// every record still writes back byte for byte. (Last: the store is the program's.)
+void TestRecords::sharedStoreKeepsValuesThatRepeat() {
+    const auto packedSize = [](const std::string& text) {
+        std::string packed;
+        if (!packing::pack(text, packed)) qFatal("not packed: %s", text.c_str());
+        std::string back;
+        packing::unpack(packed, back);
+        if (back != text) qFatal("written back otherwise: %s", text.c_str());
+        return packed.size();
+    };
+    const auto idOf = [](const char* prefix, int n) {
+        char id[40];
+        std::snprintf(id, sizeof id, "%s%08d-6f9c-4162-abdc-3b70995a48d0", prefix, n);
+        return std::string(id);
+    };
+    const std::size_t before = packing::sharedValues();
+    for (int i = 0; i < 30000; ++i) {
+        const std::string transfer = idOf("7", i);
+        packedSize("{\"syncId\":\"" + idOf("a", i) + "\",\"transferSyncId\":\"" + transfer + "\"}");
+        packedSize("{\"syncId\":\"" + idOf("b", i) + "\",\"transferSyncId\":\"" + transfer + "\"}");
+        packedSize("{\"syncId\":\"" + idOf("c", i) + "\",\"categorySyncId\":\"" + idOf("9", i) + "\"}");
+    }
+    QCOMPARE(packing::sharedValues(), before);
+    // A wallet's id is shared from its second record on: the packed form holds three bytes for it.
+    const std::string wallet = idOf("5", 1);
+    const std::size_t once = packedSize("{\"syncId\":\"x\",\"walletSyncId\":\"" + wallet + "\"}");
+    const std::size_t twice = packedSize("{\"syncId\":\"x\",\"walletSyncId\":\"" + wallet + "\"}");
+    QCOMPARE(once - twice, wallet.size() + 1 - 3);
+    QCOMPARE(packing::sharedValues(), before + 1);
+
+    // Filled up: new values are written into each record, and the shared ones stay shared.
+    for (int i = 0; packing::sharedValues() < packing::sharedValuesAtMost(); ++i) {
+        const std::string text = "{\"syncId\":\"y\",\"categorySyncId\":\"" + idOf("4", i) + "\"}";
+        packedSize(text);
+        packedSize(text);
+        QVERIFY(i < 100000);
+    }
+    const std::string late = "{\"syncId\":\"z\",\"walletSyncId\":\"" + idOf("3", 0) + "\"}";
+    QCOMPARE(packedSize(late), packedSize(late));
+    QCOMPARE(packedSize(late), once);
+    QCOMPARE(packedSize("{\"syncId\":\"x\",\"walletSyncId\":\"" + wallet + "\"}"), twice);
+    QCOMPARE(packing::sharedValues(), packing::sharedValuesAtMost());
+    const Record r = rec(late.c_str());
+    QCOMPARE(r.jsonText(), std::string_view(late));
+    QCOMPARE(r.field("walletSyncId").str(), std::string_view(idOf("3", 0)));
+}
+
 QTEST_GUILESS_MAIN(TestRecords)
 #include "test_records.moc"
 
@@ -396,8 +443,6 @@ void TestRecords::packedAndKeptTextsReadAlike() {
         QVERIFY2(same(va[i], vb[i]), keys[i].c_str());
         QVERIFY2(same(r.field(asked[i]), kept.field(asked[i])), keys[i].c_str());
         QCOMPARE(r.has(asked[i]), kept.has(asked[i]));
-        // A view where the packed form holds the bytes (not a stamp's, written out for each read).
-        QVERIFY(!r.plainString(asked[i]) || r.plainString(asked[i]) == kept.plainString(asked[i]));
         // An edit of one string where it stands gives the same text from either form.
         const auto edited = r.withStringReplaced(asked[i], "\"new\"");
         const auto editedKept = kept.withStringReplaced(asked[i], "\"new\"");
@@ -409,6 +454,8 @@ void TestRecords::packedAndKeptTextsReadAlike() {
 // A value kept once for the whole program is one view in every record that holds it, and a note a view of
 // the record's own bytes; an edit of a value a record holds twice changes the one asked for.
 void TestRecords::sharedValuesAreOneView() {
+    // A value is shared from its second sighting on.
+    const Record first = rec(R"({"syncId":"f","walletSyncId":"wallet-one"})");
     const Record a = rec(R"({"syncId":"a","walletSyncId":"wallet-one","note":"same","date":"2026-03-05T09:30:00"})");
     const Record b = rec(R"({"syncId":"b","walletSyncId":"wallet-one","note":"same","date":"2026-03-05T09:30:00"})");
     const std::string_view keys[] = {"walletSyncId", "note", "date"};
@@ -417,6 +464,7 @@ void TestRecords::sharedValuesAreOneView() {
     b.fieldViews(keys, fb);
     a.fieldViews(keys, again);
     QVERIFY(fa[0].plain.data() == fb[0].plain.data());
+    QVERIFY(first.field("walletSyncId").plain.data() != fa[0].plain.data());
     QVERIFY(!fa[1].plain.empty() && fa[1].plain.data() != fb[1].plain.data());
     QVERIFY(again[1].plain.data() == fa[1].plain.data());
     QCOMPARE(fa[2].str(), std::string_view("2026-03-05T09:30:00")); // a stamp: written out for each read

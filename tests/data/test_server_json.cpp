@@ -23,6 +23,8 @@ private slots:
     void decodeAnyValue_data();
     void decodeAnyValue();
     void decodeLargeObjectKeepsOrderAndLastValue();
+    void unreadablePartsAreMarked_data();
+    void unreadablePartsAreMarked();
     void numbersBeyondADoubleAreMarked_data();
     void numbersBeyondADoubleAreMarked();
     void lookups();
@@ -70,28 +72,30 @@ void TestServerJson::decode() {
 }
 
 // Every JSON value as nlohmann's parser reads it (key order, a repeated key's last value in its first
-// place, integer kinds), numbers read exactly, and nesting beyond the limit refused as text that is not JSON.
+// place, integer kinds), numbers read exactly; nesting beyond the limit and text that is not UTF-8 are
+// marked in their place (tested below), anything else that is not JSON refused.
 void TestServerJson::decodeAnyValue_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("decoded"); // as JSON text; empty: refused
-    QTest::newRow("order") << jsonText("{'b':1,'a':{'d':[],'c':null}}") << jsonText("{'b':1,'a':{'d':[],'c':null}}");
+    QTest::newRow("order") << jsonText("{'b':1,'a':{'d':[],'c':null}}")
+                           << jsonText("{'b':1,'a':{'d':[],'c':null}}");
     QTest::newRow("repeated key") << jsonText("{'a':1,'b':2,'a':3}") << jsonText("{'a':3,'b':2}");
-    QTest::newRow("repeated nested key") << jsonText("[{'x':{'y':1,'y':[2]}}]") << jsonText("[{'x':{'y':[2]}}]");
+    QTest::newRow("repeated nested key")
+        << jsonText("[{'x':{'y':1,'y':[2]}}]") << jsonText("[{'x':{'y':[2]}}]");
     QTest::newRow("blanks") << jsonText(" { 'k' : [ 1 , 2.0 , true ] } ") << jsonText("{'k':[1,2.0,true]}");
     QTest::newRow("text") << jsonText("'plain'") << jsonText("'plain'");
     QTest::newRow("escapes") << jsonText("['a\\u00e9\\n']") << QByteArray("[\"a\xc3\xa9\\n\"]");
     QTest::newRow("long fraction 0.5") << QByteArray("[0.50000000000000000000]") << QByteArray("[0.5]");
     QTest::newRow("long fraction 0.95") << QByteArray("0.95000000000000000000") << QByteArray("0.95");
     QTest::newRow("uint64") << QByteArray("18446744073709551615") << QByteArray("18446744073709551615");
-    QTest::newRow("past uint64") << QByteArray("18446744073709551616") << QByteArray("1.8446744073709552e+19");
-    QTest::newRow("past int64 below") << QByteArray("-9223372036854775809") << QByteArray("-9.223372036854776e+18");
+    QTest::newRow("past uint64") << QByteArray("18446744073709551616")
+                                 << QByteArray("1.8446744073709552e+19");
+    QTest::newRow("past int64 below")
+        << QByteArray("-9223372036854775809") << QByteArray("-9.223372036854776e+18");
     QTest::newRow("negative zero") << QByteArray("[-0,-0.0]") << QByteArray("[0,-0.0]");
     QTest::newRow("below the smallest double") << QByteArray("[1e-400]") << QByteArray("[0.0]");
     QTest::newRow("64 levels") << QByteArray(64, '[') + QByteArray(64, ']')
                                << QByteArray(64, '[') + QByteArray(64, ']');
-    QTest::newRow("65 levels") << QByteArray(65, '[') + QByteArray(65, ']') << QByteArray();
-    QTest::newRow("70000 levels") << QByteArray(70000, '[') + QByteArray(70000, ']') << QByteArray();
-    QTest::newRow("objects 65 levels") << jsonText("{'a':").repeated(65) + "1" + QByteArray(65, '}') << QByteArray();
     QTest::newRow("unclosed") << QByteArray("[1,2") << QByteArray();
     QTest::newRow("closed twice") << QByteArray("[1]]") << QByteArray();
     QTest::newRow("two values") << QByteArray("{}{}") << QByteArray();
@@ -102,7 +106,6 @@ void TestServerJson::decodeAnyValue_data() {
     QTest::newRow("bare dot") << QByteArray("[1.]") << QByteArray();
     QTest::newRow("bare minus") << QByteArray("[-]") << QByteArray();
     QTest::newRow("short null") << QByteArray("[nul]") << QByteArray();
-    QTest::newRow("bad utf-8") << QByteArray("['\xff']").replace('\'', '"') << QByteArray();
     QTest::newRow("blank") << QByteArray("  ") << QByteArray();
 }
 
@@ -130,6 +133,56 @@ void TestServerJson::decodeLargeObjectKeepsOrderAndLastValue() {
     QCOMPARE(std::prev(decoded.end()).key(), std::string("k999"));
 }
 
+// A text or a key with bytes that are not UTF-8, and lists or objects nested past the limit, are marked in
+// their place and the values beside them kept as sent (in the expected texts, "T" and "N" stand for the
+// marks of a text and of nesting); a byte that is not UTF-8 outside a text is no JSON.
+void TestServerJson::unreadablePartsAreMarked_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("decoded"); // empty: refused
+    const QByteArray deep = QByteArray(64, '[') + QByteArray(70000, '[') + QByteArray(70064, ']');
+    QTest::newRow("a bad byte among good records")
+        << QByteArray("{\"r\":[{\"id\":\"a\"},{\"id\":\"b\xff\"},{\"id\":\"c\xc3\xa9\"}]}")
+        << QByteArray("{\"r\":[{\"id\":\"a\"},{\"id\":T},{\"id\":\"c\xc3\xa9\"}]}");
+    QTest::newRow("a bad key") << QByteArray("{\"a\xc0\xafz\":{\"x\":1},\"b\":2}")
+                               << QByteArray("{\"a?\?z\":T,\"b\":2}");
+    QTest::newRow("a surrogate") << QByteArray("[\"\xed\xa0\x80\",1]") << QByteArray("[T,1]");
+    QTest::newRow("cut short at the end of a text") << QByteArray("[\"ab\xe2\x82\"]") << QByteArray("[T]");
+    QTest::newRow("past U+10FFFF") << QByteArray("[\"\xf4\x90\x80\x80\"]") << QByteArray("[T]");
+    QTest::newRow("a whole text at the root") << QByteArray("\"\xfe\"") << QByteArray("T");
+    QTest::newRow("the longest sequences") << QByteArray("[\"\xf4\x8f\xbf\xbf\xef\xbf\xbd\"]")
+                                           << QByteArray("[\"\xf4\x8f\xbf\xbf\xef\xbf\xbd\"]");
+    QTest::newRow("outside a text") << QByteArray("[1,\xff]") << QByteArray();
+    QTest::newRow("between a key and its colon")
+        << QByteArray("{\"a\"\xff\xff:[{\"b\":[{[}]]}]}") << QByteArray();
+    QTest::newRow("65 levels") << QByteArray(65, '[') + QByteArray(65, ']')
+                               << QByteArray(64, '[') + "N" + QByteArray(64, ']');
+    QTest::newRow("70000 levels beside a value")
+        << "{\"a\":" + deep + ",\"b\":[1]}"
+        << "{\"a\":" + QByteArray(63, '[') + "N" + QByteArray(63, ']') + ",\"b\":[1]}";
+    QTest::newRow("objects 65 levels") << jsonText("{'a':").repeated(65) + "1" + QByteArray(65, '}')
+                                       << jsonText("{'a':").repeated(64) + "N" + QByteArray(64, '}');
+    QTest::newRow("70000 levels cut short")
+        << QByteArray(70000, '[') + QByteArray(69999, ']') << QByteArray();
+}
+
+void TestServerJson::unreadablePartsAreMarked() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, decoded);
+    const std::string_view view(text.constData(), static_cast<size_t>(text.size()));
+    if (decoded.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(OrderedJson::parse_error, decodeJsonValue(view));
+        return;
+    }
+    const OrderedJson value = decodeJsonValue(view);
+    QByteArray expected = decoded;
+    expected.replace("T", QByteArray::fromStdString(unreadableValue(Unreadable::text).dump()))
+        .replace("N", QByteArray::fromStdString(unreadableValue(Unreadable::nesting).dump()));
+    QCOMPARE(QByteArray::fromStdString(value.dump()), expected);
+    QCOMPARE(unreadableIn(value), decoded.contains('T')   ? std::optional(Unreadable::text)
+                                  : decoded.contains('N') ? std::optional(Unreadable::nesting)
+                                                          : std::nullopt);
+}
+
 // A number too large for a double is marked where it stood, so the record holding it can be set aside
 // and the rest read; the marker reads as no text, and one that is merely long is a number still.
 void TestServerJson::numbersBeyondADoubleAreMarked_data() {
@@ -150,10 +203,10 @@ void TestServerJson::numbersBeyondADoubleAreMarked() {
     QFETCH(QByteArray, text);
     QFETCH(bool, marked);
     const OrderedJson decoded = decodeJsonValue(std::string_view(text.constData(), size_t(text.size())));
-    QCOMPARE(holdsUnreadableNumber(decoded), marked);
+    QCOMPARE(holdsUnreadable(decoded), marked);
     if (!marked) return;
     const auto deepest = [](const OrderedJson& v, auto& self) -> const OrderedJson* {
-        if (isUnreadableNumber(v)) return &v;
+        if (isUnreadable(v)) return &v;
         if (v.is_structured())
             for (const OrderedJson& item : v)
                 if (const OrderedJson* found = self(item, self)) return found;

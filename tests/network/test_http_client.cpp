@@ -432,7 +432,7 @@ private slots:
     }
 
     // A same-origin redirect of a post is not followed either: the body is never sent twice.
-    // Answers no wire format needs: refused whole as text that is not JSON, or decoded in linear time.
+    // Answers no wire format needs: decoded in linear time, nesting past the limit marked where it begins.
     void hostileAnswers() {
         FakeServer server;
         server.reply("GET", QStringLiteral("/v1/deep"), FakeReply::nested(70000));
@@ -442,9 +442,16 @@ private slots:
         const auto get = [&](const char* path) {
             return waitTask(client.send(HttpRequest::get(QString::fromLatin1(path)))).body;
         };
+        // Nesting past the limit is stepped over, not descended, and marked where it began.
         const OrderedJson deep = get("/v1/deep");
-        QVERIFY(deep.is_string());
-        QCOMPARE(qsizetype(deep.get_ref<const std::string&>().size()), FakeReply::nested(70000).body.size());
+        const OrderedJson* inner = &deep.at("data");
+        int depth = 1;
+        while (inner->is_array() && inner->size() == 1) {
+            inner = &inner->at(0);
+            ++depth;
+        }
+        QCOMPARE(depth, maxJsonDepth);
+        QCOMPARE(unreadableIn(*inner), std::optional(Unreadable::nesting));
         const OrderedJson limit = get("/v1/limit");
         QVERIFY(limit.at("data").is_array());
         const OrderedJson wide = get("/v1/wide");
@@ -486,9 +493,11 @@ private slots:
             return;
         }
         QCOMPARE(waitError<TransportError>(std::move(sending)).kind(), Kind::answerTooLarge);
-        // What the loopback buffers hold beyond the cap, never the answer.
-        QVERIFY2(server.bodyBytesSent() < 64LL << 20, QByteArray::number(server.bodyBytesSent()));
-        if (framing == FakeReply::Framing::contentLength) QVERIFY(server.bodyBytesSent() < bytes);
+        // A huge answer: the client closed the connection before it ended, so it did not read on to its end,
+        // however much the loopback buffers took meanwhile. (One just past the cap may be all sent by then.)
+        if (bytes < 64 * small.maxAnswerBytes) return;
+        QTRY_COMPARE(server.answersCutShort(), 1);
+        QVERIFY2(server.bodyBytesSent() < bytes, QByteArray::number(server.bodyBytesSent()));
     }
 
     // Bytes that keep coming never pass the limit between them; the overall deadline ends the call

@@ -61,6 +61,8 @@ struct Fixture {
 class TestDataController : public QObject {
     Q_OBJECT
 private slots:
+    void damagedFileNoticeSaysWhatWasLost_data();
+    void damagedFileNoticeSaysWhatWasLost();
     void noAccountRaisesAndShowsNothing();
     void saveGivesAnIdAndUpdatesTheSameRow();
     void saveAllStampsOnceAndStoresLive();
@@ -420,6 +422,43 @@ void TestDataController::largeBatchThatFailsLeavesTheRowsBefore() {
     QCOMPARE(f.state().walletById().value("gone", Wallet(Record())).name(), QStringLiteral("Gone"));
     QCOMPARE(f.onDisk("kind = 'transactions'"), 1);
     QCOMPARE(f.onDisk("kind = 'wallets' AND deleted = 0"), 1);
+}
+
+// The notice of a damaged file names the copy kept aside, and says plainly whether changes not yet synced
+// were lost, may have been (when the file no longer lists its rows), or were not; it never promises that
+// everything comes down again.
+void TestDataController::damagedFileNoticeSaysWhatWasLost_data() {
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<int>("lost"); // -1: not known
+    QTest::addColumn<int>("lostUnsynced");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("all kept") << 40 << 0 << 0 << "All 40 of its records were recovered.";
+    QTest::newRow("the only one kept") << 1 << 0 << 0 << "Its 1 record was recovered.";
+    QTest::newRow("some lost, all synced")
+        << 38 << 2 << 0 << "38 records were recovered from it; 2 could not be read. None of them held changes not "
+                           "yet synced: they come back with the next sync.";
+    QTest::newRow("some lost, some unsynced")
+        << 30 << 10 << 4 << "30 records were recovered from it; 10 could not be read. 4 of them held changes not "
+                            "yet synced, which are lost; the others come back with the next sync.";
+    QTest::newRow("one lost, unsynced")
+        << 0 << 1 << 1 << "0 records were recovered from it; 1 could not be read. It held changes not yet synced, "
+                          "which are lost.";
+    QTest::newRow("not known")
+        << 1 << -1 << -1 << "1 record was recovered from it; others could not be read. Changes made on this device "
+                            "and not yet synced may be lost. Records already synced come back with the next sync.";
+}
+
+void TestDataController::damagedFileNoticeSaysWhatWasLost() {
+    QFETCH(int, kept);
+    QFETCH(int, lost);
+    QFETCH(int, lostUnsynced);
+    QFETCH(QString, says);
+    const QString aside = QStringLiteral("/home/amina/Documents/kivora_u-1.db.damaged-1");
+    const auto known = [](int n) { return n < 0 ? std::nullopt : std::optional<int>(n); };
+    const QString notice = DataController::damagedFileNotice(aside, kept, known(lost), known(lostUnsynced));
+    QCOMPARE(notice, QStringLiteral("The data file on this device was damaged and was kept aside as ") + aside +
+                         QStringLiteral(". ") + says);
+    QVERIFY(!notice.contains(QStringLiteral("downloaded")));
 }
 
 QTEST_GUILESS_MAIN(TestDataController)

@@ -551,7 +551,9 @@ void TestLocalDb::damagedFileIsSetAside() {
     LocalDbFactory factory(dir.path());
     auto db = openAccount(factory, QStringLiteral("hurt"));
     const LoadedRows loaded = wait(db->load());
-    QVERIFY(loaded.rows.empty());
+    // Garbage over a page of the tree or the header leaves every row on the pages of rows readable.
+    QCOMPARE(loaded.rows.size(), size_t(damage == "junk" ? 0 : 300));
+    QCOMPARE(loaded.recovered, damage == "junk" ? 0 : 300);
     const QString aside = path + QStringLiteral(".damaged-1");
     QCOMPARE(loaded.damagedKeptAt, std::optional<QString>(aside));
     QFile kept(aside);
@@ -563,7 +565,7 @@ void TestLocalDb::damagedFileIsSetAside() {
     // The fresh file works and is told of no damage.
     wait(db->putAll({row(Kind::wallets, R"({"syncId":"w1"})")}));
     const LoadedRows again = wait(db->load());
-    QCOMPARE(again.rows.size(), size_t(1));
+    QCOMPARE(again.rows.size(), size_t(damage == "junk" ? 1 : 301));
     QCOMPARE(again.damagedKeptAt, std::nullopt);
     RawSqlite raw(path);
     QCOMPARE(raw.text(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
@@ -571,20 +573,27 @@ void TestLocalDb::damagedFileIsSetAside() {
              QStringLiteral("account:hurt"));
 }
 
-// Pages of the records overwritten in a file of a few thousand rows, most of them unsynced: the fresh file
-// holds every row of the intact pages as it was (its unsynced mark, deletion and stamp), and the named values
-// but the sync cursor; the load says how many rows were kept and how many could not be read, and the
-// damaged copy stays as it was found. Also when the last page of rows (whose largest rowid bounds the
-// search) or the index of unsynced marks (which lists every row) is among the damaged.
+// Pages of the records overwritten in a file of a few thousand rows, most of them unsynced, or the file cut
+// short, or its first page (the header and the table of tables) overwritten: the fresh file holds every row
+// of the intact pages as it was (its unsynced mark, deletion and stamp), and the named values but the sync
+// cursor; the load says how many rows were kept and, when the file still lists its rows, how many could not
+// be read and how many of those were not yet synced; the damaged copy stays as it was found. Also when the
+// last page of rows (whose largest rowid bounds the search) or the index of unsynced marks (which lists
+// every row) is among the damaged.
 void TestLocalDb::damagedFileKeepsWhatCanBeRead_data() {
+    QTest::addColumn<QString>("damage");
     QTest::addColumn<QList<int>>("leaves");
     QTest::addColumn<bool>("index");
-    QTest::newRow("two pages of rows") << QList<int>{20, 61} << false;
-    QTest::newRow("the last page of rows") << QList<int>{-1} << false;
-    QTest::newRow("the first page of rows and the index") << QList<int>{0, 40} << true;
+    QTest::newRow("two pages of rows") << "pages" << QList<int>{20, 61} << false;
+    QTest::newRow("the last page of rows") << "pages" << QList<int>{-1} << false;
+    QTest::newRow("the first page of rows and the index") << "pages" << QList<int>{0, 40} << true;
+    QTest::newRow("cut short at 500,000 bytes") << "cut" << QList<int>{} << false;
+    QTest::newRow("cut short at a third") << "third" << QList<int>{} << false;
+    QTest::newRow("the first page overwritten") << "first" << QList<int>{} << false;
 }
 
 void TestLocalDb::damagedFileKeepsWhatCanBeRead() {
+    QFETCH(QString, damage);
     QFETCH(QList<int>, leaves);
     QFETCH(bool, index);
     constexpr int count = 3000;
@@ -599,18 +608,32 @@ void TestLocalDb::damagedFileKeepsWhatCanBeRead() {
             const std::string id = "t" + std::to_string(i);
             const std::string json = elmaro::test::quoted("{'syncId':'" + id + "','note':'" +
                                                           std::string(size_t(60 + i % 140), 'n') + "'}");
-            const QString stamp = QStringLiteral("2026-03-01T10:%1:%2").arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+            const QString stamp = QStringLiteral("2026-03-01T10:%1:%2")
+                                      .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
                                       .arg(i % 60, 2, 10, QLatin1Char('0'));
-            rows.push_back({i % 3 ? Kind::transactions : Kind::wallets, *Record::parse(json), stamp, i % 89 == 0,
-                            i % 5 != 0});
+            rows.push_back({i % 3 ? Kind::transactions : Kind::wallets, *Record::parse(json), stamp,
+                            i % 89 == 0, i % 5 != 0});
             written.emplace(id, rows.back());
         }
         wait(db->putAll(std::move(rows)));
         wait(db->setMeta(QStringLiteral("sync_cursor"), QStringLiteral("c-9")));
         wait(db->setMeta(QStringLiteral("lookups"), QStringLiteral("{}")));
     }
-    const int lost = elmaro::test::overwriteRecordPages(path, std::vector<int>(leaves.begin(), leaves.end()), index);
-    QVERIFY(lost > 0);
+    int lost = 0;
+    if (damage == "pages") {
+        lost =
+            elmaro::test::overwriteRecordPages(path, std::vector<int>(leaves.begin(), leaves.end()), index);
+        QVERIFY(lost > 0);
+    } else if (damage == "first") {
+        elmaro::test::overwriteFirstPage(path);
+    } else {
+        const qint64 size = QFileInfo(path).size();
+        QVERIFY(size > 600000);
+        lost = elmaro::test::cutShort(path, damage == "cut" ? 500000 : size / 3);
+        QVERIFY(lost > 0);
+    }
+    // Whether the file still lists its rows: not without its index or its header.
+    const bool listed = damage == "pages" && !index;
     const QByteArray before = [&] {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
@@ -622,9 +645,17 @@ void TestLocalDb::damagedFileKeepsWhatCanBeRead() {
     const LoadedRows loaded = wait(db->load());
     const QString aside = path + QStringLiteral(".damaged-1");
     QCOMPARE(loaded.damagedKeptAt, std::optional<QString>(aside));
-    QCOMPARE(int(loaded.rows.size()), count - lost);
-    QCOMPARE(loaded.recovered, count - lost);
-    QCOMPARE(loaded.lost, index ? std::nullopt : std::optional<int>(lost));
+    // A cut through a page of rows leaves the rows of that page that lie before it.
+    const bool cut = damage == "cut" || damage == "third";
+    if (cut)
+        QVERIFY(int(loaded.rows.size()) >= count - lost);
+    else
+        QCOMPARE(int(loaded.rows.size()), count - lost);
+    QCOMPARE(loaded.recovered, int(loaded.rows.size()));
+    qInfo("%s: %d of %d rows kept", damage.toUtf8().constData(), loaded.recovered, count);
+    // A file cut short may still list its rows, when the pages of its index lie before the cut.
+    if (!listed && !(cut && loaded.lost)) QCOMPARE(loaded.lost, std::nullopt);
+    QCOMPARE(loaded.lostUnsynced.has_value(), loaded.lost.has_value());
     for (const StoredRecord& r : loaded.rows) {
         const auto it = written.find(std::string(r.data.syncId()));
         QVERIFY(it != written.end());
@@ -636,7 +667,15 @@ void TestLocalDb::damagedFileKeepsWhatCanBeRead() {
         QCOMPARE(r.deleted, w.deleted);
         written.erase(it);
     }
-    QCOMPARE(int(written.size()), lost);
+    QCOMPARE(int(written.size()), count - loaded.recovered);
+    if (loaded.lost) QCOMPARE(*loaded.lost, int(written.size()));
+    if (loaded.lostUnsynced) {
+        int unsynced = 0;
+        for (const auto& [id, w] : written)
+            unsynced += w.dirty;
+        QVERIFY(unsynced > 0);
+        QCOMPARE(*loaded.lostUnsynced, unsynced);
+    }
     QCOMPARE(wait(db->meta(QStringLiteral("sync_cursor"))), std::nullopt);
     QCOMPARE(wait(db->meta(QStringLiteral("lookups"))), std::optional<QString>(QStringLiteral("{}")));
     QFile kept(aside);

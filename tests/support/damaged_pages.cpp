@@ -56,4 +56,25 @@ int overwriteRecordPages(const QString& path, const std::vector<int>& leaves, bo
     return rows;
 }
 
+int cutShort(const QString& path, qint64 bytes) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(path));
+    const std::vector<Page> leafPages =
+        pagesOf(db, "SELECT pageno, ncell FROM dbstat WHERE name = 'records' AND pagetype = 'leaf'");
+    const std::vector<Page> size = pagesOf(db, "SELECT page_size, 0 FROM pragma_page_size");
+    sqlite3_close_v2(db);
+    int rows = 0;
+    for (const Page& page : leafPages)
+        if (page.number * size.at(0).number > bytes) rows += page.cells;
+    if (!QFile::resize(path, bytes)) qFatal("cannot cut %s short", qPrintable(path));
+    return rows;
+}
+
+void overwriteFirstPage(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) qFatal("cannot write %s", qPrintable(path));
+    file.write(QByteArray(4096, '\xA5'));
+}
+
 } // namespace elmaro::test

@@ -308,6 +308,10 @@ void FakeServer::stream(QTcpSocket* socket, const FakeReply& reply) {
         }
     };
     connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    connect(socket, &QTcpSocket::disconnected, this, [this, left] {
+        if (*left > 0) ++answersCutShort_;
+        *left = -1;
+    });
     pump();
 }
 

@@ -51,6 +51,8 @@ public:
     void setTimers(std::shared_ptr<TimerSource> timers) { timers_ = std::move(timers); }
     // Body bytes of made-up (streamed) answers and of trickled ones handed to the sockets so far.
     qint64 bodyBytesSent() const { return bodyBytesSent_; }
+    // Made-up answers whose connection the client closed before their last byte was handed over.
+    int answersCutShort() const { return answersCutShort_; }
 
     const QList<SeenRequest>& requests() const { return requests_; }
     QList<SeenRequest> requestsTo(const QString& path) const;
@@ -87,6 +89,7 @@ private:
     QList<std::pair<QPointer<QTcpSocket>, FakeReply>> held_;
     std::shared_ptr<TimerSource> timers_ = std::make_shared<SystemTimerSource>();
     qint64 bodyBytesSent_ = 0;
+    int answersCutShort_ = 0;
 };
 
 } // namespace elmaro::test

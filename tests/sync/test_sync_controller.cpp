@@ -318,20 +318,30 @@ void TestSyncController::rowsKeptFromADamagedFileAreSent() {
 // acknowledged, the cursor moves, the user hears of it once, and the next run is clean. A full set keeps
 // the local row of a record set aside, which is never written half-read.
 void TestSyncController::oneBadRecordNeverStopsSync_data() {
-    QTest::addColumn<QByteArray>("badRecord"); // the text of a record in the transactions' list, or none
+    QTest::addColumn<QByteArray>("badRecord");  // the text of a record in the transactions' list, or none
     QTest::addColumn<QByteArray>("otherKinds"); // more lists in "changes"
     QTest::addColumn<int>("leftOut");
     QTest::addColumn<bool>("full"); // a full set, where the bad record's id can be read
-    QTest::newRow("number beyond a double") << jsonText("{'syncId':'p','amount':1e400}") << QByteArray() << 1 << true;
-    QTest::newRow("400-digit integer") << jsonText("{'syncId':'p','amount':") + QByteArray(400, '4') + "}"
-                                       << QByteArray() << 1 << true;
+    QTest::newRow("number beyond a double")
+        << jsonText("{'syncId':'p','amount':1e400}") << QByteArray() << 1 << true;
+    QTest::newRow("400-digit integer")
+        << jsonText("{'syncId':'p','amount':") + QByteArray(400, '4') + "}" << QByteArray() << 1 << true;
     QTest::newRow("deep inside, on a deletion")
-        << jsonText("{'syncId':'p','deleted':true,'splits':[{'amount':-2e999}]}") << QByteArray() << 1 << true;
+        << jsonText("{'syncId':'p','deleted':true,'splits':[{'amount':-2e999}]}") << QByteArray() << 1
+        << true;
+    QTest::newRow("a byte that is not UTF-8")
+        << QByteArray("{\"syncId\":\"p\",\"note\":\"caf\xe9\"}") << QByteArray() << 1 << true;
+    QTest::newRow("a key that is not UTF-8")
+        << QByteArray("{\"syncId\":\"p\",\"n\xff\":1}") << QByteArray() << 1 << true;
+    QTest::newRow("a value nested 5,000 deep")
+        << jsonText("{'syncId':'p','splits':") + QByteArray(5000, '[') + QByteArray(5000, ']') + "}"
+        << QByteArray() << 1 << true;
     QTest::newRow("unknown kinds") << QByteArray()
-                                   << jsonText(",'gadgets':[{'syncId':'p','n':1},{'syncId':'q'}],'widgets':[{}]")
+                                   << jsonText(
+                                          ",'gadgets':[{'syncId':'p','n':1},{'syncId':'q'}],'widgets':[{}]")
                                    << 3 << false;
-    QTest::newRow("id that is not a text") << jsonText("{'syncId':{'p':1},'amount':3}") << QByteArray() << 1
-                                           << false;
+    QTest::newRow("id that is not a text")
+        << jsonText("{'syncId':{'p':1},'amount':3}") << QByteArray() << 1 << false;
 }
 
 void TestSyncController::oneBadRecordNeverStopsSync() {

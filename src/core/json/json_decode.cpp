@@ -2,16 +2,18 @@
 // the text alone: an object gathers its entries and moves them into its ordered map in one exactly sized
 // step (the map's own insert scans every key), and only a large object keeps a hash of its keys to find
 // one given twice (the last value wins, in the first one's place, as nlohmann's parser does).
-// Nesting deeper than maxJsonDepth is refused before it is descended, so nothing recurses unbounded on
-// what a server sends; numbers are read from their own text (json_number.h), and one beyond the largest
-// double is marked in its place, so a reader can set aside the record holding it and keep the rest.
+// Nesting deeper than maxJsonDepth is never descended (the reader steps over it without recursing) and is
+// marked in its place, so nothing recurses unbounded on what a server sends; numbers are read from their
+// own text (json_number.h), and one beyond the largest double is marked in its place; so is a text or a
+// key with bytes that are not UTF-8 (the text is read with each such byte made ASCII, and where those bytes
+// were is kept). A reader can set aside the record holding a mark and keep the rest.
 
 #include "core/json/json_number.h"
 #include "core/json/json_read.h"
 
-#include <simdjson.h>
-
+#include <algorithm>
 #include <optional>
+#include <simdjson.h>
 #include <vector>
 
 namespace elmaro {
@@ -28,6 +30,74 @@ using Entries = Map::Container;
 
 void check(simdjson::error_code error) {
     if (error) refuse(simdjson::error_message(error));
+}
+
+// The places of the bytes that are not UTF-8 in the text being decoded, in order, and where its copy
+// starts; empty for the usual text, which is all UTF-8.
+struct BadBytes {
+    const char* base = nullptr;
+    std::vector<size_t> at;
+    // Whether one lies in the `size` bytes from `start`.
+    bool within(const char* start, size_t size) const {
+        if (at.empty()) return false;
+        const size_t from = static_cast<size_t>(start - base);
+        const auto it = std::lower_bound(at.begin(), at.end(), from);
+        return it != at.end() && *it < from + size;
+    }
+};
+thread_local BadBytes badBytes;
+
+// The length of the UTF-8 sequence at `p` (at most `left` bytes), or 0 when none starts there: no overlong
+// form, no surrogate, nothing past U+10FFFF.
+size_t sequenceAt(const unsigned char* p, size_t left) {
+    const unsigned char b = p[0];
+    if (b < 0x80) return 1;
+    size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF)
+        n = 2;
+    else if (b == 0xE0)
+        n = 3, low = 0xA0;
+    else if (b == 0xED)
+        n = 3, high = 0x9F;
+    else if (b >= 0xE1 && b <= 0xEF)
+        n = 3;
+    else if (b == 0xF0)
+        n = 4, low = 0x90;
+    else if (b == 0xF4)
+        n = 4, high = 0x8F;
+    else if (b >= 0xF1 && b <= 0xF3)
+        n = 4;
+    else
+        return 0;
+    if (left < n || p[1] < low || p[1] > high) return 0;
+    for (size_t i = 2; i < n; ++i)
+        if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+    return n;
+}
+
+// Makes each byte of `text` that starts no UTF-8 sequence a "?", and gives where they were.
+std::vector<size_t> replaceBadBytes(char* text, size_t size) {
+    std::vector<size_t> at;
+    auto* p = reinterpret_cast<unsigned char*>(text);
+    for (size_t i = 0; i < size;) {
+        const size_t n = sequenceAt(p + i, size - i);
+        if (n) {
+            i += n;
+            continue;
+        }
+        at.push_back(i);
+        p[i++] = '?';
+    }
+    return at;
+}
+
+// Where the key whose text starts at `raw` (after its quote) ends: its closing quote.
+size_t keyLength(const char* raw) {
+    size_t n = 0;
+    while (raw[n] != '"')
+        n += raw[n] == '\\' ? 2 : 1;
+    return n;
 }
 
 // Objects up to this many keys look for a repeated key by scanning; larger ones hash.
@@ -117,6 +187,10 @@ void decodeObject(od::object object, OrderedJson& out, int depth) {
     std::optional<KeyTable> table;
     try {
         for (auto field : object) {
+            od::raw_json_string rawKey;
+            check(field.key().get(rawKey));
+            const bool badKey =
+                !badBytes.at.empty() && badBytes.within(rawKey.raw(), keyLength(rawKey.raw()));
             std::string_view key;
             check(field.unescaped_key().get(key));
             const auto position = static_cast<std::uint32_t>(entries.size() - base);
@@ -137,7 +211,10 @@ void decodeObject(od::object object, OrderedJson& out, int depth) {
             check(field.value().get(item));
             // Nested objects gather behind this one's entries, which may move meanwhile.
             OrderedJson value;
-            decodeValue(item, value, depth);
+            if (badKey)
+                value = unreadableValue(Unreadable::text); // its value is stepped over
+            else
+                decodeValue(item, value, depth);
             entries[base + earlier.value_or(position)].second = std::move(value);
         }
     } catch (...) {
@@ -158,20 +235,33 @@ void decodeValue(od::value value, OrderedJson& out, int depth) {
     check(value.type().get(type));
     switch (type) {
     case od::json_type::array: {
-        if (depth >= maxJsonDepth) refuse("nested too deeply");
+        if (depth >= maxJsonDepth) {
+            out = unreadableValue(Unreadable::nesting); // stepped over by the one that holds it
+            return;
+        }
         od::array array;
         check(value.get_array().get(array));
         decodeArray(array, out, depth + 1);
         return;
     }
     case od::json_type::object: {
-        if (depth >= maxJsonDepth) refuse("nested too deeply");
+        if (depth >= maxJsonDepth) {
+            out = unreadableValue(Unreadable::nesting);
+            return;
+        }
         od::object object;
         check(value.get_object().get(object));
         decodeObject(object, out, depth + 1);
         return;
     }
     case od::json_type::string: {
+        if (!badBytes.at.empty()) {
+            const std::string_view raw = value.raw_json_token();
+            if (badBytes.within(raw.data(), raw.size())) {
+                out = unreadableValue(Unreadable::text);
+                return;
+            }
+        }
         std::string_view text;
         check(value.get_string().get(text));
         out = std::string(text);
@@ -221,6 +311,7 @@ OrderedJson decodeRoot(od::parser& parser, const simdjson::padded_string& text) 
     case od::json_type::string: {
         std::string_view s;
         check(doc.get_string().get(s));
+        if (!badBytes.at.empty()) return unreadableValue(Unreadable::text);
         return std::string(s);
     }
     case od::json_type::number: {
@@ -248,7 +339,15 @@ OrderedJson decodeRoot(od::parser& parser, const simdjson::padded_string& text) 
 } // namespace
 
 OrderedJson decodeJsonValue(std::string_view text) {
-    const simdjson::padded_string padded(text);
+    simdjson::padded_string padded(text);
+    badBytes.at.clear();
+    if (!simdjson::validate_utf8(text.data(), text.size())) {
+        badBytes.base = padded.data();
+        badBytes.at = replaceBadBytes(padded.data(), text.size());
+    }
+    struct Done {
+        ~Done() { badBytes = {}; }
+    } done;
     OrderedJson out;
     if (text.size() <= sharedParserLimit) {
         thread_local od::parser shared;

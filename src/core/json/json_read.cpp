@@ -17,21 +17,30 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 } // namespace
 
-OrderedJson unreadableNumber() {
-    return OrderedJson::binary({});
+OrderedJson unreadableValue(Unreadable why) {
+    return OrderedJson::binary({}, static_cast<std::uint8_t>(why));
 }
 
-bool isUnreadableNumber(const OrderedJson& v) {
+OrderedJson unreadableNumber() {
+    return unreadableValue(Unreadable::number);
+}
+
+bool isUnreadable(const OrderedJson& v) {
     return v.is_binary();
 }
 
 // Decoded values nest at most maxJsonDepth deep, so this recursion is bounded.
-bool holdsUnreadableNumber(const OrderedJson& v) {
-    if (v.is_binary()) return true;
-    if (!v.is_structured()) return false;
+std::optional<Unreadable> unreadableIn(const OrderedJson& v) {
+    if (v.is_binary()) {
+        const auto& bytes = v.get_binary();
+        if (bytes.has_subtype() && bytes.subtype() >= 1 && bytes.subtype() <= 3)
+            return static_cast<Unreadable>(bytes.subtype());
+        return Unreadable::number;
+    }
+    if (!v.is_structured()) return std::nullopt;
     for (const OrderedJson& item : v)
-        if (holdsUnreadableNumber(item)) return true;
-    return false;
+        if (auto why = unreadableIn(item)) return why;
+    return std::nullopt;
 }
 
 const OrderedJson* JsonRead::value(std::string_view key) const {
@@ -45,15 +54,22 @@ const OrderedJson* JsonRead::value(std::string_view key) const {
 
 QString JsonRead::textOf(const OrderedJson& v) {
     switch (v.type()) {
-    case OrderedJson::value_t::string: return QString::fromStdString(v.get_ref<const std::string&>());
-    case OrderedJson::value_t::number_integer: return QString::number(v.get<std::int64_t>());
-    case OrderedJson::value_t::number_unsigned: return QString::number(v.get<std::uint64_t>());
-    case OrderedJson::value_t::number_float: return doubleQText(v.get<double>());
-    case OrderedJson::value_t::boolean: return v.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case OrderedJson::value_t::string:
+        return QString::fromStdString(v.get_ref<const std::string&>());
+    case OrderedJson::value_t::number_integer:
+        return QString::number(v.get<std::int64_t>());
+    case OrderedJson::value_t::number_unsigned:
+        return QString::number(v.get<std::uint64_t>());
+    case OrderedJson::value_t::number_float:
+        return doubleQText(v.get<double>());
+    case OrderedJson::value_t::boolean:
+        return v.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     case OrderedJson::value_t::null:
     case OrderedJson::value_t::binary:
-    case OrderedJson::value_t::discarded: return {};
-    default: return QString::fromStdString(v.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+    case OrderedJson::value_t::discarded:
+        return {};
+    default:
+        return QString::fromStdString(v.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
     }
 }
 
@@ -76,14 +92,16 @@ double JsonRead::number(std::string_view key, double fallback) const {
     if (!v || v->is_null()) return fallback;
     if (v->is_number()) return v->get<double>();
     const QByteArray text = textOf(*v).toUtf8();
-    return parseDouble(std::string_view(text.constData(), static_cast<size_t>(text.size()))).value_or(fallback);
+    return parseDouble(std::string_view(text.constData(), static_cast<size_t>(text.size())))
+        .value_or(fallback);
 }
 
 bool JsonRead::flag(std::string_view key) const {
     const OrderedJson* v = value(key);
     if (!v) return false;
     if (v->is_boolean()) return v->get<bool>();
-    if (v->is_string()) return QString::fromStdString(v->get_ref<const std::string&>()).toLower() == QLatin1String("true");
+    if (v->is_string())
+        return QString::fromStdString(v->get_ref<const std::string&>()).toLower() == QLatin1String("true");
     return false;
 }
 
@@ -97,7 +115,8 @@ QStringList JsonRead::strings(std::string_view key) const {
     QStringList out;
     const OrderedJson* v = value(key);
     if (!v || !v->is_array()) return out;
-    for (const auto& item : *v) out.append(textOf(item));
+    for (const auto& item : *v)
+        out.append(textOf(item));
     return out;
 }
 

@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace elmaro {
@@ -44,16 +46,25 @@ private:
 // The deepest nesting of lists and objects a decoded text may have; every wire format here needs far less.
 inline constexpr int maxJsonDepth = 64;
 
-// What a number beyond the largest double decodes to: a value no JSON text gives (an empty binary), so a
-// record holding one is told from any record a text could write. It reads as no text (JsonRead::textOf).
+// What stands in a decoded value for a part of the text that cannot be held as it was sent: a number
+// beyond the largest double, a text that is not UTF-8, or lists and objects nested deeper than
+// maxJsonDepth. It is a value no JSON text gives (an empty binary whose subtype says why), so a record
+// holding one is told from any record a text could write, and set aside whole. It reads as no text
+// (JsonRead::textOf).
+enum class Unreadable : std::uint8_t { number = 1, text = 2, nesting = 3 };
+OrderedJson unreadableValue(Unreadable why);
 OrderedJson unreadableNumber();
-bool isUnreadableNumber(const OrderedJson& v);
-// Whether v or anything inside it is such a number.
-bool holdsUnreadableNumber(const OrderedJson& v);
+bool isUnreadable(const OrderedJson& v);
+// Why the first such value in v, or in anything inside it, could not be read; none when v holds none.
+std::optional<Unreadable> unreadableIn(const OrderedJson& v);
+inline bool holdsUnreadable(const OrderedJson& v) {
+    return unreadableIn(v).has_value();
+}
 
 // Decodes any JSON value, keeping key order; a key given twice keeps its first place and its last value.
-// A well-formed number beyond the largest double decodes as unreadableNumber().
-// Text that is not JSON, or that nests deeper than maxJsonDepth, throws OrderedJson::parse_error.
+// A well-formed number beyond the largest double, a text or a key with bytes that are not UTF-8 and a list
+// or an object nested deeper than maxJsonDepth decode as unreadableValue() in their place (a key's as its
+// value). Text that is not JSON throws OrderedJson::parse_error.
 OrderedJson decodeJsonValue(std::string_view text);
 
 // Decodes text as JSON: an object as it is, anything else valid as an empty object.

@@ -980,12 +980,6 @@ std::optional<Record> Record::withStringReplaced(std::string_view key, std::stri
     return parse(out);
 }
 
-std::optional<std::string_view> Record::plainString(std::string_view key) const {
-    const JsonField f = field(key);
-    if (f.type != JsonField::Type::String || (f.plain.empty() && !f.text.empty())) return std::nullopt;
-    return f.plain;
-}
-
 bool Record::has(std::string_view key) const { return field(key).type != JsonField::Type::Absent; }
 
 void Record::forEachField(const std::function<void(std::string_view, const JsonField&)>& visit) const {

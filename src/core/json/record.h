@@ -102,9 +102,6 @@ public:
     // other byte kept as it is: an edit of one value without decoding the record. None when the record has
     // no string under `key`, or when `json` is no JSON value.
     std::optional<Record> withStringReplaced(std::string_view key, std::string_view json) const;
-    // A string value as a view into this record's own bytes, when it holds no escapes; none otherwise
-    // (absent, not a string, escaped, or a packed stamp: read it with field()). Valid while the record lives.
-    std::optional<std::string_view> plainString(std::string_view key) const;
     bool isEmpty() const;
     // Every top-level key with its value, in order, decoded in one pass.
     void forEachField(const std::function<void(std::string_view key, const JsonField& value)>& visit) const;

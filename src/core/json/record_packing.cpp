@@ -33,9 +33,11 @@ constexpr std::string_view kKeys[] = {
 static_assert(std::size(kKeys) < 255);
 
 // Keys whose values name another record, a kind or a source: few distinct values, each written into many
-// records, so each is kept once in the shared store.
+// records, so each is kept once in the shared store. Not the ids that name one record or the other side of
+// one transfer: nearly every one of those is new.
 bool sharesValues(std::string_view key) noexcept {
     constexpr std::string_view suffix = "SyncId";
+    if (key == "transferSyncId" || key == "transactionSyncId") return false;
     if (key.size() > suffix.size() && key.ends_with(suffix)) return true;
     return key == "sender" || key == "kind" || key == "status" || key == "currency" || key == "type" ||
            key == "icon" || key == "color" || key == "frequency" || key == "period" || key == "baseCurrency";
@@ -86,8 +88,25 @@ const KeyIndex& keyIndex() {
     return index;
 }
 
+// The values seen once by the keys that share them, by their hashes: a value enters the shared store only
+// when it comes again, so one that is written into a single record never takes a place there. Each hash
+// has one slot, so a value seen long ago may have to be seen twice more. Safe on several threads at once.
+class SeenOnce {
+public:
+    // Whether the hash was seen (at its slot) before; it is marked seen either way.
+    bool again(std::uint32_t hash) noexcept {
+        const std::uint32_t mark = hash | 1; // 0 is an empty slot
+        return slots_[(hash >> 1) % kSlots].exchange(mark, std::memory_order_relaxed) == mark;
+    }
+
+private:
+    static constexpr std::uint32_t kSlots = 1u << 15;
+    std::atomic<std::uint32_t> slots_[kSlots]{};
+};
+
 // The shared values: kept for the life of the program, so a view of one never dangles. Bounded: once full,
-// values are written into each record instead. Found without a lock; added under one.
+// values are written into each record instead. Only a value seen before is added (SeenOnce). Found without
+// a lock; added under one.
 class SharedTexts {
 public:
     static constexpr std::uint32_t kMost = 8192;
@@ -105,6 +124,7 @@ public:
             const Entry& e = entries_[k - 1];
             if (e.hash == h && std::string_view(e.data, e.size) == text) return k - 1;
         }
+        if (count_full_.load(std::memory_order_relaxed) || !seen_.again(h)) return std::nullopt;
         std::lock_guard lock(adding_);
         // Another thread may have added it, or anything, since: look again from the start.
         for (at = h % kSlots;; at = (at + 1) % kSlots) {
@@ -125,7 +145,13 @@ public:
         left_ -= text.size();
         ++count_;
         slots_[at].store(count_, std::memory_order_release);
+        if (count_ == kMost) count_full_.store(true, std::memory_order_relaxed);
         return count_ - 1;
+    }
+
+    std::uint32_t count() {
+        std::lock_guard lock(adding_);
+        return count_;
     }
 
     std::string_view at(std::uint32_t index) const noexcept {
@@ -143,6 +169,8 @@ private:
     std::atomic<std::uint32_t> slots_[kSlots]{}; // an entry's place plus one; 0 where free
     Entry entries_[kMost]{};
     std::mutex adding_;
+    SeenOnce seen_;
+    std::atomic<bool> count_full_{false};
     std::uint32_t count_ = 0;
     char* chunk_ = nullptr;
     std::size_t left_ = 0;
@@ -219,6 +247,14 @@ bool isNumberByte(char c) noexcept {
 }
 
 } // namespace
+
+std::size_t sharedValues() {
+    return shared.count();
+}
+
+std::size_t sharedValuesAtMost() {
+    return SharedTexts::kMost;
+}
 
 bool pack(std::string_view json, std::string& out) {
     out.clear();

@@ -5,10 +5,10 @@
 // colons and commas, written again in every record, and the same few ids (a wallet's, a category's) in
 // most of them. Packed, a record's keys are one byte each, a value's quotes and separators are a byte
 // that also gives its length, the values of the keys that name another record or a kind are kept once
-// for the whole program, and a date key's value in the stamp form this program writes
-// (yyyy-MM-ddTHH:mm:ss) takes five bytes. Every other string keeps its bytes, in the packed form or in
-// that shared store, so a reader still views it where it lies; the packed form is always written back to
-// exactly the text it came from.
+// for the whole program once they are seen a second time (a bounded store, never freed), and a date key's
+// value in the stamp form this program writes (yyyy-MM-ddTHH:mm:ss) takes five bytes. Every other string
+// keeps its bytes, in the packed form or in that shared store, so a reader still views it where it lies; the
+// packed form is always written back to exactly the text it came from.
 //
 // Only a text that writes back byte for byte is packed: an object with no spaces between its members and
 // no escapes in its keys or strings (what this program, and most senders, write). Any other text is kept
@@ -35,6 +35,11 @@ struct Member {
 
 // A stamp member's text, appended to `out`.
 void appendStamp(std::uint64_t bits, std::string& out);
+
+// How many values the shared store holds, and how many it can: past that, values are written into each
+// record.
+std::size_t sharedValues();
+std::size_t sharedValuesAtMost();
 
 // Packs valid JSON text of an object into `out` (replacing what it held), no longer than the text itself.
 // False, with `out` undefined, when the text is not in the form that writes back exactly, or when its

@@ -2,12 +2,13 @@
 
 #include "core/auth/secure_store_error.h"
 #include "core/errors/api_exception.h"
+#include "core/json/json_read.h"
 #include "core/utils/dates.h"
 #include "data/auth/google_auth.h"
 #include "data/local/demo_seed.h"
 #include "data/local/store_error.h"
-#include "core/json/json_read.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
@@ -87,13 +88,44 @@ void AuthController::setState(AuthState next) {
     const auto* before = std::get_if<SignedIn>(&state_);
     const auto* after = std::get_if<SignedIn>(&next);
     if (after && (!before || before->session != after->session || before->db != after->db)) ++identity_;
+    // The file of an account left goes (with its lock) once the last of its users lets go of it.
+    std::shared_ptr<LocalDb> left;
+    if (before && (!after || before->db != after->db)) left = before->db;
     state_ = std::move(next);
+    if (left) databases_.release(left);
     emit changed();
 }
 
 bool AuthController::isSignedInAs(const Session& session) const {
     const auto* in = std::get_if<SignedIn>(&state_);
     return in && in->session == session;
+}
+
+QString AuthController::openFailedMessage(const QString& folder, const QString& reason) {
+    const QString where = folder.isEmpty() ? QStringLiteral("on this device")
+                                           : QStringLiteral("in ") + QDir::toNativeSeparators(folder);
+    return QStringLiteral(
+               "Could not open your data %1 (%2). You are still signed in on this device: your data "
+               "opens when Elmaro starts again once that is put right.")
+        .arg(where, reason);
+}
+
+QString AuthController::openFailure(std::exception_ptr problem) const {
+    try {
+        std::rethrow_exception(problem);
+    } catch (const StoreError& e) {
+        if (e.inUse()) return accountInUseMessage;
+        return openFailedMessage(databases_.folder(), QString::fromUtf8(e.what()));
+    } catch (const std::exception& e) {
+        return openFailedMessage(databases_.folder(), QString::fromUtf8(e.what()));
+    } catch (...) {
+        return openFailedMessage(databases_.folder(), QStringLiteral("an unknown failure"));
+    }
+}
+
+void AuthController::leaveData(QString message) {
+    if (cancelReminders_) cancelReminders_();
+    setState(SignedOut{std::move(message)});
 }
 
 void AuthController::startClear() {
@@ -147,34 +179,24 @@ QCoro::Task<> AuthController::_restore() {
         co_await restoring;
         co_return;
     }
-    bool failed = false;
-    bool inUse = false;
+    std::optional<QString> failure;
     try {
         auto opening = openDemo();
         std::shared_ptr<LocalDb> db = co_await opening;
         if (self) setState(SignedIn{*stored, demoUser(), db});
-    } catch (const StoreError& e) {
-        failed = true;
-        inUse = e.inUse();
     } catch (...) {
-        failed = true;
+        failure = openFailure(std::current_exception());
     }
-    // The other window keeps the session: nothing of it is forgotten here.
-    if (inUse && self) {
-        setState(SignedOut{accountInUseMessage});
-        co_return;
-    }
-    if (failed && self) {
-        startClear();
-        setState(SignedOut{openFailedMessage});
-    }
+    // The session is kept: another window has the file, or the folder must be put right first, and
+    // signing in again would not help either.
+    if (failure && self) setState(SignedOut{*failure});
 }
 
 QCoro::Task<> AuthController::restoreAccount(Session session) {
     QPointer<AuthController> self(this);
     std::shared_ptr<LocalDb> db;
     Me me = defaultUser(session.user);
-    bool inUse = false;
+    std::optional<QString> failure;
     try {
         auto opening = databases_.open(session.account);
         db = co_await opening;
@@ -182,20 +204,13 @@ QCoro::Task<> AuthController::restoreAccount(Session session) {
         const std::optional<QString> cached = co_await reading;
         // A cached record that does not decode is only a cache: the default user stands in.
         if (cached) me = decodeMe(*cached).value_or(me);
-    } catch (const StoreError& e) {
-        db.reset();
-        inUse = e.inUse();
     } catch (...) {
         db.reset();
+        failure = openFailure(std::current_exception());
     }
     if (!self) co_return;
-    if (inUse) {
-        setState(SignedOut{accountInUseMessage});
-        co_return;
-    }
-    if (!db) {
-        startClear();
-        setState(SignedOut{openFailedMessage});
+    if (failure) {
+        setState(SignedOut{*failure});
         co_return;
     }
     setState(SignedIn{session, me, db});
@@ -235,7 +250,7 @@ void AuthController::report(std::exception_ptr problem) const {
     if (reportProblem_) reportProblem_(std::move(problem));
 }
 
-QCoro::Task<> AuthController::_open(QString token, Me me, QString login) {
+QCoro::Task<> AuthController::_open(QString token, Me me, QString login, bool password) {
     QPointer<AuthController> self(this);
     const QString account = me.userOid.isEmpty() ? login.trimmed().toLower() : me.userOid;
     const QString user = me.userName.isEmpty() ? login.trimmed() : me.userName;
@@ -259,7 +274,9 @@ QCoro::Task<> AuthController::_open(QString token, Me me, QString login) {
     if (!self) co_return;
     settings_.setSignedOut(false);
     settings_.setLastUserName(user);
+    signingInWithPassword_ = password;
     setState(SignedIn{session, me, db});
+    signingInWithPassword_ = false;
     // Written once signed in, so that a failure reaches the error reporter of this session; it runs on by
     // itself (queued on the file before anything that reads it next) and never raises.
     auto caching = cacheMe(db, me);
@@ -267,9 +284,9 @@ QCoro::Task<> AuthController::_open(QString token, Me me, QString login) {
     scheduleSync(true);
 }
 
-QCoro::Task<> AuthController::signInWith(QCoro::Task<SessionPair> request, QString login) {
+QCoro::Task<> AuthController::signInWith(QCoro::Task<SessionPair> request, QString login, bool password) {
     SessionPair pair = co_await request;
-    auto opening = _open(pair.token, pair.me, login);
+    auto opening = _open(pair.token, pair.me, login, password);
     co_await opening;
 }
 
@@ -282,11 +299,11 @@ QCoro::Task<std::shared_ptr<LocalDb>> AuthController::openDemo() {
 }
 
 QCoro::Task<> AuthController::signIn(QString login, QString password, bool restore) {
-    return signInWith(KivoraApi::login(_publicDio(), login, password, restore), login);
+    return signInWith(KivoraApi::login(_publicDio(), login, password, restore), login, true);
 }
 
 QCoro::Task<> AuthController::registerAccount(QString email, QString name, QString password) {
-    return signInWith(KivoraApi::registerAccount(_publicDio(), email, name, password), email);
+    return signInWith(KivoraApi::registerAccount(_publicDio(), email, name, password), email, true);
 }
 
 QCoro::Task<bool> AuthController::signInWithGoogle(bool restore) {
@@ -345,7 +362,7 @@ QCoro::Task<> AuthController::verifyEmail(QString code, QString email) {
 }
 
 QCoro::Task<> AuthController::resetPassword(QString code, QString email, QString password) {
-    return signInWith(KivoraApi::resetPassword(_publicDio(), code, email, password), email);
+    return signInWith(KivoraApi::resetPassword(_publicDio(), code, email, password), email, true);
 }
 
 QCoro::Task<> AuthController::changePassword(QString currentPassword, QString newPassword) {

@@ -47,8 +47,8 @@ public:
 
     static inline const QString expiredMessage =
         QStringLiteral("Your session has expired. Please sign in again.");
-    static inline const QString openFailedMessage =
-        QStringLiteral("Could not open your data on this device. Please sign in again.");
+    // The data of the account could not be opened or read in `folder`, for `reason`; the sign-in is kept.
+    static QString openFailedMessage(const QString& folder, const QString& reason);
     static inline const QString accountInUseMessage = QStringLiteral(
         "This account is open in another Elmaro window. Close it there to open it here.");
     static inline const QString storeUnreadableMessage =
@@ -96,6 +96,12 @@ public:
                                                      std::optional<QString> password, QString reason);
     // Ends once the keyring was cleared and the logout call has answered or passed its deadline; the
     // state is SignedOut before the first wait.
+    // The account's data could not be opened or read: the signed-out page shows `message`, and the stored
+    // session stays (and so does the server's), so the next start opens the account again.
+    void leaveData(QString message);
+    // True only while the change to signed in of a sign-in with the account's password is told: the
+    // password was proven just now, as a restore or another kind of sign-in does not.
+    bool signingInWithPassword() const { return signingInWithPassword_; }
     [[nodiscard]] QCoro::Task<> signOut(std::optional<QString> message = std::nullopt);
     // The expired-session hook of the clients that carry `token`.
     void handleUnauthorized(const QString& token) override;
@@ -123,16 +129,20 @@ signals:
 
 private:
     [[nodiscard]] QCoro::Task<> _restore();
-    [[nodiscard]] QCoro::Task<> _open(QString token, Me me, QString login);
+    // `password`: the session came of the account's password, given just now.
+    [[nodiscard]] QCoro::Task<> _open(QString token, Me me, QString login, bool password = false);
     // The restore of a stored server account; ends signed in or signed out.
     [[nodiscard]] QCoro::Task<> restoreAccount(Session session);
     // Finishes a server sign-in once its request answers.
-    [[nodiscard]] QCoro::Task<> signInWith(QCoro::Task<SessionPair> request, QString login);
+    [[nodiscard]] QCoro::Task<> signInWith(QCoro::Task<SessionPair> request, QString login,
+                                           bool password = false);
     // The demo's database, seeded.
     [[nodiscard]] QCoro::Task<std::shared_ptr<LocalDb>> openDemo();
     void setState(AuthState next);
     bool isSignedInAs(const Session& session) const;
     // Clears the stored session without waiting; failures are dropped.
+    // The message of a failure to open the account's data: another window has it, or what went wrong where.
+    QString openFailure(std::exception_ptr problem) const;
     void startClear();
     void scheduleSync(bool force);
     // Writes meta "me"; a failure is reported, never raised.
@@ -152,6 +162,7 @@ private:
     std::function<void(bool)> syncNow_;
     std::function<void()> cancelReminders_;
     IdTokenProvider idToken_;
+    bool signingInWithPassword_ = false;
     std::function<void(std::exception_ptr)> reportProblem_;
     std::optional<QString> lastGoogleToken_;
     AuthState state_ = AuthRestoring{};

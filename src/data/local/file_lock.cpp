@@ -6,6 +6,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -26,11 +27,14 @@ std::unique_ptr<FileLock> FileLock::tryTake(const QString& path) {
 #ifdef Q_OS_UNIX
     const QByteArray native = QFile::encodeName(path);
     lock->fd_ = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock->fd_ < 0) throw StoreError("Could not create the lock file of the local database");
+    if (lock->fd_ < 0)
+        throw StoreError(std::string("Could not create the lock file of the local database: ") +
+                         std::strerror(errno));
     // A lock of the open file itself, not of the process: a second holder in this process is refused too.
     while (::flock(lock->fd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) return nullptr;
-        if (errno != EINTR) throw StoreError("Could not lock the local database");
+        if (errno != EINTR)
+            throw StoreError(std::string("Could not lock the local database: ") + std::strerror(errno));
     }
 #else
     lock->file_ = std::make_unique<QLockFile>(path);

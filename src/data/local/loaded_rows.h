@@ -23,6 +23,8 @@ struct LoadedRows {
     // fresh one, and how many of its rows could not be (none when even their count could not be read).
     int recovered = 0;
     std::optional<int> lost;
+    // Of those, the ones that held changes not yet synced (none when that could not be read).
+    std::optional<int> lostUnsynced;
 };
 
 } // namespace elmaro

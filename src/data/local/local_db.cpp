@@ -1,6 +1,7 @@
 #include "data/local/local_db.h"
 
 #include "data/local/db_worker.h"
+#include "data/local/leaf_cells.h"
 #include "data/local/row_reading.h"
 #include "data/local/sqlite_connection.h"
 #include "data/local/sqlite_statement.h"
@@ -15,6 +16,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +24,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,7 +68,7 @@ void createPrivateFile(const QString& path) {
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (errno == EEXIST) return;
-        throw StoreError("Could not create the local database file");
+        throw StoreError(std::string("Could not create the local database file: ") + std::strerror(errno));
     }
     ::close(fd);
 #else
@@ -89,11 +93,13 @@ bool readableId(const Record& data) {
 // user's own and stays as it is.
 void LocalDb::createPrivateFolder(const QString& path) {
     if (QFileInfo(path).isDir()) return;
+    if (QFileInfo::exists(path))
+        throw StoreError("Could not create the documents folder: a file has its name");
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw StoreError("Could not create the documents folder");
 #ifdef Q_OS_UNIX
     if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
-        throw StoreError("Could not create the documents folder");
+        throw StoreError(std::string("Could not create the documents folder: ") + std::strerror(errno));
 #else
     if (!QDir().mkdir(path)) throw StoreError("Could not create the documents folder");
 #endif
@@ -143,8 +149,8 @@ private:
 
 } // namespace
 
-LocalDb::LocalDb(QString path, QString claimant)
-    : path_(std::move(path)), worker_(std::make_unique<DbWorker>()) {
+LocalDb::LocalDb(QString path, QString claimant, std::function<void()> closed)
+    : path_(std::move(path)), closed_(std::move(closed)), worker_(std::make_unique<DbWorker>()) {
     opened_ = worker_->run([this, claimant = std::move(claimant)] { return openFile(claimant); });
 }
 
@@ -153,6 +159,7 @@ LocalDb::~LocalDb() {
     const auto closing = worker_->run([this] { connection_.reset(); });
     Q_UNUSED(closing);
     worker_.reset();
+    if (closed_) closed_();
 }
 
 QString LocalDb::openFile(const QString& claimant) {
@@ -230,88 +237,101 @@ void LocalDb::setAside() {
 
 namespace {
 
-// The rows of a damaged file that can still be read, each read on its own by its rowid, so one damaged
-// page costs only the rows on it. The rowids come from the small index on the unsynced mark, which holds
-// every row's; when that cannot be read either, from a walk of the table that skips a rowid at a time past
-// each page it cannot read. Whatever the file refuses ends the reading with what was read so far.
+// The rows of a damaged file that can still be read, from its bytes: every cell of a leaf page that holds a
+// row of the records table as this store writes it (a known kind, the row's id in its text, a record). The
+// engine, where it still can, lists the rows the file held from the small index on the unsynced mark, so
+// what could not be read is counted, and how much of it was not yet synced.
 class Salvage {
 public:
-    explicit Salvage(SqliteConnection& old) : old_(old) {}
-
-    std::optional<std::int64_t> total; // the rows the file holds, when that can be read
+    std::optional<std::int64_t> lost; // rows the file held that were not read back, when that is known
+    std::optional<std::int64_t> lostUnsynced; // of them, those not yet synced
     std::vector<StoredRecord> rows;
+    std::vector<std::pair<QString, std::optional<QString>>> meta;
+    std::optional<QString> owner;
 
-    void read() {
-        std::vector<std::int64_t> ids;
-        try {
-            SqliteStatement index(old_, "SELECT rowid FROM records INDEXED BY records_dirty");
-            while (index.step()) ids.push_back(index.integer(0));
-            total = static_cast<std::int64_t>(ids.size());
-        } catch (const StoreError&) {
-            walk();
-            return;
-        }
-        std::sort(ids.begin(), ids.end());
-        try {
-            SqliteStatement one(old_, "SELECT rowid, kind, data, updated_at, deleted, dirty FROM records "
-                                      "WHERE rowid = ?");
-            for (const std::int64_t id : ids) {
-                one.reset();
-                one.bind(1, id);
-                try {
-                    if (one.step()) take(one);
-                } catch (const StoreError& e) {
-                    if (!e.damaged()) throw;
-                }
+    void read(const QString& path, SqliteConnection* engine) {
+        const std::vector<LeafCell> cells = LeafCells::read(
+            view(mapped(path, file_)), view(mapped(path + QStringLiteral("-wal"), wal_)), {2, 6});
+        std::map<std::pair<std::string, std::string>, const LeafCell*> byKey; // the latest of each row
+        std::map<std::string, const LeafCell*> metaByKey;
+        for (const LeafCell& cell : cells) {
+            if (cell.values.size() == 6) {
+                if (!recordRow(cell)) continue;
+                const LeafCell*& slot = byKey[{cell.values[0].bytes, cell.values[1].bytes}];
+                if (!slot || slot->rowid < cell.rowid) slot = &cell;
+            } else if (cell.values[0].type == CellValue::Type::Text &&
+                       (cell.values[1].type == CellValue::Type::Text ||
+                        cell.values[1].type == CellValue::Type::Null)) {
+                const LeafCell*& slot = metaByKey[cell.values[0].bytes];
+                if (!slot || slot->rowid < cell.rowid) slot = &cell;
             }
-        } catch (const StoreError&) {
         }
+        std::set<std::int64_t> readBack;
+        rows.reserve(byKey.size());
+        for (const auto& [key, cell] : byKey) {
+            std::optional<Record> data = Record::parse(cell->values[2].bytes);
+            rows.push_back({kinds_.get(cell->values[0].bytes), std::move(*data),
+                            RecordStamp::fromUtf8(cell->values[3].bytes), cell->values[4].integer == 1,
+                            cell->values[5].integer == 1});
+            readBack.insert(cell->rowid);
+        }
+        for (const auto& [key, cell] : metaByKey) {
+            const QString name = textOf(key);
+            std::optional<QString> value;
+            if (cell->values[1].type == CellValue::Type::Text) value = textOf(cell->values[1].bytes);
+            if (name == kOwnerKey)
+                owner = value;
+            else
+                meta.emplace_back(name, value);
+        }
+        if (engine) count(*engine, readBack);
     }
 
 private:
-    void take(const SqliteStatement& row) {
-        std::optional<Record> data = Record::parse(row.text(2));
-        if (!data || !readableId(*data) || row.isNull(1)) return;
-        rows.push_back({kinds_.get(row.text(1)), std::move(*data), RecordStamp::fromUtf8(row.text(3)),
-                        row.integer(4) == 1, row.integer(5) == 1});
+    static std::string_view view(const QByteArray& bytes) {
+        return {bytes.constData(), size_t(bytes.size())};
     }
 
-    void walk() {
-        std::optional<std::int64_t> last;
+    // The whole file (empty when it cannot be read), mapped rather than copied where the system can.
+    static QByteArray mapped(const QString& path, std::unique_ptr<QFile>& holder) {
+        holder = std::make_unique<QFile>(path);
+        if (!holder->open(QIODevice::ReadOnly) || holder->size() <= 0) return {};
+        if (uchar* at = holder->map(0, holder->size()))
+            return QByteArray::fromRawData(reinterpret_cast<const char*>(at),
+                                           static_cast<qsizetype>(holder->size()));
+        return holder->readAll();
+    }
+
+    // A row as this store writes it: a known kind, its id, a record whose id is that one, its stamp and
+    // marks.
+    bool recordRow(const LeafCell& cell) const {
+        const auto& v = cell.values;
+        using T = CellValue::Type;
+        if (v[0].type != T::Text || v[1].type != T::Text || v[2].type != T::Text || v[3].type != T::Text ||
+            v[4].type != T::Integer || v[5].type != T::Integer)
+            return false;
+        if (Kind::indexOf(textOf(v[0].bytes)) < 0) return false;
+        const std::optional<Record> data = Record::parse(v[2].bytes);
+        return data && readableId(*data) && data->syncId() == v[1].bytes;
+    }
+
+    // The rows the engine still lists that were not read back. Whatever it refuses leaves that unknown.
+    void count(SqliteConnection& engine, const std::set<std::int64_t>& readBack) {
         try {
-            SqliteStatement max(old_, "SELECT max(rowid) FROM records");
-            if (max.step() && !max.isNull(0)) last = max.integer(0);
-        } catch (const StoreError&) {
-        }
-        // Without the largest rowid, the walk ends after this many rowids in a row that cannot be read.
-        constexpr std::int64_t missesAtMost = std::int64_t{1} << 16;
-        try {
-            SqliteStatement select(old_, "SELECT rowid, kind, data, updated_at, deleted, dirty FROM records "
-                                         "WHERE rowid >= ? ORDER BY rowid");
-            std::int64_t next = 1; // where the engine starts rowids
-            std::int64_t misses = 0;
-            for (bool done = false; !done;) {
-                select.reset();
-                select.bind(1, next);
-                try {
-                    while (select.step()) {
-                        const std::int64_t rowid = select.integer(0);
-                        misses = 0;
-                        take(select);
-                        if (rowid == std::numeric_limits<std::int64_t>::max()) break;
-                        next = rowid + 1;
-                    }
-                    done = true;
-                } catch (const StoreError& e) {
-                    if (!e.damaged() || (last && next >= *last) || ++misses > missesAtMost) return;
-                    ++next;
-                }
+            std::int64_t missing = 0, unsynced = 0;
+            SqliteStatement index(engine, "SELECT dirty, rowid FROM records INDEXED BY records_dirty");
+            while (index.step()) {
+                if (readBack.count(index.integer(1))) continue;
+                ++missing;
+                if (index.integer(0) == 1) ++unsynced;
             }
+            lost = missing;
+            lostUnsynced = unsynced;
         } catch (const StoreError&) {
         }
     }
 
-    SqliteConnection& old_;
+    std::unique_ptr<QFile> file_, wal_;
     KindPool kinds_;
 };
 
@@ -323,38 +343,50 @@ private:
 void LocalDb::salvage(const QString& damaged) {
     recovered_ = 0;
     lost_.reset();
+    lostUnsynced_.reset();
     if (claimant_ == demoOwner) return;
     std::unique_ptr<SqliteConnection> old;
+    std::optional<QString> owner;
     try {
         old = std::make_unique<SqliteConnection>(QFile::encodeName(damaged).toStdString(),
                                                  SqliteConnection::AsFound{});
-        SqliteStatement owner(*old, kSelectMeta);
+        SqliteStatement select(*old, kSelectMeta);
         const QByteArray key = kOwnerKey.toUtf8();
-        owner.bind(1, view(key));
-        if (owner.step() && !owner.isNull(1) && textOf(owner.text(1)) != claimant_) return;
+        select.bind(1, view(key));
+        if (select.step() && !select.isNull(1)) owner = textOf(select.text(1));
     } catch (const StoreError&) {
-        if (!old) return;
     }
-    Salvage salvage(*old);
-    salvage.read();
+    Salvage salvage;
+    salvage.read(damaged, old.get());
+    if (!owner) owner = salvage.owner;
+    if (owner && *owner != claimant_) return;
     LocalDbBatch batch;
     batch.put = std::move(salvage.rows);
-    try {
-        SqliteStatement meta(*old, "SELECT key, value FROM meta");
-        while (meta.step()) {
-            const QString key = textOf(meta.text(0));
-            if (key == kOwnerKey || key == QLatin1String("sync_cursor") || meta.isNull(1)) continue;
-            batch.meta.emplace_back(key, textOf(meta.text(1)));
+    // The named values as the engine reads them, else as read from the pages.
+    std::optional<std::vector<std::pair<QString, std::optional<QString>>>> meta;
+    if (old) {
+        try {
+            SqliteStatement select(*old, "SELECT key, value FROM meta");
+            meta.emplace();
+            while (select.step())
+                meta->emplace_back(textOf(select.text(0)),
+                                   select.isNull(1) ? std::nullopt
+                                                    : std::optional<QString>(textOf(select.text(1))));
+        } catch (const StoreError&) {
+            meta.reset();
         }
-    } catch (const StoreError&) {
-        batch.meta.clear();
+    }
+    for (auto& [key, value] : meta ? *meta : salvage.meta) {
+        if (key == kOwnerKey || key == QLatin1String("sync_cursor") || !value) continue;
+        batch.meta.emplace_back(key, value);
     }
     old.reset();
     Transaction tx(connection());
     writeBatch(batch);
     tx.commit();
     recovered_ = static_cast<int>(batch.put.size());
-    if (salvage.total) lost_ = static_cast<int>(std::max<std::int64_t>(0, *salvage.total - recovered_));
+    if (salvage.lost) lost_ = static_cast<int>(*salvage.lost);
+    if (salvage.lostUnsynced) lostUnsynced_ = static_cast<int>(*salvage.lostUnsynced);
 }
 
 SqliteConnection& LocalDb::connection() {
@@ -387,6 +419,7 @@ QCoro::Task<LoadedRows> LocalDb::load(std::shared_ptr<RowReading> reading) {
         if (loaded->damagedKeptAt) {
             loaded->recovered = std::exchange(recovered_, 0);
             loaded->lost = std::exchange(lost_, std::nullopt);
+            loaded->lostUnsynced = std::exchange(lostUnsynced_, std::nullopt);
         }
         return loaded;
     });

@@ -9,7 +9,9 @@
 // left in the file and out of the rows read, and counted. A file the engine reports damaged, while it is
 // opened or before its rows were first read, is moved aside whole beside itself (with its journal, never
 // deleted) and a fresh file takes its place under the same handle, holding every row of the old one that
-// can still be read (an account's, not the demo's, which is set up again); the next read of the rows says so.
+// can still be read from its pages, also when it was cut short or its first page is gone (an account's,
+// not the demo's, which is set up again); the next read of the rows says so, with how many rows could not
+// be read and how many of those were not yet synced, where the old file still lists its rows.
 
 #include "data/local/loaded_rows.h"
 #include "data/local/local_db_batch.h"
@@ -20,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,8 +39,8 @@ public:
     static inline const QString demoOwner = QStringLiteral("demo");
 
     // Starts opening (or creating) the file at `path` on the worker. A new file, or an older one that names
-    // no owner, is claimed for `claimant`.
-    LocalDb(QString path, QString claimant);
+    // no owner, is claimed for `claimant`. `closed`, when given, runs once the file has closed.
+    LocalDb(QString path, QString claimant, std::function<void()> closed = {});
     ~LocalDb();
     LocalDb(const LocalDb&) = delete;
     LocalDb& operator=(const LocalDb&) = delete;
@@ -82,6 +85,7 @@ private:
     std::optional<QString> readMeta(const QString& key);
 
     const QString path_;
+    std::function<void()> closed_;
     std::unique_ptr<SqliteConnection> connection_; // touched only on the worker thread
     std::exception_ptr openError_;                 // likewise
     QString claimant_;                             // likewise: whom a fresh file is made for
@@ -90,6 +94,7 @@ private:
     std::optional<QString> keptAt_;                // likewise: where, until the next read of the rows says so
     int recovered_ = 0;                            // likewise: what salvage copied of it
     std::optional<int> lost_;                      // likewise: what it could not
+    std::optional<int> lostUnsynced_;              // likewise: of that, what was not yet synced
     std::unique_ptr<DbWorker> worker_;             // declared last: stopped before the connection closes
     QFuture<QString> opened_;
 };

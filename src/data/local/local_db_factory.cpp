@@ -22,8 +22,15 @@ QString candidate(const QString& key, int n) {
 LocalDbFactory::LocalDbFactory(QString documentsFolder) : folder_(std::move(documentsFolder)) {}
 
 LocalDbFactory::~LocalDbFactory() {
-    for (const auto& [path, db] : open_)
-        if (db.use_count() > 1) db->checkpoint(); // a file held by nobody else is closed, and so written back
+    for (const auto& [path, entry] : open_)
+        if (entry.held && entry.held.use_count() > 1)
+            entry.held->checkpoint(); // a file held by nobody else is closed, and so written back
+}
+
+void LocalDbFactory::release(const std::shared_ptr<LocalDb>& db) {
+    if (!db) return;
+    for (auto& [path, entry] : open_)
+        if (entry.held == db) entry.held.reset();
 }
 
 QString LocalDbFactory::platformDocumentsFolder() {
@@ -53,21 +60,29 @@ QCoro::Task<std::shared_ptr<LocalDb>> LocalDbFactory::openFor(QString key, QStri
     if (folder_.isEmpty()) throw StoreError("The documents folder could not be found");
     for (int n = 1; n <= 1000; ++n) {
         const QString path = QDir(folder_).filePath(candidate(key, n));
-        if (!locks_.count(path)) {
+        Entry& entry = open_[path];
+        if (!entry.held) entry.held = entry.known.lock();
+        if (!entry.held) {
             LocalDb::createPrivateFolder(folder_);
-            std::unique_ptr<FileLock> lock = FileLock::tryTake(path + QStringLiteral(".lock"));
-            if (!lock) throw StoreError::openElsewhere();
-            locks_.emplace(path, std::move(lock));
+            auto slot = std::make_shared<LockSlot>();
+            slot->lock = FileLock::tryTake(path + QStringLiteral(".lock"));
+            if (!slot->lock) throw StoreError::openElsewhere();
+            entry.lock = slot;
+            entry.held = std::make_shared<LocalDb>(path, owner, [weak = std::weak_ptr<LockSlot>(slot)] {
+                if (const auto s = weak.lock()) {
+                    const std::lock_guard<std::mutex> hold(s->mutex);
+                    s->lock.reset();
+                }
+            });
+            entry.known = entry.held;
         }
-        std::shared_ptr<LocalDb>& slot = open_[path];
-        if (!slot) slot = std::make_shared<LocalDb>(path, owner);
-        const std::shared_ptr<LocalDb> db = slot;
+        const std::shared_ptr<LocalDb> db = entry.held;
         QString found;
         try {
             found = co_await db->ready();
         } catch (...) {
             const auto it = open_.find(path);
-            if (it != open_.end() && it->second == db) open_.erase(it);
+            if (it != open_.end() && it->second.held == db) open_.erase(it);
             throw;
         }
         if (found == owner) co_return db;

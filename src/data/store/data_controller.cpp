@@ -7,9 +7,10 @@
 #include "data/store/state_error.h"
 
 #include <QCoroFuture>
+#include <QDir>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 #include <array>
 #include <stdexcept>
 
@@ -105,20 +106,41 @@ QCoro::Task<> DataController::load(std::shared_ptr<LocalDb> db, std::uint64_t ge
     loading_ = false;
     install(std::move(set));
     if (loaded.damagedKeptAt) {
-        emit notice(isDemo() ? damagedDemoMessage : damagedFileNotice(loaded.recovered, loaded.lost));
+        emit notice(isDemo() ? damagedDemoMessage
+                             : damagedFileNotice(*loaded.damagedKeptAt, loaded.recovered, loaded.lost,
+                                                 loaded.lostUnsynced));
         if (!isDemo()) emit freshFile();
     }
     if (loaded.unreadable > 0) emit notice(unreadableMessage(loaded.unreadable));
 }
 
-QString DataController::damagedFileNotice(int kept, std::optional<int> lost) {
-    if (kept == 0 && !lost) return damagedFileMessage;
-    const QString keptText = kept == 1 ? QStringLiteral("1 record was recovered from it")
-                                       : QStringLiteral("%1 records were recovered from it").arg(kept);
-    const QString lostText = !lost ? QString() : QStringLiteral("; %1 could not be read").arg(*lost);
-    return QStringLiteral("The data file on this device was damaged. It was kept aside and %1%2. Your other "
-                          "records are being downloaded again.")
-        .arg(keptText, lostText);
+QString DataController::damagedFileNotice(const QString& keptAt, int kept, std::optional<int> lost,
+                                          std::optional<int> lostUnsynced) {
+    QString text = QStringLiteral("The data file on this device was damaged and was kept aside as %1. ")
+                       .arg(QDir::toNativeSeparators(keptAt));
+    const auto records = [](int n) {
+        return n == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(n);
+    };
+    if (lost && *lost == 0)
+        return text + (kept == 1 ? QStringLiteral("Its 1 record was recovered.")
+                                 : QStringLiteral("All %1 of its records were recovered.").arg(kept));
+    text += records(kept) + (kept == 1 ? QStringLiteral(" was") : QStringLiteral(" were")) +
+            QStringLiteral(" recovered from it");
+    if (!lost || !lostUnsynced)
+        return text +
+               QStringLiteral("; others could not be read. Changes made on this device and not yet "
+                              "synced may be lost. Records already synced come back with the next sync.");
+    text += QStringLiteral("; %1 could not be read. ").arg(*lost);
+    if (*lostUnsynced == 0)
+        return text + QStringLiteral("None of them held changes not yet synced: they come back with the next "
+                                     "sync.");
+    if (*lostUnsynced == *lost)
+        return text + (*lost == 1 ? QStringLiteral("It held changes not yet synced, which are lost.")
+                                  : QStringLiteral("They held changes not yet synced, which are lost."));
+    return text +
+           QStringLiteral("%1 of them held changes not yet synced, which are lost; the others come back "
+                          "with the next sync.")
+               .arg(*lostUnsynced);
 }
 
 QString DataController::unreadableMessage(int count) {

@@ -30,14 +30,13 @@ class AccountDatabase;
 class DataController : public QObject {
     Q_OBJECT
 public:
-    static inline const QString damagedFileMessage = QStringLiteral(
-        "The data file on this device was damaged. It was kept aside and your records are being downloaded "
-        "again.");
     static inline const QString damagedDemoMessage = QStringLiteral(
         "The demo's data file on this device was damaged. It was kept aside and the demo was set up again.");
-    // The notice of a damaged account file, saying how many of its records were kept on this device and how
-    // many could not be read (when that is known); damagedFileMessage when none could be read or counted.
-    static QString damagedFileNotice(int kept, std::optional<int> lost);
+    // The notice of a damaged account file: where it was kept aside, how many of its records were kept on
+    // this device, how many could not be read and whether changes not yet synced went with them (when
+    // that could be read; else that they may have).
+    static QString damagedFileNotice(const QString& keptAt, int kept, std::optional<int> lost,
+                                     std::optional<int> lostUnsynced);
     // "<n> records on this device could not be read and were left out." (one record: "was").
     static QString unreadableMessage(int count);
 

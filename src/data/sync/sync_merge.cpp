@@ -11,6 +11,19 @@ namespace elmaro {
 
 namespace {
 
+// What a record set aside for a value that could not be read held, as the list of records left out says it.
+QString unreadableReason(Unreadable why) {
+    switch (why) {
+    case Unreadable::number:
+        return QStringLiteral(": a number beyond what this client can hold");
+    case Unreadable::text:
+        return QStringLiteral(": a text that is not valid UTF-8");
+    case Unreadable::nesting:
+        return QStringLiteral(": values nested deeper than this client reads");
+    }
+    return QStringLiteral(": a value this client cannot read");
+}
+
 QString keyText(const QString& kind, const QString& syncId) {
     return kind + QChar(0x1f) + syncId;
 }
@@ -117,8 +130,8 @@ SyncMerge mergeSyncAnswer(const OrderedJson& answer, const DataSet& base, const 
             if (syncId.isEmpty()) continue;
             const QString key = keyText(kind, syncId);
             // Never stored half-read: the record waits for a server that sends it readably.
-            if (holdsUnreadableNumber(copy)) {
-                out.leftOut.append(kind + QStringLiteral(": a number beyond what this client can hold"));
+            if (const std::optional<Unreadable> why = unreadableIn(copy)) {
+                out.leftOut.append(kind + unreadableReason(*why));
                 setAside.insert(key);
                 continue;
             }

@@ -37,9 +37,12 @@ void AppLock::authChanged() {
     authKind_ = static_cast<int>(next.index());
     const auto* in = std::get_if<SignedIn>(&next);
     // A sign-in is never locked, unless its account was left locked the last time: then it opens onto
-    // the lock screen.
+    // the lock screen. A sign-in with the password proves what the lock asks, and clears that mark.
     const bool fresh = in && previous == signedOutKind;
-    const bool held = fresh && services_.preferences().getBool(heldKey(in->session.account)).value_or(false);
+    const bool proven = fresh && services_.auth().signingInWithPassword();
+    if (proven) holdSignedIn(false);
+    const bool held =
+        fresh && !proven && services_.preferences().getBool(heldKey(in->session.account)).value_or(false);
     if (held) controller_.lockNow();
     else if (fresh) controller_.reset();
     emit changed();

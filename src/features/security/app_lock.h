@@ -5,7 +5,7 @@
 // and the one-time offer to switch the lock on. QML reaches it as the singleton "AppLock".
 //
 // An account left locked through "Use my password instead" stays locked on this device: its next open
-// shows the lock screen until the check is passed there.
+// shows the lock screen until the check is passed there, or until the account signs in with its password.
 
 #include "features/navigation/app_services.h"
 #include "features/security/app_lock_controller.h"

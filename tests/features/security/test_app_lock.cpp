@@ -60,6 +60,8 @@ private slots:
     void switchingOn();
     void switchingOffStoresAndOpens();
     void usePasswordInstead();
+    void signingInWithThePasswordFreesAHeldAccount_data();
+    void signingInWithThePasswordFreesAHeldAccount();
     void accountLeftLockedStaysLocked();
     void offerOncePerInstallation();
     void offerNotMadeWithoutVerification();
@@ -328,6 +330,60 @@ void TestAppLock::accountLeftLockedStaysLocked() {
     QVERIFY(!f.app->lock().shown());
     QCoreApplication::processEvents();
     QCOMPARE(f.verifier->asked, 2);
+}
+
+// An account left locked whose check can no longer pass (the desktop password gone, the system's
+// verification changed): signing in with its password again proves what the lock asks and frees it for
+// good; any other way in (a sign-in that asks no password here) opens onto the lock screen still.
+void TestAppLock::signingInWithThePasswordFreesAHeldAccount_data() {
+    QTest::addColumn<bool>("withPassword");
+    QTest::newRow("with the password") << true;
+    QTest::newRow("with a code sent by e-mail") << false;
+}
+
+void TestAppLock::signingInWithThePasswordFreesAHeldAccount() {
+    QFETCH(bool, withPassword);
+    AppFixture f([](AppFixture& a) {
+        a.store.entries = {{QStringLiteral("kivora_token"), QStringLiteral("token-abc")},
+                           {QStringLiteral("kivora_user"), QStringLiteral("amina")},
+                           {QStringLiteral("kivora_account"), QStringLiteral("u-1")}};
+        lockOn(a);
+    });
+    OrderedJson me = FakeServer::sampleMe();
+    me["userName"] = "amina";
+    me["userOid"] = "u-1";
+    OrderedJson session = OrderedJson::object();
+    session["token"] = "token-new";
+    session["me"] = me;
+    f.server.reply("GET", "/v1/auth/me", FakeReply::envelope(me));
+    f.server.reply("POST", "/v1/auth/login", FakeReply::envelope(session));
+    f.server.reply("POST", "/v1/auth/otp/verify", FakeReply::envelope(session));
+    f.verifier->outcomes = {VerifyOutcome{VerifyFailure::notRecognised, {}, {}}};
+    f.app->lock().setGateShown(true);
+    QVERIFY(f.restored());
+    QTRY_COMPARE(f.app->lock().error(), Biometrics::notRecognised);
+    f.app->lock().usePasswordInstead();
+    QTRY_VERIFY(std::holds_alternative<SignedOut>(f.app->scope().auth().state()));
+    QCOMPARE(f.prefs.getBool(AppLock::heldKey(QStringLiteral("u-1"))), std::optional<bool>(true));
+
+    f.verifier->hold = true;
+    if (withPassword)
+        waitTask(f.app->scope().auth().signIn(QStringLiteral("amina"), QStringLiteral("pw")));
+    else
+        waitTask(
+            f.app->scope().auth().verifyEmail(QStringLiteral("123456"), QStringLiteral("amina@example.com")));
+    QVERIFY(std::holds_alternative<SignedIn>(f.app->scope().auth().state()));
+    QCOMPARE(f.app->lock().shown(), !withPassword);
+    QCOMPARE(f.prefs.getBool(AppLock::heldKey(QStringLiteral("u-1"))),
+             withPassword ? std::nullopt : std::optional<bool>(true));
+    if (!withPassword) return;
+    // Freed for good: the next sign-in, of any kind, is not locked.
+    waitTask(f.app->scope().auth().signOut());
+    waitTask(
+        f.app->scope().auth().verifyEmail(QStringLiteral("123456"), QStringLiteral("amina@example.com")));
+    QVERIFY(!f.app->lock().shown());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.verifier->asked, 1);
 }
 
 void TestAppLock::offerOncePerInstallation() {
