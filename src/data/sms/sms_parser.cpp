@@ -25,29 +25,44 @@ const QString kAmount = QStringLiteral(R"((?:Kshs?|KES)\.?\s*([\d,]+(?:\.\d+)?))
 const QString kNumericDate = QStringLiteral(R"((\d{1,2})[/-](\d{1,2})[/-](\d{2,4}))");
 const QString kWordedDate = QStringLiteral(
     R"((\d{1,2})(?:st|nd|rd|th)?[ -](Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*\.?,?[ -](\d{4}|\d{2})\b)");
+// "on 5/3/24", or a labelled alert's "Date: …".
+const QString kDateLead = QStringLiteral(R"((?:on |\bdate\s*:\s*))");
+// A phone number: the international form with or without "+", ten digits from 0, either written in groups of
+// three ("0711 222 333", "+254 722 111 000"), a masked number ("0712***678", "2547*****678"), 10 to 12
+// digits, or nine without the leading 0.
+const QString kPhone = QStringLiteral(
+    R"((?:\+?254\d{9}|(?:\+?254 ?|0)\d{3} \d{3} \d{3}|0\d{9}|(?:\+?254|0)\d{1,3}\*+\d{2,4}|\d{10,12}|[1-9]\d{8}))");
 const QString kTime = QStringLiteral(R"((?:,?\s*(?:at\s*)?(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(AM|PM)?)?)");
 const QString kNotATransaction = QStringLiteral(
     R"(wrong PIN|^failed|insufficient funds|is overdue|now fully paid|has been cancelled|could not be (?:processed|completed)|declined|reminder)");
 const QString kRefused = QStringLiteral(
     R"(\bfail(?:ed|ure|s)?\b|\bunsuccessful\b|\bnot successful\b|\b(?:was|were|has|have) not been\b|\b(?:was|were) not (?:processed|completed|sent|successful|approved)\b|\b(?:cannot|can ?not|can't|could ?not|couldn't|unable to|not able to)\b|\b(?:refused|rejected|denied)\b|\binsufficient\b|\bnot (?:authori[sz]ed|approved|allowed)\b|\binvalid\b|\bincorrect\b|\b(?:is being|will be) processed\b|\bpending\b|\bexceed(?:s|ed)?\b|\bduplicate\b|\btimed out\b|^sorry\b)");
 const QString kEnquiry = QStringLiteral(R"(\b(?:en|in)quiry\b|\bmini[- ]?statement\b)");
-// A transaction code: ten capitals and digits (nine in older texts), holding both. A phone number or an
-// account number is digits only, and a word in capitals has no digit.
-const QString kCode = QStringLiteral(R"((?=[A-Z0-9]{0,9}[A-Z])(?=[A-Z0-9]{0,9}\d)[A-Z0-9]{9,10}(?![A-Z0-9]))");
+// A transaction code: ten capitals and digits (nine in older texts, eleven in Airtel Money's, twelve in some
+// banks'), holding both. A phone number or an account number is digits only, and a word in capitals has no
+// digit.
+const QString kCode =
+    QStringLiteral(R"((?=[A-Z0-9]{0,11}[A-Z])(?=[A-Z0-9]{0,11}\d)[A-Z0-9]{9,12}(?![A-Z0-9]))");
+// Airtel Money's own id opening its text, followed by a full stop ("QX7ABCD12EF. Ksh 20 sent to …").
+const QString kAirtelId =
+    QStringLiteral(R"((?=[A-Z0-9]{0,10}[A-Z])(?=[A-Z0-9]{0,10}\d)[A-Z0-9]{11}(?=\.\s))");
 
 QRegularExpression re(const QString& pattern) { return ecmaRegex(pattern); }
 QRegularExpression cs(const QString& pattern) { return ecmaRegex(pattern, true); }
 
 struct Patterns {
     // splitMessages
-    QRegularExpression codeStart = cs(QStringLiteral(R"(^()") + kCode + QStringLiteral(R"()(\s|$))"));
-    QRegularExpression wordStart = re(QStringLiteral(R"(^(Dear|Confirmed|Your transaction|Failed|You have)\b)"));
+    QRegularExpression codeStart =
+        cs(QStringLiteral(R"(^(?:)") + kCode + QStringLiteral(R"((?:\s|$)|)") + kAirtelId + u')');
+    QRegularExpression wordStart =
+        re(QStringLiteral(R"(^(Dear|Confirmed|Your transaction|Failed|You have)\b)"));
     // A buffer of a header alone: a code, a code and "Confirmed.", or "Dear …,".
     QRegularExpression headerOnly = cs(QStringLiteral(R"(^(?:)") + kCode +
                                        QStringLiteral(R"((?:\s+(?i:confirmed)\.?)?|(?i:dear)\s[^,]{1,60},)$)"));
     // "CODE Confirmed." inside a line, where a second message starts.
     QRegularExpression innerHeader =
-        cs(QStringLiteral(R"((?<=[\s.,;:!?)]))") + kCode + QStringLiteral(R"(\s+(?i:confirmed)\b)"));
+        cs(QStringLiteral(R"((?<=[\s.,;:!?)])(?:)") + kCode +
+           QStringLiteral(R"(\s+(?i:confirmed)\b|(?<=[.!?] ))") + kAirtelId + u')');
 
     // parseSms
     QRegularExpression notATransaction = re(kNotATransaction);
@@ -58,9 +73,11 @@ struct Patterns {
     QRegularExpression balanceEnquiry = re(kEnquiry);
     // All three at once: most texts have none of their words, and are read in one pass.
     QRegularExpression anyNotice = re(kNotATransaction + u'|' + kEnquiry + u'|' + kRefused);
-    // A sentence of advice to the reader ("If this transaction was not authorised by you, call …").
+    // A sentence of advice to the reader ("If this transaction was not authorised by you, call …", "Not
+    // authorised? Call …", "Failure to report within 24 hours …"), or its clause after a dash or a comma
+    // ("… on 5/12/26 - if not authorised by you call …").
     QRegularExpression advice = re(QStringLiteral(
-        R"((?:^|(?<=[.!?] ))(?:If\b|In case\b|Failure to (?:re)?pay\b|For (?:any |all |more )?(?:en|in)quir|For (?:help|assistance|queries|complaints)\b|(?:Please |Kindly )?(?:call|contact)\b|To report\b|Did ?n[o']t\b|Not you\b).*?(?:[.!?](?= |$)|$))"));
+        R"((?:(?:^|(?<=[.!?] ))(?:If\b|In case\b|Failure to (?:re)?pay\b|Failure to (?:report|notify|inform)\b|For (?:any |all |more )?(?:en|in)quir|For (?:help|assistance|queries|complaints)\b|(?:Please |Kindly )?(?:call|contact)\b|To report\b|Did ?n[o']t\b|Not you\b|Not (?:authori[sz]ed|done by you|initiated by you)\?)|(?<= - |, |; )if\b).*?(?:[.!?](?= |$)|$))"));
 
     // Missing blanks: after a full stop before a word, between a word and "Ksh", after an amount.
     // A full stop after a word of two or more (not the "J." of "J.K."), or after a number, then a letter.
@@ -72,9 +89,9 @@ struct Patterns {
     QRegularExpression currencyAfter = re(QStringLiteral(R"((?<![\w.,])(\d[\d,]*(?:\.\d+)?) ?(Kshs?|KES)\b)"));
 
     // "balance is …", "Bal: …", "Balance Ksh …"; group 1 names the account when it is M-PESA itself (not
-    // "KCB M-PESA" or "Fuliza M-PESA"), group 2 is the figure.
+    // "KCB M-PESA" or "Fuliza M-PESA"), group 2 is the figure. A loan's balance is no wallet's.
     QRegularExpression balance = re(QStringLiteral(
-        R"((?:(?<!kcb )(?<!fuliza )(m-?pesa )(?:account )?)?\b(?:balance|bal)\b\.?\s*(?:(?:(?:is|was)\b(?: now)?\s*:?|:)\s*(?:Kshs?|KES)?|(?:Kshs?|KES))\.?\s*([\d,]+(?:\.\d+)?))"));
+        R"((?:(?<!kcb )(?<!fuliza )(m-?pesa )(?:account )?)?(?<!loan )(?<!debt )\b(?:balance|bal)\b\.?\s*(?:(?:(?:is|was)\b(?: now)?\s*:?|:)\s*(?:Kshs?|KES)?|(?:Kshs?|KES))\.?\s*([\d,]+(?:\.\d+)?))"));
     QRegularExpression transactionCost = re(QStringLiteral(R"(Transaction cost,?\s*)") + kAmount);
     QRegularExpression facilityFee = re(QStringLiteral(R"(facility fee of\s*)") + kAmount);
     QRegularExpression statedFee = re(QStringLiteral(R"(\b(?:fee|charges?)\b\s*:?\s*)") + kAmount);
@@ -95,9 +112,10 @@ struct Patterns {
     QRegularExpression amountOf = re(QStringLiteral(R"(amount of\s*([\d,]+(?:\.\d+)?))"));
 
     // Kind tests, in order.
-    QRegularExpression fuliza = re(QStringLiteral(R"(used to (?:fully |partially )?pay your outstanding Fuliza)"));
-    QRegularExpression loan =
-        re(QStringLiteral(R"(loan of .*?(?:has been )?(?:processed|disbursed|sent to|credited|approved|deposited))"));
+    QRegularExpression fuliza =
+        re(QStringLiteral(R"(used to (?:fully |partially )?(?:re)?pay (?:your )?(?:outstanding )?Fuliza)"));
+    QRegularExpression loan = re(QStringLiteral(
+        R"(loan of .*?(?:has been )?(?:processed|disbursed|sent to|credited|approved|deposited))"));
     QRegularExpression loanToAccount = re(QStringLiteral(R"(sent to your (.+?) Account)"));
     QRegularExpression loanName = re(QStringLiteral(R"(your ((?:(?!your ).)+?) loan)"));
     QRegularExpression loanRepaid = re(QStringLiteral(
@@ -105,40 +123,72 @@ struct Patterns {
     // A loan repaid in other words: "Ksh … from your M-PESA account has been used to repay your … loan".
     QRegularExpression repaidWord = re(QStringLiteral(R"(\brepa(?:id|y|ying|yment)\b)"));
     QRegularExpression loanWord = re(QStringLiteral(R"(\bloans?\b)"));
-    QRegularExpression received = re(QStringLiteral(R"((?:You have )?received\s*)") + kAmount +
-                                     QStringLiteral(R"( from (.+?)(?: on \d| New |\.\s|$))"));
+    // Airtime received is no money of the wallet (lent, or given by someone), unless the user's own money
+    // bought it ("received Airtime of Ksh10.00 from your OWN account").
+    QRegularExpression airtimeReceived =
+        re(QStringLiteral(R"(\breceived\s+(?:(?:Kshs?|KES)\.?\s*[\d,]+(?:\.\d+)?\s+)?airtime\b)"));
+    QRegularExpression ownAccount = re(QStringLiteral(R"(\bfrom your own\b)"));
+    // A bank's credit of money that came through M-PESA: "received … via MPESA into account …".
+    QRegularExpression intoAccountViaMpesa = re(QStringLiteral(
+        R"(\bvia m-?pesa\b.*?\binto (?:your )?(?:[A-Za-z-]+ )?(?:account|a/c)\b(?:\s*(?:no\b\.?|number\b))?\s*[:#]?\s*([\d*]*\d[\d*]*)?)"));
+    QRegularExpression fromNamed = re(QStringLiteral(
+        R"(\bfrom (.+?)(?: via\b| into\b| on\b|\.(?=\s|$)| (?:has|have|was|were|is|being)\b|$))"));
+    // "You have received Ksh … from …", and a business's "Ksh … received from …".
+    QRegularExpression received =
+        re(QStringLiteral(R"((?:(?:You have )?received\s*)") + kAmount +
+           QStringLiteral(
+               R"(|(?:Kshs?|KES)\.?\s*[\d,]+(?:\.\d+)?\s+received) from (.+?)(?: on \d| New |\.\s|$))"));
+    // A labelled alert: "Amount: Ksh60.00. Paid to: SHOP TILL: 5678900 From: NK_74 Date: …", telling the
+    // owner of the till who paid.
+    QRegularExpression labelledAlert = re(QStringLiteral(
+        R"(\bPaid to\s*:\s*(.+?)\s+(?:till|pay ?bill|account|acc|a/c)(?:\s*(?:no\b\.?|number\b))?\s*[:#.]?\s*([A-Z0-9]+)\s+From\s*:\s*(.+?)(?:\s+Date\s*:|\.?$))"));
     QRegularExpression paidTo = re(QStringLiteral(R"(\bpaid to (.+?)\.?\s+on \d)"));
     // "Paid Ksh … to …", as Airtel Money writes it.
-    QRegularExpression paidAmountTo =
-        re(QStringLiteral(R"(\bpaid\s*)") + kAmount + QStringLiteral(R"(\s*to (.+?)\.?(?: on \d|(?<!\bno)\.\s|$))"));
-    // A payment to a business for an account is a paybill payment, whatever verb carries it.
-    QRegularExpression forAccount = re(QStringLiteral(
-        R"(^(.+?),?\s+(?:for\s+)?(?:account|acc|a/c)\b\.?(?:\s*(?:no\b\.?|number\b))?\s*[:#]?\s*([A-Z0-9][A-Z0-9-]*)\b)"));
+    QRegularExpression paidAmountTo = re(QStringLiteral(R"(\bpaid\s*)") + kAmount +
+                                         QStringLiteral(R"(\s*to (.+?)\.?(?: on \d|(?<!\bno)\.\s|$))"));
     QRegularExpression paybillWord = re(QStringLiteral(R"(\bpay ?bill\b|\bbusiness (?:no|number)\b)"));
     QRegularExpression sentForAccount = re(QStringLiteral(R"(sent to (.+?) for account (.+?) on \d)"));
     QRegularExpression airtimeBusiness = re(QStringLiteral(R"(airtime|data bundle)"));
     QRegularExpression sentTo = re(QStringLiteral(R"(sent to (.+?) on \d)"));
     // "Sent Ksh … to …", as Airtel Money writes it.
-    QRegularExpression sentAmountTo =
-        re(QStringLiteral(R"(\bsent\s*)") + kAmount + QStringLiteral(R"(\s*to (.+?)\.?(?: on \d|(?<!\bno)\.\s|$))"));
-    QRegularExpression withdraw =
-        re(QStringLiteral(R"(Withdrawn?\s*)") + kAmount + QStringLiteral(R"( from (.+?)(?: on \d| New|\.\s|$))"));
-    QRegularExpression agentNumber = cs(QStringLiteral(R"(^(?:[Aa]gent\s*(?:[Nn]o\.?|ID|[Nn]umber)?\s*:?\s*)?(?:\d+\s*-\s*)?)"));
-    // Airtime or a data bundle bought, in any order of the words ("You bought Ksh… of airtime", "Airtime
-    // purchase of Ksh…", "bought a 1GB bundle worth Ksh…").
+    QRegularExpression sentAmountTo = re(QStringLiteral(R"(\bsent\s*)") + kAmount +
+                                         QStringLiteral(R"(\s*to (.+?)\.?(?: on \d|(?<!\bno)\.\s|$))"));
+    // "Withdraw Ksh … from …", and "Ksh … withdrawn from … ATM".
+    QRegularExpression withdraw = re(
+        QStringLiteral(R"((?:Withdrawn?\s*)") + kAmount +
+        QStringLiteral(
+            R"(|(?:Kshs?|KES)\.?\s*[\d,]+(?:\.\d+)?\s+(?:has been |was )?withdrawn) from (.+?)(?: on \d| on\b| New|\.\s|$))"));
+    QRegularExpression agentNumber = cs(QStringLiteral(
+        R"(^(?:[Aa]gent\s*(?:[Nn]o\.?|ID|[Nn]umber)?\s*:?\s*)?(?:\d+\s*-\s*|\d{4,8}\s+(?=[A-Za-z]))?)"));
+    // Airtime or a data bundle bought, as a report of what was done: a verb in the past ("You bought Ksh…
+    // of airtime", "bought a 1GB bundle worth Ksh…", "You have topped up"), a noun ("Airtime purchase of
+    // Ksh…", "Top up of Ksh … was successful"), or "Ksh… of airtime". An offer asks in the imperative
+    // ("Top up Ksh 50 airtime and enjoy …", "Recharge … today") and reports nothing.
     QRegularExpression boughtAirtime = re(QStringLiteral(
-        R"(\b(?:bought|purchased?|recharged?|top(?:ped)?[- ]?up)\b(?:[^.]|\.(?=\d)){0,80}?\b(?:airtime|bundles?|data)\b|\b(?:airtime|bundles?|data bundle)\b(?:[^.]|\.(?=\d)){0,60}?\b(?:purchased?|bought|top(?:ped)?[- ]?up|recharged?)\b)"));
+        R"(\b(?:bought|purchased|recharged|topped[- ]?up)\b(?:[^.]|\.(?=\d)){0,80}?\b(?:airtime|bundles?|data)\b|\b(?:airtime|bundles?|data bundle)\b(?:[^.]|\.(?=\d)){0,60}?\b(?:purchased|bought|topped[- ]?up|recharged)\b|\b(?:airtime|bundle) (?:top[- ]?up|purchase|recharge)\b|\b(?:top[- ]?up|recharge|airtime purchase) of\s*(?:Kshs?|KES)|(?:Kshs?|KES)\.?\s*[\d,]+(?:\.\d+)?\s+(?:worth )?of airtime\b)"));
+    // Money moved between two savings places: "moved from your Lock Savings Account to your M-Shwari
+    // account", "transferred … from your M-Shwari account to your M-PESA account".
+    QRegularExpression savingsBetween = re(QStringLiteral(
+        R"(\b(?:transferr?ed|moved)\s*(?:(?:Kshs?|KES)\.?\s*[\d,]+(?:\.\d+)?\s*)?from (?:your )?(M-?Shwari|(?:[A-Za-z&]+ )?M-?PESA|[A-Za-z -]*?(?:savings|lock)(?: savings)?) account to (?:your )?(M-?Shwari|(?:[A-Za-z&]+ )?M-?PESA|[A-Za-z -]*?(?:savings|lock)(?: savings)?) account\b)"));
+    QRegularExpression plainMpesa = re(QStringLiteral(R"(^m-?pesa$)"));
     // "You have transferred Ksh… from your KCB M-PESA account to your M-PESA account".
-    QRegularExpression savingsTransfer = re(QStringLiteral(R"(transferr?ed\s*)") + kAmount +
-                                            QStringLiteral(R"(\s*(to|from) (?:your )?((?!your )[A-Za-z&]+ M-?PESA|M-?Shwari|[A-Za-z -]*?(?:savings|lock)) account)"));
+    QRegularExpression savingsTransfer = re(
+        QStringLiteral(R"((?:transferr?ed|moved)\s*)") + kAmount +
+        QStringLiteral(
+            R"(\s*(to|from) (?:your )?((?!your )[A-Za-z&]+ M-?PESA|M-?Shwari|[A-Za-z -]*?(?:savings|lock)) account)"));
     // "transfered", a common misspelling, reads as "transferred".
-    QRegularExpression savings =
-        re(QStringLiteral(R"(transferr?ed (to|from) (M-?Shwari|[A-Za-z -]*?(?:savings|lock|account)))"));
+    QRegularExpression savings = re(QStringLiteral(
+        R"((?:transferr?ed|moved) (to|from) (M-?Shwari|[A-Za-z -]*?(?:savings|lock|account)))"));
     QRegularExpression giveCash = re(QStringLiteral(R"(Give\s*)") + kAmount + QStringLiteral(" cash to"));
     QRegularExpression cashTo = re(QStringLiteral(R"(cash to (.+?)(?: New|\.\s|$))"));
     QRegularExpression phoneDeposit = re(QStringLiteral(R"(from (.+?) Phone No\.?.*?received via M-?Pesa)"));
-    QRegularExpression depositedTo = re(QStringLiteral(R"(deposited to (.+?)(?: in favou?r of (.+?))?\s+Ref)"));
-    QRegularExpression creditedToPhone = re(QStringLiteral(R"(has been credited to (\+?[\d*]{9,13})\s+(.+?)\.?\s+Ref)"));
+    // "deposited to 0110… in favour of NAME Ref …", "deposited to your account 0110… by NAME on …".
+    QRegularExpression depositedTo = re(QStringLiteral(
+        R"(deposited (?:to|into) (.+?)(?: (?:in favou?r of|by) (.+?))?(?:\.?\s+Ref\b| on\b|\.(?=\s|$)|,|$))"));
+    QRegularExpression yourAccount =
+        re(QStringLiteral(R"(^your (?:[A-Za-z-]+ )?(?:account|a/c)(?:\s*(?:no\b\.?|number\b))?\s*[:#]?\s*)"));
+    QRegularExpression creditedToPhone =
+        re(QStringLiteral(R"(has been credited to (\+?[\d*]{9,13})\s+(.+?)\.?\s+Ref)"));
     // A bank's "your MPESA transfer of KES. … to … has been processed successfully".
     QRegularExpression transferDone = re(QStringLiteral(R"(\btransfer of\s*)") + kAmount +
                                          QStringLiteral(R"((?:\s*to (.+?))?\s+(?:has been |was |is )?(?:successfully )?(?:processed|completed|successful|sent)\b)"));
@@ -147,27 +197,55 @@ struct Patterns {
     QRegularExpression creditDebit = re(QStringLiteral(R"(\b(credit|debit)(?: alert| transaction)?\s*(?:of\b|:))"));
     // A name ends before " on", " Ref", a comma or a full stop that ends a sentence (not the point of
     // "2.0" or of a domain).
-    QRegularExpression bankParty =
-        cs(QStringLiteral(R"((?:from|to|by|at) ((?:\+?\d{9,12}\s*-?\s*)?[A-Z][A-Za-z0-9 .&'*()/-]{2,40}?)(?: on\b| Ref\b|\.(?=\s|$)|,|$))"));
-    QRegularExpression revers = re(QStringLiteral("revers"));
-    QRegularExpression fromParty = re(QStringLiteral(R"(from (.+?)(?: on\b|\.(?=\s|$)| (?:has|have|was|were|is|being)\b|$))"));
+    QRegularExpression bankParty = cs(QStringLiteral(
+        R"((?:from|to|by|at) ((?:\+?\d{9,12}\s*-?\s*)?[A-Z][A-Za-z0-9 .&'*()/-]{2,40}?)(?: on\b| Ref\b|\.(?=\s|$)|,|$))"));
+    // Money given back: reversed or refunded.
+    QRegularExpression revers = re(QStringLiteral(R"(revers|\brefund)"));
+    QRegularExpression byParty =
+        re(QStringLiteral(R"(\b(?:refunded|reversed) by (.+?)(?: on\b|\.(?=\s|$)|$))"));
+    QRegularExpression favourParty = re(
+        QStringLiteral(R"(\bin favou?r of (.+?)(?: on\b|\.(?=\s|$)| (?:has|have|was|were|is|being)\b|$))"));
+    QRegularExpression fromParty =
+        re(QStringLiteral(R"(from (.+?)(?: on\b|\.(?=\s|$)| (?:has|have|was|were|is|being)\b|$))"));
     QRegularExpression receivedWord = re(QStringLiteral(R"(\b(received|deposit(?:ed)?)\b)"));
-    QRegularExpression sentWord = re(QStringLiteral(R"(\b(sent|paid|withdrawn|purchase|payment|transferred|bought|spent)\b)"));
-    QRegularExpression toParty = re(QStringLiteral(R"(to (.+?)(?: on\b|\.(?=\s|$)| (?:has|have|was|were|is|being)\b|$))"));
+    QRegularExpression sentWord =
+        re(QStringLiteral(R"(\b(sent|paid|withdrawn|purchase|payment|transferred|bought|spent)\b)"));
+    QRegularExpression toParty =
+        re(QStringLiteral(R"(to (.+?)(?: on\b|\.(?=\s|$)| (?:has|have|was|were|is|being)\b|$))"));
+    // The code a reversal names beside its own ("Transaction QAB1CD2EF1 has been reversed").
+    QRegularExpression anyCode = cs(QStringLiteral(R"((?<![A-Za-z0-9]))") + kCode);
 
-    // The tidy-up of a raw name: what follows " via ", a tail in brackets holding digits, a leading
-    // "Mpesa - ", a trailing till, paybill or account number, and a phone number written before the name.
+    // The tidy-up of a raw name, see partyName.
     QRegularExpression viaTail = re(QStringLiteral(R"(\s+via\s+.*$)"));
-    QRegularExpression bracketTail = re(QStringLiteral(R"(\s*\([^()]*\d[^()]*\)\s*$)"));
-    QRegularExpression mpesaPrefix = re(QStringLiteral(R"(^m-?pesa\s*-\s*)"));
+    // Where a name stops and the sentence goes on: the references after it, "of Ksh …", "to your …
+    // account …", "to MPESA …", "in reference to …".
+    QRegularExpression sentenceTail = re(QStringLiteral(
+        R"(\s+(?:(?:bank|m-?pesa) ref\b|of (?:Kshs?|KES)(?![A-Za-z])|in reference to\b|(?:to|into) (?:your\b|m-?pesa\b|airtel\b|(?:[A-Za-z-]+ )?(?:account|a/c)\b)).*$)"));
+    QRegularExpression referenceTo =
+        re(QStringLiteral(R"(^\s+in reference to\s+([A-Za-z0-9][A-Za-z0-9/-]*))"));
+    QRegularExpression numberAtEnd = cs(QStringLiteral(R"(\s([\d*]*\d[\d*]*)$)"));
+    // An account named after the name: "for account 5440…", "A/C ****7877", "Account Number 4455",
+    // "for 40025362"; a bare "Account 300600" is part of a bank's name for its own account.
+    QRegularExpression accountAfter = re(QStringLiteral(
+        R"(,?\s+(?:for\s+(?:account|acc|a/c)\b\.?(?:\s*(?:no\b\.?|number\b))?\s*[:#]?\s*([A-Z0-9*][A-Z0-9*-]*)\b.*|(?:(?:acc|a/c)\b\.?(?:\s*(?:no\b\.?|number\b))?|account\s*(?:no\b\.?|number\b))\s*[:#]?\s*((?=[A-Z0-9*-]*\d)[A-Z0-9*][A-Z0-9*-]*)\b.*|for\s+(\d[\d-]*))$)"));
+    // A tail in brackets: a phone, an account, or other words with digits.
+    QRegularExpression bracketTail = re(QStringLiteral(R"(\s*\(([^()]*\d[^()]*)\)\s*$)"));
+    QRegularExpression bracketAccount = re(QStringLiteral(
+        R"(^(?:acc(?:ount)?|a/c)\b\.?(?:\s*(?:no\b\.?|number\b))?\s*[:#]?\s*([A-Z0-9*][A-Z0-9*-]*)$)"));
+    QRegularExpression servicePrefix = re(QStringLiteral(R"(^(?:m-?pesa|airtel money)\b\s*-?\s*(?=\S))"));
+    // A business number before its name ("8812345 THE SHOP 1", "501901 - SOME BANK"), with the branch
+    // number some banks write after the name.
+    QRegularExpression businessFirst =
+        cs(QStringLiteral(R"(^(\d{4,8})\s*(?:-\s*)?([A-Za-z].*?)(?:\s+\d{1,2})?$)"));
     QRegularExpression numberTail = re(QStringLiteral(
         R"(,?\s+(?:(?:till|pay ?bill|business)(?:\s*(?:no\b\.?|number\b))?|(?:acc(?:ount)?|a/c)\s*(?:no\b\.?|number\b)|a/c)\s*[:#.]?\s*\d+$)"));
-    QRegularExpression phoneFirst =
-        cs(QStringLiteral(R"(^(\+?254\d{9}|0\d{9}|0\d{2,3}\*+\d{2,4}|\d{10,12}|[1-9]\d{8})\s+(\S.*)$)"));
+    QRegularExpression maskedTail = cs(QStringLiteral(R"(\s+[\d*]*\*[\d*]*\d[\d*]*$)"));
+    QRegularExpression phoneFirst = cs(QStringLiteral(R"(^()") + kPhone + QStringLiteral(R"()\s+(\S.*)$)"));
 
-    // A promotion: an offer, not a report of money that moved.
+    // A promotion: an offer, not a report of money that moved; it often opens with what it asks for ("Top up
+    // Ksh 50 airtime and enjoy …").
     QRegularExpression promotion = re(QStringLiteral(
-        R"(\bup to\b|\bqualif(?:y|ies|ied)\b|\beligible\b|\boffers?\b|\bwin(?:ners?)?\b|\bstand a chance\b|\bpromo(?:tion)?\b|\bT ?& ?Cs?\b|\bterms (?:and|&) conditions\b|\bdial \*|\bopt[- ]?out\b|\bdiscount\b|\bcash ?back\b|\bfree\b|\bapply now\b|\bhttps?://|\bwww\.)"));
+        R"(^(?:top[- ]?up|recharge|buy|purchase|borrow|get)\b|\benjoy\b|\bbonus\b|\bup to\b|\bqualif(?:y|ies|ied)\b|\beligible\b|\boffers?\b|\bwin(?:ners?)?\b|\bstand a chance\b|\bpromo(?:tion)?\b|\bT ?& ?Cs?\b|\bterms (?:and|&) conditions\b|\bdial \*|\bopt[- ]?out\b|\bdiscount\b|\bcash ?back\b|\bfree\b|\bapply now\b|\bhttps?://|\bwww\.)"));
     // A payment that falls due, told before any money moved (a text without a code).
     QRegularExpression dueNotice = re(QStringLiteral(R"(\b(?:is|are|falls?|fall) due\b)"));
     // An offer of a limit ("You have received a Fuliza M-PESA limit of Ksh …") moves no money either.
@@ -178,7 +256,10 @@ struct Patterns {
     // _reference
     QRegularExpression mpesaRef = re(QStringLiteral(R"(M-?PESA Ref\.?\s*([A-Z0-9]{9,10})\b)"));
     // "CODE confirmed." in any letter case of the word; the code itself is in capitals.
-    QRegularExpression confirmedRef = cs(QStringLiteral(R"(^()") + kCode + QStringLiteral(R"()\s+(?i:Confirmed))"));
+    // Also after a greeting ("Congratulations! CODE confirmed."), and Airtel Money's id with its full stop.
+    QRegularExpression confirmedRef =
+        cs(QStringLiteral(R"(^(?:[^.!?]{0,40}[!?.] )?(?:()") + kCode +
+           QStringLiteral(R"()\s+(?i:Confirmed)|()") + kAirtelId + QStringLiteral("))"));
     // Airtel Money's and the banks' names of a transaction id: "TID: …", "Txn ID …", "Trans. ID: …".
     QRegularExpression transactionId = re(QStringLiteral(
         R"(\b(?:TID|Txn\.?\s?ID|Trans(?:action)?\.?\s?(?:ID|No\.?|Number|Code))\b\.?\s*[:#]?\s*([A-Z0-9]+(?:[.\-/][A-Z0-9]+)*))"));
@@ -187,17 +268,20 @@ struct Patterns {
     QRegularExpression digit = cs(QStringLiteral(R"(\d)"));
 
     // _parseDate
-    QRegularExpression dueDate = re(QStringLiteral(R"((?:due|overdue since|within|by|before)\s+(?:on\s+)?(?:)") +
-                                    kNumericDate + u'|' + kWordedDate + u')');
-    // The time may follow with or without "at" ("on 09/07/26 10:15").
-    QRegularExpression date = re(QStringLiteral("on ") + kNumericDate + kTime);
+    QRegularExpression dueDate =
+        re(QStringLiteral(R"((?:due|overdue since|within|by|before)\s+(?:on\s+)?(?:)") + kNumericDate + u'|' +
+           kWordedDate + u')');
+    // The time may follow with or without "at" ("on 09/07/26 10:15"); a labelled alert writes "Date:".
+    QRegularExpression date = re(kDateLead + kNumericDate + kTime);
     // "on 9th Jul 2026", "on 9 July, 2026 at 10:15 AM".
-    QRegularExpression wordedDate = re(QStringLiteral("on ") + kWordedDate + kTime);
+    QRegularExpression wordedDate = re(kDateLead + kWordedDate + kTime);
+    // "Date: 2026-11-19 at 18:27:37", year first.
+    QRegularExpression isoDate = re(kDateLead + QStringLiteral(R"((\d{4})-(\d{1,2})-(\d{1,2}))") + kTime);
 
     // _splitPhone
     // Nine digits too: a number written without its leading 0.
-    QRegularExpression phoneAtEnd =
-        cs(QStringLiteral(R"(\s(\+?254\d{9}|0\d{9}|0\d{2,3}\*+\d{2,4}|\d{10,12}|[1-9]\d{8})$)"));
+    QRegularExpression phoneAtEnd = cs(QStringLiteral(R"(\s()") + kPhone + QStringLiteral(")$"));
+    QRegularExpression phoneOnly = cs(QStringLiteral("^(") + kPhone + QStringLiteral(")$"));
 
     // addressedNames
     QRegularExpression dear = cs(QStringLiteral(R"(Dear ([A-Za-z][A-Za-z .'-]{2,60}?),)"));
@@ -205,7 +289,7 @@ struct Patterns {
 
     // titleName, _keepCaps
     QRegularExpression lowerLetter = cs(QStringLiteral("[a-z]"));
-    QRegularExpression capsWord = cs(QStringLiteral(R"(^[A-Z0-9&-]+$)"));
+    QRegularExpression capsWord = cs(QStringLiteral(R"(^[A-Z0-9&_-]+$)"));
 };
 
 const Patterns& patterns() {
@@ -225,7 +309,15 @@ const QSet<QString>& keptAbbreviations() {
     return words;
 }
 
-bool isCleanEdge(QChar c) { return isEcmaSpace(c) || c == u'.' || c == u',' || c == u'-'; }
+bool hasDigit(QStringView text) {
+    for (const QChar c : text)
+        if (c >= u'0' && c <= u'9') return true;
+    return false;
+}
+
+bool isCleanEdge(QChar c) {
+    return isEcmaSpace(c) || c == u'.' || c == u',' || c == u'-';
+}
 
 // The lower-cased words of two letters or more of a name, for _isOwnName.
 QStringList words(const QString& text) {
@@ -282,14 +374,53 @@ bool mentionsFee(const QString& t) {
     return t.contains(QLatin1String("fee"), Qt::CaseInsensitive) || t.contains(QLatin1String("charge"), Qt::CaseInsensitive);
 }
 
-std::optional<QString> partyName(const Patterns& p, const std::optional<QString>& raw) {
-    if (!raw) return raw;
+// A raw name read apart: the name with any phone (for _splitPhone), the account it names, and a business
+// number written before it. What follows " via ", the sentence after the name, a tail in brackets (a phone
+// is kept, an account taken), a leading "Mpesa - " or "AIRTEL MONEY - ", a till or paybill number after
+// the name, a masked account number, and a phone number written before the name.
+struct Party {
+    std::optional<QString> name;
+    std::optional<QString> account;
+    std::optional<QString> number;
+};
+
+Party partyOf(const Patterns& p, const std::optional<QString>& raw) {
+    if (!raw) return {};
+    Party out;
     QString name = replaceAll(p.viaTail, *raw, QString());
-    name = replaceAll(p.bracketTail, name, QString());
-    name = replaceAll(p.mpesaPrefix, trimSpaces(name), QString());
+    if (const auto m = firstMatch(p.sentenceTail, name)) {
+        const QString tail = trimSpaces(name.mid(m->capturedStart()));
+        if (const auto ref = firstMatch(p.referenceTo, u' ' + tail))
+            out.account = ref->captured(1);
+        else if (tail.startsWith(QLatin1String("to "), Qt::CaseInsensitive) ||
+                 tail.startsWith(QLatin1String("into "), Qt::CaseInsensitive))
+            if (const auto n = firstMatch(p.numberAtEnd, tail)) out.account = n->captured(1);
+        name.truncate(m->capturedStart());
+    }
+    name = trimSpaces(name);
+    if (const auto m = firstMatch(p.bracketTail, name)) {
+        const QString inside = trimSpaces(m->captured(1));
+        const bool phone = matches(p.phoneOnly, inside);
+        if (const auto account = phone ? std::nullopt : firstMatch(p.bracketAccount, inside);
+            account && !out.account)
+            out.account = account->captured(1);
+        name = name.left(m->capturedStart()) + (phone ? u' ' + inside : QString());
+    }
+    if (const auto m = firstMatch(p.accountAfter, name)) {
+        if (!out.account) out.account = m->captured(m->hasCaptured(1) ? 1 : m->hasCaptured(2) ? 2 : 3);
+        name.truncate(m->capturedStart());
+    }
+    name = replaceAll(p.servicePrefix, trimSpaces(name), QString());
+    if (const auto m = firstMatch(p.businessFirst, name)) {
+        out.number = m->captured(1);
+        name = m->captured(2);
+    }
     name = replaceAll(p.numberTail, trimSpaces(name), QString());
-    if (const auto m = firstMatch(p.phoneFirst, trimSpaces(name))) return m->captured(2) + u' ' + m->captured(1);
-    return name;
+    if (!matches(p.phoneAtEnd, name)) name = replaceAll(p.maskedTail, name, QString());
+    if (const auto m = firstMatch(p.phoneFirst, trimSpaces(name)))
+        name = m->captured(2) + u' ' + m->captured(1);
+    out.name = name;
+    return out;
 }
 
 bool isNotice(const Patterns& p, const QString& t) {
@@ -301,7 +432,7 @@ bool isNotice(const Patterns& p, const QString& t) {
 }
 
 std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>& displayName,
-                               const QStringList& ownNames) {
+                               const QStringList& ownNames, const AmountOfCode& amountOfCode) {
     const Patterns& p = patterns();
     const QString folded = foldSpaces(text);
     if (folded.isEmpty() || folded.size() > kMaxTextLength) return std::nullopt;
@@ -339,15 +470,24 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
             s = replaceAll(p.noise[i], s, QStringLiteral(" "));
     std::optional<double> amount = _num(firstGroup(p.amount, s));
     if (!amount) amount = _num(firstGroup(p.amountOf, s));
+    const std::optional<QString> reference = _reference(t);
+    // A reversal that names the reversed code but no amount gives back what that code's message moved.
+    if (!amount && amountOfCode && matches(p.revers, t))
+        for (const QRegularExpressionMatch& m : allMatches(p.anyCode, t, 0))
+            if (m.captured(0) != reference) {
+                if (const std::optional<double> size = amountOfCode(m.captured(0))) amount = std::abs(*size);
+                break;
+            }
     if (!amount || !(*amount > 0) || !std::isfinite(*amount)) return std::nullopt;
     const double a = *amount;
 
-    const std::optional<QString> reference = _reference(t);
     const std::optional<DateRead> date = _parseDate(t);
     if (!reference && matches(p.dueNotice, t) && !matches(p.movedMoney, t)) return std::nullopt;
-    // An offer with no code, no date and no word of money that moved is no transaction.
+    // An offer with no code, no date and no word of money that moved (or of airtime bought) is no
+    // transaction.
+    const bool bought = matches(p.boughtAirtime, t);
     if (!reference && !date &&
-        ((matches(p.promotion, t) && !matches(p.movedMoney, t)) || matches(p.limit, t)))
+        ((matches(p.promotion, t) && !matches(p.movedMoney, t) && !bought) || matches(p.limit, t)))
         return std::nullopt;
 
     struct Made {
@@ -355,9 +495,9 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
         bool keepCounterparty = false;
         std::optional<QString> account;
     };
-    const auto make = [&](const QString& kind, double signedAmount, const std::optional<QString>& raw,
-                          const Made& named = {}) {
-        const PhoneSplit split = _splitPhone(partyName(p, raw));
+    const auto makeParty = [&](const QString& kind, double signedAmount, const Party& party,
+                               const Made& named = {}) {
+        const PhoneSplit split = _splitPhone(party.name);
         ParsedSms out;
         out.reference = reference;
         out.kind = kind;
@@ -366,7 +506,7 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
         out.balance = balance;
         out.counterparty = named.keepCounterparty ? named.counterparty : titleName(split.name);
         out.phone = split.phone;
-        out.account = named.account;
+        out.account = named.account ? named.account : _clean(party.account);
         if (date) {
             out.date = date->date;
             out.statesTime = date->statesTime;
@@ -374,6 +514,10 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
         for (const auto& name : names)
             if (_isOwnName(out.counterparty, name)) out.isSelf = true;
         return out;
+    };
+    const auto make = [&](const QString& kind, double signedAmount, const std::optional<QString>& raw,
+                          const Made& named = {}) {
+        return makeParty(kind, signedAmount, partyOf(p, raw), named);
     };
     const auto kept = [](const std::optional<QString>& counterparty) { return Made{counterparty, true, {}}; };
 
@@ -385,12 +529,12 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
     };
     // A payment to `raw` that names an account is a paybill payment (airtime when the business says so).
     const auto payment = [&](const QString& raw, const QString& otherwise) {
-        if (const auto m = firstMatch(p.forAccount, raw)) {
-            const std::optional<QString> business = _clean(group(*m, 1));
-            const bool airtime = matches(p.airtimeBusiness, business.value_or(QString()));
-            return make(airtime ? SmsKind::airtime : SmsKind::paybill, -a, business, Made{{}, false, _clean(group(*m, 2))});
+        const Party party = partyOf(p, raw);
+        if (party.account) {
+            const bool airtime = matches(p.airtimeBusiness, party.name.value_or(QString()));
+            return makeParty(airtime ? SmsKind::airtime : SmsKind::paybill, -a, party);
         }
-        return make(matches(p.paybillWord, t) ? SmsKind::paybill : otherwise, -a, raw);
+        return makeParty(matches(p.paybillWord, t) ? SmsKind::paybill : otherwise, -a, party);
     };
 
     if (matches(p.fuliza, t)) return make(SmsKind::fuliza, -a, {}, kept(QStringLiteral("Fuliza M-PESA")));
@@ -398,7 +542,15 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
     if (matches(p.loanRepaid, t) ||
         (matches(p.repaidWord, t) && matches(p.loanWord, t) && !matches(p.sentForAccount, t)))
         return make(SmsKind::loanRepayment, -a, {}, kept(QStringLiteral("Loan repayment")));
+    if (matches(p.airtimeReceived, t)) {
+        if (!matches(p.ownAccount, t)) return std::nullopt;
+        return make(SmsKind::airtime, -a, {}, kept(QStringLiteral("Airtime")));
+    }
+    if (const auto m = firstMatch(p.intoAccountViaMpesa, t); m && matches(p.receivedWord, t))
+        return make(SmsKind::bankIn, a, firstGroup(p.fromNamed, t), Made{{}, false, group(*m, 1)});
     if (const auto m = firstMatch(p.received, t)) return make(SmsKind::received, a, group(*m, 2));
+    if (const auto m = firstMatch(p.labelledAlert, t))
+        return make(SmsKind::received, a, group(*m, 3), Made{{}, false, group(*m, 2)});
     if (const auto m = firstMatch(p.paidTo, t)) return payment(m->captured(1), SmsKind::till);
     if (const auto m = firstMatch(p.paidAmountTo, t)) return payment(m->captured(2), SmsKind::till);
     if (const auto m = firstMatch(p.sentForAccount, t)) {
@@ -414,10 +566,16 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
         const auto agent = firstMatch(p.agentNumber, from);
         return make(SmsKind::withdraw, -a, _clean(agent ? from.mid(agent->capturedEnd()) : from));
     }
-    if (matches(p.boughtAirtime, t)) return make(SmsKind::airtime, -a, {}, kept(QStringLiteral("Airtime")));
+    if (bought) return make(SmsKind::airtime, -a, {}, kept(QStringLiteral("Airtime")));
     if (const auto m = firstMatch(p.savingsTransfer, t)) {
         const bool toSavings = m->captured(2).compare(QLatin1String("to"), Qt::CaseInsensitive) == 0;
         return make(SmsKind::savings, toSavings ? -a : a, {}, kept(titleName(_clean(group(*m, 3)))));
+    }
+    // Between two savings places the money leaves the wallet's side unless it comes back to M-PESA itself.
+    if (const auto m = firstMatch(p.savingsBetween, t)) {
+        const bool toWallet = matches(p.plainMpesa, m->captured(2));
+        return make(SmsKind::savings, toWallet ? a : -a, {},
+                    kept(titleName(_clean(group(*m, toWallet ? 1 : 2)))));
     }
     if (const auto m = firstMatch(p.savings, t)) {
         const bool toSavings = m->captured(1).compare(QLatin1String("to"), Qt::CaseInsensitive) == 0;
@@ -426,13 +584,18 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
     if (matches(p.giveCash, t)) return make(SmsKind::deposit, a, firstGroup(p.cashTo, t));
     if (const auto m = firstMatch(p.phoneDeposit, t)) return make(SmsKind::deposit, a, group(*m, 1));
     if (const auto m = firstMatch(p.depositedTo, t)) {
-        const std::optional<QString> account = _clean(group(*m, 1));
+        const std::optional<QString> account = _clean(replaceAll(p.yourAccount, m->captured(1), QString()));
         const std::optional<QString> favour = group(*m, 2);
         return make(SmsKind::deposit, a, favour, Made{favour ? titleName(_clean(favour)) : account, true, account});
     }
     if (const auto m = firstMatch(p.creditedToPhone, t))
         return make(SmsKind::bankOut, -a, m->captured(2) + u' ' + m->captured(1));
-    if (const auto m = firstMatch(p.transferDone, t)) return make(SmsKind::bankOut, -a, group(*m, 2));
+    // A bank's transfer to a till or paybill writes the business number before the name.
+    if (const auto m = firstMatch(p.transferDone, t)) {
+        Party party = partyOf(p, group(*m, 2));
+        if (!party.account) party.account = party.number;
+        return makeParty(SmsKind::bankOut, -a, party);
+    }
     std::optional<QRegularExpressionMatch> bankMove = firstMatch(p.creditedDebited, t);
     if (!bankMove) bankMove = firstMatch(p.creditDebit, t);
     if (const auto& m = bankMove) {
@@ -443,7 +606,14 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
         if (matches(p.loanWord, t) && !matches(p.repaidWord, t)) return make(SmsKind::loan, a, {}, kept(lender()));
         return make(SmsKind::bankIn, a, raw);
     }
-    if (matches(p.revers, t)) return make(SmsKind::reversal, a, firstGroup(p.fromParty, t));
+    if (matches(p.revers, t)) {
+        // Who gave it back, else whom the money had gone to.
+        for (const QRegularExpression* party : {&p.byParty, &p.fromParty, &p.favourParty, &p.toParty})
+            if (const auto raw = firstGroup(*party, t);
+                raw && !raw->startsWith(QLatin1String("your "), Qt::CaseInsensitive))
+                return make(SmsKind::reversal, a, raw);
+        return make(SmsKind::reversal, a, {});
+    }
     if (matches(p.receivedWord, t)) {
         if (matches(p.loanWord, t) && !matches(p.repaidWord, t)) return make(SmsKind::loan, a, {}, kept(lender()));
         return make(SmsKind::bankIn, a, firstGroup(p.fromParty, t));
@@ -455,9 +625,9 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
 } // namespace
 
 std::optional<ParsedSms> parseSms(const QString& text, const std::optional<QString>& displayName,
-                                  const QStringList& ownNames) {
+                                  const QStringList& ownNames, const AmountOfCode& amountOfCode) {
     try {
-        return parse(text, displayName, ownNames);
+        return parse(text, displayName, ownNames, amountOfCode);
     } catch (const RegexFailed&) {
         // A pattern that could not finish on this text: it is read as no money message at all.
         return std::nullopt;
@@ -493,6 +663,8 @@ QStringList splitMessages(const QString& text) {
         qsizetype start = 0;
         try {
             for (const QRegularExpressionMatch& m : allMatches(p.innerHeader, line, 1)) {
+                // Words without a figure before the header ("Congratulations!") are no message of their own.
+                if (!hasDigit(QStringView(line).mid(start, m.capturedStart() - start))) continue;
                 parts.append(trimSpaces(line.mid(start, m.capturedStart() - start)));
                 start = m.capturedStart();
             }
@@ -513,9 +685,11 @@ QStringList splitMessages(const QString& text) {
         }
         for (const QString& piece : pieces(line)) {
             if (piece.isEmpty()) continue;
-            if (startsMessage(piece) && !buffer.isEmpty() && !headerOnly(trimSpaces(buffer))) flush();
-            if (buffer.isEmpty()) buffer = piece;
-            else buffer += u' ' + piece;
+            if (startsMessage(piece) && hasDigit(buffer) && !headerOnly(trimSpaces(buffer))) flush();
+            if (buffer.isEmpty())
+                buffer = piece;
+            else
+                buffer += u' ' + piece;
         }
     }
     flush();
@@ -587,7 +761,7 @@ std::optional<double> _num(const std::optional<QString>& text) {
 std::optional<QString> _reference(const QString& text) {
     const Patterns& p = patterns();
     if (const auto code = firstGroup(p.mpesaRef, text)) return code->toUpper();
-    if (const auto code = firstGroup(p.confirmedRef, text)) return code;
+    if (const auto m = firstMatch(p.confirmedRef, text)) return m->captured(m->hasCaptured(1) ? 1 : 2);
     for (const QRegularExpressionMatch& m : allMatches(p.transactionId, text, 0)) {
         const QString code = m.captured(1);
         if (code.size() >= 6 && matches(p.digit, code)) return code.toUpper();
@@ -603,15 +777,22 @@ std::optional<QString> _reference(const QString& text) {
 std::optional<DateRead> _parseDate(const QString& text) {
     const Patterns& p = patterns();
     const QString undated = replaceAll(p.dueDate, text, QStringLiteral(" "));
+    // The first date written, in any of the three forms.
     auto m = firstMatch(p.date, undated);
+    const auto earlier = [&m](const std::optional<QRegularExpressionMatch>& other) {
+        return other && (!m || other->capturedStart() < m->capturedStart());
+    };
     const auto worded = firstMatch(p.wordedDate, undated);
-    const bool byName = worded && (!m || worded->capturedStart() < m->capturedStart());
+    const bool byName = earlier(worded);
     if (byName) m = worded;
+    const auto iso = undated.contains(u'-') ? firstMatch(p.isoDate, undated) : std::nullopt;
+    const bool yearFirst = earlier(iso);
+    if (yearFirst) m = iso;
     if (!m) return std::nullopt;
     static const QString months = QStringLiteral("janfebmaraprmayjunjulaugsepoctnovdec");
-    const int day = m->captured(1).toInt();
+    const int day = m->captured(yearFirst ? 3 : 1).toInt();
     const int month = byName ? int(months.indexOf(m->captured(2).toLower())) / 3 + 1 : m->captured(2).toInt();
-    int year = m->captured(3).toInt();
+    int year = m->captured(yearFirst ? 1 : 3).toInt();
     if (year < 100) year += 2000;
     const bool statesTime = m->hasCaptured(4);
     int hour = statesTime ? m->captured(4).toInt() : 12;
@@ -635,6 +816,9 @@ std::optional<DateRead> _parseDate(const QString& text) {
 
 PhoneSplit _splitPhone(const std::optional<QString>& raw) {
     if (!raw) return {};
+    // A number alone is the phone, with no name.
+    if (const std::optional<QString> whole = _clean(raw); whole && matches(patterns().phoneOnly, *whole))
+        return {std::nullopt, whole};
     if (const auto m = firstMatch(patterns().phoneAtEnd, *raw))
         return {_clean(raw->left(m->capturedStart())), m->captured(1)};
     return {_clean(raw), std::nullopt};
