@@ -3,12 +3,15 @@
 #include "data/sms/ecma_regex.h"
 
 #include <QSet>
-
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
-// Every pattern is compiled once, on first use, and kept for the process. The patterns of the kind tests
-// are the wordings of the services; the few additions of this file (the tidy-up of missing blanks,
-// further failure and balance wordings) are marked where they stand.
+// Every pattern is compiled once, on first use, and kept for the process; most run only on a text that
+// holds a word they need (`Lowered`). The patterns of the kind tests are the wordings of the services; the
+// few additions of this file (the tidy-up of missing blanks, further failure and balance wordings) are
+// marked where they stand.
 
 namespace elmaro {
 
@@ -265,7 +268,6 @@ struct Patterns {
         R"(\b(?:TID|Txn\.?\s?ID|Trans(?:action)?\.?\s?(?:ID|No\.?|Number|Code))\b\.?\s*[:#]?\s*([A-Z0-9]+(?:[.\-/][A-Z0-9]+)*))"));
     QRegularExpression refWord =
         re(QStringLiteral(R"(Ref(?:erence)?\.?(?:\s*(?:Number|No\b\.?))?[:.]?\s*([A-Z0-9]{8,}))"));
-    QRegularExpression digit = cs(QStringLiteral(R"(\d)"));
 
     // _parseDate
     QRegularExpression dueDate =
@@ -286,10 +288,6 @@ struct Patterns {
     // addressedNames
     QRegularExpression dear = cs(QStringLiteral(R"(Dear ([A-Za-z][A-Za-z .'-]{2,60}?),)"));
     QRegularExpression genericAddress = re(QStringLiteral(R"(^(customer|client|member|valued))"));
-
-    // titleName, _keepCaps
-    QRegularExpression lowerLetter = cs(QStringLiteral("[a-z]"));
-    QRegularExpression capsWord = cs(QStringLiteral(R"(^[A-Z0-9&_-]+$)"));
 };
 
 const Patterns& patterns() {
@@ -315,6 +313,32 @@ bool hasDigit(QStringView text) {
     return false;
 }
 
+// A text lower-cased in ASCII, a byte a character (any other as 0x7F) at the same places, so that the
+// words a pattern cannot match without are looked for cheaply before the pattern runs.
+class Lowered {
+public:
+    explicit Lowered(QStringView text) : bytes_(std::size_t(text.size()), '\x7f') {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < 0x80) bytes_[std::size_t(i)] = char(c >= u'A' && c <= u'Z' ? c + 32 : c);
+        }
+    }
+    bool has(std::string_view word) const { return bytes_.find(word) != std::string::npos; }
+    template <class... W> bool any(W... words) const { return (has(words) || ...); }
+    std::size_t find(std::string_view word, std::size_t from) const { return bytes_.find(word, from); }
+    char at(std::size_t i) const { return i < bytes_.size() ? bytes_[i] : '\0'; }
+
+private:
+    std::string bytes_;
+};
+
+bool isLower(QChar c) {
+    return c >= u'a' && c <= u'z';
+}
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
 bool isCleanEdge(QChar c) {
     return isEcmaSpace(c) || c == u'.' || c == u',' || c == u'-';
 }
@@ -332,20 +356,44 @@ QStringList words(const QString& text) {
 
 // Whether some "Ksh" or "KES" follows a digit (with or without a blank): only then is there an amount
 // to turn round.
-bool currencyAfterNumber(const QString& t) {
-    for (const QLatin1String word : {QLatin1String("ksh"), QLatin1String("kes")})
-        for (qsizetype at = t.indexOf(word, 0, Qt::CaseInsensitive); at > 0;
-             at = t.indexOf(word, at + 1, Qt::CaseInsensitive)) {
-            const qsizetype before = t.at(at - 1) == u' ' ? at - 2 : at - 1;
+bool currencyAfterNumber(const QString& t, const Lowered& w) {
+    for (const std::string_view word : {std::string_view("ksh"), std::string_view("kes")})
+        for (std::size_t at = w.find(word, 1); at != std::string::npos; at = w.find(word, at + 1)) {
+            const qsizetype before = t.at(qsizetype(at) - 1) == u' ' ? qsizetype(at) - 2 : qsizetype(at) - 1;
             if (before >= 0 && t.at(before).isDigit()) return true;
         }
     return false;
 }
 
+// Whether some full stop after a letter or digit runs on into a letter: only then can a blank be missing.
+bool stopRunsOn(const QString& t) {
+    for (qsizetype i = 1; i + 1 < t.size(); ++i)
+        if (t.at(i) == u'.' && t.at(i - 1).isLetterOrNumber() && t.at(i + 1).isLetter()) return true;
+    return false;
+}
+
+// Whether a currency word touches a lower-case letter before it or, after its figure, behind it.
+bool currencyTouches(const QString& t, const Lowered& w) {
+    for (const std::string_view word : {std::string_view("ksh"), std::string_view("kes")})
+        for (std::size_t at = w.find(word, 0); at != std::string::npos; at = w.find(word, at + 1)) {
+            qsizetype i = qsizetype(at);
+            if (i > 0 && isLower(t.at(i - 1))) return true;
+            i += 3;
+            while (i < t.size() && (t.at(i) == u's' || t.at(i) == u'S' || t.at(i) == u'.' || t.at(i) == u' '))
+                ++i;
+            const qsizetype figure = i;
+            while (i < t.size() && (isAsciiDigit(t.at(i)) || t.at(i) == u',' || t.at(i) == u'.'))
+                ++i;
+            if (i > figure && i < t.size() && isLower(t.at(i))) return true;
+        }
+    return false;
+}
+
 QString tidy(const Patterns& p, const QString& folded) {
-    QString t = replaceAll(p.tidyStop, folded, QStringLiteral(". "));
-    if (const QList<QRegularExpressionMatch> after = currencyAfterNumber(t) ? allMatches(p.currencyAfter, t, 0)
-                                                                           : QList<QRegularExpressionMatch>();
+    QString t = stopRunsOn(folded) ? replaceAll(p.tidyStop, folded, QStringLiteral(". ")) : folded;
+    const Lowered w(t);
+    if (const QList<QRegularExpressionMatch> after =
+            currencyAfterNumber(t, w) ? allMatches(p.currencyAfter, t, 0) : QList<QRegularExpressionMatch>();
         !after.isEmpty()) {
         QString turned;
         qsizetype copied = 0;
@@ -357,6 +405,7 @@ QString tidy(const Patterns& p, const QString& folded) {
         turned += QStringView(t).mid(copied);
         t = std::move(turned);
     }
+    if (!currencyTouches(t, Lowered(t))) return t;
     t = replaceAll(p.tidyBeforeCurrency, t, QStringLiteral(" "));
     QString out;
     qsizetype copied = 0;
@@ -368,10 +417,6 @@ QString tidy(const Patterns& p, const QString& folded) {
     if (copied == 0) return t;
     out += QStringView(t).mid(copied);
     return out;
-}
-
-bool mentionsFee(const QString& t) {
-    return t.contains(QLatin1String("fee"), Qt::CaseInsensitive) || t.contains(QLatin1String("charge"), Qt::CaseInsensitive);
 }
 
 // A raw name read apart: the name with any phone (for _splitPhone), the account it names, and a business
@@ -387,8 +432,13 @@ struct Party {
 Party partyOf(const Patterns& p, const std::optional<QString>& raw) {
     if (!raw) return {};
     Party out;
-    QString name = replaceAll(p.viaTail, *raw, QString());
-    if (const auto m = firstMatch(p.sentenceTail, name)) {
+    const Lowered w(*raw);
+    const auto startsWithDigit = [](const QString& s) {
+        return !s.isEmpty() && (isAsciiDigit(s.at(0)) || s.at(0) == u'+');
+    };
+    const auto endsWithDigit = [](const QString& s) { return !s.isEmpty() && isAsciiDigit(s.back()); };
+    QString name = w.has("via") ? replaceAll(p.viaTail, *raw, QString()) : *raw;
+    if (const auto m = w.any("ref", " of ", "to ") ? firstMatch(p.sentenceTail, name) : std::nullopt) {
         const QString tail = trimSpaces(name.mid(m->capturedStart()));
         if (const auto ref = firstMatch(p.referenceTo, u' ' + tail))
             out.account = ref->captured(1);
@@ -398,7 +448,7 @@ Party partyOf(const Patterns& p, const std::optional<QString>& raw) {
         name.truncate(m->capturedStart());
     }
     name = trimSpaces(name);
-    if (const auto m = firstMatch(p.bracketTail, name)) {
+    if (const auto m = name.endsWith(u')') ? firstMatch(p.bracketTail, name) : std::nullopt) {
         const QString inside = trimSpaces(m->captured(1));
         const bool phone = matches(p.phoneOnly, inside);
         if (const auto account = phone ? std::nullopt : firstMatch(p.bracketAccount, inside);
@@ -406,18 +456,24 @@ Party partyOf(const Patterns& p, const std::optional<QString>& raw) {
             out.account = account->captured(1);
         name = name.left(m->capturedStart()) + (phone ? u' ' + inside : QString());
     }
-    if (const auto m = firstMatch(p.accountAfter, name)) {
+    if (const auto m = w.any("acc", "a/c", "for ") ? firstMatch(p.accountAfter, name) : std::nullopt) {
         if (!out.account) out.account = m->captured(m->hasCaptured(1) ? 1 : m->hasCaptured(2) ? 2 : 3);
         name.truncate(m->capturedStart());
     }
-    name = replaceAll(p.servicePrefix, trimSpaces(name), QString());
-    if (const auto m = firstMatch(p.businessFirst, name)) {
+    name = trimSpaces(name);
+    if (w.any("pesa", "airtel")) name = replaceAll(p.servicePrefix, name, QString());
+    if (const auto m = startsWithDigit(name) ? firstMatch(p.businessFirst, name) : std::nullopt) {
         out.number = m->captured(1);
         name = m->captured(2);
     }
-    name = replaceAll(p.numberTail, trimSpaces(name), QString());
-    if (!matches(p.phoneAtEnd, name)) name = replaceAll(p.maskedTail, name, QString());
-    if (const auto m = firstMatch(p.phoneFirst, trimSpaces(name)))
+    name = trimSpaces(name);
+    if (endsWithDigit(name)) {
+        if (w.any("till", "bill", "business", "acc", "a/c")) name = replaceAll(p.numberTail, name, QString());
+        if (name.contains(u'*') && !matches(p.phoneAtEnd, name))
+            name = replaceAll(p.maskedTail, name, QString());
+    }
+    name = trimSpaces(name);
+    if (const auto m = startsWithDigit(name) ? firstMatch(p.phoneFirst, name) : std::nullopt)
         name = m->captured(2) + u' ' + m->captured(1);
     out.name = name;
     return out;
@@ -439,9 +495,14 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
     // Sentences of advice tell nothing of what happened: neither their words of failure nor their
     // numbers and names are read.
     const QString tidied = tidy(p, folded);
-    const QString stripped = replaceAll(p.advice, tidied, QStringLiteral(" "));
+    const QString stripped =
+        Lowered(tidied).any("if", "case", "failure", "for", "call", "contact", "report", "did", "not ")
+            ? replaceAll(p.advice, tidied, QStringLiteral(" "))
+            : tidied;
     const QString t = stripped.size() == tidied.size() ? tidied : foldSpaces(stripped);
     if (isNotice(p, t)) return std::nullopt;
+    // Every test below first looks for a word its pattern needs.
+    const Lowered w(t);
 
     QList<std::optional<QString>> names{displayName};
     for (const QString& n : ownNames) names.append(n);
@@ -449,30 +510,29 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
 
     // Of two stated balances (M-PESA and M-Shwari, say) the M-PESA one is the wallet's.
     std::optional<double> balance;
-    if (t.contains(QLatin1String("bal"), Qt::CaseInsensitive))
+    if (w.has("bal"))
         for (const QRegularExpressionMatch& m : allMatches(p.balance, t, 0)) {
             if (!balance || m.hasCaptured(1)) balance = _num(group(m, 2));
             if (m.hasCaptured(1)) break;
         }
-    double fee = _num(firstGroup(p.transactionCost, t)).value_or(0);
-    if (t.contains(QLatin1String("facility"), Qt::CaseInsensitive)) fee += _num(firstGroup(p.facilityFee, t)).value_or(0);
-    if (mentionsFee(t)) fee += _num(firstGroup(p.statedFee, t)).value_or(0);
+    const bool mentionsFee = w.any("fee", "charge");
+    double fee = w.has("cost") ? _num(firstGroup(p.transactionCost, t)).value_or(0) : 0;
+    if (w.has("facility")) fee += _num(firstGroup(p.facilityFee, t)).value_or(0);
+    if (mentionsFee) fee += _num(firstGroup(p.statedFee, t)).value_or(0);
 
     QString s = t;
     // A pattern whose word the text lacks cannot match: skipped without a pass over the text.
-    static const QLatin1String noiseWord[kNoise] = {
-        QLatin1String("balance"),     QLatin1String("cost"),      QLatin1String("facility"),
-        QLatin1String("transact"),    QLatin1String("fuliza"),    QLatin1String("outstanding"),
-        QLatin1String("repayment"),   QLatin1String("bal"),       QLatin1String(""),
-    };
+    static const std::string_view noiseWord[kNoise] = {
+        "balance", "cost", "facility", "transact", "fuliza", "outstanding", "repayment", "bal", ""};
     for (std::size_t i = 0; i < kNoise; ++i)
-        if (i == kNoise - 1 ? mentionsFee(s) : s.contains(noiseWord[i], Qt::CaseInsensitive))
+        if (i == kNoise - 1 ? mentionsFee : w.has(noiseWord[i]))
             s = replaceAll(p.noise[i], s, QStringLiteral(" "));
     std::optional<double> amount = _num(firstGroup(p.amount, s));
-    if (!amount) amount = _num(firstGroup(p.amountOf, s));
+    if (!amount && w.has("amount of")) amount = _num(firstGroup(p.amountOf, s));
     const std::optional<QString> reference = _reference(t);
+    const bool givenBack = w.any("revers", "refund");
     // A reversal that names the reversed code but no amount gives back what that code's message moved.
-    if (!amount && amountOfCode && matches(p.revers, t))
+    if (!amount && amountOfCode && givenBack)
         for (const QRegularExpressionMatch& m : allMatches(p.anyCode, t, 0))
             if (m.captured(0) != reference) {
                 if (const std::optional<double> size = amountOfCode(m.captured(0))) amount = std::abs(*size);
@@ -482,10 +542,11 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
     const double a = *amount;
 
     const std::optional<DateRead> date = _parseDate(t);
-    if (!reference && matches(p.dueNotice, t) && !matches(p.movedMoney, t)) return std::nullopt;
+    if (!reference && w.has("due") && matches(p.dueNotice, t) && !matches(p.movedMoney, t))
+        return std::nullopt;
     // An offer with no code, no date and no word of money that moved (or of airtime bought) is no
     // transaction.
-    const bool bought = matches(p.boughtAirtime, t);
+    const bool bought = w.any("airtime", "bundle", "data", "top", "recharge") && matches(p.boughtAirtime, t);
     if (!reference && !date &&
         ((matches(p.promotion, t) && !matches(p.movedMoney, t) && !bought) || matches(p.limit, t)))
         return std::nullopt;
@@ -534,79 +595,94 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
             const bool airtime = matches(p.airtimeBusiness, party.name.value_or(QString()));
             return makeParty(airtime ? SmsKind::airtime : SmsKind::paybill, -a, party);
         }
-        return makeParty(matches(p.paybillWord, t) ? SmsKind::paybill : otherwise, -a, party);
+        const bool paybill = w.any("pay bill", "paybill", "business") && matches(p.paybillWord, t);
+        return makeParty(paybill ? SmsKind::paybill : otherwise, -a, party);
     };
 
-    if (matches(p.fuliza, t)) return make(SmsKind::fuliza, -a, {}, kept(QStringLiteral("Fuliza M-PESA")));
-    if (matches(p.loan, t)) return make(SmsKind::loan, a, {}, kept(lender()));
-    if (matches(p.loanRepaid, t) ||
-        (matches(p.repaidWord, t) && matches(p.loanWord, t) && !matches(p.sentForAccount, t)))
+    if (w.has("fuliza") && matches(p.fuliza, t))
+        return make(SmsKind::fuliza, -a, {}, kept(QStringLiteral("Fuliza M-PESA")));
+    if (w.has("loan of") && matches(p.loan, t)) return make(SmsKind::loan, a, {}, kept(lender()));
+    if ((w.any("repaid", "repayment of") && matches(p.loanRepaid, t)) ||
+        (w.has("repa") && w.has("loan") && matches(p.repaidWord, t) && matches(p.loanWord, t) &&
+         !(w.has("for account") && matches(p.sentForAccount, t))))
         return make(SmsKind::loanRepayment, -a, {}, kept(QStringLiteral("Loan repayment")));
-    if (matches(p.airtimeReceived, t)) {
-        if (!matches(p.ownAccount, t)) return std::nullopt;
+    if (w.has("airtime") && w.has("received") && matches(p.airtimeReceived, t)) {
+        if (!(w.has("from your own") && matches(p.ownAccount, t))) return std::nullopt;
         return make(SmsKind::airtime, -a, {}, kept(QStringLiteral("Airtime")));
     }
-    if (const auto m = firstMatch(p.intoAccountViaMpesa, t); m && matches(p.receivedWord, t))
+    if (const auto m = w.has("into") && w.has("pesa") ? firstMatch(p.intoAccountViaMpesa, t) : std::nullopt;
+        m && matches(p.receivedWord, t))
         return make(SmsKind::bankIn, a, firstGroup(p.fromNamed, t), Made{{}, false, group(*m, 1)});
-    if (const auto m = firstMatch(p.received, t)) return make(SmsKind::received, a, group(*m, 2));
-    if (const auto m = firstMatch(p.labelledAlert, t))
+    if (const auto m = w.has("received") ? firstMatch(p.received, t) : std::nullopt)
+        return make(SmsKind::received, a, group(*m, 2));
+    if (const auto m = w.has("paid to") && w.has("from") ? firstMatch(p.labelledAlert, t) : std::nullopt)
         return make(SmsKind::received, a, group(*m, 3), Made{{}, false, group(*m, 2)});
-    if (const auto m = firstMatch(p.paidTo, t)) return payment(m->captured(1), SmsKind::till);
-    if (const auto m = firstMatch(p.paidAmountTo, t)) return payment(m->captured(2), SmsKind::till);
-    if (const auto m = firstMatch(p.sentForAccount, t)) {
+    if (const auto m = w.has("paid to") ? firstMatch(p.paidTo, t) : std::nullopt)
+        return payment(m->captured(1), SmsKind::till);
+    if (const auto m = w.has("paid") ? firstMatch(p.paidAmountTo, t) : std::nullopt)
+        return payment(m->captured(2), SmsKind::till);
+    if (const auto m = w.has("for account") ? firstMatch(p.sentForAccount, t) : std::nullopt) {
         const std::optional<QString> business = _clean(group(*m, 1));
         const bool airtime = matches(p.airtimeBusiness, business.value_or(QString()));
         return make(airtime ? SmsKind::airtime : SmsKind::paybill, -a, business,
                     Made{{}, false, _clean(group(*m, 2))});
     }
-    if (const auto m = firstMatch(p.sentTo, t)) return make(SmsKind::sent, -a, group(*m, 1));
-    if (const auto m = firstMatch(p.sentAmountTo, t)) return payment(m->captured(2), SmsKind::sent);
-    if (const auto m = firstMatch(p.withdraw, t)) {
+    if (const auto m = w.has("sent to") ? firstMatch(p.sentTo, t) : std::nullopt)
+        return make(SmsKind::sent, -a, group(*m, 1));
+    if (const auto m = w.has("sent") ? firstMatch(p.sentAmountTo, t) : std::nullopt)
+        return payment(m->captured(2), SmsKind::sent);
+    if (const auto m = w.has("withdraw") ? firstMatch(p.withdraw, t) : std::nullopt) {
         const QString from = m->captured(2);
         const auto agent = firstMatch(p.agentNumber, from);
         return make(SmsKind::withdraw, -a, _clean(agent ? from.mid(agent->capturedEnd()) : from));
     }
     if (bought) return make(SmsKind::airtime, -a, {}, kept(QStringLiteral("Airtime")));
-    if (const auto m = firstMatch(p.savingsTransfer, t)) {
+    const bool moved = w.any("transfer", "moved");
+    if (const auto m = moved ? firstMatch(p.savingsTransfer, t) : std::nullopt) {
         const bool toSavings = m->captured(2).compare(QLatin1String("to"), Qt::CaseInsensitive) == 0;
         return make(SmsKind::savings, toSavings ? -a : a, {}, kept(titleName(_clean(group(*m, 3)))));
     }
     // Between two savings places the money leaves the wallet's side unless it comes back to M-PESA itself.
-    if (const auto m = firstMatch(p.savingsBetween, t)) {
+    if (const auto m = moved ? firstMatch(p.savingsBetween, t) : std::nullopt) {
         const bool toWallet = matches(p.plainMpesa, m->captured(2));
         return make(SmsKind::savings, toWallet ? a : -a, {},
                     kept(titleName(_clean(group(*m, toWallet ? 1 : 2)))));
     }
-    if (const auto m = firstMatch(p.savings, t)) {
+    if (const auto m = moved ? firstMatch(p.savings, t) : std::nullopt) {
         const bool toSavings = m->captured(1).compare(QLatin1String("to"), Qt::CaseInsensitive) == 0;
         return make(SmsKind::savings, toSavings ? -a : a, {}, kept(titleName(_clean(group(*m, 2)))));
     }
-    if (matches(p.giveCash, t)) return make(SmsKind::deposit, a, firstGroup(p.cashTo, t));
-    if (const auto m = firstMatch(p.phoneDeposit, t)) return make(SmsKind::deposit, a, group(*m, 1));
-    if (const auto m = firstMatch(p.depositedTo, t)) {
+    if (w.has("give") && matches(p.giveCash, t)) return make(SmsKind::deposit, a, firstGroup(p.cashTo, t));
+    if (const auto m = w.has("phone no") ? firstMatch(p.phoneDeposit, t) : std::nullopt)
+        return make(SmsKind::deposit, a, group(*m, 1));
+    if (const auto m = w.has("deposited") ? firstMatch(p.depositedTo, t) : std::nullopt) {
         const std::optional<QString> account = _clean(replaceAll(p.yourAccount, m->captured(1), QString()));
         const std::optional<QString> favour = group(*m, 2);
         return make(SmsKind::deposit, a, favour, Made{favour ? titleName(_clean(favour)) : account, true, account});
     }
-    if (const auto m = firstMatch(p.creditedToPhone, t))
+    if (const auto m = w.has("credited to") ? firstMatch(p.creditedToPhone, t) : std::nullopt)
         return make(SmsKind::bankOut, -a, m->captured(2) + u' ' + m->captured(1));
     // A bank's transfer to a till or paybill writes the business number before the name.
-    if (const auto m = firstMatch(p.transferDone, t)) {
+    if (const auto m = w.has("transfer of") ? firstMatch(p.transferDone, t) : std::nullopt) {
         Party party = partyOf(p, group(*m, 2));
         if (!party.account) party.account = party.number;
         return makeParty(SmsKind::bankOut, -a, party);
     }
-    std::optional<QRegularExpressionMatch> bankMove = firstMatch(p.creditedDebited, t);
-    if (!bankMove) bankMove = firstMatch(p.creditDebit, t);
+    std::optional<QRegularExpressionMatch> bankMove;
+    if (w.any("credit", "debit")) {
+        bankMove = firstMatch(p.creditedDebited, t);
+        if (!bankMove) bankMove = firstMatch(p.creditDebit, t);
+    }
     if (const auto& m = bankMove) {
         const std::optional<QString> raw = firstGroup(p.bankParty, t);
         if (!m->captured(1).startsWith(QLatin1String("credit"), Qt::CaseInsensitive)) return make(SmsKind::bankOut, -a, raw);
         // Money credited back, or lent, has a kind of its own.
-        if (matches(p.revers, t)) return make(SmsKind::reversal, a, raw);
-        if (matches(p.loanWord, t) && !matches(p.repaidWord, t)) return make(SmsKind::loan, a, {}, kept(lender()));
+        if (givenBack && matches(p.revers, t)) return make(SmsKind::reversal, a, raw);
+        if (w.has("loan") && matches(p.loanWord, t) && !matches(p.repaidWord, t))
+            return make(SmsKind::loan, a, {}, kept(lender()));
         return make(SmsKind::bankIn, a, raw);
     }
-    if (matches(p.revers, t)) {
+    if (givenBack && matches(p.revers, t)) {
         // Who gave it back, else whom the money had gone to.
         for (const QRegularExpression* party : {&p.byParty, &p.fromParty, &p.favourParty, &p.toParty})
             if (const auto raw = firstGroup(*party, t);
@@ -614,8 +690,9 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
                 return make(SmsKind::reversal, a, raw);
         return make(SmsKind::reversal, a, {});
     }
-    if (matches(p.receivedWord, t)) {
-        if (matches(p.loanWord, t) && !matches(p.repaidWord, t)) return make(SmsKind::loan, a, {}, kept(lender()));
+    if (w.any("receiv", "deposit") && matches(p.receivedWord, t)) {
+        if (w.has("loan") && matches(p.loanWord, t) && !matches(p.repaidWord, t))
+            return make(SmsKind::loan, a, {}, kept(lender()));
         return make(SmsKind::bankIn, a, firstGroup(p.fromParty, t));
     }
     if (matches(p.sentWord, t)) return make(SmsKind::bankOut, -a, firstGroup(p.toParty, t));
@@ -699,6 +776,7 @@ QStringList splitMessages(const QString& text) {
 QStringList addressedNames(const QString& text) {
     const Patterns& p = patterns();
     QStringList out;
+    if (!text.contains(QLatin1String("Dear "))) return out;
     try {
         for (const QRegularExpressionMatch& m : allMatches(p.dear, text, 0)) {
             const QString name = trimSpaces(m.captured(1));
@@ -714,7 +792,7 @@ QStringList addressedNames(const QString& text) {
 std::optional<QString> titleName(const std::optional<QString>& text) {
     if (!text) return std::nullopt;
     try {
-        if (matches(patterns().lowerLetter, *text)) return text;
+        if (std::any_of(text->begin(), text->end(), isLower)) return text;
         QString blanked = *text;
         for (QChar& c : blanked)
             if (isEcmaSpace(c)) c = u' ';
@@ -760,29 +838,39 @@ std::optional<double> _num(const std::optional<QString>& text) {
 
 std::optional<QString> _reference(const QString& text) {
     const Patterns& p = patterns();
-    if (const auto code = firstGroup(p.mpesaRef, text)) return code->toUpper();
+    const Lowered w(text);
+    if (w.has("pesa ref"))
+        if (const auto code = firstGroup(p.mpesaRef, text)) return code->toUpper();
     if (const auto m = firstMatch(p.confirmedRef, text)) return m->captured(m->hasCaptured(1) ? 1 : 2);
-    for (const QRegularExpressionMatch& m : allMatches(p.transactionId, text, 0)) {
-        const QString code = m.captured(1);
-        if (code.size() >= 6 && matches(p.digit, code)) return code.toUpper();
-    }
+    if (w.any("tid", "txn", "trans"))
+        for (const QRegularExpressionMatch& m : allMatches(p.transactionId, text, 0)) {
+            const QString code = m.captured(1);
+            if (code.size() >= 6 && hasDigit(code)) return code.toUpper();
+        }
     // A word after "Ref" is a code only with a digit or written in capitals ("Ref: transfer" is none).
-    for (const QRegularExpressionMatch& m : allMatches(p.refWord, text, 0)) {
-        const QString code = m.captured(1);
-        if (matches(p.digit, code) || code == code.toUpper()) return code.toUpper();
-    }
+    if (w.has("ref"))
+        for (const QRegularExpressionMatch& m : allMatches(p.refWord, text, 0)) {
+            const QString code = m.captured(1);
+            if (hasDigit(code) || code == code.toUpper()) return code.toUpper();
+        }
     return std::nullopt;
 }
 
 std::optional<DateRead> _parseDate(const QString& text) {
     const Patterns& p = patterns();
-    const QString undated = replaceAll(p.dueDate, text, QStringLiteral(" "));
+    const Lowered w(text);
+    if (!w.any("on ", "date")) return std::nullopt;
+    const QString undated =
+        w.any("due", "within", "by", "before") ? replaceAll(p.dueDate, text, QStringLiteral(" ")) : text;
     // The first date written, in any of the three forms.
     auto m = firstMatch(p.date, undated);
     const auto earlier = [&m](const std::optional<QRegularExpressionMatch>& other) {
         return other && (!m || other->capturedStart() < m->capturedStart());
     };
-    const auto worded = firstMatch(p.wordedDate, undated);
+    const auto worded =
+        w.any("jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec")
+            ? firstMatch(p.wordedDate, undated)
+            : std::nullopt;
     const bool byName = earlier(worded);
     if (byName) m = worded;
     const auto iso = undated.contains(u'-') ? firstMatch(p.isoDate, undated) : std::nullopt;
@@ -816,18 +904,22 @@ std::optional<DateRead> _parseDate(const QString& text) {
 
 PhoneSplit _splitPhone(const std::optional<QString>& raw) {
     if (!raw) return {};
-    // A number alone is the phone, with no name.
-    if (const std::optional<QString> whole = _clean(raw); whole && matches(patterns().phoneOnly, *whole))
-        return {std::nullopt, whole};
+    // Every phone ends with a digit; a number alone is the phone, with no name.
+    const std::optional<QString> whole = _clean(raw);
+    if (!whole || !isAsciiDigit(whole->back())) return {whole, std::nullopt};
+    if (matches(patterns().phoneOnly, *whole)) return {std::nullopt, whole};
+    if (!isAsciiDigit(raw->back())) return {whole, std::nullopt};
     if (const auto m = firstMatch(patterns().phoneAtEnd, *raw))
         return {_clean(raw->left(m->capturedStart())), m->captured(1)};
     return {_clean(raw), std::nullopt};
 }
 
 bool _keepCaps(const QString& word) {
-    const Patterns& p = patterns();
-    if (!matches(p.capsWord, word)) return false;
-    if (keptAbbreviations().contains(word) || matches(p.digit, word)) return true;
+    const auto capsWordChar = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || isAsciiDigit(c) || c == u'&' || c == u'_' || c == u'-';
+    };
+    if (word.isEmpty() || !std::all_of(word.begin(), word.end(), capsWordChar)) return false;
+    if (keptAbbreviations().contains(word) || hasDigit(word)) return true;
     if (word.size() > 4) return false;
     for (const QChar c : word)
         if (QStringLiteral("AEIOUY").contains(c)) return false;
