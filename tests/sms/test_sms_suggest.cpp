@@ -129,6 +129,11 @@ private slots:
             << "Airtel Money";
         QTest::newRow("Airtel named, no bank") << "Ksh 50 received from AIRTEL on 5/3/24."
                                                << "Airtel Money";
+        QTest::newRow("Airtel Money's own id without its name")
+            << "TT9PL4KD2MX. Sent Ksh 50.00 to 0788000999 on 10/11/26 at 6:45 PM. Fee: Ksh 0.00. Bal: Ksh 150.00."
+            << "Airtel Money";
+        QTest::newRow("Airtel Money's own id before Confirmed")
+            << "RC58HJ2LM0Q Confirmed. You have received Ksh 1,500.00 from EQUITY BANK on 3/11/26." << "Airtel Money";
     }
     void guessSource() {
         QFETCH(QString, body);

@@ -178,11 +178,13 @@ std::optional<MessageSource> guessSource(const QString& body, const QList<Messag
         ecmaRegex(QStringLiteral(R"(^(?=[A-Z0-9]{0,9}[A-Z])(?=[A-Z0-9]{0,9}\d)[A-Z0-9]{9,10}\s+(?i:confirmed))"), true);
     static const QRegularExpression viaMpesa = ecmaRegex(QStringLiteral("via m-?pesa|m-?pesa ref"));
     static const QRegularExpression airtel = ecmaRegex(QStringLiteral(R"(\bairtel\b)"));
-    // Wordings only Airtel Money's own texts use: its id opening the text, its balance, its name heading it.
-    static const QRegularExpression airtelWording = ecmaRegex(
-        QStringLiteral(
-            R"(^(?=[A-Z0-9]{0,10}[A-Z])(?=[A-Z0-9]{0,10}\d)[A-Z0-9]{11}\.\s|^(?i:airtel money)\b|(?i:\bairtel money bal(?:ance)?\b))"),
+    // Airtel Money's own id opening its text: eleven letters and digits, then a full stop or "Confirmed".
+    static const QRegularExpression airtelId = ecmaRegex(
+        QStringLiteral(R"(^(?=[A-Z0-9]{0,10}[A-Z])(?=[A-Z0-9]{0,10}\d)[A-Z0-9]{11}(?:\.\s|\s+(?i:confirmed)))"),
         true);
+    // Wordings only Airtel Money's own texts use: its name heading the text, its balance.
+    static const QRegularExpression airtelWording =
+        ecmaRegex(QStringLiteral(R"(^airtel money\b|\bairtel money bal(?:ance)?\b)"));
     static const QRegularExpression namesMpesa = ecmaRegex(QStringLiteral("m-?pesa"));
     // Wordings only the mobile-money service's own texts use.
     static const QRegularExpression mpesaWording =
@@ -211,7 +213,7 @@ std::optional<MessageSource> guessSource(const QString& body, const QList<Messag
     if (mobile && safeMatch(confirmation, folded) && !(namesAirtel && !safeMatch(namesMpesa, folded)))
         return mobile;
     // Airtel Money's own text is its sender's (or nobody's with that sender off), whatever bank it names.
-    if (namesAirtel && safeMatch(airtelWording, folded)) return airtelSource();
+    if (safeMatch(airtelId, folded) || (namesAirtel && safeMatch(airtelWording, folded))) return airtelSource();
     // A text that merely mentions Airtel ("for Airtel airtime top up") belongs to the bank it names.
     const QString lower = body.toLower();
     const auto named = [&](const MessageSource& s) {
