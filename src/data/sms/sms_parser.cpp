@@ -136,11 +136,8 @@ struct Patterns {
         R"(\bvia m-?pesa\b.*?\binto (?:your )?(?:[A-Za-z-]+ )?(?:account|a/c)\b(?:\s*(?:no\b\.?|number\b))?\s*[:#]?\s*([\d*]*\d[\d*]*)?)"));
     QRegularExpression fromNamed = re(QStringLiteral(
         R"(\bfrom (.+?)(?: via\b| into\b| on\b|\.(?=\s|$)| (?:has|have|was|were|is|being)\b|$))"));
-    // "You have received Ksh … from …", and a business's "Ksh … received from …".
-    QRegularExpression received =
-        re(QStringLiteral(R"((?:(?:You have )?received\s*)") + kAmount +
-           QStringLiteral(
-               R"(|(?:Kshs?|KES)\.?\s*[\d,]+(?:\.\d+)?\s+received) from (.+?)(?: on \d| New |\.\s|$))"));
+    QRegularExpression received = re(QStringLiteral(R"((?:You have )?received\s*)") + kAmount +
+                                     QStringLiteral(R"( from (.+?)(?: on \d| New |\.\s|$))"));
     // A labelled alert: "Amount: Ksh60.00. Paid to: SHOP TILL: 5678900 From: NK_74 Date: …", telling the
     // owner of the till who paid.
     QRegularExpression labelledAlert = re(QStringLiteral(
@@ -248,7 +245,7 @@ struct Patterns {
     // A promotion: an offer, not a report of money that moved; it often opens with what it asks for ("Top up
     // Ksh 50 airtime and enjoy …").
     QRegularExpression promotion = re(QStringLiteral(
-        R"(^(?:top[- ]?up|recharge|buy|purchase|borrow|get)\b|\benjoy\b|\bbonus\b|\bup to\b|\bqualif(?:y|ies|ied)\b|\beligible\b|\boffers?\b|\bwin(?:ners?)?\b|\bstand a chance\b|\bpromo(?:tion)?\b|\bT ?& ?Cs?\b|\bterms (?:and|&) conditions\b|\bdial \*|\bopt[- ]?out\b|\bdiscount\b|\bcash ?back\b|\bfree\b|\bapply now\b|\bhttps?://|\bwww\.)"));
+        R"(^(?:top[- ]?up|recharge|buy|purchase|borrow|get)\s+(?:Kshs?\b|KES\b|airtime\b|data\b|bundles?\b|an? |up to\b|\d)|\benjoy\b|\bbonus\b|\bup to\b|\bqualif(?:y|ies|ied)\b|\beligible\b|\boffers?\b|\bwin(?:ners?)?\b|\bstand a chance\b|\bpromo(?:tion)?\b|\bT ?& ?Cs?\b|\bterms (?:and|&) conditions\b|\bdial \*|\bopt[- ]?out\b|\bdiscount\b|\bcash ?back\b|\bfree\b|\bapply now\b|\bhttps?://|\bwww\.)"));
     // A payment that falls due, told before any money moved (a text without a code).
     QRegularExpression dueNotice = re(QStringLiteral(R"(\b(?:is|are|falls?|fall) due\b)"));
     // An offer of a limit ("You have received a Fuliza M-PESA limit of Ksh …") moves no money either.
