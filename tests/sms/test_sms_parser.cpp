@@ -399,7 +399,13 @@ void TestSmsParser::phonesAndCleaning() {
     QCOMPARE(split("ALPHA 071*****78"), QStringLiteral("ALPHA|071*****78"));
     QCOMPARE(split("ALPHA 071234567"), QStringLiteral("ALPHA 071234567|-"));
     QCOMPARE(split("ALPHA 712345678"), QStringLiteral("ALPHA|712345678"));
-    QCOMPARE(split("0712345678"), QStringLiteral("0712345678|-"));
+    QCOMPARE(split("0712345678"), QStringLiteral("-|0712345678"));
+    QCOMPARE(split(" 254712345678 "), QStringLiteral("-|254712345678"));
+    QCOMPARE(split("ALPHA 0711 222 333"), QStringLiteral("ALPHA|0711 222 333"));
+    QCOMPARE(split("ALPHA +254 711 222 333"), QStringLiteral("ALPHA|+254 711 222 333"));
+    QCOMPARE(split("ALPHA 2547*****678"), QStringLiteral("ALPHA|2547*****678"));
+    QCOMPARE(split("ALPHA 0********1111"), QStringLiteral("ALPHA 0********1111|-"));
+    QCOMPARE(split("ALPHA 0711 222 33"), QStringLiteral("ALPHA 0711 222 33|-"));
     QCOMPARE(split("ALPHA 0712345678 ."), QStringLiteral("ALPHA 0712345678|-"));
     QVERIFY(!_splitPhone(Text()).name && !_splitPhone(Text()).phone);
 

@@ -111,6 +111,29 @@ private slots:
             << "QAB1CD2EF3 Confirmed. Ksh500.00 sent to AIRTEL MONEY for account 0733123456 on 5/3/24 at 2:15 PM New "
                "M-PESA balance is Ksh100.00."
             << "M-PESA";
+        // A bank's text that mentions Airtel is the bank's, whichever sender comes first in the list.
+        QTest::newRow("a bank's debit for Airtel airtime")
+            << "Your Equity account has been debited with KES 100.00 for Airtel airtime top up on 5/3/24."
+            << "Equity Bank";
+        QTest::newRow("a bank's credit from Airtel Money")
+            << "Dear Customer, KES 500.00 from AIRTEL MONEY has been credited to your NCBA account on 5/3/24."
+            << "NCBA";
+        QTest::newRow("Airtel Money's own id, a bank named")
+            << "MT4K7Q2ZX9A. Ksh 500 sent to EQUITY BANK for account 0123456789 on 12/11/26. Your Airtel "
+               "Money balance "
+               "is Ksh 480.00."
+            << "Airtel Money";
+        QTest::newRow("Airtel Money's balance, a bank named")
+            << "Ksh 500 sent to EQUITY BANK for account 0123456789 on 12/11/26. New Airtel Money balance is "
+               "Ksh 480.00."
+            << "Airtel Money";
+        QTest::newRow("Airtel named, no bank") << "Ksh 50 received from AIRTEL on 5/3/24."
+                                               << "Airtel Money";
+        QTest::newRow("Airtel Money's own id without its name")
+            << "TT9PL4KD2MX. Sent Ksh 50.00 to 0788000999 on 10/11/26 at 6:45 PM. Fee: Ksh 0.00. Bal: Ksh 150.00."
+            << "Airtel Money";
+        QTest::newRow("Airtel Money's own id before Confirmed")
+            << "RC58HJ2LM0Q Confirmed. You have received Ksh 1,500.00 from EQUITY BANK on 3/11/26." << "Airtel Money";
     }
     void guessSource() {
         QFETCH(QString, body);
@@ -135,6 +158,16 @@ private slots:
             "{'syncId':'s2','name':'Airtel Money','senderMatch':'AIRTEL','isEnabled':false}]");
         QCOMPARE(nameOf(elmaro::guessSource(QStringLiteral("Airtel Money: You have received Ksh 5.00 from X."), airtelOff)),
                  QStringLiteral("-"));
+        // With the Airtel sender off, a bank's text that mentions Airtel still finds its bank.
+        const auto airtelOffWithBank = viewsOf<MessageSource>(
+            "[{'syncId':'s1','name':'M-PESA','senderMatch':'MPESA'},"
+            "{'syncId':'s2','name':'Airtel Money','senderMatch':'AIRTEL','isEnabled':false},"
+            "{'syncId':'s3','name':'Equity Bank','senderMatch':'EQUITY'}]");
+        QCOMPARE(nameOf(elmaro::guessSource(
+                     QStringLiteral(
+                         "Your Equity account has been debited with KES 100.00 for Airtel airtime top up."),
+                     airtelOffWithBank)),
+                 QStringLiteral("Equity Bank"));
     }
 
     void ruleFor_data() {

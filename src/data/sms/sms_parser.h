@@ -6,15 +6,19 @@
 #include "data/sms/parsed_sms.h"
 
 #include <QStringList>
-
+#include <functional>
 #include <optional>
 
 namespace elmaro {
 
+// The size of the money that the known message of a transaction code moved, or none.
+using AmountOfCode = std::function<std::optional<double>(const QString& code)>;
+
 // The money message of `text`, or none when it reports no money movement. `displayName`: the signed-in
-// user's display name; `ownNames`: further names the user is addressed by.
+// user's display name; `ownNames`: further names the user is addressed by; `amountOfCode`, when given,
+// gives a reversal that names the reversed code but no amount the size of that code's message.
 std::optional<ParsedSms> parseSms(const QString& text, const std::optional<QString>& displayName,
-                                  const QStringList& ownNames = {});
+                                  const QStringList& ownNames = {}, const AmountOfCode& amountOfCode = {});
 // The single messages of a pasted block, in order.
 QStringList splitMessages(const QString& text);
 // The names the text addresses after "Dear ", in order of appearance, repeats kept.

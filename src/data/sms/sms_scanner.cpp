@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace elmaro {
 
@@ -99,7 +101,9 @@ QCoro::Task<> SmsScanner::ensureSources() {
     if (!stillOpen()) co_return;
     if (seeded != QLatin1String("true")) {
         const DataSet::Ptr set = parts_.data.state();
-        if (set->messageSources().isEmpty()) {
+        // An account that ever held a sender (its user may have removed them all, also before this account
+        // kept its own flag) was seeded already, or set up by its user.
+        if (set->recordsOf(Kind::messageSources).isEmpty()) {
             QList<Wallet> active;
             for (const Wallet& w : set->wallets())
                 if (!w.isArchived()) active << w;
@@ -187,81 +191,109 @@ QCoro::Task<IngestResult> SmsScanner::ingest(QList<IncomingSms> messages) {
     };
     const QList<MessageSource>& sources = set->messageSources();
 
-    for (const IncomingSms& in : messages) {
-        const std::optional<ParsedSms> parsed = parseSms(in.body, displayName, names);
-        if (!parsed) continue;
-        // A pasted text names no sender the phone knows: it is guessed from the text alone.
-        const bool pasted = in.sender == IncomingSms::pasted && !in.simSlot;
-        std::optional<MessageSource> source = pasted ? std::nullopt : sourceFor(sources, in.sender, in.simSlot);
-        if (!source) source = guessSource(in.body, sources);
-        const QString senderName = source ? source->name() : in.sender;
-        const QDateTime date = parsed->date.value_or(in.date);
-        QString id = messageSyncId(*parsed, senderName, date, pasted ? std::optional(in.body) : std::nullopt);
-        auto inBatch = at.constFind(id);
-        std::optional<PendingMessage> existing = existingOf(id, inBatch);
-        if (existing && sameText(*existing, in.body)) continue;
-        // The id is taken by another text: without a reference (two equal debits of one day), or of the
-        // same reference and sender but another kind of movement (a Fuliza repayment beside the credit of
-        // its code). That one is known by its text instead of being dropped. The same movement told again
-        // is a repeat; another sender's text of the reference is the other side of one move, merged below.
-        if (existing && parsed->reference && existing->sender() == senderName) {
-            const std::optional<QString> kind = existing->kind();
-            if (!kind || *kind == parsed->kind || *kind == SmsKind::transfer) continue;
+    // A reversal that names the reversed code but no amount takes the size of that code's message, from
+    // this batch or the inbox; one whose code comes later in the batch is read again after the rest.
+    bool codeMissing = false;
+    const AmountOfCode amountOfCode = [&](const QString& code) -> std::optional<double> {
+        ParsedSms ofCode;
+        ofCode.reference = code;
+        const QString id = messageSyncId(ofCode, {}, {});
+        const std::optional<PendingMessage> m = existingOf(id, at.constFind(id));
+        if (!m || m->amount() == 0) {
+            codeMissing = true;
+            return std::nullopt;
         }
-        if (existing && (!parsed->reference || existing->sender() == senderName)) {
-            id = messageTextId(senderName, in.body);
-            inBatch = at.constFind(id);
-            existing = existingOf(id, inBatch);
-            if (existing) continue;
-        }
-        const Suggestion s = suggest(*parsed, in.body, prep->index, pasted ? std::nullopt : std::optional(in.date),
-                                     source ? source->walletSyncId() : std::nullopt);
+        return std::abs(m->amount());
+    };
+    QList<IncomingSms> later;
 
-        OrderedJson m = OrderedJson::object();
-        m["syncId"] = id.toStdString();
-        m["sender"] = senderName.toStdString();
-        m["receivedAt"] = isoString(date).toStdString();
-        m["body"] = in.body.toStdString();
-        m["reference"] = textOrNull(parsed->reference);
-        m["kind"] = parsed->kind.toStdString();
-        m["amount"] = parsed->amount;
-        m["fee"] = parsed->fee;
-        m["balance"] = parsed->balance.value_or(0.0);
-        m["counterparty"] = textOrNull(parsed->counterparty);
-        m["phone"] = textOrNull(parsed->phone);
-        m["walletSyncId"] = textOrNull(s.walletSyncId);
-        m["toWalletSyncId"] = textOrNull(s.toWalletSyncId);
-        m["categorySyncId"] = textOrNull(s.categorySyncId);
-        m["personSyncId"] = textOrNull(s.personSyncId);
-        m["note"] = nullptr;
-        m["status"] = s.ignored ? "Ignored" : "Pending";
+    for (int round = 0; round < 2; ++round)
+        for (const IncomingSms& in : round == 0 ? messages : std::exchange(later, {})) {
+            codeMissing = false;
+            const std::optional<ParsedSms> parsed = parseSms(in.body, displayName, names, amountOfCode);
+            if (!parsed) {
+                if (round == 0 && codeMissing) later.append(in);
+                continue;
+            }
+            // A pasted text names no sender the phone knows: it is guessed from the text alone.
+            const bool pasted = in.sender == IncomingSms::pasted && !in.simSlot;
+            std::optional<MessageSource> source =
+                pasted ? std::nullopt : sourceFor(sources, in.sender, in.simSlot);
+            if (!source) source = guessSource(in.body, sources);
+            const QString senderName = source ? source->name() : in.sender;
+            const QDateTime date = parsed->date.value_or(in.date);
+            QString id =
+                messageSyncId(*parsed, senderName, date, pasted ? std::optional(in.body) : std::nullopt);
+            auto inBatch = at.constFind(id);
+            std::optional<PendingMessage> existing = existingOf(id, inBatch);
+            if (existing && sameText(*existing, in.body)) continue;
+            // The id is taken by another text: without a reference (two equal debits of one day), or of the
+            // same reference and sender but another movement (a Fuliza repayment beside the credit of its
+            // code, a bank's charge under the reference of its debit). That one is known by its text instead
+            // of being dropped. The same movement told again (its kind and amount) is a repeat; another
+            // sender's text of the reference is the other side of one move, merged below.
+            if (existing && parsed->reference && existing->sender() == senderName) {
+                const std::optional<QString> kind = existing->kind();
+                if (!kind || *kind == SmsKind::transfer) continue;
+                if (*kind == parsed->kind && existing->amount() == parsed->amount) continue;
+            }
+            if (existing && (!parsed->reference || existing->sender() == senderName)) {
+                id = messageTextId(senderName, in.body);
+                inBatch = at.constFind(id);
+                existing = existingOf(id, inBatch);
+                if (existing) continue;
+            }
+            const Suggestion s =
+                suggest(*parsed, in.body, prep->index, pasted ? std::nullopt : std::optional(in.date),
+                        source ? source->walletSyncId() : std::nullopt);
 
-        Entry entry{id, {}, false, false};
-        if (!existing) {
-            entry.map = std::move(m);
-            entry.isNew = true;
-        } else {
-            if (!existing->isPending()) continue;
-            const auto merge = mergeSameReference(*existing, s.walletSyncId, parsed->amount, parsed->fee);
-            if (!merge) continue;
-            entry.map = existing->data().toJson();
-            for (auto it = merge->begin(); it != merge->end(); ++it) entry.map[it.key()] = it.value();
-            // A merged transfer waits in the inbox, however its first side came in.
-            entry.map.erase("autoPost");
-            entry.map["body"] = (existing->body().value_or(QString()) + QStringLiteral("\n\n") + in.body).toStdString();
-            entry.isNew = inBatch != at.constEnd() && batch[*inBatch].isNew;
-            ++result.merged;
+            OrderedJson m = OrderedJson::object();
+            m["syncId"] = id.toStdString();
+            m["sender"] = senderName.toStdString();
+            m["receivedAt"] = isoString(date).toStdString();
+            m["body"] = in.body.toStdString();
+            m["reference"] = textOrNull(parsed->reference);
+            m["kind"] = parsed->kind.toStdString();
+            m["amount"] = parsed->amount;
+            m["fee"] = parsed->fee;
+            m["balance"] = parsed->balance.value_or(0.0);
+            m["counterparty"] = textOrNull(parsed->counterparty);
+            m["phone"] = textOrNull(parsed->phone);
+            m["walletSyncId"] = textOrNull(s.walletSyncId);
+            m["toWalletSyncId"] = textOrNull(s.toWalletSyncId);
+            m["categorySyncId"] = textOrNull(s.categorySyncId);
+            m["personSyncId"] = textOrNull(s.personSyncId);
+            m["note"] = nullptr;
+            m["status"] = s.ignored ? "Ignored" : "Pending";
+
+            Entry entry{id, {}, false, false};
+            if (!existing) {
+                entry.map = std::move(m);
+                entry.isNew = true;
+            } else {
+                if (!existing->isPending()) continue;
+                const auto merge = mergeSameReference(*existing, s.walletSyncId, parsed->amount, parsed->fee);
+                if (!merge) continue;
+                entry.map = existing->data().toJson();
+                for (auto it = merge->begin(); it != merge->end(); ++it)
+                    entry.map[it.key()] = it.value();
+                // A merged transfer waits in the inbox, however its first side came in.
+                entry.map.erase("autoPost");
+                entry.map["body"] =
+                    (existing->body().value_or(QString()) + QStringLiteral("\n\n") + in.body).toStdString();
+                entry.isNew = inBatch != at.constEnd() && batch[*inBatch].isNew;
+                ++result.merged;
+            }
+            if (s.autoPost && inBatch == at.constEnd() && entry.isNew &&
+                !missingForPost(PendingMessage(Record::fromJson(entry.map)), *set))
+                entry.autoPost = true;
+            if (inBatch != at.constEnd()) {
+                batch[*inBatch] = std::move(entry);
+            } else {
+                at.insert(id, batch.size());
+                batch.push_back(std::move(entry));
+            }
         }
-        if (s.autoPost && inBatch == at.constEnd() && entry.isNew &&
-            !missingForPost(PendingMessage(Record::fromJson(entry.map)), *set))
-            entry.autoPost = true;
-        if (inBatch != at.constEnd()) {
-            batch[*inBatch] = std::move(entry);
-        } else {
-            at.insert(id, batch.size());
-            batch.push_back(std::move(entry));
-        }
-    }
 
     std::vector<RecordChange> changes;
     changes.reserve(batch.size() + 8);

@@ -4,7 +4,8 @@
 // texts into pending messages (never one twice), merges the two sides of a move between the user's own
 // wallets, posts what a contact rule approves and writes the lot in one batch; the default senders are
 // seeded once per account (the flag lives in the account's own file, so every account on a device gets
-// them, and one whose user removed them stays without).
+// them, and one whose user removed them stays without; an account that ever held a sender, as one from
+// before that flag may, counts as seeded).
 //
 // What the ingest reads of the account (known messages, the names the user is addressed by, the
 // suggestion index, the fee category) is prepared once per snapshot and kept until the snapshot changes.
@@ -68,7 +69,7 @@ public:
 
     // `ask`: the user asked for the scan, so they hear why nothing was read. Never fails.
     [[nodiscard]] QCoro::Task<std::optional<QString>> scan(bool ask = false);
-    // Seeds the default senders once per account, into a loaded account that has none.
+    // Seeds the default senders once per account, into a loaded account that never held one.
     [[nodiscard]] QCoro::Task<> ensureSources();
     // Parses, attributes, de-duplicates, merges and stores the texts with one save.
     [[nodiscard]] QCoro::Task<IngestResult> ingest(QList<IncomingSms> messages);

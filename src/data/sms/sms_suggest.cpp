@@ -178,6 +178,13 @@ std::optional<MessageSource> guessSource(const QString& body, const QList<Messag
         ecmaRegex(QStringLiteral(R"(^(?=[A-Z0-9]{0,9}[A-Z])(?=[A-Z0-9]{0,9}\d)[A-Z0-9]{9,10}\s+(?i:confirmed))"), true);
     static const QRegularExpression viaMpesa = ecmaRegex(QStringLiteral("via m-?pesa|m-?pesa ref"));
     static const QRegularExpression airtel = ecmaRegex(QStringLiteral(R"(\bairtel\b)"));
+    // Airtel Money's own id opening its text: eleven letters and digits, then a full stop or "Confirmed".
+    static const QRegularExpression airtelId = ecmaRegex(
+        QStringLiteral(R"(^(?=[A-Z0-9]{0,10}[A-Z])(?=[A-Z0-9]{0,10}\d)[A-Z0-9]{11}(?:\.\s|\s+(?i:confirmed)))"),
+        true);
+    // Wordings only Airtel Money's own texts use: its name heading the text, its balance.
+    static const QRegularExpression airtelWording =
+        ecmaRegex(QStringLiteral(R"(^airtel money\b|\bairtel money bal(?:ance)?\b)"));
     static const QRegularExpression namesMpesa = ecmaRegex(QStringLiteral("m-?pesa"));
     // Wordings only the mobile-money service's own texts use.
     static const QRegularExpression mpesaWording =
@@ -192,22 +199,31 @@ std::optional<MessageSource> guessSource(const QString& body, const QList<Messag
             mobile = s;
             break;
         }
+    const auto isAirtel = [](const MessageSource& s) {
+        return normalised(s.senderMatch()).contains(u"airtel");
+    };
+    const auto airtelSource = [&]() -> std::optional<MessageSource> {
+        for (const MessageSource& s : enabled)
+            if (isAirtel(s)) return s;
+        return std::nullopt;
+    };
     const QString folded = foldSpaces(body);
     const bool namesAirtel = safeMatch(airtel, folded);
     // An M-Pesa text that pays an Airtel Money account names M-Pesa too; an Airtel Money text does not.
-    if (mobile && safeMatch(confirmation, folded) && !(namesAirtel && !safeMatch(namesMpesa, folded))) return mobile;
-    if (namesAirtel) {
-        for (const MessageSource& s : enabled)
-            if (normalised(s.senderMatch()).contains(u"airtel")) return s;
-        return std::nullopt;
-    }
+    if (mobile && safeMatch(confirmation, folded) && !(namesAirtel && !safeMatch(namesMpesa, folded)))
+        return mobile;
+    // Airtel Money's own text is its sender's (or nobody's with that sender off), whatever bank it names.
+    if (safeMatch(airtelId, folded) || (namesAirtel && safeMatch(airtelWording, folded))) return airtelSource();
+    // A text that merely mentions Airtel ("for Airtel airtime top up") belongs to the bank it names.
     const QString lower = body.toLower();
-    for (const MessageSource& s : enabled) {
-        if (isMobileMoney(s)) continue;
+    const auto named = [&](const MessageSource& s) {
         const QString match = s.senderMatch().toLower();
         const QString name = s.name().toLower();
-        if ((!match.isEmpty() && lower.contains(match)) || (!name.isEmpty() && lower.contains(name))) return s;
-    }
+        return (!match.isEmpty() && lower.contains(match)) || (!name.isEmpty() && lower.contains(name));
+    };
+    for (const MessageSource& s : enabled)
+        if (!isMobileMoney(s) && !isAirtel(s) && named(s)) return s;
+    if (namesAirtel) return airtelSource();
     if (safeMatch(viaMpesa, body)) {
         for (const MessageSource& s : enabled)
             if (!isMobileMoney(s) && s.walletSyncId()) return s;

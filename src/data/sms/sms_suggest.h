@@ -79,10 +79,11 @@ public:
 // the normalised `sender`; one without a SIM slot first. A match that normalises to nothing never counts.
 std::optional<MessageSource> sourceFor(const QList<MessageSource>& sources, const QString& sender,
                                        std::optional<int> simSlot);
-// The sender guessed from the text: an M-Pesa confirmation goes to the mobile-money sender, a text that
-// names Airtel to the Airtel sender, else a sender the text names, else one linked to a wallet when the
-// text says it went through M-Pesa, else the mobile-money sender when the text is worded as its own; else
-// none: a text whose sender cannot be told is filed under no sender's wallet.
+// The sender guessed from the text: an M-Pesa confirmation goes to the mobile-money sender, Airtel Money's
+// own text to the Airtel sender, else the first bank sender the text names, else the Airtel sender when the
+// text names Airtel, else one linked to a wallet when the text says it went through M-Pesa, else the
+// mobile-money sender when the text is worded as its own; else none: a text whose sender cannot be told is
+// filed under no sender's wallet.
 std::optional<MessageSource> guessSource(const QString& body, const QList<MessageSource>& sources);
 
 // `receivedAt`: when the phone says the message arrived; none for pasted text, whose paste time says

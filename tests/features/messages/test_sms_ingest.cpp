@@ -86,6 +86,29 @@ private slots:
         QCOMPARE(f.seededFlag(), std::optional<QString>(QStringLiteral("true")));
     }
 
+    void neverSeedsAnAccountWhoseSendersWereRemoved() {
+        MessagesFixture f;
+        // A server account as the version before left it: seeded under the device's flag, with no flag of
+        // its own, and every sender removed by its user since (which leaves their tombstones).
+        f.prefs.setBool(SmsScanner::seededKey, true);
+        f.app->scope().setSyncNow([](bool) {});
+        waitTask(f.app->scope().auth().signOut());
+        OrderedJson session = OrderedJson::object();
+        session["token"] = FakeServer::sampleToken().toStdString();
+        session["me"] = FakeServer::sampleMe();
+        f.server.reply("POST", QStringLiteral("/v1/auth/login"), FakeReply::envelope(session));
+        waitTask(f.app->scope().auth().signIn(QStringLiteral("amina"), QStringLiteral("pw")));
+        QVERIFY(elmaro::test::waitUntil([&f] { return f.set().loaded() && f.set().wallets().isEmpty(); }));
+        const QString id = f.save(Kind::messageSources, jsonOf("{'name':'M-PESA','senderMatch':'MPESA'}"));
+        waitTask(f.data().deleteRecord(Kind::messageSources, id));
+        QVERIFY(!f.seededFlag());
+        waitTask(f.sms().ensureSources());
+        QCOMPARE(f.set().messageSources().size(), 0);
+        QCOMPARE(f.seededFlag(), std::optional<QString>(QStringLiteral("true")));
+        QCOMPARE(f.paste({received()}), counts(1, 0, 0));
+        QCOMPARE(f.set().messageSources().size(), 0);
+    }
+
     void aFailedSeedingSeedsAgain() {
         MessagesFixture f(false); // signed out: the data set is loaded and empty, and every save fails
         QVERIFY(f.set().loaded());
@@ -130,6 +153,18 @@ private slots:
         // One code and sender telling the same movement again is a repeat, however it is worded.
         QTest::newRow("the credit of a code told again")
             << QStringList{credit, credit + QStringLiteral(" Transaction cost, Ksh0.00.")} << 1;
+        // A bank's charge under the reference of its debit is a movement of its own: a repeat needs the
+        // same amount too.
+        const QString bankDebit = QStringLiteral(
+            "Your account has been debited with KES 1,000.00 to ZETA STORES on 5/3/24. Ref FT24199ABCD");
+        const QString bankCharge = QStringLiteral(
+            "Your account has been debited with KES 33.00 for transfer charges on 5/3/24. Ref FT24199ABCD");
+        QTest::newRow("a bank's charge under its debit's reference")
+            << QStringList{bankDebit, bankCharge} << 2;
+        QTest::newRow("an M-Pesa code told with another amount")
+            << QStringList{credit, QString(credit).replace(QStringLiteral("Ksh1,000.00 from"),
+                                                           QStringLiteral("Ksh100.00 from"))}
+            << 2;
     }
     void keepsEveryDistinctText() {
         QFETCH(QStringList, texts);
@@ -147,17 +182,57 @@ private slots:
         QCOMPARE(f.count(Kind::pendingMessages), stored);
     }
 
+    void aReversalTakesTheAmountOfItsCode_data() {
+        QTest::addColumn<QStringList>("first");  // pasted before
+        QTest::addColumn<QStringList>("second"); // then
+        QTest::addColumn<double>("amount");      // of the reversal; 0: not stored
+        const QString sent =
+            QStringLiteral("QAB1CD2EF9 Confirmed. Ksh1,250.00 sent to GAMMA DELTA 0712345678 on 5/3/24 "
+                           "at 2:15 PM New M-PESA balance is Ksh2,345.50.");
+        const QString reversal =
+            QStringLiteral("QAB1CD2EH5 Confirmed. Transaction QAB1CD2EF9 has been reversed. Your "
+                           "M-PESA balance is Ksh3,595.50.");
+        QTest::newRow("its code in the inbox") << QStringList{sent} << QStringList{reversal} << 1250.0;
+        QTest::newRow("its code earlier in the paste")
+            << QStringList{} << QStringList{sent, reversal} << 1250.0;
+        QTest::newRow("its code later in the paste")
+            << QStringList{} << QStringList{reversal, sent} << 1250.0;
+        QTest::newRow("its code nowhere") << QStringList{} << QStringList{reversal} << 0.0;
+    }
+    void aReversalTakesTheAmountOfItsCode() {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(double, amount);
+        MessagesFixture f;
+        if (!first.isEmpty()) QCOMPARE(f.paste(first), counts(int(first.size()), 0, 0));
+        const int reversals = amount > 0 ? 1 : 0;
+        QCOMPARE(f.paste(second), counts(int(second.size()) - 1 + reversals, 0, 0));
+        const auto m = f.message(stableUuid(QStringLiteral("sms:QAB1CD2EH5")));
+        QCOMPARE(m.has_value(), amount > 0);
+        if (!m) return;
+        QCOMPARE(m->kind(), std::optional<QString>(SmsKind::reversal));
+        QCOMPARE(m->amount(), amount);
+        QCOMPARE(m->data().toJson()["balance"].get<double>(), 3595.5);
+    }
+
     void pastedTextsGoToTheSenderTheyTell_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QString>("wallet"); // its name, or "" for none
         QTest::newRow("an M-Pesa confirmation") << received() << "M-PESA" << "M-Pesa";
         QTest::newRow("a bank alert naming no sender")
-            << "Your account has been debited with KES 1,000.00 to ZETA STORES on 5/3/24." << "Pasted" << "";
-        QTest::newRow("an Airtel Money text")
-            << "AB12CD34EF Confirmed. You have received Ksh 1,500.00 from CHI PSI 0733123456 on 24/03/2024 at 10:20 "
-               "AM. New Airtel Money balance is Ksh 3,000.00."
-            << "Airtel Money" << "Airtel";
+            << "Your account has been debited with KES 1,000.00 to ZETA STORES on 5/3/24."
+            << "Pasted"
+            << "";
+        QTest::newRow("an Airtel Money text") << "AB12CD34EF Confirmed. You have received Ksh 1,500.00 from "
+                                                 "CHI PSI 0733123456 on 24/03/2024 at 10:20 "
+                                                 "AM. New Airtel Money balance is Ksh 3,000.00."
+                                              << "Airtel Money"
+                                              << "Airtel";
+        QTest::newRow("a bank's debit that mentions Airtel")
+            << "Your Equity account has been debited with KES 100.00 for Airtel airtime top up on 5/3/24."
+            << "Equity Bank"
+            << "Equity Bank";
     }
     void pastedTextsGoToTheSenderTheyTell() {
         QFETCH(QString, text);
