@@ -1,8 +1,9 @@
 // Pop-ups in the application's window on the demo, in the light and the dark theme: drop-down lists (the
 // budget editor's periods, the category editor's parents), a menu (the transactions list's wallet switch,
-// with a wallet named with "&") and date pickers (the transaction and debt editors'). Each must draw an opaque panel of the theme under its
-// entries, with ink that reads on it; then one pop-up of every other page that has one. The pictures land
-// in ELMARO_SCREENSHOT_DIR. Built twice: on the software renderer and on OpenGL under a virtual X server.
+// with a wallet named with "&") and date pickers (the transaction and debt editors'). Each must draw an
+// opaque panel of the theme under its entries, with ink that reads on it; then one pop-up of every other page
+// that has one. The pictures land in ELMARO_SCREENSHOT_DIR. Built twice: on the software renderer and on
+// OpenGL under a virtual X server.
 
 #include "core/utils/dates.h"
 #include "data/models/kind.h"
@@ -11,13 +12,13 @@
 #include "features/theme/app_look.h"
 #include "still_picture.h"
 #include "wait_task.h"
+#include "wait_until.h"
 #include "wallets/wallet_window.h"
 
-#include <QtQml/qqmlextensionplugin.h>
 #include <QSet>
+#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cmath>
-#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -114,6 +115,7 @@ private slots:
     void pages();
     void cleanup();
     void cleanupTestCase() { sharedWindow.reset(); }
+    void toastStandsAboveTheSaveBar_data();
     void toastStandsAboveTheSaveBar();
     void noSpinnerBehindAQuestion();
 
@@ -137,20 +139,39 @@ void TestAppPopups::cleanup() {
     sharedWindow.reset();
 }
 
-// A toast of an editor with a save bar stands above the bar, clear of its Save button.
+// A toast of an editor with a save bar stands above the bar, clear of its Save button; with the keypad up,
+// above the swipe that saves.
+void TestAppPopups::toastStandsAboveTheSaveBar_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("bar");
+    QTest::newRow("budget editor's save bar") << "BudgetEditor.qml" << QByteArray("saveBar");
+    QTest::newRow("transaction editor's swipe") << "TransactionEditor.qml" << QByteArray("swipeSave");
+}
 void TestAppPopups::toastStandsAboveTheSaveBar() {
+    QFETCH(QString, page);
+    QFETCH(QByteArray, bar);
     WalletWindow w;
     QVERIFY(w.signIn());
-    w.open(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/BudgetEditor.qml")));
-    QTRY_VERIFY2_WITH_TIMEOUT(w.shown("saveBarButton"), "no budget editor", shownBoundMs);
-    QVERIFY(w.click("saveBarButton")); // no amount: the editor says so in a toast
+    w.open(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/") + page));
+    if (bar == "saveBar") {
+        QTRY_VERIFY2_WITH_TIMEOUT(w.shown("saveBarButton"), "no budget editor", shownBoundMs);
+        QVERIFY(w.click("saveBarButton")); // no amount: the editor says so in a toast
+    } else {
+        QTRY_VERIFY2_WITH_TIMEOUT(w.shown("swipeSave"), "no keypad", shownBoundMs);
+        QVERIFY(w.settle());
+        QTRY_VERIFY(w.shown("padArea")->opacity() == 1);
+        w.app->pages().toast(QStringLiteral("Saved"));
+    }
     QTRY_VERIFY2_WITH_TIMEOUT(w.shown("toastText"), "no toast", shownBoundMs);
     QQuickItem* pill = w.shown("toastText")->parentItem();
-    QQuickItem* bar = w.shown("saveBar");
-    QVERIFY(bar);
+    QQuickItem* saving = w.shown(bar.constData());
+    QVERIFY(saving);
     const qreal pillBottom = pill->mapToScene(QPointF(0, pill->height())).y();
-    const qreal barTop = bar->mapToScene(QPointF(0, 0)).y();
-    QVERIFY2(pillBottom <= barTop, qPrintable(QStringLiteral("the toast reaches %1, the save bar starts at %2").arg(pillBottom).arg(barTop)));
+    const qreal barTop = saving->mapToScene(QPointF(0, 0)).y();
+    QVERIFY2(
+        pillBottom <= barTop,
+        qPrintable(
+            QStringLiteral("the toast reaches %1, the save bar starts at %2").arg(pillBottom).arg(barTop)));
 }
 
 // While a delete waits for its confirmation nothing is being done yet: the save bar shows no spinner behind

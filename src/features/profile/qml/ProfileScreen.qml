@@ -176,9 +176,9 @@ Item {
                     objectName: "fingerprintRow"
                     Layout.fillWidth: true
                     visible: vm.biometricsShown
-                    text: "Fingerprint unlock"
-                    subtitle: "Ask for your fingerprint when opening the app"
-                    iconName: "fingerprint"
+                    text: "Password unlock"
+                    subtitle: "Ask for this computer's password when opening the app"
+                    iconName: "lock"
                     checked: vm.lockEnabled
                     onToggled: (on) => vm.setLock(on)
                 }
