@@ -15,6 +15,8 @@
 #include "wait_until.h"
 #include "wallets/wallet_window.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
@@ -118,6 +120,8 @@ private slots:
     void toastStandsAboveTheSaveBar_data();
     void toastStandsAboveTheSaveBar();
     void noSpinnerBehindAQuestion();
+    void fileDialogRowsRead_data();
+    void fileDialogRowsRead();
 
 private:
     // The pages' rows share one window signed in to the demo: what a row looks at is a page's pop-up, and
@@ -196,6 +200,64 @@ void TestAppPopups::noSpinnerBehindAQuestion() {
     QVERIFY(w.click("confirmCancel"));
 }
 
+// Qt's own file dialog in a narrow window, in both themes, with a file picked: the picked row's name reads
+// on its tint, and no row's size runs into its date.
+void TestAppPopups::fileDialogRowsRead_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+void TestAppPopups::fileDialogRowsRead() {
+    QFETCH(bool, dark);
+    AppWindow w({480, 800}, [](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    QVERIFY(w.root);
+    QVERIFY(w.restored());
+    waitTask(w.app->scope().auth().signInLocal());
+    QTRY_VERIFY(w.shown("appShell"));
+    QVERIFY(w.setDark(dark));
+    const QDir docs(w.dir.filePath(QStringLiteral("docs")));
+    QVERIFY(docs.mkpath(QStringLiteral(".")));
+    for (const char* name : {"elmaro-backup_2026-12-01.json", "elmaro-transactions_2026-12-01.csv", "budget.json"}) {
+        QFile file(docs.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2048, 'x'));
+    }
+    w.app->services().detach(w.app->pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/DataScreen.qml"))));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.shown("dataImport"), "no data page", shownBoundMs);
+    QVERIFY(w.click("dataImport"));
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY2_WITH_TIMEOUT((row = w.shown("fileDialogDelegate1")), "no files listed", shownBoundMs);
+    QVERIFY(w.settle());
+    QTest::mouseClick(&w.window, Qt::LeftButton, {}, centreOf(row));
+    QTRY_VERIFY(row->property("highlighted").toBool());
+    QTest::mouseMove(&w.window, QPoint(1, w.window.height() - 1));
+    const QImage picture = stillPicture(w.window, 0.001);
+    QVERIFY(!picture.isNull());
+    QVERIFY(savePicture(picture, QStringLiteral("file_dialog_%1.png").arg(dark ? "dark" : "light")));
+
+    QList<QQuickItem*> texts;
+    collectTexts(row, texts);
+    QVERIFY(texts.size() >= 3); // the name, the size and the date
+    // The row's tint, beside the name.
+    const QColor tint = picture.pixelColor(pixelAt(w, row, QPointF(row->width() - 6, 6)));
+    QQuickItem* name = texts.first();
+    QVERIFY2(name->property("text").toString().contains(QLatin1Char('.')), qPrintable(name->property("text").toString()));
+    const double ink = inkContrast(w, picture, name, tint);
+    QVERIFY2(ink >= 4.5, qPrintable(QStringLiteral("the picked name reads %1:1 on %2").arg(ink).arg(hex(tint))));
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem* each = w.shown(QStringLiteral("fileDialogDelegate%1").arg(i).toLatin1().constData());
+        QVERIFY(each);
+        QList<QQuickItem*> parts;
+        collectTexts(each, parts);
+        QVERIFY(parts.size() >= 3);
+        const QRectF size = parts[1]->mapRectToScene(QRectF(0, 0, parts[1]->property("contentWidth").toReal(), parts[1]->height()));
+        const QRectF date = parts[2]->mapRectToScene(QRectF(0, 0, parts[2]->property("contentWidth").toReal(), parts[2]->height()));
+        QVERIFY2(size.right() + 8 <= date.left(), qPrintable(QStringLiteral("row %1: the size ends at %2, the date starts at %3")
+                                                                 .arg(i).arg(size.right()).arg(date.left())));
+        QVERIFY2(date.right() <= each->mapToScene(QPointF(each->width(), 0)).x() + 0.5, "the date runs past the row");
+    }
+}
+
 void TestAppPopups::panels_data() {
     QTest::addColumn<QString>("page");   // the QML file opened over the shell
     QTest::addColumn<QString>("opener"); // the control that opens the pop-up
@@ -249,6 +311,10 @@ void TestAppPopups::panels() {
         QVERIFY(w.click("noteField"));
         QTRY_VERIFY2_WITH_TIMEOUT(!w.shown("keypad"), "the keypad stays", shownBoundMs);
     }
+    QVERIFY(w.settle());
+    // A spot beside where the pop-up will stand, before it opens: a modal one darkens it in either theme.
+    const QPoint aside(6, w.window.height() / 2);
+    const QColor unveiled = stillPicture(w.window, 0.001).pixelColor(aside * w.window.devicePixelRatio());
     QVERIFY(w.click(openerName.constData()));
 
     // The entry checked, and a point of the panel beside its text, in the entry's frame.
@@ -293,6 +359,11 @@ void TestAppPopups::panels() {
     QVERIFY(!picture.isNull());
     QString file = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     QVERIFY(savePicture(picture, QStringLiteral("popup_%1.png").arg(file)));
+    if (!menu) {
+        const QColor veiled = picture.pixelColor(aside * w.window.devicePixelRatio());
+        QVERIFY2(veiled.lightnessF() < unveiled.lightnessF() - 0.02,
+                 qPrintable(QStringLiteral("beside the dialog %1, before it %2").arg(hex(veiled), hex(unveiled))));
+    }
     const QColor under = picture.pixelColor(pixelAt(w, shownEntry, panelSpot));
     QVERIFY2(near(under, panel), qPrintable(QStringLiteral("behind the entries %1, the panel is %2").arg(hex(under), hex(panel))));
     const double ink = inkContrast(w, picture, shownEntry, under);

@@ -1,5 +1,7 @@
 #include "features/kit/file_dialog_look.h"
 
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -29,7 +31,9 @@ QQuickWindow* windowOf(const QObject* dialog) {
 
 } // namespace
 
-FileDialogLook::FileDialogLook(QObject* parent) : QObject(parent) {}
+FileDialogLook::FileDialogLook(QObject* parent) : QObject(parent) {
+    connect(this, &FileDialogLook::lookChanged, this, &FileDialogLook::dress);
+}
 
 void FileDialogLook::setDialog(QObject* dialog) {
     if (dialog == dialog_) return;
@@ -77,6 +81,9 @@ void FileDialogLook::apply() {
     if (panel != panel_) {
         if (panel_) disconnect(panel_, nullptr, this, nullptr);
         panel_ = panel;
+        if (auto* list = panel->property("contentItem").value<QQuickItem*>())
+            if (auto* rows = list->property("contentItem").value<QQuickItem*>())
+                connect(rows, &QQuickItem::childrenChanged, this, &FileDialogLook::spreadRows);
         connect(panel, SIGNAL(currentFolderChanged(QUrl)), this, SLOT(folderChanged()));
         connect(panel, SIGNAL(selectedFileChanged(QUrl)), this, SLOT(selectionChanged()));
         if (QQuickItem* field = nameField(panel)) {
@@ -84,9 +91,78 @@ void FileDialogLook::apply() {
             connect(field, SIGNAL(accepted()), this, SLOT(nameAccepted()));
         }
     }
+    dress();
+    spreadRows();
     restoring_ = false;
     name_ = saving() ? proposedName_ : QString();
     if (saving() && !name_.isEmpty()) restoreName();
+}
+
+void FileDialogLook::dress() {
+    if (!panel_) return;
+    // The style's settings attached to the drawn part, by the names its own file imports.
+    // The panel's own parts as well: its header and footer do not take them from it.
+    QQmlContext* context = qmlContext(panel_);
+    QList<QObject*> parts{panel_};
+    for (const char* part : {"header", "footer", "contentItem"})
+        if (QObject* item = panel_->property(part).value<QObject*>()) parts << item;
+    auto set = [&](const char* name, const QVariant& value) {
+        for (QObject* part : parts) {
+            QQmlProperty property(part, QString::fromLatin1(name), context);
+            if (property.isValid()) property.write(value);
+        }
+    };
+    set("Material.theme", dark_ ? 1 : 0); // Material.Dark, Material.Light
+    if (ink_.isValid()) set("Material.foreground", ink_);
+    if (accent_.isValid()) set("Material.accent", accent_);
+    if (panelColor_.isValid()) set("Material.background", panelColor_);
+    // The dialog's own parts draw in the palette: the panel, the folder bar, the rows, the picked row's tint
+    // and its text. Its header and footer, and the folder bar in the header, take none from the panel.
+    if (!ink_.isValid() || !panelColor_.isValid() || !accent_.isValid()) return;
+    if (auto* header = panel_->property("header").value<QQuickItem*>()) {
+        QList<QQuickItem*> under{header};
+        while (!under.isEmpty()) {
+            QQuickItem* at = under.takeFirst();
+            if (at->inherits("QQuickFolderBreadcrumbBar")) {
+                parts << at;
+                // Its panel has the toolkit's white for its colour.
+                if (auto* face = at->property("background").value<QQuickItem*>()) face->setProperty("color", panelColor_);
+            }
+            under << at->childItems();
+        }
+    }
+    auto mixed = [this](qreal share) {
+        return QColor::fromRgbF(panelColor_.redF() + (ink_.redF() - panelColor_.redF()) * share,
+                                panelColor_.greenF() + (ink_.greenF() - panelColor_.greenF()) * share,
+                                panelColor_.blueF() + (ink_.blueF() - panelColor_.blueF()) * share);
+    };
+    for (QObject* part : parts) {
+        auto* palette = part->property("palette").value<QObject*>();
+        if (!palette) continue;
+        for (const char* role : {"window", "light", "base", "alternateBase"}) palette->setProperty(role, panelColor_);
+        for (const char* role : {"text", "windowText", "buttonText", "highlightedText", "brightText"})
+            palette->setProperty(role, ink_);
+        palette->setProperty("button", mixed(0.06));
+        palette->setProperty("midlight", mixed(0.1));
+        palette->setProperty("mid", mixed(0.2));
+        palette->setProperty("dark", mixed(0.25));
+        palette->setProperty("highlight", accent_);
+        palette->setProperty("placeholderText", mixed(0.55));
+        palette->setProperty("shadow", QColor(Qt::black));
+        QQmlProperty background(part, QStringLiteral("Material.background"), context);
+        if (background.isValid()) background.write(part == panel_ ? panelColor_ : mixed(0.04));
+    }
+}
+
+void FileDialogLook::spreadRows() {
+    auto* list = panel_ ? panel_->property("contentItem").value<QQuickItem*>() : nullptr;
+    auto* rows = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!rows) return;
+    // The size at the row's start and the date at its end, over the list's whole width: the toolkit lays
+    // them out in the width of the filter's drop-down, which a narrow dialog squeezes until they overlap.
+    for (QQuickItem* row : rows->childItems())
+        if (row->property("fileDetailRowWidth").isValid())
+            row->setProperty("fileDetailRowWidth", int(list->width() - row->property("rightPadding").toReal()));
 }
 
 void FileDialogLook::restoreName() {

@@ -1,9 +1,12 @@
 #pragma once
 // Qt's own file dialog where the platform has none of its own: the toolkit's QML draws it in the window at
 // 600 by 400 whatever the window's size, so in a smaller window it would stand past the edges. While it
-// shows, this fits it inside the window. A save dialog gets the proposed name in its name field, keeps the
-// name typed there when the user goes to another folder, and saves on Return in that field.
+// shows, this fits it inside the window and dresses it in the theme's colours (it stands in the window's
+// overlay, outside the pages' style settings), with each file's size and date spread over the whole row.
+// A save dialog gets the proposed name in its name field, keeps the name typed there when the user goes
+// to another folder, and saves on Return in that field.
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -19,6 +22,11 @@ class FileDialogLook : public QObject {
     Q_PROPERTY(QObject* dialog READ dialog WRITE setDialog NOTIFY dialogChanged)
     // The name a save dialog offers when it opens; empty for none.
     Q_PROPERTY(QString proposedName READ proposedName WRITE setProposedName NOTIFY proposedNameChanged)
+    // The theme it is drawn in: dark or light, its text, accent and panel colours.
+    Q_PROPERTY(bool dark MEMBER dark_ NOTIFY lookChanged)
+    Q_PROPERTY(QColor ink MEMBER ink_ NOTIFY lookChanged)
+    Q_PROPERTY(QColor accent MEMBER accent_ NOTIFY lookChanged)
+    Q_PROPERTY(QColor panel MEMBER panelColor_ NOTIFY lookChanged)
 
 public:
     explicit FileDialogLook(QObject* parent = nullptr);
@@ -35,6 +43,7 @@ public:
 signals:
     void dialogChanged();
     void proposedNameChanged();
+    void lookChanged();
 
 private slots:
     void apply();
@@ -42,6 +51,8 @@ private slots:
     void selectionChanged();
     void nameEdited();
     void nameAccepted();
+    void dress();
+    void spreadRows();
 
 private:
     bool saving() const;
@@ -52,6 +63,8 @@ private:
     QString proposedName_;
     QString name_;           // the name the field holds for the user, kept across folders
     bool restoring_ = false; // a folder change is to be followed by the kept name
+    bool dark_ = false;
+    QColor ink_, accent_, panelColor_;
 };
 
 } // namespace elmaro

@@ -48,6 +48,10 @@ Item {
     FileDialogLook {
         id: dialogLook
         dialog: fileDialog
+        dark: Theme.dark
+        ink: Theme.surfaceInk
+        accent: Theme.primaryStrong
+        panel: Theme.sheetBackground
     }
 
     RowLayout {

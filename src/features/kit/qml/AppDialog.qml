@@ -14,6 +14,7 @@ Dialog {
     Material.accent: Theme.primaryStrong
     Material.background: Theme.sheetBackground
 
+    Overlay.modal: Rectangle { color: Theme.scrim }
     background: PopupPanel {
         color: Theme.sheetBackground
         radius: Theme.dialogRadius

@@ -474,6 +474,7 @@ Item {
         id: timeDialog
         objectName: "reminderTimeDialog"
         modal: true
+        Overlay.modal: Rectangle { color: Theme.scrim }
         anchors.centerIn: Overlay.overlay
         title: "Reminder time"
         padding: 20

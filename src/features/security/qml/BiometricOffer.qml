@@ -9,6 +9,7 @@ Dialog {
     id: dialog
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: Rectangle { color: Theme.scrim }
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 48 : 360, 400)
     padding: 24

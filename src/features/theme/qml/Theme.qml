@@ -67,6 +67,8 @@ QtObject {
     readonly property color sheetBackground: blend(AppColors.light.sheetBackground, AppColors.dark.sheetBackground, mix)
     readonly property color menuBackground: blend(AppColors.light.menuBackground, AppColors.dark.menuBackground, mix)
     readonly property color navIndicator: blend(AppColors.light.navIndicator, AppColors.dark.navIndicator, mix)
+    // What a modal pop-up lays over the page: it darkens it in both themes.
+    readonly property color scrim: Qt.rgba(0, 0, 0, 0.32 + 0.18 * mix)
     readonly property color divider: blend(AppColors.light.divider, AppColors.dark.divider, mix)
     readonly property color outlinedButtonBorder: blend(AppColors.light.outlinedButtonBorder, AppColors.dark.outlinedButtonBorder, mix)
 
