@@ -10,6 +10,7 @@
 #include "wait_task.h"
 #include "wait_until.h"
 
+#include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
@@ -49,6 +50,8 @@ class TestAppBudgets : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
+    // Nothing the pages do may warn of a binding that loops or of a negative pause.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected|Cannot set a duration of < 0"))); }
     void createEditDelete();
     void farOverTheLimitStaysInsideTheRing();
 };

@@ -6,6 +6,7 @@
 #include "messages/messages_fixture.h"
 #include "messages/paste_window.h"
 
+#include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
@@ -87,6 +88,8 @@ class TestAppInbox : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
+    // Nothing the pages do may warn of a binding that loops or of a negative pause.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected|Cannot set a duration of < 0"))); }
 
     void pasteFixPostIgnoreRestore() {
         InboxWindow w;

@@ -11,6 +11,7 @@
 #include "wait_until.h"
 
 #include <QWheelEvent>
+#include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
@@ -23,6 +24,8 @@ class TestAppTransactions : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
+    // Nothing the pages do may warn of a binding that loops or of a negative pause.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected|Cannot set a duration of < 0"))); }
     void theTab();
     void keysAndWheel();
 };
