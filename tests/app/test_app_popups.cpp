@@ -6,6 +6,8 @@
 // OpenGL under a virtual X server.
 
 #include "core/utils/dates.h"
+#include "core/utils/ids.h"
+#include "features/categories/category_result.h"
 #include "data/models/kind.h"
 #include "data/models/person.h"
 #include "features/theme/app_colors.h"
@@ -120,6 +122,8 @@ private slots:
     void toastStandsAboveTheSaveBar_data();
     void toastStandsAboveTheSaveBar();
     void noSpinnerBehindAQuestion();
+    void keyboardPictures_data();
+    void keyboardPictures();
     void fileDialogRowsRead_data();
     void fileDialogRowsRead();
 
@@ -198,6 +202,89 @@ void TestAppPopups::noSpinnerBehindAQuestion() {
     for (QQuickItem* spinner : spinners) QVERIFY(!spinner->isVisible());
     QVERIFY(!w.shown("saveBarButton")->property("text").toString().isEmpty());
     QVERIFY(w.click("confirmCancel"));
+}
+
+// Pictures, in both themes, of what the keyboard reaches: the time picker's hour wheel focused, the
+// category delete sheet with a row focused, and an inbox card selected from the keyboard.
+void TestAppPopups::keyboardPictures_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+void TestAppPopups::keyboardPictures() {
+    QFETCH(bool, dark);
+    const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    AppWindow w({420, 760}, [](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    QVERIFY(w.root);
+    QVERIFY(w.restored());
+    w.window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    waitTask(w.app->scope().auth().signInLocal());
+    QTRY_VERIFY(w.shown("appShell"));
+    QTRY_VERIFY(w.app->scope().data().state()->loaded());
+    QVERIFY(w.setDark(dark));
+    QQuickItem* stack = w.root->property("stack").value<QQuickItem*>();
+    auto backToShell = [&] {
+        for (int i = 0; i < 6 && (stack->property("depth").toInt() > 1 || !shownPopups(w.window.contentItem()).isEmpty()); ++i) {
+            QVERIFY(w.settle());
+            QTest::keyClick(&w.window, Qt::Key_Escape);
+        }
+        QVERIFY(w.settle());
+    };
+
+    // The time picker of a contact rule, its hour wheel focused.
+    w.app->services().detach(w.app->pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/ContactRuleEditor.qml"))));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.shown("fromTimeButton"), "no contact rule editor", shownBoundMs);
+    QVERIFY(w.settle());
+    scrollIntoView(w.shown("fromTimeButton"));
+    QVERIFY(w.click("fromTimeButton"));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.shown("hoursTumbler"), "no time picker", shownBoundMs);
+    QVERIFY(w.settle());
+    w.shown("hoursTumbler")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&w.window, Qt::Key_Down);
+    QVERIFY(savePicture(stillPicture(w.window, 0.001), QStringLiteral("keys_time_picker_%1.png").arg(theme)));
+    backToShell();
+
+    // The delete sheet of a category in use, a row focused from the keyboard.
+    const DataSet& set = *w.app->scope().data().state();
+    const auto groceries = set.categoryById().constFind(stableUuid(QStringLiteral("demo:category:Groceries")));
+    QVERIFY(groceries != set.categoryById().constEnd());
+    w.app->services().detach(w.app->pages().openPage(
+        QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/CategoryEditor.qml")),
+        {{QStringLiteral("income"), false}, {QStringLiteral("category"), categoryResult(groceries.value())},
+         {QStringLiteral("parentId"), QVariant()}}));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.shown("deleteCategory"), "no category editor", shownBoundMs);
+    QVERIFY(w.click("deleteCategory"));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.shown("moveTarget0"), "no delete sheet", shownBoundMs);
+    QVERIFY(w.settle());
+    QTest::keyClick(&w.window, Qt::Key_Tab);
+    QTest::keyClick(&w.window, Qt::Key_Tab);
+    QVERIFY(savePicture(stillPicture(w.window, 0.001), QStringLiteral("keys_delete_sheet_%1.png").arg(theme)));
+    backToShell();
+
+    // An inbox card selected by Space after Tab reached it.
+    OrderedJson m = OrderedJson::object();
+    m["status"] = "Pending";
+    m["kind"] = "paid";
+    m["sender"] = "MPESA";
+    m["counterparty"] = "CORNER SHOP LTD";
+    m["body"] = "QAB1CD2EF9 Confirmed. Ksh1,500.00 paid to CORNER SHOP LTD. on 14/12/26 at 1:30 PM.";
+    m["receivedAt"] = isoString(QDateTime(QDate(2026, 12, 14), QTime(13, 30))).toStdString();
+    m["amount"] = 1500;
+    m["fee"] = 0;
+    waitTask(w.app->scope().data().save(Kind::pendingMessages, Record::fromJson(m)));
+    w.app->services().detach(w.app->pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/MessagesScreen.qml"))));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.shown("messageCard0"), "no inbox card", shownBoundMs);
+    QVERIFY(w.settle());
+    QQuickItem* card = w.shown("messageCard0");
+    w.shown("selectAll")->forceActiveFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && w.window.activeFocusItem() != card; ++i) QTest::keyClick(&w.window, Qt::Key_Tab);
+    QCOMPARE(w.window.activeFocusItem(), card);
+    QTest::keyClick(&w.window, Qt::Key_Space);
+    QTRY_VERIFY(card->property("selected").toBool());
+    QTRY_VERIFY(w.shown("selectedLabel"));
+    QVERIFY(w.settle());
+    QVERIFY(savePicture(stillPicture(w.window, 0.001), QStringLiteral("keys_inbox_selected_%1.png").arg(theme)));
 }
 
 // Qt's own file dialog in a narrow window, in both themes, with a file picked: the picked row's name reads
