@@ -26,6 +26,9 @@ KivoraApp::KivoraApp(AppScopeParts parts, SecurityParts security, QObject* paren
     });
     connect(&data, &DataController::changed, currency_.get(), &CurrencyProvider::refresh);
     ui_ = std::make_unique<UiServices>(*pages_, *privacy_, *currency_);
+    UiServices& ui = *ui_;
+    connect(&data, &DataController::changed, ui_.get(),
+            [&data, &ui] { ui.setFirstDayOfWeek(data.state()->prefs().firstDayOfWeek()); });
     MeProvider& me = scope_->meProvider();
     sms_ = std::make_unique<SmsScanner>(SmsScannerParts{
         data,

@@ -3,12 +3,15 @@
 // closes every page back to the tab shell.
 
 #include "app_window.h"
+#include "data/models/kind.h"
 #include "features/budgets/budgets_screen_view_model.h"
 #include "features/theme/app_look.h"
+#include "json_text.h"
 #include "wait_task.h"
-
-#include <QtQml/qqmlextensionplugin.h>
 #include "wait_until.h"
+
+#include <QRegularExpression>
+#include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -47,7 +50,10 @@ class TestAppBudgets : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
+    // Nothing the pages do may warn of a binding that loops or of a negative pause.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected|Cannot set a duration of < 0"))); }
     void createEditDelete();
+    void farOverTheLimitStaysInsideTheRing();
 };
 
 void TestAppBudgets::createEditDelete() {
@@ -108,6 +114,44 @@ void TestAppBudgets::createEditDelete() {
     QVERIFY(cardNamed(w, QStringLiteral("Novels")).isEmpty());
     QVERIFY(cardNamed(w, QStringLiteral("Books")).isEmpty());
     QCOMPARE(w.shown("segment0")->property("text").toString(), QStringLiteral("Running (2)"));
+}
+
+// A month's spending many times a tiny limit: the summary ring's figure stays whole inside the ring.
+void TestAppBudgets::farOverTheLimitStaysInsideTheRing() {
+    AppWindow w({420, 760}, [](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    QVERIFY(w.root);
+    QVERIFY(w.restored());
+    waitTask(w.app->scope().auth().signInLocal());
+    QTRY_VERIFY(w.shown("appShell"));
+    DataController& data = w.app->scope().data();
+    QTRY_VERIFY(data.state()->loaded());
+    std::vector<RecordKey> demo;
+    for (const Budget& b : data.state()->budgets())
+        demo.push_back({Kind::budgets, b.syncId()});
+    waitTask(data.deleteAll(std::move(demo)));
+    std::vector<RecordChange> tiny;
+    tiny.push_back({Kind::budgets,
+                    Record::fromJson(jsonOf("{'syncId':'b-tiny','name':'Tiny','amount':1,'period':'Monthly',"
+                                            "'year':2026,'month':12}"))});
+    waitTask(data.saveAll(std::move(tiny)));
+    QVERIFY(w.click("barTab2"));
+    QTRY_VERIFY(w.shown("summaryPercent"));
+    QVERIFY(w.settle());
+    QQuickItem* figure = w.shown("summaryPercent");
+    QQuickItem* ring = w.shown("summaryRing");
+    QTRY_VERIFY(figure->property("text").toString().size() >= 6); // thousands of per cent
+    const qreal stroke = ring->property("stroke").toReal();
+    const QRectF inner =
+        ring->mapRectToScene(QRectF(stroke, stroke, ring->width() - 2 * stroke, ring->height() - 2 * stroke));
+    const QPointF centre = figure->mapToScene(QPointF(figure->width() / 2, figure->height() / 2));
+    const qreal half = figure->property("contentWidth").toReal() / 2;
+    QVERIFY2(centre.x() - half >= inner.left() && centre.x() + half <= inner.right(),
+             qPrintable(QStringLiteral("\"%1\" spans %2 to %3, the ring's inside %4 to %5")
+                            .arg(figure->property("text").toString())
+                            .arg(centre.x() - half)
+                            .arg(centre.x() + half)
+                            .arg(inner.left())
+                            .arg(inner.right())));
 }
 
 QTEST_MAIN(TestAppBudgets)

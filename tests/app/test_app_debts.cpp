@@ -8,6 +8,7 @@
 #include "features/theme/app_look.h"
 #include "wait_task.h"
 
+#include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
 #include "wait_until.h"
 
@@ -32,6 +33,8 @@ class TestAppDebts : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
+    // Nothing the pages do may warn of a binding that loops or of a negative pause.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected|Cannot set a duration of < 0"))); }
     void newDebtPersonPaymentAndPeople();
 };
 

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
 #include "wait_until.h"
 
@@ -39,6 +40,8 @@ class TestAppGoals : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
+    // Nothing the pages do may warn of a binding that loops or of a negative pause.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected|Cannot set a duration of < 0"))); }
     void createAddWithdrawPhotoDelete();
 };
 

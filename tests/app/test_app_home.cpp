@@ -9,6 +9,7 @@
 #include "json_text.h"
 #include "wait_task.h"
 
+#include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
 #include "wait_until.h"
 
@@ -60,6 +61,8 @@ class TestAppHome : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
+    // Nothing the pages do may warn of a binding that loops or of a negative pause.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected|Cannot set a duration of < 0"))); }
     void everyLinkOpensItsPage();
     void eyeHidesEveryAmount();
 };

@@ -9,6 +9,7 @@
 #include "wait_task.h"
 
 #include <QImage>
+#include <cmath>
 #include <QtQml/qqmlextensionplugin.h>
 #include "still_picture.h"
 
@@ -23,6 +24,9 @@ private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
     void pictures_data();
     void pictures();
+    void narrowBarOverItsPage_data();
+    void narrowBarOverItsPage();
+    void balanceBadgeAfterALiveSwitch();
 };
 
 void TestAppHomeScreenshot::pictures_data() {
@@ -59,6 +63,69 @@ void TestAppHomeScreenshot::pictures() {
                                   hidden ? QStringLiteral("hidden") : QStringLiteral("shown"),
                                   dark ? QStringLiteral("dark") : QStringLiteral("light"));
     QVERIFY(savePicture(picture, name));
+}
+
+namespace {
+QQuickItem* firstOfClass(QQuickItem* at, const char* className) {
+    if (at->inherits(className)) return at;
+    for (QQuickItem* child : at->childItems())
+        if (QQuickItem* hit = firstOfClass(child, className)) return hit;
+    return nullptr;
+}
+} // namespace
+
+void TestAppHomeScreenshot::narrowBarOverItsPage_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+// A window made narrow from wide: the floating bar frosts the part of the page right behind it, not a copy
+// of the page from where the rail once pushed it.
+void TestAppHomeScreenshot::narrowBarOverItsPage() {
+    QFETCH(bool, dark);
+    AppWindow w({1200, 800}, [](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    QVERIFY(w.root);
+    QVERIFY(w.restored());
+    waitTask(w.app->scope().auth().signInLocal());
+    QTRY_VERIFY(w.shown("homeScreen"));
+    QVERIFY(w.setDark(dark));
+    QTRY_VERIFY(w.shown("railAdd"));
+    w.resize({420, 800});
+    QTRY_VERIFY(w.shown("bottomBar"));
+    QVERIFY(w.settle());
+    QQuickItem* bar = w.shown("bottomBar");
+    QVERIFY(bar->property("blurs").toBool()); // OpenGL
+    QQuickItem* copy = nullptr;
+    QTRY_VERIFY((copy = firstOfClass(bar, "QQuickShaderEffectSource")));
+    auto* behind = bar->property("behind").value<QQuickItem*>();
+    QVERIFY(behind);
+    QTRY_COMPARE(copy->property("sourceRect").toRectF(),
+                 QRectF(bar->mapToItem(behind, QPointF(0, 0)), QSizeF(bar->width(), bar->height())));
+    QTest::mouseMove(&w.window, QPoint(2, 2));
+    const QImage picture = stillPicture(w.window);
+    QVERIFY(!picture.isNull());
+    QVERIFY(savePicture(picture, QStringLiteral("shell_narrow_gl_%1.png").arg(dark ? "dark" : "light")));
+}
+
+// From dark to light while the window is open: the Balance badge keeps its disc in the new theme's ink.
+void TestAppHomeScreenshot::balanceBadgeAfterALiveSwitch() {
+    AppWindow w({420, 900}, [](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    QVERIFY(w.root);
+    QVERIFY(w.restored());
+    waitTask(w.app->scope().auth().signInLocal());
+    QTRY_VERIFY(w.shown("balanceCard"));
+    QVERIFY(w.setDark(true));
+    QVERIFY(!stillPicture(w.window).isNull());
+    QVERIFY(w.setDark(false));
+    QQuickItem* disc = w.shown("balanceBadge");
+    QVERIFY(disc);
+    const QImage picture = stillPicture(w.window);
+    QVERIFY(savePicture(picture, QStringLiteral("home_after_switch_light.png")));
+    const QPoint at = (disc->mapToScene(QPointF(4, disc->height() / 2)) * w.window.devicePixelRatio()).toPoint();
+    const QColor shown = picture.pixelColor(at);
+    const QColor ink = w.evaluate(QStringLiteral("Theme.inverseSurface")).value<QColor>();
+    QVERIFY2(std::abs(shown.lightnessF() - ink.lightnessF()) < 0.08,
+             qPrintable(QStringLiteral("the disc shows %1, the theme's is %2").arg(shown.name(), ink.name())));
 }
 
 QTEST_MAIN(TestAppHomeScreenshot)

@@ -6,6 +6,7 @@
 #include "messages/messages_fixture.h"
 #include "messages/paste_window.h"
 
+#include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
@@ -87,6 +88,8 @@ class TestAppInbox : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
+    // Nothing the pages do may warn of a binding that loops or of a negative pause.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected|Cannot set a duration of < 0"))); }
 
     void pasteFixPostIgnoreRestore() {
         InboxWindow w;
@@ -141,6 +144,46 @@ private slots:
         QVERIFY(w.clickIn("messageCard0", "postButton"));
         QVERIFY(waitUntil([&] { return w.toasts.contains(QStringLiteral("Posted 1 message.")); }));
         QCOMPARE(w.statuses(), QStringList(3, QStringLiteral("Posted")));
+    }
+
+    // From the keyboard: the Select-all box wears the focus ring, Tab goes on to each card in turn, and
+    // Space or Return on a focused card selects it (and again clears it) as a tap on it does.
+    void selectionByKeyboard() {
+        InboxWindow w;
+        QVERIFY(w.openInbox());
+        w.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QVERIFY(w.pasteThrough("pasteAction",
+                               received() + QStringLiteral("\n\n") +
+                                   shopPayment(QStringLiteral("QAB1CD2EF6"), QStringLiteral("0.00")),
+                               QStringLiteral("2 messages added for review.")));
+        QVERIFY(waitUntil([&] { return w.shown("messageCard1") && w.shown("selectAll"); }) && w.settle());
+        QQuickItem* selectAll = w.shown("selectAll");
+        selectAll->forceActiveFocus(Qt::TabFocusReason);
+        QQuickItem* ring = findItem(selectAll, QLatin1String("focusRing"));
+        QVERIFY(ring);
+        QVERIFY(ring->isVisible());
+        QQuickItem* first = w.shown("messageCard0");
+        QQuickItem* second = w.shown("messageCard1");
+        auto tabTo = [&](QQuickItem* card) {
+            for (int i = 0; i < 40 && w.window.activeFocusItem() != card; ++i)
+                QTest::keyClick(&w.window, Qt::Key_Tab);
+            return w.window.activeFocusItem() == card;
+        };
+        QVERIFY(tabTo(first));
+        QVERIFY(!ring->isVisible());
+        QVERIFY(findItem(first->property("background").value<QQuickItem*>(), QLatin1String("focusRing"))
+                    ->isVisible());
+        QTest::keyClick(&w.window, Qt::Key_Space);
+        QVERIFY(waitUntil([&] { return first->property("selected").toBool(); }));
+        QVERIFY(tabTo(second));
+        QTest::keyClick(&w.window, Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return second->property("selected").toBool(); }));
+        QVERIFY(waitUntil([&] { return w.shown("selectedLabel"); }));
+        QCOMPARE(w.shown("selectedLabel")->property("text").toString(), QStringLiteral("2 selected"));
+        QTest::keyClick(&w.window, Qt::Key_Enter);
+        QVERIFY(waitUntil([&] { return !second->property("selected").toBool(); }));
+        QVERIFY(first->property("selected").toBool());
     }
 
     void searchKeepsEveryLetter_data() {

@@ -238,11 +238,11 @@ void TestAppLockWindow::usePasswordInstead() {
     QCOMPARE(w.prefs.getBool(QStringLiteral("biometric_lock")), std::optional<bool>(false));
     QTRY_VERIFY(w.shown("errorText"));
     QCOMPARE(w.shown("errorText")->property("text").toString(),
-             QStringLiteral("Sign in with your password. You can turn fingerprint unlock on again in Account."));
+             QStringLiteral("Sign in with your account password. You can turn password unlock on again in Account."));
     const auto& state = w.app->scope().auth().state();
     QVERIFY(std::holds_alternative<SignedOut>(state));
     QCOMPARE(std::get<SignedOut>(state).message,
-             std::optional<QString>(QStringLiteral("Sign in with your password. You can turn fingerprint unlock on again in Account.")));
+             std::optional<QString>(QStringLiteral("Sign in with your account password. You can turn password unlock on again in Account.")));
 }
 
 QTEST_MAIN(TestAppLockWindow)

@@ -1,23 +1,28 @@
 // Pop-ups in the application's window on the demo, in the light and the dark theme: drop-down lists (the
 // budget editor's periods, the category editor's parents), a menu (the transactions list's wallet switch,
-// with a wallet named with "&") and date pickers (the transaction and debt editors'). Each must draw an opaque panel of the theme under its
-// entries, with ink that reads on it; then one pop-up of every other page that has one. The pictures land
-// in ELMARO_SCREENSHOT_DIR. Built twice: on the software renderer and on OpenGL under a virtual X server.
+// with a wallet named with "&") and date pickers (the transaction and debt editors'). Each must draw an
+// opaque panel of the theme under its entries, with ink that reads on it; then one pop-up of every other page
+// that has one. The pictures land in ELMARO_SCREENSHOT_DIR. Built twice: on the software renderer and on
+// OpenGL under a virtual X server.
 
 #include "core/utils/dates.h"
+#include "core/utils/ids.h"
+#include "features/categories/category_result.h"
 #include "data/models/kind.h"
 #include "data/models/person.h"
 #include "features/theme/app_colors.h"
 #include "features/theme/app_look.h"
 #include "still_picture.h"
 #include "wait_task.h"
+#include "wait_until.h"
 #include "wallets/wallet_window.h"
 
-#include <QtQml/qqmlextensionplugin.h>
+#include <QDir>
+#include <QFile>
 #include <QSet>
+#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cmath>
-#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -114,8 +119,13 @@ private slots:
     void pages();
     void cleanup();
     void cleanupTestCase() { sharedWindow.reset(); }
+    void toastStandsAboveTheSaveBar_data();
     void toastStandsAboveTheSaveBar();
     void noSpinnerBehindAQuestion();
+    void keyboardPictures_data();
+    void keyboardPictures();
+    void fileDialogRowsRead_data();
+    void fileDialogRowsRead();
 
 private:
     // The pages' rows share one window signed in to the demo: what a row looks at is a page's pop-up, and
@@ -137,20 +147,39 @@ void TestAppPopups::cleanup() {
     sharedWindow.reset();
 }
 
-// A toast of an editor with a save bar stands above the bar, clear of its Save button.
+// A toast of an editor with a save bar stands above the bar, clear of its Save button; with the keypad up,
+// above the swipe that saves.
+void TestAppPopups::toastStandsAboveTheSaveBar_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("bar");
+    QTest::newRow("budget editor's save bar") << "BudgetEditor.qml" << QByteArray("saveBar");
+    QTest::newRow("transaction editor's swipe") << "TransactionEditor.qml" << QByteArray("swipeSave");
+}
 void TestAppPopups::toastStandsAboveTheSaveBar() {
+    QFETCH(QString, page);
+    QFETCH(QByteArray, bar);
     WalletWindow w;
     QVERIFY(w.signIn());
-    w.open(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/BudgetEditor.qml")));
-    QTRY_VERIFY2_WITH_TIMEOUT(w.shown("saveBarButton"), "no budget editor", shownBoundMs);
-    QVERIFY(w.click("saveBarButton")); // no amount: the editor says so in a toast
+    w.open(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/") + page));
+    if (bar == "saveBar") {
+        QTRY_VERIFY2_WITH_TIMEOUT(w.shown("saveBarButton"), "no budget editor", shownBoundMs);
+        QVERIFY(w.click("saveBarButton")); // no amount: the editor says so in a toast
+    } else {
+        QTRY_VERIFY2_WITH_TIMEOUT(w.shown("swipeSave"), "no keypad", shownBoundMs);
+        QVERIFY(w.settle());
+        QTRY_VERIFY(w.shown("padArea")->opacity() == 1);
+        w.app->pages().toast(QStringLiteral("Saved"));
+    }
     QTRY_VERIFY2_WITH_TIMEOUT(w.shown("toastText"), "no toast", shownBoundMs);
     QQuickItem* pill = w.shown("toastText")->parentItem();
-    QQuickItem* bar = w.shown("saveBar");
-    QVERIFY(bar);
+    QQuickItem* saving = w.shown(bar.constData());
+    QVERIFY(saving);
     const qreal pillBottom = pill->mapToScene(QPointF(0, pill->height())).y();
-    const qreal barTop = bar->mapToScene(QPointF(0, 0)).y();
-    QVERIFY2(pillBottom <= barTop, qPrintable(QStringLiteral("the toast reaches %1, the save bar starts at %2").arg(pillBottom).arg(barTop)));
+    const qreal barTop = saving->mapToScene(QPointF(0, 0)).y();
+    QVERIFY2(
+        pillBottom <= barTop,
+        qPrintable(
+            QStringLiteral("the toast reaches %1, the save bar starts at %2").arg(pillBottom).arg(barTop)));
 }
 
 // While a delete waits for its confirmation nothing is being done yet: the save bar shows no spinner behind
@@ -173,6 +202,147 @@ void TestAppPopups::noSpinnerBehindAQuestion() {
     for (QQuickItem* spinner : spinners) QVERIFY(!spinner->isVisible());
     QVERIFY(!w.shown("saveBarButton")->property("text").toString().isEmpty());
     QVERIFY(w.click("confirmCancel"));
+}
+
+// Pictures, in both themes, of what the keyboard reaches: the time picker's hour wheel focused, the
+// category delete sheet with a row focused, and an inbox card selected from the keyboard.
+void TestAppPopups::keyboardPictures_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+void TestAppPopups::keyboardPictures() {
+    QFETCH(bool, dark);
+    const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    AppWindow w({420, 760}, [](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    QVERIFY(w.root);
+    QVERIFY(w.restored());
+    w.window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    waitTask(w.app->scope().auth().signInLocal());
+    QTRY_VERIFY(w.shown("appShell"));
+    QTRY_VERIFY(w.app->scope().data().state()->loaded());
+    QVERIFY(w.setDark(dark));
+    QQuickItem* stack = w.root->property("stack").value<QQuickItem*>();
+    auto backToShell = [&] {
+        for (int i = 0; i < 6 && (stack->property("depth").toInt() > 1 || !shownPopups(w.window.contentItem()).isEmpty()); ++i) {
+            QVERIFY(w.settle());
+            QTest::keyClick(&w.window, Qt::Key_Escape);
+        }
+        QVERIFY(w.settle());
+    };
+
+    // The time picker of a contact rule, its hour wheel focused.
+    w.app->services().detach(w.app->pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/ContactRuleEditor.qml"))));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.shown("fromTimeButton"), "no contact rule editor", shownBoundMs);
+    QVERIFY(w.settle());
+    scrollIntoView(w.shown("fromTimeButton"));
+    QVERIFY(w.click("fromTimeButton"));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.shown("hoursTumbler"), "no time picker", shownBoundMs);
+    QVERIFY(w.settle());
+    w.shown("hoursTumbler")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&w.window, Qt::Key_Down);
+    QVERIFY(savePicture(stillPicture(w.window, 0.001), QStringLiteral("keys_time_picker_%1.png").arg(theme)));
+    backToShell();
+
+    // The delete sheet of a category in use, a row focused from the keyboard.
+    const DataSet& set = *w.app->scope().data().state();
+    const auto groceries = set.categoryById().constFind(stableUuid(QStringLiteral("demo:category:Groceries")));
+    QVERIFY(groceries != set.categoryById().constEnd());
+    w.app->services().detach(w.app->pages().openPage(
+        QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/CategoryEditor.qml")),
+        {{QStringLiteral("income"), false}, {QStringLiteral("category"), categoryResult(groceries.value())},
+         {QStringLiteral("parentId"), QVariant()}}));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.shown("deleteCategory"), "no category editor", shownBoundMs);
+    QVERIFY(w.click("deleteCategory"));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.shown("moveTarget0"), "no delete sheet", shownBoundMs);
+    QVERIFY(w.settle());
+    QTest::keyClick(&w.window, Qt::Key_Tab);
+    QTest::keyClick(&w.window, Qt::Key_Tab);
+    QVERIFY(savePicture(stillPicture(w.window, 0.001), QStringLiteral("keys_delete_sheet_%1.png").arg(theme)));
+    backToShell();
+
+    // An inbox card selected by Space after Tab reached it.
+    OrderedJson m = OrderedJson::object();
+    m["status"] = "Pending";
+    m["kind"] = "paid";
+    m["sender"] = "MPESA";
+    m["counterparty"] = "CORNER SHOP LTD";
+    m["body"] = "QAB1CD2EF9 Confirmed. Ksh1,500.00 paid to CORNER SHOP LTD. on 14/12/26 at 1:30 PM.";
+    m["receivedAt"] = isoString(QDateTime(QDate(2026, 12, 14), QTime(13, 30))).toStdString();
+    m["amount"] = 1500;
+    m["fee"] = 0;
+    waitTask(w.app->scope().data().save(Kind::pendingMessages, Record::fromJson(m)));
+    w.app->services().detach(w.app->pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/MessagesScreen.qml"))));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.shown("messageCard0"), "no inbox card", shownBoundMs);
+    QVERIFY(w.settle());
+    QQuickItem* card = w.shown("messageCard0");
+    w.shown("selectAll")->forceActiveFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && w.window.activeFocusItem() != card; ++i) QTest::keyClick(&w.window, Qt::Key_Tab);
+    QCOMPARE(w.window.activeFocusItem(), card);
+    QTest::keyClick(&w.window, Qt::Key_Space);
+    QTRY_VERIFY(card->property("selected").toBool());
+    QTRY_VERIFY(w.shown("selectedLabel"));
+    QVERIFY(w.settle());
+    QVERIFY(savePicture(stillPicture(w.window, 0.001), QStringLiteral("keys_inbox_selected_%1.png").arg(theme)));
+}
+
+// Qt's own file dialog in a narrow window, in both themes, with a file picked: the picked row's name reads
+// on its tint, and no row's size runs into its date.
+void TestAppPopups::fileDialogRowsRead_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+void TestAppPopups::fileDialogRowsRead() {
+    QFETCH(bool, dark);
+    AppWindow w({480, 800}, [](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    QVERIFY(w.root);
+    QVERIFY(w.restored());
+    waitTask(w.app->scope().auth().signInLocal());
+    QTRY_VERIFY(w.shown("appShell"));
+    QVERIFY(w.setDark(dark));
+    const QDir docs(w.dir.filePath(QStringLiteral("docs")));
+    QVERIFY(docs.mkpath(QStringLiteral(".")));
+    for (const char* name : {"elmaro-backup_2026-12-01.json", "elmaro-transactions_2026-12-01.csv", "budget.json"}) {
+        QFile file(docs.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2048, 'x'));
+    }
+    w.app->services().detach(w.app->pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/DataScreen.qml"))));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.shown("dataImport"), "no data page", shownBoundMs);
+    QVERIFY(w.click("dataImport"));
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY2_WITH_TIMEOUT((row = w.shown("fileDialogDelegate1")), "no files listed", shownBoundMs);
+    QVERIFY(w.settle());
+    QTest::mouseClick(&w.window, Qt::LeftButton, {}, centreOf(row));
+    QTRY_VERIFY(row->property("highlighted").toBool());
+    QTest::mouseMove(&w.window, QPoint(1, w.window.height() - 1));
+    const QImage picture = stillPicture(w.window, 0.001);
+    QVERIFY(!picture.isNull());
+    QVERIFY(savePicture(picture, QStringLiteral("file_dialog_%1.png").arg(dark ? "dark" : "light")));
+
+    QList<QQuickItem*> texts;
+    collectTexts(row, texts);
+    QVERIFY(texts.size() >= 3); // the name, the size and the date
+    // The row's tint, beside the name.
+    const QColor tint = picture.pixelColor(pixelAt(w, row, QPointF(row->width() - 6, 6)));
+    QQuickItem* name = texts.first();
+    QVERIFY2(name->property("text").toString().contains(QLatin1Char('.')), qPrintable(name->property("text").toString()));
+    const double ink = inkContrast(w, picture, name, tint);
+    QVERIFY2(ink >= 4.5, qPrintable(QStringLiteral("the picked name reads %1:1 on %2").arg(ink).arg(hex(tint))));
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem* each = w.shown(QStringLiteral("fileDialogDelegate%1").arg(i).toLatin1().constData());
+        QVERIFY(each);
+        QList<QQuickItem*> parts;
+        collectTexts(each, parts);
+        QVERIFY(parts.size() >= 3);
+        const QRectF size = parts[1]->mapRectToScene(QRectF(0, 0, parts[1]->property("contentWidth").toReal(), parts[1]->height()));
+        const QRectF date = parts[2]->mapRectToScene(QRectF(0, 0, parts[2]->property("contentWidth").toReal(), parts[2]->height()));
+        QVERIFY2(size.right() + 8 <= date.left(), qPrintable(QStringLiteral("row %1: the size ends at %2, the date starts at %3")
+                                                                 .arg(i).arg(size.right()).arg(date.left())));
+        QVERIFY2(date.right() <= each->mapToScene(QPointF(each->width(), 0)).x() + 0.5, "the date runs past the row");
+    }
 }
 
 void TestAppPopups::panels_data() {
@@ -228,6 +398,10 @@ void TestAppPopups::panels() {
         QVERIFY(w.click("noteField"));
         QTRY_VERIFY2_WITH_TIMEOUT(!w.shown("keypad"), "the keypad stays", shownBoundMs);
     }
+    QVERIFY(w.settle());
+    // A spot beside where the pop-up will stand, before it opens: a modal one darkens it in either theme.
+    const QPoint aside(6, w.window.height() / 2);
+    const QColor unveiled = stillPicture(w.window, 0.001).pixelColor(aside * w.window.devicePixelRatio());
     QVERIFY(w.click(openerName.constData()));
 
     // The entry checked, and a point of the panel beside its text, in the entry's frame.
@@ -272,6 +446,11 @@ void TestAppPopups::panels() {
     QVERIFY(!picture.isNull());
     QString file = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     QVERIFY(savePicture(picture, QStringLiteral("popup_%1.png").arg(file)));
+    if (!menu) {
+        const QColor veiled = picture.pixelColor(aside * w.window.devicePixelRatio());
+        QVERIFY2(veiled.lightnessF() < unveiled.lightnessF() - 0.02,
+                 qPrintable(QStringLiteral("beside the dialog %1, before it %2").arg(hex(veiled), hex(unveiled))));
+    }
     const QColor under = picture.pixelColor(pixelAt(w, shownEntry, panelSpot));
     QVERIFY2(near(under, panel), qPrintable(QStringLiteral("behind the entries %1, the panel is %2").arg(hex(under), hex(panel))));
     const double ink = inkContrast(w, picture, shownEntry, under);

@@ -10,6 +10,7 @@
 #include "json_text.h"
 #include "wait_task.h"
 
+#include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
 #include "wait_until.h"
 
@@ -41,6 +42,8 @@ class TestAppRecurring : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
+    // Nothing the pages do may warn of a binding that loops or of a negative pause.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected|Cannot set a duration of < 0"))); }
     void rentPaidAndUndoneFromTheSnackBar();
     void eventCreatedAndItsCardOpensTheList();
     void editorSwitchesAtTheRowsEnd();

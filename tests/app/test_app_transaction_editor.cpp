@@ -3,11 +3,11 @@
 // transaction is edited from the keyboard, duplicated to today and deleted.
 
 #include "features/transactions/transaction_editor_view_model.h"
+#include "wait_until.h"
 #include "wallets/wallet_window.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <cmath>
-#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -63,6 +63,8 @@ private slots:
     void typedDigitsReachTheCaret_data();
     void typedDigitsReachTheCaret();
     void editDuplicateAndDelete();
+    void walletSeenWithTheKeypad_data();
+    void walletSeenWithTheKeypad();
 };
 
 void TestAppTransactionEditor::addButtonKeysKeypadAndSwipe() {
@@ -146,7 +148,47 @@ void TestAppTransactionEditor::typedDigitsReachTheCaret() {
     QVERIFY(caretShown(w.shown("amountDisplay")));
     typeKeys(w, QStringLiteral("42"));
     QVERIFY2(w.text("amountText") == QLatin1String("42"),
-             qPrintable(QStringLiteral("typed 42 with the caret shown, the amount reads ") + w.text("amountText")));
+             qPrintable(QStringLiteral("typed 42 with the caret shown, the amount reads ") +
+                        w.text("amountText")));
+}
+
+void TestAppTransactionEditor::walletSeenWithTheKeypad_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280x800") << QSize(1280, 800);
+    QTest::newRow("1024x700") << QSize(1024, 700);
+    QTest::newRow("900x640") << QSize(900, 640);
+}
+// A new entry opens with the keypad up; its wallet row stands whole in the window, clear of the keypad,
+// its swipe and the page bar, and the amount stays in view as well.
+void TestAppTransactionEditor::walletSeenWithTheKeypad() {
+    QFETCH(QSize, size);
+    WalletWindow w(size);
+    QVERIFY(w.signIn());
+    QVERIFY(w.click(w.shown("railAdd") ? "railAdd" : "barAdd"));
+    QTRY_VERIFY(w.shown("keypad"));
+    QVERIFY(w.settle());
+    auto box = [](QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    const QRectF window(QPointF(0, 0), QSizeF(size));
+    QQuickItem* wallet = w.shown("walletField");
+    QVERIFY(wallet);
+    QTRY_VERIFY(box(w.shown("padArea")).height() > 0 && w.shown("padArea")->opacity() == 1);
+    const QRectF pad = box(w.shown("padArea"));
+    for (const char* name : {"walletField", "amountDisplay"}) {
+        QQuickItem* item = w.shown(name);
+        QVERIFY(item);
+        const QRectF at = box(item);
+        QVERIFY2(window.contains(at), name);
+        QVERIFY2(!at.intersects(pad), name);
+        QVERIFY2(at.top() >= box(w.shown("pageTitle")).bottom(), name);
+        // Not clipped away by the form's own edges.
+        QQuickItem* scroller = item->parentItem();
+        while (scroller && !scroller->inherits("QQuickFlickable"))
+            scroller = scroller->parentItem();
+        QVERIFY(scroller);
+        QVERIFY2(box(scroller).contains(at), name);
+    }
 }
 
 void TestAppTransactionEditor::editDuplicateAndDelete() {

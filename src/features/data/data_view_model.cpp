@@ -187,23 +187,55 @@ void DataViewModel::finishFileDialog(int request, const QUrl& file) {
 
 QCoro::Task<std::optional<QString>> DataViewModel::askForFile(bool save, QString proposedName, QStringList filters) {
     QPointer<DataViewModel> guard(this);
-    const int request = nextRequest_++;
-    dialogAnswers_.insert(request, QUrl());
-    const QString folderPath = services_->documentsFolder();
-    const QUrl folder = folderPath.isEmpty() ? QUrl() : QUrl::fromLocalFile(folderPath);
-    if (save) {
-        const QUrl proposed = folderPath.isEmpty() ? QUrl::fromLocalFile(proposedName)
-                                                   : QUrl::fromLocalFile(QDir(folderPath).filePath(proposedName));
-        emit saveFileRequested(request, folder, proposed, filters);
-    } else {
-        emit openFileRequested(request, folder, filters);
+    Preferences& preferences = services_->preferences();
+    // An export opens where the last one went while that folder is still there, else in the documents.
+    QString folderPath = services_->documentsFolder();
+    if (save)
+        if (const auto last = preferences.getString(lastExportFolderKey); last && QFileInfo(*last).isDir())
+            folderPath = *last;
+    for (;;) {
+        const int request = nextRequest_++;
+        dialogAnswers_.insert(request, QUrl());
+        const QUrl folder = folderPath.isEmpty() ? QUrl() : QUrl::fromLocalFile(folderPath);
+        if (save) {
+            const QUrl proposed = folderPath.isEmpty()
+                                      ? QUrl::fromLocalFile(proposedName)
+                                      : QUrl::fromLocalFile(QDir(folderPath).filePath(proposedName));
+            emit saveFileRequested(request, folder, proposed, filters);
+        } else {
+            emit openFileRequested(request, folder, filters);
+        }
+        while (guard && dialogAnswers_.value(request).isEmpty()) {
+            auto finished = qCoro(this, &DataViewModel::fileDialogFinished);
+            co_await finished;
+        }
+        if (!guard) co_return std::nullopt;
+        const std::optional<QString> path = chosenPath(dialogAnswers_.take(request), folderPath);
+        if (!path || !save) co_return path;
+        const QFileInfo chosen(*path);
+        if (chosen.exists()) {
+            // The desktop's own question before a file is replaced; "Cancel" goes back to the dialog there.
+            ConfirmOptions options;
+            options.message =
+                QStringLiteral(
+                    "The file already exists in \u201C%1\u201D. Replacing it will overwrite its contents.")
+                    .arg(chosen.dir().dirName());
+            options.action = QStringLiteral("Replace");
+            auto asking = services_->pages().confirm(
+                QStringLiteral("A file named \u201C%1\u201D already exists. Do you want to replace it?")
+                    .arg(chosen.fileName()),
+                options);
+            const bool replace = co_await asking;
+            if (!guard) co_return std::nullopt;
+            if (!replace) {
+                folderPath = chosen.absolutePath();
+                proposedName = chosen.fileName();
+                continue;
+            }
+        }
+        preferences.setString(lastExportFolderKey, chosen.absolutePath());
+        co_return path;
     }
-    while (guard && dialogAnswers_.value(request).isEmpty()) {
-        auto finished = qCoro(this, &DataViewModel::fileDialogFinished);
-        co_await finished;
-    }
-    if (!guard) co_return std::nullopt;
-    co_return chosenPath(dialogAnswers_.take(request), folderPath);
 }
 
 std::optional<QString> DataViewModel::chosenPath(const QUrl& answer, const QString& folder) {

@@ -49,6 +49,8 @@ public:
     static inline const QString malformedNote =
         QStringLiteral("Some bytes of the file are not valid text: they read as \uFFFD.");
     static QString kindLabel(const QString& kind);
+    // The device preference holding the folder the last export was saved in.
+    static inline const QString lastExportFolderKey = QStringLiteral("last_export_folder");
 
     explicit DataViewModel(QObject* parent = nullptr);
     explicit DataViewModel(AppServices& services, QObject* parent = nullptr);

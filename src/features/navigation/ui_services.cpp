@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroQml>
 #include <QQmlEngine>
+#include <algorithm>
 
 namespace elmaro {
 
@@ -19,6 +20,13 @@ void UiServices::attachTo(QQmlEngine& engine) {
     for (QObject* service : {static_cast<QObject*>(this), static_cast<QObject*>(&pages_),
                              static_cast<QObject*>(&privacy_), static_cast<QObject*>(&currency_)})
         QQmlEngine::setObjectOwnership(service, QQmlEngine::CppOwnership);
+}
+
+void UiServices::setFirstDayOfWeek(int day) {
+    day = std::clamp(day, 1, 7);
+    if (day == firstDayOfWeek_) return;
+    firstDayOfWeek_ = day;
+    emit firstDayOfWeekChanged();
 }
 
 UiServices* UiServices::of(const QQmlEngine& engine) {

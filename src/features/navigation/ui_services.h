@@ -1,7 +1,7 @@
 #pragma once
 // The interface services that QML reaches through the Ui singleton: the page helpers, the hide-amounts
-// switch and the display currency. The composition root owns them and attaches them to each QML engine
-// before it loads anything.
+// switch, the display currency and the account's first day of the week (ISO, 1 is Monday). The composition
+// root owns them and attaches them to each QML engine before it loads anything.
 
 #include "features/navigation/currency_provider.h"
 #include "features/navigation/page_host.h"
@@ -20,12 +20,15 @@ class UiServices : public QObject {
     Q_PROPERTY(elmaro::PageHost* pages READ pages CONSTANT)
     Q_PROPERTY(elmaro::PrivacyController* privacy READ privacy CONSTANT)
     Q_PROPERTY(elmaro::CurrencyProvider* currency READ currency CONSTANT)
+    Q_PROPERTY(int firstDayOfWeek READ firstDayOfWeek NOTIFY firstDayOfWeekChanged)
 
 public:
     UiServices(PageHost& pages, PrivacyController& privacy, CurrencyProvider& currency, QObject* parent = nullptr);
     PageHost* pages() const { return &pages_; }
     PrivacyController* privacy() const { return &privacy_; }
     CurrencyProvider* currency() const { return &currency_; }
+    int firstDayOfWeek() const { return firstDayOfWeek_; }
+    void setFirstDayOfWeek(int day);
 
     // Makes the services the engine's Ui singleton, adds the module's import path, and registers the
     // task type that the page helpers hand to QML.
@@ -33,10 +36,14 @@ public:
     // The services attached to an engine, or null.
     static UiServices* of(const QQmlEngine& engine);
 
+signals:
+    void firstDayOfWeekChanged();
+
 private:
     PageHost& pages_;
     PrivacyController& privacy_;
     CurrencyProvider& currency_;
+    int firstDayOfWeek_ = 1;
 };
 
 } // namespace elmaro

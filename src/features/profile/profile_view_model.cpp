@@ -189,14 +189,14 @@ bool ProfileViewModel::autoSync() const { return services_->sync().autoSync(); }
 
 QString ProfileViewModel::autoSubtitle() const {
     return autoSync() ? QStringLiteral("Changes go to your account in the background")
-                      : QStringLiteral("Off - your changes stay on this phone until you tap Sync now");
+                      : QStringLiteral("Off - your changes stay on this computer until you tap Sync now");
 }
 
 bool ProfileViewModel::smsSync() const { return services_->data().state()->prefs().syncSmsMessages(); }
 
 QString ProfileViewModel::smsSubtitle() const {
-    return smsSync() ? QStringLiteral("Your SMS inbox is kept in your account too (other phones and the web)")
-                     : QStringLiteral("Off - SMS messages stay on this phone only");
+    return smsSync() ? QStringLiteral("Your SMS inbox is kept in your account too (other devices and the web)")
+                     : QStringLiteral("Off - SMS messages stay on this computer only");
 }
 
 QString ProfileViewModel::issuesTitle() const {
@@ -407,7 +407,7 @@ QCoro::Task<> ProfileViewModel::_setSmsSync(bool on) {
     if (on) {
         ConfirmOptions options;
         options.message = QStringLiteral(
-            "The SMS messages in your inbox will be stored in your account, so they show on your other phones "
+            "The SMS messages in your inbox will be stored in your account, so they show on your other devices "
             "and on the web. Turn this off at any time; messages already in your account stay there.");
         options.action = QStringLiteral("Sync them");
         options.destructive = false;
@@ -428,7 +428,7 @@ QCoro::Task<> ProfileViewModel::_setSmsSync(bool on) {
     }
     if (self)
         toast(on ? QStringLiteral("SMS messages now sync to your account.")
-                 : QStringLiteral("SMS messages now stay on this phone."));
+                 : QStringLiteral("SMS messages now stay on this computer."));
 }
 
 void ProfileViewModel::discard(int index) {

@@ -29,7 +29,7 @@ public:
     // The device preference that marks an account (by its local database's name) as left locked.
     static QString heldKey(const QString& account) { return QStringLiteral("lock_held:") + account; }
     static inline const QString passwordMessage =
-        QStringLiteral("Sign in with your password. You can turn fingerprint unlock on again in Account.");
+        QStringLiteral("Sign in with your account password. You can turn password unlock on again in Account.");
 
     AppLock(AppServices& services, UserVerifier& verifier, PasswordPrompt& prompt,
             std::shared_ptr<const BootClock> clock, QObject* parent = nullptr);

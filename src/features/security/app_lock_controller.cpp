@@ -63,7 +63,7 @@ void AppLockController::resumed() {
 QCoro::Task<std::optional<QString>> AppLockController::setEnabled(bool enabled) {
     QPointer<AppLockController> self(this);
     if (enabled) {
-        auto asking = biometrics_.authenticate(QStringLiteral("Confirm to use your fingerprint for Elmaro"));
+        auto asking = biometrics_.authenticate(QStringLiteral("Confirm to use this computer's password for Elmaro"));
         const std::optional<QString> failure = co_await asking;
         if (failure) co_return failure->isEmpty() ? QStringLiteral("Cancelled.") : *failure;
         if (!self) co_return std::nullopt;

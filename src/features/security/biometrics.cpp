@@ -22,18 +22,18 @@ QString Biometrics::textFor(const VerifyOutcome& outcome) {
     case VerifyFailure::cancelled:
     case VerifyFailure::busy: return QString();
     case VerifyFailure::notRecognised: return notRecognised;
-    case VerifyFailure::notEnrolled: return QStringLiteral("Add a fingerprint (or face) in your phone settings first.");
+    case VerifyFailure::notEnrolled: return QStringLiteral("Set a password for your user account on this computer first.");
     case VerifyFailure::noDeviceCredential:
-        return QStringLiteral("Set a screen lock (PIN, pattern or fingerprint) on your phone first.");
-    case VerifyFailure::noSensor: return QStringLiteral("This phone has no fingerprint or face sensor.");
+        return QStringLiteral("Set a login password on this computer first.");
+    case VerifyFailure::noSensor: return QStringLiteral("This computer has no way to check your password.");
     case VerifyFailure::lockedOut: return QStringLiteral("Too many attempts. Wait a moment and try again.");
     case VerifyFailure::lockedOutUntilUnlock:
-        return QStringLiteral("Fingerprint is locked. Unlock your phone with its PIN, then try again.");
+        return QStringLiteral("Password checks are locked. Unlock this computer, then try again.");
     case VerifyFailure::promptUnavailable:
-        return QStringLiteral("The fingerprint prompt could not open. Update the app and try again.");
+        return QStringLiteral("The password prompt could not open. Update the app and try again.");
     case VerifyFailure::other: break;
     }
-    return outcome.description.isEmpty() ? QStringLiteral("Fingerprint unlock is not available right now.")
+    return outcome.description.isEmpty() ? QStringLiteral("Password unlock is not available right now.")
                                          : outcome.description;
 }
 

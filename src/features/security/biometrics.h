@@ -13,7 +13,7 @@ public:
     explicit Biometrics(UserVerifier& verifier) : verifier_(verifier) {}
 
     static inline const QString notRecognised = QStringLiteral("Not recognised. Try again.");
-    static inline const QString notAvailable = QStringLiteral("Fingerprint unlock is not available on this phone.");
+    static inline const QString notAvailable = QStringLiteral("Password unlock is not available on this computer.");
 
     [[nodiscard]] QCoro::Task<bool> available();
     // None on success, else the text to show ("" says nothing).

@@ -28,7 +28,7 @@ const std::vector<TourStep>& AppTour::steps() {
          QStringLiteral("account_balance_wallet")},
         {TourKeys::sms, QStringLiteral("SMS inbox"),
          QStringLiteral("M-Pesa and bank messages land here as ready-made transactions. Tick the right ones, fix the "
-                        "rest, post. They stay on this phone unless you turn on Sync SMS messages in Account."),
+                        "rest, post. They stay on this computer unless you turn on Sync SMS messages in Account."),
          QStringLiteral("sms")},
         {TourKeys::add, QStringLiteral("Add a transaction"),
          QStringLiteral("Tap + to record an expense, income or a transfer between wallets."),

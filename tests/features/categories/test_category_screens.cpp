@@ -7,9 +7,11 @@
 #include "features/categories/category_result.h"
 #include "ui_fixture.h"
 #include "wait_task.h"
-
-#include <QtQml/qqmlextensionplugin.h>
 #include "wait_until.h"
+
+#include <QSet>
+#include <cmath>
+#include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -32,11 +34,11 @@ struct Window {
     PageHost& pages() { return f.app->services().pages(); }
     const DataSet& set() { return *f.app->services().data().state(); }
 
-    bool open() {
+    bool open(QSize size = {480, 760}) {
         if (!f.restored()) return false;
         waitTask(f.app->scope().auth().signInLocal());
         if (!elmaro::test::waitUntil([this] { return set().loaded() && !set().categories().isEmpty(); })) return false;
-        return ui.load(rootHost, {480, 760}) && QTest::qWaitForWindowExposed(&ui.window);
+        return ui.load(rootHost, size) && QTest::qWaitForWindowExposed(&ui.window);
     }
     // The pushed page has stopped drifting in.
     bool settled() {
@@ -83,6 +85,24 @@ private slots:
         QCOMPARE(category->syncId(), demoId("Salary"));
     }
 
+    // In a wide window the picker's rows stand in the page's centred column, under the search field.
+    void pickerRowsInTheCentredColumn() {
+        Window w;
+        QVERIFY(w.open({1280, 800}));
+        auto picking = w.pages().openPage(pickerPage, {{"income", false}});
+        QTRY_VERIFY(w.ui.item("pickerRow0"));
+        QVERIFY(w.settled());
+        auto box = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const QRectF search = box(w.ui.item("searchField"));
+        for (const char* name : {"pickerRow0", "newCategoryRow"}) {
+            const QRectF row = box(w.ui.item(name));
+            QVERIFY2(std::abs(row.center().x() - 640) < 1, name);
+            QVERIFY2(row.left() >= search.left() - 16 - 0.5 && row.right() <= search.right() + 16 + 0.5, name);
+        }
+        w.click(w.ui.item("pickerRow0"));
+        QVERIFY(pickedCategory(waitTask(std::move(picking))));
+    }
+
     void subcategoryAddedFromTheMenu() {
         Window w;
         QVERIFY(w.open());
@@ -127,6 +147,41 @@ private slots:
         QVERIFY(!w.set().categoryById().contains(demoId("Groceries")));
         for (const Txn& t : w.set().transactions().toList()) QVERIFY(t.categorySyncId() != demoId("Groceries"));
         QTRY_VERIFY(!sheet->property("visible").toBool());
+    }
+
+    // The move sheet holds the keyboard: Tab and Shift+Tab go round its rows only, and Escape closes it
+    // with nothing deleted and the editor still open.
+    void moveSheetByKeyboard() {
+        Window w;
+        QVERIFY(w.open());
+        w.ui.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&w.ui.window));
+        const Category groceries = w.set().categoryById().constFind(demoId("Groceries")).value();
+        auto editing = w.pages().openPage(
+            QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/CategoryEditor.qml")),
+            {{"income", false}, {"category", categoryResult(groceries)}, {"parentId", QVariant()}});
+        QTRY_VERIFY(w.ui.item("deleteCategory") && w.ui.item("deleteCategory")->isVisible());
+        QVERIFY(w.settled());
+        w.click(w.ui.item("deleteCategory"));
+        QObject* sheet = nullptr;
+        QTRY_VERIFY((sheet = w.ui.host->findChild<QObject*>("moveSheet")) &&
+                    sheet->property("opened").toBool());
+        auto* content = sheet->property("contentItem").value<QQuickItem*>();
+        QSet<QString> reached;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(&w.ui.window, Qt::Key_Tab, i % 5 == 4 ? Qt::ShiftModifier : Qt::NoModifier);
+            QQuickItem* focused = w.ui.window.activeFocusItem();
+            QVERIFY(focused);
+            QVERIFY2(content->isAncestorOf(focused), qPrintable(focused->objectName()));
+            reached << focused->objectName();
+        }
+        QVERIFY2(reached.size() > 2, qPrintable(QStringList(reached.begin(), reached.end()).join(", ")));
+        QVERIFY(reached.contains(QStringLiteral("moveTarget0")));
+        QTest::keyClick(&w.ui.window, Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QVERIFY(w.set().categoryById().contains(demoId("Groceries")));
+        QVERIFY(w.ui.item("deleteCategory")->isVisible());
+        QVERIFY(!editing.isReady());
     }
 };
 

@@ -2,14 +2,14 @@
 // and the keyboard disabling the backup, exports through the file dialog as the user answers it, and a
 // narrow window that wraps the texts instead of cutting them.
 
-#include "data_window.h"
-
 #include "data/models/kind.h"
+#include "data_window.h"
 #include "wait_until.h"
 
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
@@ -41,9 +41,12 @@ class TestDataWindow : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
+    // The page's dialogs make no selection they cannot make.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("FileDialog: Cannot set"))); }
     void ticksAndImport();
     void exportsThroughTheDialog();
     void narrowWindowKeepsEverything();
+    void saveDialogAsksBeforeReplacing();
 };
 
 void TestDataWindow::ticksAndImport() {
@@ -117,6 +120,97 @@ void TestDataWindow::exportsThroughTheDialog() {
     QTRY_VERIFY(!w.shown("dataBusy"));
     QVERIFY(!w.shown("dataMessage"));
     QCOMPARE(QDir(documents).entryList(exports, QDir::Files), before);
+}
+
+// The built-in save dialog of an export: the proposed name stands in its name field and stays there when
+// the user goes to another folder; Return in the field saves; a name already taken asks first, and "Cancel"
+// goes back to the dialog with nothing written, "Replace" writes. The next export opens where this one went.
+void TestDataWindow::saveDialogAsksBeforeReplacing() {
+    DataWindow w;
+    QVERIFY(w.signInAndOpen());
+    w.window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QObject* dialog = w.root->findChild<QObject*>(QStringLiteral("dataFileDialog"));
+    QVERIFY(dialog);
+    const QString proposed = QStringLiteral("elmaro-vendimo_2026-12-15_1200.json");
+    const QString elsewhere = w.dir.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    const QString taken = QDir(elsewhere).filePath(proposed);
+    QFile old(taken);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    auto nameField = [&]() -> QQuickItem* {
+        QQuickItem* field = nullptr;
+        const bool found = waitUntil([&] {
+            const QList<QQuickItem*> all = [&] {
+                QList<QQuickItem*> out;
+                collectItems(w.window.contentItem(), QLatin1String("fileNameTextField"), out);
+                return out;
+            }();
+            for (QQuickItem* f : all)
+                if (f->isVisible()) field = f;
+            return field != nullptr;
+        });
+        return found ? field : nullptr;
+    };
+    auto panel = [&]() -> QObject* {
+        QQuickItem* field = nameField();
+        for (QObject* at = field; at; at = at->parent())
+            if (at->inherits("QQuickFileDialogImpl")) return at;
+        for (QQuickItem* at = field; at; at = at->parentItem())
+            if (at->inherits("QQuickPopupItem")) return at->parent();
+        return nullptr;
+    };
+
+    QVERIFY(w.click("dataExportJson"));
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QVERIFY(w.settle());
+    QQuickItem* field = nameField();
+    QVERIFY(field);
+    QTRY_COMPARE(field->property("text").toString(), proposed);
+    QObject* drawn = panel();
+    QVERIFY(drawn);
+    // Another folder, as the dialog's breadcrumb or list goes there: the name stays.
+    drawn->setProperty("currentFolder", QUrl::fromLocalFile(elsewhere));
+    QTRY_COMPARE(drawn->property("currentFolder").toUrl(), QUrl::fromLocalFile(elsewhere));
+    QTRY_COMPARE(field->property("text").toString(), proposed);
+    // Return in the field saves there; the name is taken, so the question comes first.
+    field->forceActiveFocus();
+    QTest::keyClick(&w.window, Qt::Key_Return);
+    QTRY_VERIFY(w.shown("confirmAction"));
+    QVERIFY(w.shown("confirmTitle")->property("text").toString().contains(proposed));
+    QCOMPARE(w.shown("confirmAction")->property("text").toString(), QStringLiteral("Replace"));
+    QVERIFY(w.click("confirmCancel"));
+    // Back in the dialog, in that folder with that name; nothing written.
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(elsewhere));
+    QTRY_COMPARE(nameField()->property("text").toString(), proposed);
+    QCOMPARE(readAll(taken), QByteArray("old"));
+    QVERIFY(!w.shown("dataMessage"));
+    // The same again, replaced this time.
+    QVERIFY(w.settle());
+    nameField()->forceActiveFocus();
+    QTest::keyClick(&w.window, Qt::Key_Return);
+    QTRY_VERIFY(w.shown("confirmAction"));
+    QVERIFY(w.click("confirmAction"));
+    QTRY_VERIFY(w.text("dataMessageText").startsWith(QLatin1String("Exported ")));
+    QVERIFY(OrderedJson::parse(readAll(taken).toStdString()).is_object());
+    // The next export opens in that folder.
+    QVERIFY(w.settle());
+    QVERIFY(w.click("dataExportCsv"));
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(elsewhere));
+    QTRY_VERIFY(nameField()->property("text").toString().endsWith(QLatin1String(".csv")));
+    QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+    QTRY_VERIFY(!w.shown("dataBusy"));
+    // The import's open dialog after the saves, twice: no stale selection is carried into it.
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(w.settle());
+        QVERIFY(w.click("dataImport"));
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+        QTRY_VERIFY(!w.shown("dataBusy"));
+    }
 }
 
 void TestDataWindow::narrowWindowKeepsEverything() {

@@ -3,18 +3,22 @@
 
 #include "features/theme/app_colors.h"
 #include "ui_fixture.h"
+#include "wait_until.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QSignalSpy>
 #include <QStyleHints>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
-#include "wait_until.h"
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
 using namespace elmaro;
-using elmaro::test::UiFixture;
 using elmaro::test::centreOf;
+using elmaro::test::UiFixture;
 
 namespace {
 const QUrl scene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitScene.qml"));
@@ -245,6 +249,53 @@ private slots:
         root->setProperty("dark", false);
     }
 
+    // Green text, and white on green, read at 4.5:1 at least in both themes: a text button's label on
+    // every light panel, a filled button's label on its fill, the chosen day's number on its circle.
+    void greenReadsAsText_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void greenReadsAsText() {
+        QFETCH(bool, dark);
+        UiFixture ui;
+        QQuickItem* root = ui.load(focusScene, {420, 900});
+        QVERIFY(root);
+        root->setProperty("dark", dark);
+        QTRY_COMPARE(root->property("themeMix").toDouble(), dark ? 1.0 : 0.0);
+        auto themed = [&](const char* role) {
+            QQmlExpression read(qmlContext(root), root, QStringLiteral("Theme.") + QLatin1String(role));
+            return read.evaluate().value<QColor>();
+        };
+        auto readsAt = [](const QColor& ink, const QColor& ground) {
+            return AppColors::contrast(ink, ground) >= 4.5;
+        };
+        const QColor label = ui.item("text")->property("ink").value<QColor>();
+        for (const char* panel :
+             {"surface", "sheetBackground", "menuBackground", "canvas", "surfaceContainerLow"})
+            QVERIFY2(readsAt(label, themed(panel)), panel);
+        QQuickItem* filled = ui.item("filled");
+        QVERIFY(readsAt(filled->property("ink").value<QColor>(), filled->property("fill").value<QColor>()));
+
+        UiFixture look;
+        QQuickItem* scene = look.load(lookScene, {420, 1000});
+        QVERIFY(scene);
+        scene->setProperty("dark", dark);
+        QTRY_VERIFY(look.item("day5"));
+        QQuickItem* chosen = look.item("day5");
+        const QColor circle =
+            elmaro::test::findItem(chosen, QLatin1String("dayFill"))->property("color").value<QColor>();
+        const QColor number =
+            elmaro::test::findItem(chosen, QLatin1String("dayNumber"))->property("color").value<QColor>();
+        QTRY_VERIFY2(
+            readsAt(
+                elmaro::test::findItem(chosen, QLatin1String("dayNumber"))->property("color").value<QColor>(),
+                elmaro::test::findItem(chosen, QLatin1String("dayFill"))->property("color").value<QColor>()),
+            qPrintable(QStringLiteral("%1 on %2").arg(number.name(), circle.name())));
+        scene->setProperty("dark", false);
+        root->setProperty("dark", false);
+    }
+
     // These tests run on the software renderer: the glass is a plain tint there.
     void glassTintsWithoutBlurOnSoftware() {
         UiFixture ui;
@@ -312,6 +363,49 @@ private slots:
         QCOMPARE(days.size(), 1);
         QCOMPARE(days.first().toDateTime().date(), picked);
     }
+    // The rows start on the account's first day of the week: 1 March 2026, a Sunday, stands in the column
+    // of its weekday counted from there, under the matching letter; a day the account page does not
+    // offer starts them on Monday.
+    void datePickerWeekStart_data() {
+        QTest::addColumn<int>("firstDay");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("Monday") << 1 << 6 << "MTWTFSS";
+        QTest::newRow("Sunday") << 7 << 0 << "SMTWTFS";
+        QTest::newRow("Saturday") << 6 << 1 << "SSMTWTF";
+        QTest::newRow("Wednesday, not offered") << 3 << 6 << "MTWTFSS";
+    }
+    void datePickerWeekStart() {
+        QFETCH(int, firstDay);
+        QFETCH(int, column);
+        QFETCH(QString, letters);
+        UiFixture ui;
+        ui.services.setFirstDayOfWeek(firstDay);
+        QQuickItem* root = ui.load(lookScene, {420, 1000});
+        QVERIFY(root);
+        QQuickItem* grid = ui.item("datePickerGrid");
+        QTRY_VERIFY(ui.item("day1"));
+        QQuickItem* first = ui.item("day1");
+        const qreal cell = first->width();
+        const QPointF at = first->mapToItem(grid, QPointF(cell / 2, 0));
+        QCOMPARE(int((at.x() - grid->property("leftPadding").toReal()) /
+                     (grid->property("availableWidth").toReal() / 7)),
+                 column);
+        QList<QQuickItem*> heads;
+        for (QQuickItem* item :
+             ui.item("weekDays")->property("contentItem").value<QQuickItem*>()->childItems())
+            if (item->property("text").isValid()) heads << item;
+        std::sort(heads.begin(), heads.end(), [](QQuickItem* a, QQuickItem* b) { return a->x() < b->x(); });
+        QString shown;
+        for (QQuickItem* head : heads)
+            shown += head->property("text").toString();
+        QCOMPARE(shown, letters);
+        // The keyboard's week still moves seven days.
+        grid->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&ui.window, Qt::Key_Down);
+        QTest::keyClick(&ui.window, Qt::Key_Return);
+        QCOMPARE(root->property("pickedDays").toList().last().toDateTime().date(), QDate(2026, 3, 12));
+    }
     void datePickerYearButtons() {
         UiFixture ui;
         QQuickItem* root = ui.load(lookScene, {420, 1000});
@@ -340,6 +434,69 @@ private slots:
         QTRY_COMPARE(hours->property("currentIndex").toInt(), 21);
         QCOMPARE(minutes->property("currentIndex").toInt(), 5);
         QCOMPARE(picker->property("time").toString(), QStringLiteral("21:05"));
+    }
+
+    // Each wheel of the time picker is a Tab stop turned by the arrows, by the mouse wheel (a notch a
+    // step, small touchpad steps adding up) and by a click on a number; both wrap round. 08:30 first.
+    void timePickerWithoutDragging_data() {
+        QTest::addColumn<QStringList>("steps"); // key:<Up|Down|Tab>, wheel:<h|m>:<delta>, click:<h|m>:<rows>
+        QTest::addColumn<QString>("time");
+        QTest::newRow("Down on the hours") << QStringList{"key:Down"} << "09:30";
+        QTest::newRow("Tab to the minutes, Up twice")
+            << QStringList{"key:Tab", "key:Up", "key:Up"} << "08:28";
+        QTest::newRow("hours wrap past midnight")
+            << QStringList{"key:Up", "key:Up", "key:Up", "key:Up", "key:Up",
+                           "key:Up", "key:Up", "key:Up", "key:Up"}
+            << "23:30";
+        QTest::newRow("a notch down on the minutes") << QStringList{"wheel:m:-120"} << "08:31";
+        QTest::newRow("two notches up on the hours") << QStringList{"wheel:h:240"} << "06:30";
+        QTest::newRow("small steps add up to one")
+            << QStringList{"wheel:m:60", "wheel:m:40", "wheel:m:20"} << "08:29";
+        QTest::newRow("a click on the hour below") << QStringList{"click:h:1"} << "09:30";
+        QTest::newRow("a click on the minute two above") << QStringList{"click:m:-2"} << "08:28";
+    }
+    void timePickerWithoutDragging() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, time);
+        UiFixture ui;
+        QQuickItem* root = ui.load(lookScene, {420, 1000});
+        QVERIFY(root);
+        ui.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&ui.window));
+        QQuickItem* picker = ui.item("timePicker");
+        QQuickItem* hours = ui.item("hoursTumbler");
+        QQuickItem* minutes = ui.item("minutesTumbler");
+        QTRY_COMPARE(hours->property("currentIndex").toInt(), 8);
+        QVERIFY(hours->property("activeFocusOnTab").toBool());
+        hours->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(hours->property("visualFocus").toBool());
+        QSignalSpy picked(picker, SIGNAL(picked(QString)));
+        for (const QString& step : steps) {
+            const QStringList part = step.split(QLatin1Char(':'));
+            QQuickItem* wheel = part.value(1) == QLatin1String("h") ? hours : minutes;
+            if (part[0] == QLatin1String("key")) {
+                const Qt::Key key = part[1] == QLatin1String("Up")     ? Qt::Key_Up
+                                    : part[1] == QLatin1String("Down") ? Qt::Key_Down
+                                                                       : Qt::Key_Tab;
+                QTest::keyClick(&ui.window, key);
+                if (key == Qt::Key_Tab) QCOMPARE(ui.window.activeFocusItem(), minutes);
+            } else if (part[0] == QLatin1String("wheel")) {
+                const QPointF at = centreOf(wheel);
+                QWheelEvent event(at, ui.window.mapToGlobal(at), {}, QPoint(0, part[2].toInt()), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QGuiApplication::sendEvent(&ui.window, &event);
+            } else {
+                const qreal row = wheel->height() / wheel->property("visibleItemCount").toInt();
+                QTest::mouseClick(&ui.window, Qt::LeftButton, {},
+                                  centreOf(wheel) + QPoint(0, int(row * part[2].toInt())));
+            }
+        }
+        QCOMPARE(picker->property("time").toString(), time);
+        QVERIFY(!picked.isEmpty());
+        QCOMPARE(picked.last().at(0).toString(), time);
+        // The wheels follow the time written.
+        QTRY_COMPARE(hours->property("currentIndex").toInt(), time.left(2).toInt());
+        QTRY_COMPARE(minutes->property("currentIndex").toInt(), time.right(2).toInt());
     }
 
     // A symbol drawn by its name and by its codepoint is the same picture; its filled form inks more of
@@ -419,7 +576,7 @@ private slots:
     void keysPressTheFocusedButton_data() {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<int>("key");
-        for (const char* name : {"filled", "outlined", "text", "iconButton", "key_7"}) {
+        for (const char* name : {"filled", "outlined", "text", "iconButton", "floating", "chip", "key_7"}) {
             QTest::addRow("%s by Return", name) << QByteArray(name) << int(Qt::Key_Return);
             QTest::addRow("%s by Enter", name) << QByteArray(name) << int(Qt::Key_Enter);
             QTest::addRow("%s by Space", name) << QByteArray(name) << int(Qt::Key_Space);

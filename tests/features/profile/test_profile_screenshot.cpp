@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <cmath>
+#include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
 #include "still_picture.h"
 
@@ -43,6 +44,8 @@ class TestProfileScreenshot : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
+    // Nothing the pages do may warn of a binding that loops or of a negative pause.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected|Cannot set a duration of < 0"))); }
     void pictures_data();
     void pictures();
     void menuIconsReadInTheDark();

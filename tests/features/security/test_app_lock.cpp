@@ -265,7 +265,7 @@ void TestAppLock::switchingOn() {
     f.verifier->outcomes = {VerifyOutcome{VerifyFailure(failure), {}, {}}};
     std::optional<QString> result;
     result = waitTask(f.app->lock().controller().setEnabled(true));
-    QCOMPARE(f.verifier->reasons.value(0), QStringLiteral("Confirm to use your fingerprint for Elmaro"));
+    QCOMPARE(f.verifier->reasons.value(0), QStringLiteral("Confirm to use this computer's password for Elmaro"));
     const bool ok = text.isEmpty();
     QCOMPARE(result, ok ? std::nullopt : std::optional<QString>(text));
     // A failure stores and changes nothing.
@@ -445,21 +445,21 @@ void TestAppLock::outcomeTexts_data() {
     QTest::newRow("in progress") << int(VerifyFailure::busy) << QString() << QString();
     QTest::newRow("no match") << int(VerifyFailure::notRecognised) << QString() << Biometrics::notRecognised;
     QTest::newRow("not enrolled") << int(VerifyFailure::notEnrolled) << QString()
-                                  << QStringLiteral("Add a fingerprint (or face) in your phone settings first.");
+                                  << QStringLiteral("Set a password for your user account on this computer first.");
     QTest::newRow("no credential") << int(VerifyFailure::noDeviceCredential) << QString()
-                                   << QStringLiteral("Set a screen lock (PIN, pattern or fingerprint) on your phone first.");
+                                   << QStringLiteral("Set a login password on this computer first.");
     QTest::newRow("no sensor") << int(VerifyFailure::noSensor) << QString()
-                               << QStringLiteral("This phone has no fingerprint or face sensor.");
+                               << QStringLiteral("This computer has no way to check your password.");
     QTest::newRow("locked out") << int(VerifyFailure::lockedOut) << QStringLiteral("Maximum number of tries exceeded")
                                 << QStringLiteral("Too many attempts. Wait a moment and try again.");
     QTest::newRow("locked until unlocked") << int(VerifyFailure::lockedOutUntilUnlock) << QString()
-                                           << QStringLiteral("Fingerprint is locked. Unlock your phone with its PIN, then try again.");
+                                           << QStringLiteral("Password checks are locked. Unlock this computer, then try again.");
     QTest::newRow("no prompt") << int(VerifyFailure::promptUnavailable) << QString()
-                               << QStringLiteral("The fingerprint prompt could not open. Update the app and try again.");
+                               << QStringLiteral("The password prompt could not open. Update the app and try again.");
     QTest::newRow("other with text") << int(VerifyFailure::other) << QStringLiteral("Authentication service cannot retrieve authentication info")
                                      << QStringLiteral("Authentication service cannot retrieve authentication info");
     QTest::newRow("other without text") << int(VerifyFailure::other) << QString()
-                                        << QStringLiteral("Fingerprint unlock is not available right now.");
+                                        << QStringLiteral("Password unlock is not available right now.");
 }
 
 void TestAppLock::outcomeTexts() {
@@ -493,7 +493,7 @@ void TestAppLock::uncodedFailureAndNullVerifier() {
     QVERIFY(!available);
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Biometric unlock failed: ")));
     result = waitTask(nothing.authenticate(QStringLiteral("Unlock Elmaro")));
-    QCOMPARE(result, std::optional<QString>(QStringLiteral("Fingerprint unlock is not available on this phone.")));
+    QCOMPARE(result, std::optional<QString>(QStringLiteral("Password unlock is not available on this computer.")));
 }
 
 void TestAppLock::availability_data() {

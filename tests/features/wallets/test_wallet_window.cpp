@@ -1,11 +1,16 @@
 // The wallet pages in the application's window on the demo: the list opened as the Account tab opens
 // it, a wallet added from the keyboard, opened, adjusted through the prompt (Escape gives nothing, Enter
-// answers), amounts hidden on the page and, back by Escape, on the list; and a delete from the editor that ends on the shell.
+// answers), amounts hidden on the page and, back by Escape, on the list; and a delete from the editor that
+// ends on the shell.
 
+#include "data/models/kind.h"
+#include "features/categories/category_result.h"
+#include "wait_until.h"
 #include "wallet_window.h"
 
 #include <QtQml/qqmlextensionplugin.h>
-#include "wait_until.h"
+#include <cmath>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(ElmaroPlugin)
 
@@ -26,6 +31,8 @@ private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
     void addAdjustAndHide();
     void deleteFromTheEditorEndsOnTheShell();
+    void switchesAtTheRowsEdge_data();
+    void switchesAtTheRowsEdge();
 };
 
 void TestWalletWindow::addAdjustAndHide() {
@@ -89,7 +96,58 @@ void TestWalletWindow::addAdjustAndHide() {
     collectItems(w.window.contentItem(), QLatin1String("walletRowBalance"), balances);
     QVERIFY(!balances.isEmpty());
     for (QQuickItem* b : balances)
-        if (b->isVisible()) QVERIFY2(b->property("text").toString().endsWith(dots), qPrintable(b->property("text").toString()));
+        if (b->isVisible())
+            QVERIFY2(b->property("text").toString().endsWith(dots),
+                     qPrintable(b->property("text").toString()));
+}
+
+void TestWalletWindow::switchesAtTheRowsEdge_data() {
+    QTest::addColumn<QUrl>("page");
+    QTest::addColumn<QByteArray>("ready"); // a control shown once the page is up
+    QTest::newRow("wallet editor") << WalletPages::editor << QByteArray("walletArchived");
+    QTest::newRow("category editor") << QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/CategoryEditor.qml"))
+                                     << QByteArray("archivedSwitch");
+}
+// Every switch of an existing record's editor ends where its form's column ends, whatever its label.
+void TestWalletWindow::switchesAtTheRowsEdge() {
+    QFETCH(QUrl, page);
+    QFETCH(QByteArray, ready);
+    WalletWindow w({1280, 800});
+    QVERIFY(w.signIn());
+    const DataSet& set = *w.app->scope().data().state();
+    if (page == WalletPages::editor) {
+        const auto record = set.record(Kind::wallets, w.walletId(QStringLiteral("M-Pesa")));
+        QVERIFY(record);
+        w.open(page, {{QStringLiteral("wallet"), QVariant::fromValue(record->data)}});
+    } else {
+        const Category& category = set.categories().first();
+        w.open(page, {{QStringLiteral("income"), false},
+                      {QStringLiteral("category"), categoryResult(category)},
+                      {QStringLiteral("parentId"), QVariant()}});
+    }
+    QTRY_VERIFY(w.shown(ready.constData()));
+    QVERIFY(w.settle());
+    QList<QQuickItem*> switches;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* at) {
+        if (at->inherits("QQuickSwitch") && at->isVisible()) switches << at;
+        for (QQuickItem* child : at->childItems())
+            collect(child);
+    };
+    collect(w.window.contentItem());
+    QVERIFY(switches.size() >= 1);
+    QQuickItem* form = switches.first()->parentItem();
+    // The form's column: the item straight inside the scroller's content.
+    while (form->parentItem() && form->parentItem()->parentItem() &&
+           !form->parentItem()->parentItem()->inherits("QQuickFlickable"))
+        form = form->parentItem();
+    const qreal edge = form->mapToScene(QPointF(form->width(), 0)).x();
+    for (QQuickItem* control : switches) {
+        const qreal right = control->mapToScene(QPointF(control->width(), 0)).x();
+        QVERIFY2(std::abs(right - edge) < 1.5, qPrintable(QStringLiteral("%1 ends at %2, its column at %3")
+                                                              .arg(control->objectName())
+                                                              .arg(right)
+                                                              .arg(edge)));
+    }
 }
 
 void TestWalletWindow::deleteFromTheEditorEndsOnTheShell() {

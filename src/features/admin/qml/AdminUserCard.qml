@@ -37,7 +37,7 @@ GlassCard {
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
-                color: Theme.primary
+                color: Theme.primaryStrong
             }
         }
 

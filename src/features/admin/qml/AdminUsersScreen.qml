@@ -89,8 +89,13 @@ Item {
                     Accessible.checked: checked
                     onClicked: vm.pickChip(modelData.status)
                     onActiveFocusChanged: if (activeFocus) chipStrip.contentX = Math.max(0, Math.min(x - 16, chipStrip.contentWidth - chipStrip.width))
+                    onCheckedChanged: if (checked) chipsWheel.reveal(this)
                 }
             }
+        }
+        SidewaysScroll {
+            id: chipsWheel
+            row: chipStrip
         }
     }
 

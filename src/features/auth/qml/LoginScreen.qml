@@ -249,7 +249,7 @@ Item {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: "Just looking? Try the demo - it stays on this phone."
+                                text: "Just looking? Try the demo - it stays on this computer."
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 color: Theme.surfaceInk

@@ -85,6 +85,7 @@ Item {
                         width: parent.width - 36
                         spacing: 18
                         ProgressRing {
+                            id: summaryRing
                             objectName: "summaryRing"
                             size: 104
                             stroke: 11
@@ -95,6 +96,12 @@ Item {
                                 Text {
                                     objectName: "summaryPercent"
                                     anchors.horizontalCenter: parent.horizontalCenter
+                                    // A figure far over the limit shrinks to stay inside the ring.
+                                    width: summaryRing.size - 2 * summaryRing.stroke - 12
+                                    horizontalAlignment: Text.AlignHCenter
+                                    fontSizeMode: Text.HorizontalFit
+                                    minimumPixelSize: 10
+                                    elide: Text.ElideRight
                                     text: vm.summaryPercentText
                                     textFormat: Text.PlainText
                                     font.family: Theme.fontFamily
@@ -256,7 +263,7 @@ Item {
                 transform: Translate { y: budgetCard.rise }
                 SequentialAnimation {
                     running: true
-                    PauseAnimation { duration: 30 * slot.index }
+                    PauseAnimation { duration: 30 * Math.max(0, slot.index) }
                     ParallelAnimation {
                         NumberAnimation { target: budgetCard; property: "opacity"; from: 0; to: 1; duration: 250; easing.type: Easing.OutQuad }
                         NumberAnimation { target: budgetCard; property: "rise"; from: 0.06 * budgetCard.implicitHeight; to: 0; duration: 250; easing.type: Easing.OutQuad }

@@ -78,6 +78,9 @@ Item {
             clip: true
             model: vm.rows
             boundsBehavior: Flickable.StopAtBounds
+            // The rows stand in the page's centred column: the search's 640 with the rows' own insets.
+            readonly property real rowWidth: Math.min(width, 640 + 32)
+            readonly property real rowX: (width - rowWidth) / 2
             // A rebuild of the rows keeps "New category" in view when the list was at its top.
             property bool wasAtTop: true
             Connections {
@@ -91,7 +94,8 @@ Item {
                 AbstractButton {
                     id: newRow
                     objectName: "newCategoryRow"
-                    width: parent.width
+                    x: list.rowX
+                    width: list.rowWidth
                     height: 64
                     padding: 0
                     leftPadding: 16
@@ -133,7 +137,7 @@ Item {
                             font.family: Theme.fontFamily
                             font.pixelSize: 15
                             font.bold: true
-                            color: Theme.primary
+                            color: Theme.primaryStrong
                         }
                     }
                 }
@@ -141,7 +145,8 @@ Item {
             // Right under "New category" when no row was built.
             footer: EmptyView {
                 objectName: "noMatch"
-                width: list.width
+                x: list.rowX
+                width: list.rowWidth
                 visible: vm.rows.count === 0
                 height: visible ? implicitHeight : 0
                 icon: "category"
@@ -160,7 +165,8 @@ Item {
                 width: list.width
                 CategoryTile {
                     objectName: "pickerRow" + entry.index
-                    width: parent.width
+                    x: list.rowX
+                    width: list.rowWidth
                     name: entry.name
                     emoji: entry.emoji
                     colorHex: entry.colorHex
@@ -187,7 +193,8 @@ Item {
                 }
                 HairlineDivider {
                     visible: entry.groupEnd
-                    width: parent.width
+                    x: list.rowX
+                    width: list.rowWidth
                 }
             }
         }

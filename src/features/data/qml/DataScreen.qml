@@ -22,7 +22,7 @@ Item {
             fileDialog.acceptLabel = "Open";
             fileDialog.nameFilters = filters;
             fileDialog.currentFolder = folder;
-            fileDialog.selectedFile = "";
+            dialogLook.proposedName = "";
             fileDialog.open();
         }
         onSaveFileRequested: (request, folder, proposedFile, filters) => {
@@ -31,6 +31,8 @@ Item {
             fileDialog.acceptLabel = "Save";
             fileDialog.nameFilters = filters;
             fileDialog.currentFolder = folder;
+            // The look writes the name into the dialog's name field and keeps it there across folders.
+            dialogLook.proposedName = decodeURIComponent(proposedFile.toString().split("/").pop());
             fileDialog.selectedFile = proposedFile;
             fileDialog.open();
         }
@@ -43,7 +45,14 @@ Item {
         onAccepted: vm.finishFileDialog(request, selectedFile)
         onRejected: vm.finishFileDialog(request, "")
     }
-    FileDialogLook { dialog: fileDialog }
+    FileDialogLook {
+        id: dialogLook
+        dialog: fileDialog
+        dark: Theme.dark
+        ink: Theme.surfaceInk
+        accent: Theme.primaryStrong
+        panel: Theme.sheetBackground
+    }
 
     RowLayout {
         id: bar

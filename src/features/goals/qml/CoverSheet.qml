@@ -46,7 +46,13 @@ BottomSheet {
         onAccepted: vm.finishFileDialog(request, selectedFile)
         onRejected: vm.finishFileDialog(request, "")
     }
-    FileDialogLook { dialog: fileDialog }
+    FileDialogLook {
+        dialog: fileDialog
+        dark: Theme.dark
+        ink: Theme.surfaceInk
+        accent: Theme.primaryStrong
+        panel: Theme.sheetBackground
+    }
 
     Flickable {
         id: flick

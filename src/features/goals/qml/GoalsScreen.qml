@@ -202,7 +202,7 @@ Item {
                     transform: Translate { y: card.rise }
                     SequentialAnimation {
                         running: true
-                        PauseAnimation { duration: 25 * slot.groupIndex }
+                        PauseAnimation { duration: 25 * Math.max(0, slot.groupIndex) }
                         ParallelAnimation {
                             NumberAnimation { target: card; property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.OutQuad }
                             NumberAnimation { target: card; property: "rise"; from: 0.05 * card.implicitHeight; to: 0; duration: 220; easing.type: Easing.OutQuad }

@@ -34,6 +34,7 @@ Item {
                 Layout.fillWidth: true
                 spacing: 8
                 Rectangle {
+                    objectName: "balanceBadge"
                     width: 30
                     height: 30
                     radius: 15

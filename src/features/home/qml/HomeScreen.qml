@@ -141,7 +141,7 @@ Item {
                 transform: Translate { y: loader.rise }
                 SequentialAnimation {
                     running: true
-                    PauseAnimation { duration: 45 * slot.index }
+                    PauseAnimation { duration: 45 * Math.max(0, slot.index) }
                     ParallelAnimation {
                         NumberAnimation { target: loader; property: "opacity"; from: 0; to: 1; duration: 380; easing.type: Easing.OutCubic }
                         NumberAnimation { target: loader; property: "rise"; from: 0.06 * slot.height; to: 0; duration: 380; easing.type: Easing.OutCubic }

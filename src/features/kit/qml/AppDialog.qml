@@ -11,9 +11,10 @@ Dialog {
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.foreground: Theme.surfaceInk
     // The standard buttons are written in the accent: one that reads on the sheet.
-    Material.accent: AppColors.legible(Theme.primary, Theme.sheetBackground)
+    Material.accent: Theme.primaryStrong
     Material.background: Theme.sheetBackground
 
+    Overlay.modal: Rectangle { color: Theme.scrim }
     background: PopupPanel {
         color: Theme.sheetBackground
         radius: Theme.dialogRadius

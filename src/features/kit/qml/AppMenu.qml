@@ -9,7 +9,7 @@ import Elmaro
 Menu {
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.foreground: Theme.surfaceInk
-    Material.accent: Theme.primary
+    Material.accent: Theme.primaryStrong
     Material.background: Theme.menuBackground
     background: PopupPanel {
         implicitWidth: 200

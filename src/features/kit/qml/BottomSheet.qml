@@ -3,12 +3,15 @@ import QtQuick.Controls
 import Elmaro
 
 // The theme's modal bottom sheet: a drag handle over the content, rounded top corners, dimmed backdrop.
+// It takes the keyboard while open: Escape closes it and Tab goes round its own controls only.
 Popup {
     id: sheet
     default property alias content: holder.data
     parent: Overlay.overlay
     modal: true
     dim: true
+    Overlay.modal: Rectangle { color: Theme.scrim }
+    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: parent ? parent.width : 0
     x: 0
@@ -25,7 +28,23 @@ Popup {
             color: Theme.sheetBackground
         }
     }
+    // The next control from the focused one that lies inside the sheet, going round; none leaves focus be.
+    function moveFocus(forward) {
+        const start = sheet.contentItem.Window.activeFocusItem || sheet.contentItem;
+        let next = start;
+        for (let step = 0; step < 1000; ++step) {
+            next = next.nextItemInFocusChain(forward);
+            if (!next || next === start) return;
+            for (let up = next; up; up = up.parent)
+                if (up === sheet.contentItem) {
+                    next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                    return;
+                }
+        }
+    }
     contentItem: Item {
+        Keys.onTabPressed: sheet.moveFocus(true)
+        Keys.onBacktabPressed: sheet.moveFocus(false)
         Rectangle {
             id: handle
             anchors.horizontalCenter: parent.horizontalCenter

@@ -17,6 +17,7 @@ Dialog {
     signal finished(int request, bool yes)
 
     modal: true
+    Overlay.modal: Rectangle { color: Theme.scrim }
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 48 : 360, 400)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

@@ -19,6 +19,10 @@ Item {
     // A range to tint (the date-range picker's); invalid dates for none.
     property date rangeStart: new Date(NaN)
     property date rangeEnd: new Date(NaN)
+    // The week's first day (ISO, 1 is Monday): Sunday and Saturday start the rows on their day, any other
+    // on Monday, as the account page offers. The calendar takes it from a locale whose week starts so.
+    property int firstDayOfWeek: Ui.firstDayOfWeek
+    readonly property var weekLocale: Qt.locale(firstDayOfWeek === 7 ? "en_US" : firstDayOfWeek === 6 ? "ar_EG" : "en_GB")
     signal picked(date date)
     implicitWidth: 328
     implicitHeight: column.implicitHeight
@@ -124,11 +128,12 @@ Item {
             }
         }
         DayOfWeekRow {
+            objectName: "weekDays"
             Layout.fillWidth: true
-            locale: Qt.locale("en_GB")
+            locale: picker.weekLocale
             delegate: Text {
-                required property string shortName
-                text: shortName.charAt(0)
+                required property int day
+                text: Qt.locale("en_GB").dayName(day, Locale.ShortFormat).charAt(0)
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 font.family: Theme.fontFamily
@@ -143,7 +148,7 @@ Item {
             Layout.fillWidth: true
             month: picker.month
             year: picker.year
-            locale: Qt.locale("en_GB")
+            locale: picker.weekLocale
             focusPolicy: Qt.TabFocus
             activeFocusOnTab: true
             Accessible.name: "Days of " + Qt.locale("en_GB").standaloneMonthName(picker.month) + " " + picker.year
@@ -186,13 +191,15 @@ Item {
                     visible: grid.activeFocus && picker.sameDay(cell.model.date, picker.cursor)
                 }
                 Rectangle {
+                    objectName: "dayFill"
                     anchors.centerIn: parent
                     width: 36; height: 36; radius: 18
-                    color: cell.chosen ? Theme.primary : "transparent"
+                    color: cell.chosen ? Theme.primaryStrong : "transparent"
                     border.width: !cell.chosen && model.today ? 1 : 0
                     border.color: Theme.primary
                 }
                 Text {
+                    objectName: "dayNumber"
                     anchors.centerIn: parent
                     text: cell.model.day
                     textFormat: Text.PlainText

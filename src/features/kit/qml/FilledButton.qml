@@ -13,7 +13,7 @@ Button {
             control.clicked();
         }
     }
-    property color fill: Theme.primary
+    property color fill: Theme.primaryStrong
     property color ink: Theme.primaryInk
     property string leadingIcon
     property string trailingIcon

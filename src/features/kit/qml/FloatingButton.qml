@@ -6,6 +6,13 @@ import Elmaro
 // any state. Its `text` is not drawn: it is the tooltip and the accessible name.
 AbstractButton {
     id: control
+    // Return and Enter press a focused button as Space does.
+    Keys.onPressed: (event) => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !event.isAutoRepeat && control.enabled) {
+            event.accepted = true;
+            control.clicked();
+        }
+    }
     property string iconName: "add"
     implicitWidth: 56
     implicitHeight: 56

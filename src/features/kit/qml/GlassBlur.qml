@@ -24,7 +24,12 @@ Item {
             sourceRect: {
                 const glass = frost.glass;
                 if (!glass || !glass.behind) return Qt.rect(0, 0, 0, 0);
-                void (glass.x + glass.y + glass.width + glass.height);
+                // Where the panel stands over the item it blurs: either of them moving or resizing (the
+                // window narrowed, a rail gone) moves the copy.
+                const behind = glass.behind;
+                void (glass.x + glass.y + glass.width + glass.height + frost.width + frost.height);
+                void (behind.x + behind.y + behind.width + behind.height);
+                void (glass.parent ? glass.parent.x + glass.parent.y + glass.parent.width + glass.parent.height : 0);
                 const p = glass.mapToItem(glass.behind, 0, 0);
                 return Qt.rect(p.x, p.y, glass.width, glass.height);
             }

@@ -5,6 +5,17 @@ import Elmaro
 // The theme's chip: stadium shape, glass with a hairline; selected, the inverse surface without a check mark.
 AbstractButton {
     id: chip
+    // Return and Enter press a focused chip as Space does.
+    Keys.onPressed: (event) => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !event.isAutoRepeat && chip.enabled) {
+            event.accepted = true;
+            if (chip.checkable) {
+                chip.toggle();
+                chip.toggled();
+            }
+            chip.clicked();
+        }
+    }
     checkable: true
     leftPadding: 6 + 8
     rightPadding: 6 + 8

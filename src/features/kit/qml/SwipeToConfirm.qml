@@ -12,6 +12,7 @@ Rectangle {
     property bool springing: false
     property real pulse: 0
     signal confirm()
+    readonly property bool holdsSave: true // the toast stands above it
     readonly property real thumbWidth: Kit.swipeThumbWidth(width)
     readonly property real travel: Kit.swipeTravel(width)
     implicitWidth: 360

@@ -13,8 +13,8 @@ Button {
         }
     }
     flat: true
-    // The brand green itself reads under 3:1 on the light theme's white: labels take a shade of it that reads.
-    property color ink: AppColors.legible(Theme.primary, Theme.surface)
+    // The brand green itself reads under 3:1 on the light panels: labels take the shade of it that reads.
+    property color ink: Theme.primaryStrong
     property string leadingIcon
     property string trailingIcon
     implicitHeight: Math.max(Theme.buttonHeight, implicitContentHeight + topPadding + bottomPadding)

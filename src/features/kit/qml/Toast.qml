@@ -2,8 +2,8 @@ import QtQuick
 import Elmaro
 
 // The floating message at the bottom of the window: one at a time, shown for two seconds. A new message
-// replaces the one showing and starts its own two seconds. It stands above a save bar shown at the bottom,
-// so the Save button stays in sight.
+// replaces the one showing and starts its own two seconds. It stands above a shown save control (a save
+// bar, a swipe to save) near the bottom, so the way to save stays in sight.
 Item {
     id: root
     property string text: ""
@@ -13,7 +13,7 @@ Item {
     anchors.bottom: parent.bottom
     anchors.bottomMargin: lift
     height: pill.height + 24
-    // The height of the shown save bar that reaches the bottom of the window, if any.
+    // How far the toast rises: to clear the shown save controls that reach into its place, if any.
     property real lift: 0
     visible: opacity > 0
     opacity: showing ? 1 : 0
@@ -23,7 +23,7 @@ Item {
         if (!item.visible || item.opacity === 0) return 0;
         if (item.holdsSave === true && item !== root) {
             const top = item.mapToItem(root.parent, 0, 0).y;
-            return top + item.height >= root.parent.height - 1 ? root.parent.height - top : 0;
+            return top + item.height > root.parent.height - root.height ? root.parent.height - top : 0;
         }
         let most = 0;
         for (let i = 0; i < item.children.length; ++i) most = Math.max(most, saveBarLift(item.children[i]));

@@ -21,6 +21,8 @@ ItemDelegate {
     topInset: 0
     bottomInset: 0
     hoverEnabled: true
+    // A Tab stop (a list's row is none by default): Space, Return and Enter select it as a tap does.
+    focusPolicy: Qt.StrongFocus
     Accessible.name: vm.title
     Accessible.checkable: vm.selectable
     Accessible.checked: tile.selected

@@ -162,6 +162,7 @@ Item {
                     }
                 }
                 ListView {
+                    id: dateChips
                     objectName: "dateChips"
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: list.inner
@@ -180,8 +181,13 @@ Item {
                         Accessible.checkable: true
                         Accessible.checked: checked
                         onClicked: vm._pickRange(modelData.key)
+                        onCheckedChanged: if (checked) chipsWheel.reveal(this)
                         Keys.onReturnPressed: clicked()
                         Keys.onEnterPressed: clicked()
+                    }
+                    SidewaysScroll {
+                        id: chipsWheel
+                        row: dateChips
                     }
                 }
                 // The select-all row, or a gap of its height.
@@ -202,6 +208,12 @@ Item {
                         onToggled: {
                             vm.toggleAll();
                             checked = Qt.binding(() => vm.allSelected);
+                        }
+                        // Around the box itself.
+                        FocusRing {
+                            parent: selectAll.indicator
+                            shapeRadius: 4
+                            shown: selectAll.visualFocus
                         }
                     }
                 }
@@ -226,6 +238,7 @@ Item {
                     onPost: vm.postOne(entry.syncId)
                     onIgnore: vm.ignoreOne(entry.syncId)
                     onRestore: vm.restoreOne(entry.syncId)
+                    onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(entry.index, ListView.Contain)
                     opacity: 0
                     transform: Translate { id: rise; y: 0.04 * card.height }
                     SequentialAnimation {

@@ -20,7 +20,7 @@ Item {
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
-    Material.accent: Theme.primary
+    Material.accent: Theme.primaryStrong
     Material.background: "transparent"
     Material.foreground: Theme.surfaceInk
 

@@ -106,7 +106,7 @@ Item {
                             font.family: Theme.fontFamily
                             font.pixelSize: 15
                             font.weight: Font.Bold
-                            color: Theme.primary
+                            color: Theme.primaryStrong
                         }
                     }
                     ColumnLayout {

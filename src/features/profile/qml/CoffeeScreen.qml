@@ -106,7 +106,11 @@ Item {
                 Layout.preferredHeight: 56
                 visible: !vm.paypalShown
                 radius: 18
+                // Sized by its line: the line is centred in it, so it cannot size it in turn.
+                implicitWidth: soonText.implicitWidth + 32
+                implicitHeight: 56
                 Text {
+                    id: soonText
                     anchors.centerIn: parent
                     text: "PayPal details are coming soon."
                     textFormat: Text.PlainText

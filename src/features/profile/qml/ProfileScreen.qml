@@ -176,9 +176,9 @@ Item {
                     objectName: "fingerprintRow"
                     Layout.fillWidth: true
                     visible: vm.biometricsShown
-                    text: "Fingerprint unlock"
-                    subtitle: "Ask for your fingerprint when opening the app"
-                    iconName: "fingerprint"
+                    text: "Password unlock"
+                    subtitle: "Ask for this computer's password when opening the app"
+                    iconName: "lock"
                     checked: vm.lockEnabled
                     onToggled: (on) => vm.setLock(on)
                 }
@@ -474,6 +474,7 @@ Item {
         id: timeDialog
         objectName: "reminderTimeDialog"
         modal: true
+        Overlay.modal: Rectangle { color: Theme.scrim }
         anchors.centerIn: Overlay.overlay
         title: "Reminder time"
         padding: 20

@@ -133,7 +133,7 @@ AbstractButton {
                 text: card.postLabel
                 leadingIcon: card.postIcon
                 fill: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.16)
-                ink: Theme.primary
+                ink: Theme.primaryStrong
                 onClicked: card.post()
             }
         }

@@ -3,12 +3,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Elmaro
 
-// The one-time offer to switch the app lock on: the fingerprint, the question, "Not now" and "Turn on".
+// The one-time offer to switch the app lock on: the lock, the question, "Not now" and "Turn on".
 // Closing it any other way (Escape, a press outside) is "Not now".
 Dialog {
     id: dialog
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: Rectangle { color: Theme.scrim }
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 48 : 360, 400)
     padding: 24
@@ -29,14 +30,14 @@ Dialog {
         spacing: 16
         KitIcon {
             Layout.alignment: Qt.AlignHCenter
-            name: "fingerprint"
+            name: "lock"
             size: 40
             color: AppColors.brand
         }
         Text {
             objectName: "offerTitle"
             Layout.fillWidth: true
-            text: "Unlock with your fingerprint?"
+            text: "Unlock with this computer's password?"
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter

@@ -54,7 +54,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 6
             Layout.maximumWidth: parent.width
-            text: "Use your fingerprint to open your money."
+            text: "Use this computer's password to open your money."
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
@@ -96,7 +96,7 @@ Item {
             Layout.topMargin: 8
             Layout.preferredHeight: 54
             text: "Unlock"
-            leadingIcon: "fingerprint"
+            leadingIcon: "lock_open"
             fill: "white"
             ink: "#0F2A20"
             Accessible.name: text

@@ -238,6 +238,12 @@ Item {
                         padding: 0
                         text: "Add transaction"
                         Accessible.name: text
+                        Keys.onPressed: (event) => {
+                            if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !event.isAutoRepeat) {
+                                event.accepted = true;
+                                addButton.clicked();
+                            }
+                        }
                         ToolTip.visible: hovered
                         ToolTip.text: text
                         onClicked: controller.add()

@@ -41,6 +41,10 @@ QtObject {
 
     readonly property color primary: blend(AppColors.light.primary, AppColors.dark.primary, mix)
     readonly property color primaryInk: blend(AppColors.light.onPrimary, AppColors.dark.onPrimary, mix)
+    // The brand green where it is text or lies under the primary ink: the light theme's green reads about
+    // 2.2:1 on its panels and under white, so a shade of it that reads at 4.5:1 there; the dark one as is.
+    readonly property color primaryStrong: blend(AppColors.legible(AppColors.light.primary, AppColors.light.sheetBackground),
+                                                 AppColors.dark.primary, mix)
     readonly property color secondary: blend(AppColors.light.secondary, AppColors.dark.secondary, mix)
     readonly property color tertiary: blend(AppColors.light.tertiary, AppColors.dark.tertiary, mix)
     readonly property color error: blend(AppColors.light.error, AppColors.dark.error, mix)
@@ -63,6 +67,8 @@ QtObject {
     readonly property color sheetBackground: blend(AppColors.light.sheetBackground, AppColors.dark.sheetBackground, mix)
     readonly property color menuBackground: blend(AppColors.light.menuBackground, AppColors.dark.menuBackground, mix)
     readonly property color navIndicator: blend(AppColors.light.navIndicator, AppColors.dark.navIndicator, mix)
+    // What a modal pop-up lays over the page: it darkens it in both themes.
+    readonly property color scrim: Qt.rgba(0, 0, 0, 0.32 + 0.18 * mix)
     readonly property color divider: blend(AppColors.light.divider, AppColors.dark.divider, mix)
     readonly property color outlinedButtonBorder: blend(AppColors.light.outlinedButtonBorder, AppColors.dark.outlinedButtonBorder, mix)
 

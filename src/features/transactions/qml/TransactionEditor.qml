@@ -5,7 +5,8 @@ import Elmaro
 
 // The editor of one money entry: a new expense, income or transfer, or an existing transaction. The
 // amount is typed on the keypad or the keyboard; the bottom area is the keypad with the swipe while the
-// keypad shows, else the save bar.
+// keypad shows, else the save bar. In a wide window the keypad stands beside the form, so every field
+// (the wallet above all) stays in sight while it is up.
 Item {
     id: page
     property var txn: null
@@ -20,6 +21,7 @@ Item {
                                        : vm.amountTone === "income" ? AppColors.brand
                                        : vm.amountTone === "transfer" ? AppColors.blue : AppColors.red
     readonly property bool transfer: vm.entryKind === "transfer"
+    readonly property bool padBeside: width >= 900 && vm.pad
 
     TransactionEditorViewModel {
         id: vm
@@ -80,7 +82,8 @@ Item {
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: bottomArea.top
+        anchors.rightMargin: page.padBeside ? bottomArea.width : 0
+        anchors.bottom: page.padBeside ? parent.bottom : bottomArea.top
         contentHeight: form.implicitHeight + 24
 
         ColumnLayout {
@@ -378,19 +381,23 @@ Item {
     // The bottom area: the keypad with the swipe while the keypad shows, else the save bar.
     Item {
         id: bottomArea
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        height: vm.pad ? padArea.implicitHeight + 16 : saveBar.implicitHeight
+        x: page.padBeside ? page.width - width : 0
+        y: page.padBeside ? bar.height : page.height - height
+        width: page.padBeside ? 360 + 48 : page.width
+        height: page.padBeside ? page.height - bar.height
+                               : vm.pad ? padArea.implicitHeight + 16 : saveBar.implicitHeight
         clip: true
-        Behavior on height { NumberAnimation { duration: 260; easing.type: Easing.OutCubic } }
+        Behavior on height {
+            enabled: !page.padBeside
+            NumberAnimation { duration: 260; easing.type: Easing.OutCubic }
+        }
 
         ColumnLayout {
             id: padArea
             objectName: "padArea"
             width: Math.min(560, parent.width - 32)
             x: (parent.width - width) / 2
-            y: 4
+            y: page.padBeside ? Math.max(4, parent.height - implicitHeight - 16) : 4
             spacing: 8
             opacity: vm.pad ? 1 : 0
             scale: vm.pad ? 1 : 0.96

@@ -114,6 +114,9 @@ Item {
             color: Theme.surfaceInk
             onTextEdited: vm.query = text
             onVisibleChanged: if (visible) forceActiveFocus()
+            // Escape closes the search here rather than going back from the page.
+            Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Escape
+            Keys.onEscapePressed: vm.toggleSearch()
         }
 
         IconButton {
@@ -175,6 +178,7 @@ Item {
             implicitWidth: label.implicitWidth + 28
             y: 4
             onClicked: isFuture ? vm.selectFuture() : vm.selectMonth(index)
+            onSelectedChanged: if (selected) tabsWheel.reveal(tab)
             contentItem: Text {
                 id: label
                 text: tab.text
@@ -201,6 +205,11 @@ Item {
         }
         Component.onCompleted: positionViewAtEnd()
         onCountChanged: positionViewAtEnd()
+    }
+    SidewaysScroll {
+        id: tabsWheel
+        objectName: "monthTabsWheel"
+        row: tabs
     }
 
     // The summary card, then the empty view when nothing is listed.
@@ -318,7 +327,7 @@ Item {
             Component.onCompleted: fade.start()
             SequentialAnimation {
                 id: fade
-                PauseAnimation { duration: 20 * Math.min(10, dayHead.head.index || 0) }
+                PauseAnimation { duration: 20 * Math.max(0, Math.min(10, dayHead.head.index || 0)) }
                 NumberAnimation { target: dayHead; property: "opacity"; to: 1; duration: 250 }
             }
             Rectangle {
@@ -412,7 +421,7 @@ Item {
             ListView.onReused: { rowFade.stop(); opacity = 1 }
             SequentialAnimation {
                 id: rowFade
-                PauseAnimation { duration: 20 * Math.min(10, txnRow.dayIndex) }
+                PauseAnimation { duration: 20 * Math.max(0, Math.min(10, txnRow.dayIndex)) }
                 NumberAnimation { target: txnRow; property: "opacity"; to: 1; duration: 250 }
             }
             width: ListView.view.width

@@ -169,6 +169,7 @@ Item {
                     Layout.fillWidth: true
                     spacing: 1
                     Text {
+                        Layout.fillWidth: true
                         text: "Archived"
                         textFormat: Text.PlainText
                         font.family: Theme.fontFamily
@@ -176,6 +177,7 @@ Item {
                         color: Theme.surfaceInk
                     }
                     Text {
+                        Layout.fillWidth: true
                         text: "Hidden from pickers; history kept"
                         textFormat: Text.PlainText
                         font.family: Theme.fontFamily

@@ -22,8 +22,8 @@ Item {
         Row {
             spacing: 10
             IconButton { objectName: "iconButton"; iconName: "arrow_back"; tonal: true; text: "Back"; onClicked: root.note(objectName) }
-            FloatingButton { objectName: "floating"; text: "Add transaction" }
-            StadiumChip { objectName: "chip"; text: "Expense" }
+            FloatingButton { objectName: "floating"; text: "Add transaction"; onClicked: root.note(objectName) }
+            StadiumChip { objectName: "chip"; text: "Expense"; onClicked: root.note(objectName) }
             ThemedSwitch { objectName: "switch" }
         }
         Segmented {
