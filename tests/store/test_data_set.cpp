@@ -57,8 +57,8 @@ private slots:
     void derivedListsMatchAFreshBuild();
     void openedSnapshotListsAsOnFirstUse_data();
     void openedSnapshotListsAsOnFirstUse();
-    void sumsByWalletAsAPassOverEveryRow_data();
-    void sumsByWalletAsAPassOverEveryRow();
+    void firstFiguresAsAPassOverEveryRow_data();
+    void firstFiguresAsAPassOverEveryRow();
     void openedSnapshotKeepsEveryRow_data();
     void openedSnapshotKeepsEveryRow();
     void editedTableKeepsRowsExactly();
@@ -429,10 +429,11 @@ void TestDataSet::openedSnapshotListsAsOnFirstUse() {
     }
 }
 
-// The money moved per wallet, which an open of a large account (and a large batch's snapshot) builds in
-// parts on a few threads beside everything else: it must equal one plain pass over the rows, for wallet ids
-// the id pool holds and for those it does not (too long, written with an escape), tombstones left out.
-void TestDataSet::sumsByWalletAsAPassOverEveryRow_data() {
+// The money moved per wallet and the count of pending messages, which an open of a large account (and a
+// large batch's snapshot) builds in parts on a few threads beside everything else: each must equal one
+// plain pass over the rows, for wallet ids the id pool holds and for those it does not (too long, written
+// with an escape), tombstones left out.
+void TestDataSet::firstFiguresAsAPassOverEveryRow_data() {
     QTest::addColumn<int>("transactions");
     QTest::addColumn<int>("transfers");
     QTest::addColumn<bool>("opened"); // else made from records, then the rows added as one large batch
@@ -441,7 +442,7 @@ void TestDataSet::sumsByWalletAsAPassOverEveryRow_data() {
     QTest::newRow("a large batch after a few rows") << 60000 << 3000 << false;
 }
 
-void TestDataSet::sumsByWalletAsAPassOverEveryRow() {
+void TestDataSet::firstFiguresAsAPassOverEveryRow() {
     QFETCH(int, transactions);
     QFETCH(int, transfers);
     QFETCH(bool, opened);
@@ -471,8 +472,21 @@ void TestDataSet::sumsByWalletAsAPassOverEveryRow() {
                                  ",\"date\":\"2026-02-0" + std::to_string(1 + i % 9) + "T10:00:00\"}";
         moves.push_back(row(Kind::transfers, text.c_str(), i % 19 == 0));
     }
+    const char* statuses[] = {"Pending", "Done", "pending", ""};
+    int pending = 0;
+    for (int i = 0; i < transfers; ++i) {
+        const char* status = statuses[rng() % 4];
+        const std::string text = "{\"syncId\":\"m" + std::to_string(i) + "\"" +
+                                 (*status ? ",\"status\":\"" + std::string(status) + "\"" : std::string()) +
+                                 ",\"receivedAt\":\"2026-02-0" + std::to_string(1 + i % 9) + "T10:00:00\"}";
+        const bool deleted = i % 23 == 0;
+        // A message without a status is pending.
+        pending += !deleted && (std::string(status) == "Pending" || !*status) ? 1 : 0;
+        moves.push_back(row(Kind::pendingMessages, text.c_str(), deleted));
+    }
     WalletSums byTransactions, byTransfers;
     for (const StoredRecord& r : moves) {
+        if (r.kind == Kind::pendingMessages) continue;
         if (r.deleted) continue;
         if (r.kind == Kind::transactions) {
             const TxnFacts f = TxnFacts::of(r.data, 0);
@@ -500,6 +514,8 @@ void TestDataSet::sumsByWalletAsAPassOverEveryRow() {
     QVERIFY(byTransactions.of("w1") != 0 && byTransactions.of(longId) != 0 && byTransfers.of("w3") != 0);
     QVERIFY(set->transactionsByWallet() == byTransactions);
     QVERIFY(set->transfersByWallet() == byTransfers);
+    QVERIFY(pending > 0);
+    QCOMPARE(set->pendingMessageCount(), pending);
 }
 
 // An open hands back the pages of its rows as the tables take them: every row of every kind must still come

@@ -234,6 +234,24 @@ const WalletSums& transferSumsIn(const KindState& s, const Clock& clock) {
     return *s.sums;
 }
 
+// The messages' list and the count of those whose status is "Pending" of a state, built first when they
+// were not; a large list counted in parts, as each message's status is read from its record.
+int pendingIn(const KindState& s, const Clock& clock) {
+    std::lock_guard lock(s.mutex);
+    return lazyIn<int>(s.extra, s.mutex, [&] {
+        const auto& list = datedIn<PendingMessage>(s, "receivedAt", clock, PlainFacts{});
+        std::atomic<int> pending{0};
+        inParts(list.size(), [&](size_t from, size_t to) {
+            int n = 0;
+            auto it = list.iteratorAt(from);
+            for (size_t i = from; i < to; ++i, ++it)
+                n += it->isPending() ? 1 : 0;
+            pending += n;
+        }, kFactsPerPart);
+        return pending.load();
+    });
+}
+
 bool hasWalletSums(const QString& kind) { return kind == Kind::transactions || kind == Kind::transfers; }
 
 template <class V, class Key, class KeyOf> QList<V> sortedBy(QList<V> views, KeyOf keyOf) {
@@ -363,7 +381,8 @@ DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<con
     size_t largest = 0;
     for (size_t k = 1; k < groups.size(); ++k)
         if (groups[k].size() > groups[largest].size()) largest = k;
-    std::jthread transferring; // the transfers' list and sums, once their table is built
+    // The transfers' list and sums and the messages' list and pending count, each once its table is built.
+    std::vector<std::jthread> beside;
     for (size_t step = 0; step < order.size(); ++step) {
         const size_t k = step + 1 == order.size() ? largest : (step < largest ? step : step + 1);
         const std::vector<StoredRecord*>& group = groups[k];
@@ -376,10 +395,13 @@ DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<con
         states[k] = std::make_shared<KindState>();
         states[k]->table = RecordTable::fromRows(std::span<StoredRecord* const>(group), moved);
         groups[k] = {};
-        if (listFirst && order[k] == Kind::transfers && k != largest &&
-            states[k]->table.liveCount() >= kListFirstRows / 4) {
+        const bool transfers = order[k] == Kind::transfers, messages = order[k] == Kind::pendingMessages;
+        if (listFirst && (transfers || messages) && k != largest && states[k]->table.liveCount() >= kListFirstRows / 4) {
             try {
-                transferring = std::jthread([state = states[k], clock] { (void)transferSumsIn(*state, *clock); });
+                beside.emplace_back([state = states[k], clock, transfers] {
+                    if (transfers) (void)transferSumsIn(*state, *clock);
+                    else (void)pendingIn(*state, *clock);
+                });
             } catch (const std::system_error&) {
                 // No thread to be had: built on first use.
             }
@@ -397,7 +419,8 @@ DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<con
             txns.sums = std::move(earlySums);
         }
     }
-    if (transferring.joinable()) transferring.join();
+    for (std::jthread& thread : beside)
+        thread.join();
     return std::make_shared<const DataSet>(Passkey{}, std::move(clock), std::move(kinds), true, 0);
 }
 
@@ -628,11 +651,14 @@ const WalletSums& DataSet::transfersByWallet() const {
 }
 
 void DataSet::buildFirstFigures() const {
-    std::jthread transfersSide; // the transfers' list and sums beside the transactions' own
+    // The transfers' and the messages' beside the transactions' own.
+    std::jthread transfersSide, messagesSide;
     try {
         transfersSide = std::jthread([this] { (void)transfersByWallet(); });
+        messagesSide = std::jthread([this] { (void)pendingMessageCount(); });
     } catch (const std::system_error&) {
-        (void)transfersByWallet();
+        if (!transfersSide.joinable()) (void)transfersByWallet();
+        (void)pendingMessageCount();
     }
     (void)transactionsByWallet();
 }
@@ -640,12 +666,7 @@ void DataSet::buildFirstFigures() const {
 int DataSet::pendingMessageCount() const {
     const KindState* s = stateOf(Kind::pendingMessages);
     if (!s) return 0;
-    return lazyIn<int>(s->extra, s->mutex, [&] {
-        int n = 0;
-        for (const PendingMessage& m : messages())
-            n += m.isPending() ? 1 : 0;
-        return n;
-    });
+    return pendingIn(*s, *clock_);
 }
 
 Prefs DataSet::prefs() const {
