@@ -23,6 +23,7 @@
 #include "data/store/data_controller.h"
 #include "generator/account_generator.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -145,14 +146,27 @@ struct Turns {
     }
 };
 
-// Runs the interface thread's events until `done`.
+// Runs the interface thread's events until `done`, waiting for them between turns as the window's loop
+// does: a turn is timed from the loop waking to its going back to wait (or to `done`), so the time spent
+// waiting is in no turn and the thread's own time is the work done.
 template <class Done> void turnsUntil(Turns& turns, Done done) {
-    while (!done()) {
-        const auto turn = bench::Steady::now();
-        const double cpu = threadCpuMs();
-        QCoreApplication::processEvents();
-        turns.add(bench::msSince(turn), threadCpuMs() - cpu);
-    }
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    auto turn = bench::Steady::now();
+    double cpu = threadCpuMs();
+    const auto end = [&] { turns.add(bench::msSince(turn), threadCpuMs() - cpu); };
+    const auto begin = [&] {
+        turn = bench::Steady::now();
+        cpu = threadCpuMs();
+    };
+    const QMetaObject::Connection sleeping =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, end);
+    const QMetaObject::Connection waking =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, begin);
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    end();
+    QObject::disconnect(sleeping);
+    QObject::disconnect(waking);
 }
 
 void BM_CsvImport(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // The shared figures on accounts of 10k, 100k and 1M transactions, each beside a floor: one bare pass over
 // the snapshot's transactions. Pages recompute these on every new snapshot, so each is timed on a snapshot
-// made by one save (an edited transaction) from one the pages had already read, as after every save.
+// made by one save (an edited transaction) from one the pages had already read, as after every save; the
+// wallet balances also on an account just opened, where nothing was read before them.
 
 #include "bench_support.h"
 #include "generator/account_generator.h"
@@ -85,8 +86,17 @@ void BM_FloorPassOverTransactions(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(bench::sumOfAmounts(*set));
 }
 
-void BM_WalletBalances(benchmark::State& state) {
-    onNewSnapshots(state, [](const DataSet& set) { benchmark::DoNotOptimize(FinanceMath::walletBalances(set)); });
+// After a save the balances are those of the previous snapshot brought up to date by the saved row.
+void BM_WalletBalancesAfterOneSave(benchmark::State& state) {
+    onNewSnapshots(state,
+                   [](const DataSet& set) { benchmark::DoNotOptimize(FinanceMath::walletBalances(set)); });
+}
+
+// The first figure a page reads after an open.
+void BM_WalletBalancesJustOpened(benchmark::State& state) {
+    bench::onJustOpened(state, QDate(2026, 11, 20), [](const DataSet::Ptr& set) {
+        benchmark::DoNotOptimize(FinanceMath::walletBalances(*set));
+    });
 }
 
 void BM_TotalBalance(benchmark::State& state) {
@@ -134,7 +144,8 @@ void sizesOnNewSnapshots(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_FloorPassOverTransactions)->Apply(sizes);
-BENCHMARK(BM_WalletBalances)->Apply(sizesOnNewSnapshots);
+BENCHMARK(BM_WalletBalancesAfterOneSave)->Apply(sizesOnNewSnapshots);
+BENCHMARK(BM_WalletBalancesJustOpened)->Apply(bench::justOpened);
 BENCHMARK(BM_TotalBalance)->Apply(sizesOnNewSnapshots);
 BENCHMARK(BM_IncomeAndExpenseOfAMonth)->Apply(sizesOnNewSnapshots);
 BENCHMARK(BM_ByCategoryOfAMonth)->Apply(sizesOnNewSnapshots);

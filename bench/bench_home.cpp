@@ -2,7 +2,8 @@
 // it): the page's figures (balances once, the total from them, this month's income and expense, the bills
 // due) and those of all ten cards (featured wallet and strip, trend and last month, recent, upcoming, top
 // spending, running budgets, insight) with their texts; then the week/month choice alone; beside a floor:
-// one bare pass over the snapshot's transaction facts.
+// one bare pass over the snapshot's transaction facts. The page and its cards also on an account just opened,
+// the first thing the window shows.
 
 #include "bench_support.h"
 #include "generator/account_generator.h"
@@ -92,6 +93,12 @@ void BM_HomePageAndTenCards(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HomePageAndTenCards)->Apply(sizes);
+
+void BM_HomePageAndTenCardsJustOpened(benchmark::State& state) {
+    bench::onJustOpened(state, today,
+                        [](const DataSet::Ptr& set) { benchmark::DoNotOptimize(wholePage(*set)); });
+}
+BENCHMARK(BM_HomePageAndTenCardsJustOpened)->Apply(bench::justOpened);
 
 // The week/month choice recomputes its own card only.
 void BM_TopSpendingWeek(benchmark::State& state) {

@@ -1,7 +1,8 @@
-// The reports page on accounts of 100k and 1M transactions, on a new snapshot each round (as a save leaves it): the
-// whole report of the account's last month and of its year (both balances, the figures, the months of the
-// bars, the donut's slices and their rows), for all wallets and for the busiest wallet; beside a floor: one
-// bare pass over the snapshot's transaction facts.
+// The reports page on accounts of 100k and 1M transactions, on a new snapshot each round (as a save leaves
+// it): the whole report of the account's last month and of its year (both balances, the figures, the months
+// of the bars, the donut's slices and their rows), for all wallets and for the busiest wallet; beside a
+// floor: one bare pass over the snapshot's transaction facts. The year over all wallets also on an account
+// just opened.
 
 #include "bench_support.h"
 #include "generator/account_generator.h"
@@ -97,5 +98,15 @@ void BM_YearAllWallets(benchmark::State& state) { runReport(state, ReportSpan::y
 BENCHMARK(BM_YearAllWallets)->Apply(sizes);
 void BM_YearOneWallet(benchmark::State& state) { runReport(state, ReportSpan::year, true); }
 BENCHMARK(BM_YearOneWallet)->Apply(sizes);
+
+void BM_YearAllWalletsJustOpened(benchmark::State& state) {
+    ReportsScreenState s = ReportsScreenState::start(today);
+    s.chooseSpan(ReportSpan::year, today);
+    const Lookups lookups;
+    bench::onJustOpened(state, today, [&](const DataSet::Ptr& set) {
+        benchmark::DoNotOptimize(ReportFigures::of(*set, lookups, s).ending);
+    });
+}
+BENCHMARK(BM_YearAllWalletsJustOpened)->Apply(bench::justOpened);
 
 } // namespace

@@ -2,8 +2,9 @@
 // floor measured in the same run:
 // - open to a usable list: LocalDb::load + DataSet::fromLoaded + the first DataSet::transactions, as the
 //   application opens an account (the transactions' facts read beside the rows; a large account's snapshot
-//   comes with its list, so "snapshot" holds it),
-//   against the bare SELECT of the same rows plus the bare simdjson decode of their data column; and the
+//   comes with its list, so "snapshot" holds it), with the file in the page cache and read from the disk,
+//   against the bare SELECT of the same rows plus the bare simdjson decode of their data column (on one
+//   thread, and spread over four as the open is); and the
 //   heap bytes the loaded snapshot holds with and without its list, against the bytes of the rows as stored;
 // - save: one DataController::save until its snapshot is installed and DataSet::transactions is read
 //   again (the write to disk that follows is not counted);
@@ -22,13 +23,20 @@
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QTemporaryDir>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <random>
 #include <simdjson.h>
 #include <sqlite3.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace elmaro;
 
@@ -59,30 +67,102 @@ double loadAverage() {
 
 Accounts* accounts = nullptr;
 
-// The floor of an open: every row read with the bare C API and its data column decoded by simdjson.
-double openFloorMs(const QString& path) {
+// The floor of an open: every row read with the bare C API and its data column decoded by simdjson. On one
+// thread; or, with `decoders`, as the open spreads its work: the SELECT steps on this thread, copying the
+// texts in parts of 2,048 rows, and that many other threads decode the parts as they come.
+double openFloorMs(const QString& path, int decoders = 0) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt* stmt = nullptr;
     simdjson::dom::parser parser;
+    constexpr size_t kPart = 2048;
+    struct Part {
+        std::string texts;
+        std::vector<size_t> ends;
+    };
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<Part> queue;
+    bool done = false;
+    std::atomic<size_t> decoded{0};
+    std::vector<std::thread> threads;
     const auto start = bench::Steady::now();
+    for (int d = 0; d < decoders; ++d)
+        threads.emplace_back([&] {
+            simdjson::dom::parser own;
+            for (;;) {
+                Part part;
+                {
+                    std::unique_lock lock(mutex);
+                    ready.wait(lock, [&] { return done || !queue.empty(); });
+                    if (queue.empty()) return;
+                    part = std::move(queue.front());
+                    queue.pop_front();
+                }
+                size_t from = 0, objects = 0;
+                for (const size_t end : part.ends) {
+                    simdjson::dom::element e;
+                    if (!own.parse(part.texts.data() + from, end - from).get(e) && e.is_object()) ++objects;
+                    from = end;
+                }
+                decoded += objects;
+            }
+        });
     sqlite3_prepare_v2(db, "SELECT * FROM records", -1, &stmt, nullptr);
     size_t objects = 0, bytes = 0;
+    Part part;
+    const auto handOver = [&] {
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(std::move(part));
+        }
+        ready.notify_one();
+        part = {};
+    };
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         bytes += static_cast<size_t>(sqlite3_column_bytes(stmt, 0) + sqlite3_column_bytes(stmt, 1) +
                                      sqlite3_column_bytes(stmt, 3));
         const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-        simdjson::dom::element e;
-        if (!parser.parse(data, static_cast<size_t>(sqlite3_column_bytes(stmt, 2))).get(e) && e.is_object())
-            ++objects;
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(stmt, 2));
+        if (decoders > 0) {
+            part.texts.append(data, size);
+            part.ends.push_back(part.texts.size());
+            if (part.ends.size() == kPart) handOver();
+        } else {
+            simdjson::dom::element e;
+            if (!parser.parse(data, size).get(e) && e.is_object()) ++objects;
+        }
         bytes += static_cast<size_t>(sqlite3_column_int64(stmt, 4) + sqlite3_column_int64(stmt, 5));
     }
     sqlite3_finalize(stmt);
+    if (decoders > 0) {
+        if (!part.ends.empty()) handOver();
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        ready.notify_all();
+        for (auto& t : threads)
+            t.join();
+        objects = decoded;
+    }
     const double ms = bench::msSince(start);
     sqlite3_close_v2(db);
     benchmark::DoNotOptimize(objects);
     benchmark::DoNotOptimize(bytes);
     return ms;
+}
+
+// Drops the file's pages from the page cache (they are clean: the account was written and checkpointed
+// before), so the next read of it comes from the disk as on the first open after a start of the machine.
+void dropFromPageCache(const QString& path) {
+    for (const QString& file : {path, path + QStringLiteral("-wal")}) {
+        const int fd = ::open(file.toLocal8Bit().constData(), O_RDONLY);
+        if (fd < 0) continue;
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
 }
 
 double bestOf(int n, const std::function<double()>& run) {
@@ -92,15 +172,23 @@ double bestOf(int n, const std::function<double()>& run) {
     return best;
 }
 
+// The open from the page cache (range 1 = 0: the file was read moments before, as by the floor), or from
+// the disk (1: the file's pages dropped before the floor and again before the open). The floors beside it:
+// on one thread, and on four as the open reads (floor4).
 void BM_Open(benchmark::State& state) {
     auto db = accounts->get(static_cast<int>(state.range(0)));
+    const bool cold = state.range(1) != 0;
     auto clock = std::make_shared<bench::StoppedClock>(QDate(2026, 12, 1));
-    // The floor runs before each iteration rather than all before the first, so a stretch in which the
+    // The floors run before each iteration rather than all before the first, so a stretch in which the
     // machine runs slower (its floor swings by half between runs) weighs on both figures alike.
-    double floor = 1e300, best = 1e300, bestLoad = 0, bestSnapshot = 0, bestList = 0;
+    double floor = 1e300, floor4 = 1e300, best = 1e300, bestLoad = 0, bestSnapshot = 0, bestList = 0;
     size_t rows = 0;
     for (auto _ : state) {
+        if (cold) dropFromPageCache(db->path());
         floor = std::min(floor, openFloorMs(db->path()));
+        if (cold) dropFromPageCache(db->path());
+        floor4 = std::min(floor4, openFloorMs(db->path(), 3));
+        if (cold) dropFromPageCache(db->path());
         const auto start = bench::Steady::now();
         auto facts = std::make_shared<TxnFactsReading>(*clock);
         auto loading = db->load(facts);
@@ -121,19 +209,19 @@ void BM_Open(benchmark::State& state) {
     }
     state.counters["txns"] = static_cast<double>(rows);
     state.counters["floor_ms"] = floor;
+    state.counters["floor4_ms"] = floor4;
     state.counters["best_ms"] = best;
     state.counters["load_ms"] = bestLoad;
     state.counters["snapshot_ms"] = bestSnapshot;
     state.counters["list_ms"] = bestList;
     state.counters["x_floor"] = best / floor;
+    state.counters["x_floor4"] = best / floor4;
     state.counters["us_per_txn"] = best * 1000 / static_cast<double>(std::max<size_t>(rows, 1));
     state.counters["load_avg"] = loadAverage();
 }
 BENCHMARK(BM_Open)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->ArgNames({"txns", "cold"})
+    ->ArgsProduct({{1000, 10000, 100000, 1000000}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

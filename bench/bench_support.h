@@ -4,14 +4,21 @@
 #include "core/memory/large_blocks.h"
 #include "core/utils/clock.h"
 #include "data/local/local_db.h"
+#include "data/local/local_db_factory.h"
 #include "data/store/account_database.h"
 #include "data/store/data_set.h"
 #include "generator/account_generator.h"
 
+#include <QCoreApplication>
+#include <QCoroTask>
 #include <QDateTime>
 #include <QString>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <string>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <sqlite3.h>
 #include <vector>
 #include <cstddef>
@@ -87,6 +94,60 @@ private:
 // The snapshot of a generated account, read on a clock stopped at noon on `today`.
 inline elmaro::DataSet::Ptr generatedSet(const AccountShape& shape, QDate today) {
     return elmaro::DataSet::fromRecords(storedRows(generateAccount(shape)), std::make_shared<StoppedClock>(today));
+}
+
+// The generated accounts of each size as files (bench%1 in the fixture folder, shared with bench_store),
+// each read as the application reads an account it opens: LocalDb::load with the transactions' facts read
+// beside the rows, then DataSet::fromLoaded. A snapshot made so has derived nothing a page reads first.
+class AccountFiles {
+public:
+    DataSet::Ptr open(int transactions, QDate today) {
+        auto& db = byTransactions_[transactions];
+        if (!db) {
+            AccountShape shape;
+            shape.transactions = transactions;
+            db = openCachedAccount(factory_, dir_.path(), QStringLiteral("bench%1").arg(transactions), shape);
+        }
+        auto clock = std::make_shared<StoppedClock>(today);
+        auto facts = std::make_shared<elmaro::TxnFactsReading>(*clock);
+        auto loading = db->load(facts);
+        return elmaro::DataSet::fromLoaded(QCoro::waitFor(loading).rows, clock, std::move(facts));
+    }
+
+private:
+    QTemporaryDir dir_;
+    elmaro::LocalDbFactory factory_{dir_.path()};
+    std::map<int, std::shared_ptr<elmaro::LocalDb>> byTransactions_;
+};
+
+// Times `figure` on an account just opened, once per iteration (the open itself untimed): what a page
+// computes first after an open. The benchmark runs on manual time; the worst of the runs goes beside.
+inline void onJustOpened(benchmark::State& state, QDate today,
+                         const std::function<void(const elmaro::DataSet::Ptr&)>& figure) {
+    // Closed with the application object, while the event loop its store runs on still exists.
+    static AccountFiles* files = [] {
+        static AccountFiles* made = new AccountFiles;
+        qAddPostRoutine([] { delete made; });
+        return made;
+    }();
+    double worst = 0, best = 1e300;
+    for (auto _ : state) {
+        elmaro::DataSet::Ptr set = files->open(static_cast<int>(state.range(0)), today);
+        const auto start = Steady::now();
+        figure(set);
+        const double ms = msSince(start);
+        state.SetIterationTime(ms / 1000);
+        worst = std::max(worst, ms);
+        best = std::min(best, ms);
+        set.reset(); // gone before the next open reads its rows
+    }
+    state.counters["best_ms"] = best;
+    state.counters["worst_ms"] = worst;
+}
+
+// Runs a benchmark on accounts just opened: a few iterations, as each begins with a whole open.
+inline void justOpened(benchmark::internal::Benchmark* b) {
+    b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 }
 
 // The floor of a store write: the rows put into the records table of the file at `path` by bare SQLite

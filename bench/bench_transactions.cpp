@@ -2,7 +2,9 @@
 // and the summary card, beside a floor of one bare pass over the snapshot's transaction facts: a switch of
 // month tab, one search keystroke over all time (a query that matches a few percent) and its backspace, each
 // with the searches typed before it kept and with none (a pasted query), and the new snapshot after one save
-// (the list derived from the previous one, then the current month and all time listed).
+// (the list derived from the previous one, then the current month and all time listed). Also the first
+// letter of a new search (one that matches nearly every row), and the month with its summary on an account
+// just opened.
 
 #include "bench_support.h"
 #include "generator/account_generator.h"
@@ -132,6 +134,11 @@ void BM_SearchPastedAllTime(benchmark::State& state) { searchKeystroke(state, {}
 BENCHMARK(BM_SearchPastedAllTime)->Apply(sizes);
 void BM_SearchBackspaceAfterPasteAllTime(benchmark::State& state) { searchKeystroke(state, {kLonger}, kShorter); }
 BENCHMARK(BM_SearchBackspaceAfterPasteAllTime)->Apply(sizes);
+// Every category's name holds the letter: the whole history matches.
+void BM_SearchFirstLetterAllTime(benchmark::State& state) {
+    searchKeystroke(state, {}, QStringLiteral("c"));
+}
+BENCHMARK(BM_SearchFirstLetterAllTime)->Apply(sizes);
 
 void BM_ViewByCategoryAllTime(benchmark::State& state) {
     const DataSet::Ptr& set = account(state);
@@ -176,5 +183,13 @@ BENCHMARK(BM_NewSnapshotThisMonth)->Apply(sizes);
 
 void BM_NewSnapshotAllTime(benchmark::State& state) { newSnapshot(state, true); }
 BENCHMARK(BM_NewSnapshotAllTime)->Apply(sizes);
+
+// The page's first listing after an open: this month with its summary.
+void BM_MonthWithSummaryJustOpened(benchmark::State& state) {
+    const TransactionsScreenState s = TransactionsScreenState::start(kToday, std::nullopt, false);
+    bench::onJustOpened(state, kToday,
+                        [&](const DataSet::Ptr& set) { benchmark::DoNotOptimize(list(set, s)); });
+}
+BENCHMARK(BM_MonthWithSummaryJustOpened)->Apply(bench::justOpened);
 
 } // namespace

@@ -78,14 +78,13 @@ void TestAppTransactions::theTab() {
     QTRY_COMPARE(vm->index(), 17);
     QCOMPARE(vm->summaryLines().first().toMap().value("label").toString(), QStringLiteral("Opening balance"));
 
-    // The search: the field takes the focus; the list follows after the pause.
+    // The search: the field takes the focus; the list follows the typed query.
     QVERIFY(w.click("searchButton"));
     QTRY_VERIFY(w.shown("searchField"));
     QTRY_COMPARE(w.window.activeFocusItem(), w.shown("searchField"));
     QVERIFY(!w.shown("monthTabs"));
     for (const char c : QByteArray("zzqq")) QTest::keyClick(&w.window, c);
     QCOMPARE(vm->query(), QStringLiteral("zzqq"));
-    w.timers->advance(150ms);
     QTRY_VERIFY(w.shown("transactionsEmpty"));
     QCOMPARE(vm->emptyTitle(), QStringLiteral("Nothing matches"));
     QVERIFY(w.click("searchButton"));

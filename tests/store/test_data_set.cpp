@@ -57,6 +57,8 @@ private slots:
     void derivedListsMatchAFreshBuild();
     void openedSnapshotListsAsOnFirstUse_data();
     void openedSnapshotListsAsOnFirstUse();
+    void firstFiguresAsAPassOverEveryRow_data();
+    void firstFiguresAsAPassOverEveryRow();
     void openedSnapshotKeepsEveryRow_data();
     void openedSnapshotKeepsEveryRow();
     void editedTableKeepsRowsExactly();
@@ -425,6 +427,95 @@ void TestDataSet::openedSnapshotListsAsOnFirstUse() {
         QVERIFY(kept);
         QCOMPARE(kept->data.field("amount").toInteger(0), transactions - 1);
     }
+}
+
+// The money moved per wallet and the count of pending messages, which an open of a large account (and a
+// large batch's snapshot) builds in parts on a few threads beside everything else: each must equal one
+// plain pass over the rows, for wallet ids the id pool holds and for those it does not (too long, written
+// with an escape), tombstones left out.
+void TestDataSet::firstFiguresAsAPassOverEveryRow_data() {
+    QTest::addColumn<int>("transactions");
+    QTest::addColumn<int>("transfers");
+    QTest::addColumn<bool>("opened"); // else made from records, then the rows added as one large batch
+    QTest::newRow("a large account opened") << 60000 << 3000 << true;
+    QTest::newRow("a small account opened") << 300 << 20 << true;
+    QTest::newRow("a large batch after a few rows") << 60000 << 3000 << false;
+}
+
+void TestDataSet::firstFiguresAsAPassOverEveryRow() {
+    QFETCH(int, transactions);
+    QFETCH(int, transfers);
+    QFETCH(bool, opened);
+    const std::string longId(80, 'L');
+    const std::vector<std::string> wallets{"w0", "w1", "w2", "w\\u0033", longId, ""};
+    std::mt19937 rng(9);
+    const auto walletField = [&](const char* key) {
+        const std::string& w = wallets[rng() % wallets.size()];
+        return w.empty() ? std::string() : ",\"" + std::string(key) + "\":\"" + w + "\"";
+    };
+    const auto amount = [&] {
+        return std::string(rng() % 3 ? "-" : "") + std::to_string(rng() % 100000) + "." +
+               std::to_string(rng() % 100);
+    };
+    std::vector<StoredRecord> rows, moves;
+    rows.push_back(row(Kind::wallets, "{\"syncId\":\"w1\",\"name\":\"Cash\"}"));
+    for (int i = 0; i < transactions; ++i) {
+        const std::string text = "{\"syncId\":\"t" + std::to_string(i) + "\",\"amount\":" + amount() +
+                                 walletField("walletSyncId") + ",\"date\":\"2026-02-1" +
+                                 std::to_string(i % 10) + "T10:00:00\"}";
+        moves.push_back(row(Kind::transactions, text.c_str(), i % 17 == 0));
+    }
+    for (int i = 0; i < transfers; ++i) {
+        const std::string text = "{\"syncId\":\"r" + std::to_string(i) + "\",\"amount\":" + amount() +
+                                 ",\"fee\":0." + std::to_string(rng() % 10) +
+                                 walletField("fromWalletSyncId") + walletField("toWalletSyncId") +
+                                 ",\"date\":\"2026-02-0" + std::to_string(1 + i % 9) + "T10:00:00\"}";
+        moves.push_back(row(Kind::transfers, text.c_str(), i % 19 == 0));
+    }
+    const char* statuses[] = {"Pending", "Done", "pending", ""};
+    int pending = 0;
+    for (int i = 0; i < transfers; ++i) {
+        const char* status = statuses[rng() % 4];
+        const std::string text = "{\"syncId\":\"m" + std::to_string(i) + "\"" +
+                                 (*status ? ",\"status\":\"" + std::string(status) + "\"" : std::string()) +
+                                 ",\"receivedAt\":\"2026-02-0" + std::to_string(1 + i % 9) + "T10:00:00\"}";
+        const bool deleted = i % 23 == 0;
+        // A message without a status is pending.
+        pending += !deleted && (std::string(status) == "Pending" || !*status) ? 1 : 0;
+        moves.push_back(row(Kind::pendingMessages, text.c_str(), deleted));
+    }
+    WalletSums byTransactions, byTransfers;
+    for (const StoredRecord& r : moves) {
+        if (r.kind == Kind::pendingMessages) continue;
+        if (r.deleted) continue;
+        if (r.kind == Kind::transactions) {
+            const TxnFacts f = TxnFacts::of(r.data, 0);
+            byTransactions.add(f.walletId.view(), WalletSums::unitsOf(f.amount));
+        } else {
+            const TransferFacts f = TransferFacts::of(r.data, 0);
+            byTransfers.add(f.toWalletId.view(), WalletSums::unitsOf(f.amount));
+            byTransfers.add(f.fromWalletId.view(),
+                            -(WalletSums::unitsOf(f.amount) + WalletSums::unitsOf(f.fee)));
+        }
+    }
+    DataSet::Ptr set;
+    if (opened) {
+        rows.insert(rows.end(), moves.begin(), moves.end());
+        set = DataSet::fromLoaded(StoredRows(rows.begin(), rows.end()), clockAt(2026, 3, 5));
+    } else {
+        // A few rows read before the batch, whose sums the batch's snapshot derives its own from.
+        rows.insert(rows.end(), moves.begin(), moves.begin() + 100);
+        set = DataSet::fromRecords(rows, clockAt(2026, 3, 5));
+        (void)set->transactionsByWallet();
+        (void)set->transfersByWallet();
+        set = set->withRecords(std::vector<StoredRecord>(moves.begin() + 100, moves.end()));
+        set->buildFirstFigures();
+    }
+    QVERIFY(byTransactions.of("w1") != 0 && byTransactions.of(longId) != 0 && byTransfers.of("w3") != 0);
+    QVERIFY(set->transactionsByWallet() == byTransactions);
+    QVERIFY(set->transfersByWallet() == byTransfers);
+    QVERIFY(pending > 0);
+    QCOMPARE(set->pendingMessageCount(), pending);
 }
 
 // An open hands back the pages of its rows as the tables take them: every row of every kind must still come

@@ -118,13 +118,24 @@ inline std::string_view parentIdOf(const Category& category, std::string& storag
 }
 
 // The live categories by id, each with whether it is of type "Transfer" (read once here: a category's
-// fields are parsed from its record on every read, and the reportable test runs once per transaction).
+// fields are parsed from its record on every read, and the reportable test runs once per transaction). A
+// transaction's category id that the id pool holds is found by its pool number, a slot each: a category of
+// the same text has that number too (the pool takes a text the first time it is offered or never), so a
+// number without a slot names no category.
 class CategoryIndex {
 public:
     explicit CategoryIndex(const DataSet& set) {
+        // The list's facts first: an id they pooled is then found pooled below.
+        (void)set.transactions();
         const auto& categories = set.categories();
         byId_.reserve(static_cast<size_t>(categories.size()));
-        for (const Category& c : categories) byId_.emplace(c.data().syncId(), Entry{&c, c.isTransfer()});
+        for (const Category& c : categories) {
+            const Entry& e = byId_.emplace(c.data().syncId(), Entry{&c, c.isTransfer()});
+            if (const std::uint32_t n = FactId::offer(c.data().syncId()); n != 0) {
+                if (n >= byNumber_.size()) byNumber_.resize(n + 1);
+                byNumber_[n] = e;
+            }
+        }
     }
     const Category* find(std::string_view id) const {
         if (id.empty()) return nullptr;
@@ -149,9 +160,14 @@ private:
         bool transfer = false;
     };
     const Entry* entryOf(const TxnItem& t) const {
-        return t.facts.categoryId.empty() ? nullptr : byId_.find(t.facts.categoryId);
+        const FactId& id = t.facts.categoryId;
+        if (id.empty()) return nullptr;
+        if (const std::uint32_t n = id.number(); n != 0)
+            return n < byNumber_.size() && byNumber_[n].category ? &byNumber_[n] : nullptr;
+        return byId_.find(id);
     }
     IdMap<Entry> byId_;
+    std::vector<Entry> byNumber_; // by pool number; no category where none has the number
 };
 
 } // namespace elmaro::finance

@@ -199,7 +199,7 @@ QCoro::Task<DataController::Applied> DataController::applyBatch(std::vector<Stor
                 b->keys = keysOf(rows, removed);
                 b->applied.prior = priorIn(*base, b->keys);
                 b->next = base->withRecords(rows, removed);
-                (void)b->next->transactions();
+                b->next->buildFirstFigures();
                 b->applied.rows = std::move(rows);
                 b->applied.removed = std::move(removed);
                 return b;

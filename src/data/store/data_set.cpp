@@ -5,6 +5,7 @@
 #include "data/models/kind.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <mutex>
 #include <system_error>
@@ -166,6 +167,91 @@ void addMoves(WalletSums& sums, const QString& kind, const StoredRecord& row, in
     }
 }
 
+// A part's sums by wallet: by the pooled number of the wallet's id where it has one (a slot each, most
+// wallets), else by its text; a map lookup per row would cost more than the rest of the pass.
+class PartSums {
+public:
+    void add(const FactId& wallet, WalletSums::Units units) {
+        if (wallet.empty()) return;
+        const std::uint32_t n = wallet.number();
+        if (n == 0) return rest_.add(wallet.view(), units);
+        if (n >= byNumber_.size()) {
+            byNumber_.resize(n + 1, 0);
+            seen_.resize(n + 1, false);
+        }
+        if (!seen_[n]) {
+            seen_[n] = true;
+            numbers_.push_back(n);
+        }
+        byNumber_[n] += units;
+    }
+    void into(WalletSums& sums) const {
+        for (const std::uint32_t n : numbers_)
+            sums.add(FactId::numbered(n).view(), byNumber_[n]);
+        sums.add(rest_);
+    }
+
+private:
+    std::vector<WalletSums::Units> byNumber_;
+    std::vector<bool> seen_;
+    std::vector<std::uint32_t> numbers_;
+    WalletSums rest_;
+};
+
+// The sums by wallet of a dated list's items, whose `moves(facts, add)` calls add(walletId, units) for each
+// wallet the item moves money for; a large list in parts on a few threads, added together in part order.
+template <class List, class Moves> std::shared_ptr<const WalletSums> sumsOf(const List& list, Moves moves) {
+    std::vector<PartSums> parts(kMostParts);
+    std::atomic<size_t> next{0};
+    inParts(list.size(), [&](size_t from, size_t to) {
+        PartSums& part = parts[next++];
+        auto it = list.iteratorAt(from);
+        for (size_t i = from; i < to; ++i, ++it)
+            moves(it.item().facts,
+                  [&part](const FactId& wallet, WalletSums::Units units) { part.add(wallet, units); });
+    });
+    auto sums = std::make_shared<WalletSums>();
+    for (const PartSums& part : parts)
+        part.into(*sums);
+    return sums;
+}
+
+std::shared_ptr<const WalletSums> transactionSums(const DataSet::TxnList& list) {
+    return sumsOf(list,
+                  [](const TxnFacts& f, auto&& add) { add(f.walletId, WalletSums::unitsOf(f.amount)); });
+}
+
+// The transfers' sums of a state, with its list built first when it was not.
+const WalletSums& transferSumsIn(const KindState& s, const Clock& clock) {
+    std::lock_guard lock(s.mutex);
+    if (!s.sums) {
+        const auto& list = datedIn<Transfer>(s, "date", clock, TransferMoveFacts{});
+        s.sums = sumsOf(list, [](const TransferFacts& f, auto&& add) {
+            add(f.toWalletId, WalletSums::unitsOf(f.amount));
+            add(f.fromWalletId, -(WalletSums::unitsOf(f.amount) + WalletSums::unitsOf(f.fee)));
+        });
+    }
+    return *s.sums;
+}
+
+// The messages' list and the count of those whose status is "Pending" of a state, built first when they
+// were not; a large list counted in parts, as each message's status is read from its record.
+int pendingIn(const KindState& s, const Clock& clock) {
+    std::lock_guard lock(s.mutex);
+    return lazyIn<int>(s.extra, s.mutex, [&] {
+        const auto& list = datedIn<PendingMessage>(s, "receivedAt", clock, PlainFacts{});
+        std::atomic<int> pending{0};
+        inParts(list.size(), [&](size_t from, size_t to) {
+            int n = 0;
+            auto it = list.iteratorAt(from);
+            for (size_t i = from; i < to; ++i, ++it)
+                n += it->isPending() ? 1 : 0;
+            pending += n;
+        }, kFactsPerPart);
+        return pending.load();
+    });
+}
+
 bool hasWalletSums(const QString& kind) { return kind == Kind::transactions || kind == Kind::transfers; }
 
 template <class V, class Key, class KeyOf> QList<V> sortedBy(QList<V> views, KeyOf keyOf) {
@@ -258,6 +344,7 @@ DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<con
     using TxnList = DataSet::TxnList;
     const size_t txnGroup = static_cast<size_t>(std::find(order.begin(), order.end(), Kind::transactions) - order.begin());
     std::shared_ptr<const TxnList> early;
+    std::shared_ptr<const WalletSums> earlySums;
     std::jthread listing; // joined however the tables' build ends
     if (listFirst && txnGroup < order.size() && groups[txnGroup].size() >= kListFirstRows) {
         std::vector<Txn, largemem::Allocator<Txn>> views;
@@ -271,12 +358,14 @@ DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<con
         }
         const std::int64_t now = facts ? facts->now() : dateSortKey(clock->now());
         try {
-            listing = std::jthread([&early, now, facts, views = std::move(views),
+            listing = std::jthread([&early, &earlySums, now, facts, views = std::move(views),
                                     rowOf = std::move(rowOf)]() mutable {
                 const auto factsOf = [now](size_t, const Record& r) { return TxnFacts::of(r, now); };
                 try {
                     early = facts ? listFromReading(std::move(views), rowOf, *facts, now)
                                   : listOf<Txn, TxnFacts>(std::move(views), factsOf);
+                    // The balances are read first of all: their sums come with the list.
+                    earlySums = transactionSums(*early);
                 } catch (...) {
                     // None: built on first use instead.
                 }
@@ -292,6 +381,8 @@ DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<con
     size_t largest = 0;
     for (size_t k = 1; k < groups.size(); ++k)
         if (groups[k].size() > groups[largest].size()) largest = k;
+    // The transfers' list and sums and the messages' list and pending count, each once its table is built.
+    std::vector<std::jthread> beside;
     for (size_t step = 0; step < order.size(); ++step) {
         const size_t k = step + 1 == order.size() ? largest : (step < largest ? step : step + 1);
         const std::vector<StoredRecord*>& group = groups[k];
@@ -304,6 +395,17 @@ DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<con
         states[k] = std::make_shared<KindState>();
         states[k]->table = RecordTable::fromRows(std::span<StoredRecord* const>(group), moved);
         groups[k] = {};
+        const bool transfers = order[k] == Kind::transfers, messages = order[k] == Kind::pendingMessages;
+        if (listFirst && (transfers || messages) && k != largest && states[k]->table.liveCount() >= kListFirstRows / 4) {
+            try {
+                beside.emplace_back([state = states[k], clock, transfers] {
+                    if (transfers) (void)transferSumsIn(*state, *clock);
+                    else (void)pendingIn(*state, *clock);
+                });
+            } catch (const std::system_error&) {
+                // No thread to be had: built on first use.
+            }
+        }
     }
     std::vector<KindSlot> kinds;
     kinds.reserve(order.size());
@@ -312,8 +414,13 @@ DataSet::Ptr DataSet::fromRows(std::span<StoredRecord> rows, std::shared_ptr<con
     if (listing.joinable()) {
         listing.join();
         const KindState& txns = *kinds[txnGroup].state;
-        if (early && txns.table.size() == txnRows) txns.list = std::move(early);
+        if (early && txns.table.size() == txnRows) {
+            txns.list = std::move(early);
+            txns.sums = std::move(earlySums);
+        }
     }
+    for (std::jthread& thread : beside)
+        thread.join();
     return std::make_shared<const DataSet>(Passkey{}, std::move(clock), std::move(kinds), true, 0);
 }
 
@@ -532,12 +639,7 @@ const WalletSums& DataSet::transactionsByWallet() const {
     const KindState* s = stateOf(Kind::transactions);
     if (!s) return none;
     std::lock_guard lock(s->mutex);
-    if (!s->sums) {
-        auto sums = std::make_shared<WalletSums>();
-        for (auto it = transactions().begin(); it != transactions().end(); ++it)
-            sums->add(it.item().facts.walletId, WalletSums::unitsOf(it.item().facts.amount));
-        s->sums = std::move(sums);
-    }
+    if (!s->sums) s->sums = transactionSums(transactions());
     return *s->sums;
 }
 
@@ -545,28 +647,26 @@ const WalletSums& DataSet::transfersByWallet() const {
     static const WalletSums none;
     const KindState* s = stateOf(Kind::transfers);
     if (!s) return none;
-    std::lock_guard lock(s->mutex);
-    if (!s->sums) {
-        auto sums = std::make_shared<WalletSums>();
-        for (auto it = transfers().begin(); it != transfers().end(); ++it) {
-            const TransferFacts& f = it.item().facts;
-            sums->add(f.toWalletId, WalletSums::unitsOf(f.amount));
-            sums->add(f.fromWalletId, -(WalletSums::unitsOf(f.amount) + WalletSums::unitsOf(f.fee)));
-        }
-        s->sums = std::move(sums);
+    return transferSumsIn(*s, *clock_);
+}
+
+void DataSet::buildFirstFigures() const {
+    // The transfers' and the messages' beside the transactions' own.
+    std::jthread transfersSide, messagesSide;
+    try {
+        transfersSide = std::jthread([this] { (void)transfersByWallet(); });
+        messagesSide = std::jthread([this] { (void)pendingMessageCount(); });
+    } catch (const std::system_error&) {
+        if (!transfersSide.joinable()) (void)transfersByWallet();
+        (void)pendingMessageCount();
     }
-    return *s->sums;
+    (void)transactionsByWallet();
 }
 
 int DataSet::pendingMessageCount() const {
     const KindState* s = stateOf(Kind::pendingMessages);
     if (!s) return 0;
-    return lazyIn<int>(s->extra, s->mutex, [&] {
-        int n = 0;
-        for (const PendingMessage& m : messages())
-            n += m.isPending() ? 1 : 0;
-        return n;
-    });
+    return pendingIn(*s, *clock_);
 }
 
 Prefs DataSet::prefs() const {

@@ -96,6 +96,11 @@ public:
     // this one's and the rows it changed, so balances after a save cost the save, not the account.
     const WalletSums& transactionsByWallet() const;
     const WalletSums& transfersByWallet() const;
+    // Builds what the pages read first of a large snapshot and would otherwise build on first use: the
+    // transactions' and transfers' lists and their sums by wallet, the messages' list and the count of those
+    // pending, on a few threads. For a snapshot made off the window thread (a large batch's); an open's
+    // snapshot comes with them.
+    void buildFirstFigures() const;
 
     // Messages whose status is "Pending".
     int pendingMessageCount() const;

@@ -32,6 +32,11 @@ public:
         it->second += units;
         if (it->second == 0) sums_.erase(it);
     }
+    // Every wallet's sum of another added to this one's.
+    void add(const WalletSums& other) {
+        for (const auto& [wallet, units] : other.sums_)
+            add(wallet, units);
+    }
     // 0 for a wallet no row moved money for.
     Units of(std::string_view wallet) const {
         const auto it = sums_.find(wallet);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <mutex>
@@ -221,8 +222,10 @@ bool hasRow(const RowBits& bits, size_t i) { return (bits[i >> 6] >> (i & 63)) &
 
 // The listing, searching only the rows of `among` when given: they must come from a listing of the same
 // snapshot, range and filters whose query the new one holds.
-TransactionsListing listRows(DataSet::Ptr set, const TransactionsScreenState& state, const TransactionsFilter& filter,
-                             const Lookups* lookups, const RowBits* among) {
+// Given up, with nothing listed, as soon as `stop` is set.
+std::optional<TransactionsListing> listRows(DataSet::Ptr set, const TransactionsScreenState& state,
+                                            const TransactionsFilter& filter, const Lookups* lookups,
+                                            const RowBits* among, const std::atomic<bool>* stop = nullptr) {
     TransactionsListing out;
     out.set = set;
     const DataSet& s = *set;
@@ -282,6 +285,7 @@ TransactionsListing listRows(DataSet::Ptr set, const TransactionsScreenState& st
     const bool filtering = wallet || filter.categoryId || event || person || searching;
     std::mutex joining;
     std::vector<Part> parts;
+    std::atomic<bool> stopped{false};
     inParts(span.end - span.begin, [&](size_t from, size_t to) {
         Part part;
         part.from = from;
@@ -309,6 +313,10 @@ TransactionsListing listRows(DataSet::Ptr set, const TransactionsScreenState& st
         auto at = list.iteratorAt(span.begin + from), next = at;
         for (size_t k = 0; searching && k < ahead && from + k < to; ++k, ++next) {}
         for (size_t i = span.begin + from, end = span.begin + to; i < end; ++i, ++at) {
+            if (stop && (i & 4095) == 0 && stop->load(std::memory_order_relaxed)) {
+                stopped = true;
+                return;
+            }
             if (searching && i + ahead < end) {
                 // Not for a row whose names hold the query: it matches without its texts.
                 const TxnFacts& later = next.item().facts;
@@ -324,6 +332,7 @@ TransactionsListing listRows(DataSet::Ptr set, const TransactionsScreenState& st
         const std::lock_guard lock(joining);
         parts.push_back(std::move(part));
     });
+    if (stopped) return std::nullopt;
     std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.from < b.from; });
 
     size_t total = 0;
@@ -366,7 +375,7 @@ TransactionsListing listRows(DataSet::Ptr set, const TransactionsScreenState& st
 
 TransactionsListing TransactionsListing::of(DataSet::Ptr set, const TransactionsScreenState& state,
                                             const TransactionsFilter& filter, const Lookups* lookups) {
-    return listRows(std::move(set), state, filter, lookups, nullptr);
+    return *listRows(std::move(set), state, filter, lookups, nullptr);
 }
 
 struct SearchListings::Kept {
@@ -396,10 +405,16 @@ size_t SearchListings::bytes() const {
 
 TransactionsListing SearchListings::of(DataSet::Ptr set, const TransactionsScreenState& state,
                                        const TransactionsFilter& filter, const Lookups* lookups) {
+    return *of(std::move(set), state, filter, lookups, nullptr);
+}
+
+std::optional<TransactionsListing> SearchListings::of(DataSet::Ptr set, const TransactionsScreenState& state,
+                                                      const TransactionsFilter& filter,
+                                                      const Lookups* lookups, const std::atomic<bool>* stop) {
     std::string query = lowerUtf8(state.query.trimmed());
     if (query.empty()) {
         clear();
-        return TransactionsListing::of(std::move(set), state, filter, lookups);
+        return listRows(std::move(set), state, filter, lookups, nullptr, stop);
     }
     Context context{set, lookups ? std::optional<Lookups>(*lookups) : std::nullopt, state.walletId,
                     state.range(set->clock().today()), filter};
@@ -431,7 +446,10 @@ TransactionsListing SearchListings::of(DataSet::Ptr set, const TransactionsScree
     const Kept* among = nullptr;
     for (const auto& k : kept_)
         if (query.find(k->query) != std::string::npos && (!among || k->count < among->count)) among = k.get();
-    TransactionsListing out = listRows(set, state, filter, lookups, among ? &among->rows : nullptr);
+    std::optional<TransactionsListing> listed =
+        listRows(set, state, filter, lookups, among ? &among->rows : nullptr, stop);
+    if (!listed) return std::nullopt;
+    TransactionsListing out = std::move(*listed);
 
     auto kept = std::make_shared<Kept>();
     kept->query = std::move(query);

@@ -7,6 +7,7 @@
 #include "data/store/data_set.h"
 #include "features/transactions/transactions_screen_state.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -82,6 +83,11 @@ public:
 
     TransactionsListing of(DataSet::Ptr set, const TransactionsScreenState& state, const TransactionsFilter& filter,
                            const Lookups* lookups = nullptr);
+    // The same, given up as soon as `stop` is set (none listed, nothing kept): a search the next keystroke
+    // made stale, from a thread of its own.
+    std::optional<TransactionsListing> of(DataSet::Ptr set, const TransactionsScreenState& state,
+                                          const TransactionsFilter& filter, const Lookups* lookups,
+                                          const std::atomic<bool>* stop);
     void clear();
     size_t size() const { return kept_.size(); }
     // What the kept listings hold, in bytes.

@@ -1,12 +1,14 @@
 #include "features/transactions/transactions_screen_view_model.h"
 
 #include "core/utils/timer_source.h"
+#include "data/finance/finance_index.h"
 #include "features/navigation/app_services.h"
 #include "features/navigation/refresh_sync.h"
 #include "features/navigation/ui_services.h"
 #include "features/kit/money.h"
 #include "features/wallets/wallet_pages.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace elmaro {
@@ -18,12 +20,23 @@ std::optional<QString> given(const QString& text) {
 } // namespace
 
 TransactionsScreenViewModel::TransactionsScreenViewModel(QObject* parent)
-    : PageViewModel(onData | onLookups | onPrivacy | onCurrency, StartAt::complete, parent) {}
+    : PageViewModel(onData | onLookups | onPrivacy | onCurrency, StartAt::complete, parent) {
+    connect(&searchWatcher_, &QFutureWatcher<std::shared_ptr<Searched>>::finished, this,
+            &TransactionsScreenViewModel::searched);
+}
 
 TransactionsScreenViewModel::TransactionsScreenViewModel(AppServices& services, UiServices& ui,
                                                          TransactionsScreenArgs args, QObject* parent)
     : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent), args_(std::move(args)) {
+    connect(&searchWatcher_, &QFutureWatcher<std::shared_ptr<Searched>>::finished, this,
+            &TransactionsScreenViewModel::searched);
     start();
+}
+
+TransactionsScreenViewModel::~TransactionsScreenViewModel() {
+    // The search holds copies only: it is given up and left to end on its own.
+    if (stopSearch_) stopSearch_->store(true);
+    searchWatcher_.disconnect(this);
 }
 
 void TransactionsScreenViewModel::startState() {
@@ -40,10 +53,6 @@ void TransactionsScreenViewModel::argsSet() {
 
 void TransactionsScreenViewModel::begin() {
     startState();
-    searchTimer_ = services_->timers().create(this);
-    searchTimer_->setSingleShot(true);
-    searchTimer_->setInterval(searchPause);
-    connect(searchTimer_, &Timer::timeout, this, &TransactionsScreenViewModel::applyQuery);
     midnightTimer_ = services_->timers().create(this);
     midnightTimer_->setSingleShot(true);
     connect(midnightTimer_, &Timer::timeout, this, [this] {
@@ -76,7 +85,48 @@ void TransactionsScreenViewModel::rebuild() {
     const DataSet::Ptr set = services_->data().state();
     const QDate today = services_->clock().today();
     state_.followDate(today);
-    TransactionsListing listing = searches_.of(set, state_, filter(), &services_->lookups().state());
+    ++changes_;
+    // Whatever the worker lists is for an older change now.
+    if (stopSearch_) stopSearch_->store(true);
+    searchWanted_ = false;
+    if (!state_.query.trimmed().isEmpty()) {
+        const finance::TxnSpan span = finance::spanOf(set->transactions(), state_.range(today));
+        if (span.end - span.begin >= searchOffThreadRows) {
+            searchWanted_ = true;
+            startSearch();
+            return;
+        }
+    }
+    show(searches_.of(set, state_, filter(), &services_->lookups().state()));
+}
+
+void TransactionsScreenViewModel::startSearch() {
+    if (searchWatcher_.isRunning()) return; // searched() starts the latest once the one given up ends
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    stopSearch_ = stop;
+    auto searches = std::make_shared<SearchListings>(std::move(searches_));
+    searches_ = SearchListings();
+    searchWatcher_.setFuture(
+        QtConcurrent::run([set = services_->data().state(), state = state_, filter = filter(),
+                           lookups = services_->lookups().state(), searches, stop, change = changes_] {
+            auto out = std::make_shared<Searched>();
+            out->change = change;
+            out->listing = searches->of(set, state, filter, &lookups, stop.get());
+            out->searches = std::move(*searches);
+            return out;
+        }));
+}
+
+void TransactionsScreenViewModel::searched() {
+    const std::shared_ptr<Searched> result = searchWatcher_.result();
+    searches_ = std::move(result->searches);
+    if (result->change == changes_ && result->listing) return show(std::move(*result->listing));
+    if (searchWanted_) startSearch();
+}
+
+void TransactionsScreenViewModel::show(TransactionsListing listing) {
+    const QDate today = services_->clock().today();
+    listedQuery_ = state_.query;
     const bool hidden = ui_->privacy()->hidden();
     const QString currency = listing.currency;
     summary_ = TransactionsSummary::of(listing, state_, services_->lookups().state());
@@ -135,11 +185,12 @@ QVariantList TransactionsScreenViewModel::summaryLines() const {
 }
 
 QString TransactionsScreenViewModel::emptyTitle() const {
-    return state_.query.trimmed().isEmpty() ? QStringLiteral("No transactions") : QStringLiteral("Nothing matches");
+    return listedQuery_.trimmed().isEmpty() ? QStringLiteral("No transactions")
+                                            : QStringLiteral("Nothing matches");
 }
 
 QString TransactionsScreenViewModel::emptyMessage() const {
-    if (!state_.query.trimmed().isEmpty()) return {};
+    if (!listedQuery_.trimmed().isEmpty()) return {};
     // Only the tab's own list stands beside the shell's + button; a list of one category, event, person or
     // wallet is a page over the shell, without it.
     const bool ownPage = !args_.categoryId.isEmpty() || !args_.eventId.isEmpty() || !args_.personId.isEmpty() ||
@@ -159,20 +210,14 @@ void TransactionsScreenViewModel::setQuery(const QString& text) {
     if (text == typed_) return;
     typed_ = text;
     emit queryChanged();
-    if (searchTimer_) searchTimer_->start();
-}
-
-void TransactionsScreenViewModel::applyQuery() {
     if (!state_.searching || state_.query == typed_) return;
     state_.query = typed_;
-    rebuild();
+    if (started_) rebuild();
 }
 
 void TransactionsScreenViewModel::toggleSearch() {
     state_.searching = !state_.searching;
     if (!state_.searching) {
-        // Closing empties the query at once, without the pause.
-        if (searchTimer_) searchTimer_->stop();
         typed_.clear();
         state_.query.clear();
         emit queryChanged();

@@ -2,7 +2,8 @@
 // The transactions list page: the unfiltered "Transactions" tab, or a page for one category, event,
 // person or wallet. It holds the page's state, lists the snapshot's transactions for it (rebuilt on every
 // change of the data, the rates, the display currency and the hide-amounts switch), and opens the editor
-// and the lists by category. A typed query applies after a pause; the month tabs follow the date.
+// and the lists by category. A typed query applies on each change; a search over many rows runs on a worker
+// thread, given up when the next change comes, so typing never waits for it. The month tabs follow the date.
 
 #include "features/navigation/page_view_model.h"
 #include "features/transactions/by_category_model.h"
@@ -11,11 +12,14 @@
 #include "features/transactions/transactions_screen_summary.h"
 
 #include <QCoro/QCoroTask>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 namespace elmaro {
 
@@ -61,11 +65,14 @@ class TransactionsScreenViewModel : public elmaro::PageViewModel {
 public:
     static inline const QUrl listPage{QStringLiteral("qrc:/qt/qml/Elmaro/TransactionsScreen.qml")};
     static inline const QUrl editorPage{QStringLiteral("qrc:/qt/qml/Elmaro/TransactionEditor.qml")};
-    static constexpr std::chrono::milliseconds searchPause{150};
+    // A search over at least this many rows of its range runs on a worker: below it, listing costs less than
+    // handing it over.
+    static constexpr size_t searchOffThreadRows = 20000;
 
     explicit TransactionsScreenViewModel(QObject* parent = nullptr);
     TransactionsScreenViewModel(AppServices& services, UiServices& ui, TransactionsScreenArgs args,
                                 QObject* parent = nullptr);
+    ~TransactionsScreenViewModel() override;
 
     QString categoryId() const { return args_.categoryId; }
     QString eventId() const { return args_.eventId; }
@@ -114,6 +121,8 @@ public:
 
     // Checks the date now, as the timer at each local midnight does.
     void followDate();
+    // Whether a search is being listed on the worker (the rows shown are the last listing's until it ends).
+    bool searchRunning() const { return searchWatcher_.isRunning(); }
 
 signals:
     void argsChanged();
@@ -127,7 +136,10 @@ private:
     void startState();
     void argsSet();
     void rebuild() override;
-    void applyQuery();
+    // Shows a listing made for the page's state.
+    void show(TransactionsListing listing);
+    void startSearch();
+    void searched();
     void armMidnight();
     TransactionsFilter filter() const;
     [[nodiscard]] QCoro::Task<> _refresh();
@@ -136,11 +148,23 @@ private:
     TransactionsScreenState state_;
     QString typed_;
     TransactionsListModel rows_;
-    SearchListings searches_; // the last queries' listings while a search is typed
+    SearchListings
+        searches_;        // the last queries' listings while a search is typed; the worker's while it runs
+    QString listedQuery_; // of the listing shown
     ByCategoryModel groups_;
     TransactionsSummary summary_;
     QVariantList shownWalletMenu_;
-    Timer* searchTimer_ = nullptr;
+    // The search on the worker: its result, the flag that gives it up, and the count of the page's changes,
+    // so a result made for an older one is not shown.
+    struct Searched {
+        std::uint64_t change = 0;
+        std::optional<TransactionsListing> listing; // none when given up
+        SearchListings searches;
+    };
+    QFutureWatcher<std::shared_ptr<Searched>> searchWatcher_;
+    std::shared_ptr<std::atomic<bool>> stopSearch_;
+    std::uint64_t changes_ = 0;
+    bool searchWanted_ = false; // the latest change is listed by the worker
     Timer* midnightTimer_ = nullptr;
     bool refreshing_ = false;
 };

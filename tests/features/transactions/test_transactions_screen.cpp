@@ -13,6 +13,7 @@
 #include "json_text.h"
 
 #include <QTest>
+#include <atomic>
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -507,6 +508,16 @@ void TestTransactionsScreen::keptSearchesFollowTheSnapshotAndRates() {
         s.query = QString::fromLatin1(query);
         QVERIFY2(same(set, lookups), query);
     }
+
+    // A search given up (the next keystroke came while it ran) lists nothing and keeps nothing: the query
+    // typed on after it is searched among what "b" kept, not among the rows it got through.
+    const std::atomic<bool> stop{true};
+    s.query = QStringLiteral("bre");
+    QVERIFY(!kept.of(set, s, {}, &lookups, &stop));
+    s.query = QStringLiteral("brea");
+    QVERIFY(same(set, lookups));
+    s.query = QStringLiteral("bre");
+    QVERIFY(same(set, lookups));
 
     // A save adds a row the kept "te" and "tea" did not have.
     OrderedJson added = {{"syncId", "fresh"}, {"date", "2025-03-31T11:00:00"}, {"amount", -5}, {"walletSyncId", "w1"},

@@ -54,7 +54,6 @@ bool open(ListWindow& w, const QString& page) {
     if (page == QLatin1String("search")) {
         if (!w.click("searchButton")) return false;
         for (const char c : QByteArray("fare")) QTest::keyClick(&w.window, c);
-        w.timers->advance(150ms);
         return elmaro::test::waitUntil([&] { return w.vm() && w.vm()->state().query == QLatin1String("fare"); });
     }
     if (page == QLatin1String("by_category")) {

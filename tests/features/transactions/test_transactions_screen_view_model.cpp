@@ -1,5 +1,6 @@
 // The transactions list's view model in a whole application over fakes, on the demo account: a save
-// shows at once, the wallet switch under a fixed title, every amount hidden, the search's pause, opening
+// shows at once, the wallet switch under a fixed title, every amount hidden, the search on each change (on a
+// worker over a large account), opening
 // a row and a category group, and the month tabs moving on at midnight by the injected clock and timers.
 
 #include "app_fixture.h"
@@ -51,7 +52,8 @@ private slots:
     void aSaveShowsAtOnce();
     void walletSwitchUnderATitle();
     void everyAmountHidden();
-    void searchAppliesAfterAPause();
+    void searchFollowsEachChange();
+    void searchOfALargeAccountNeverHoldsTyping();
     void aSaveShowsInASearchTypedBefore();
     void rowsAndGroupsOpenPages();
     void monthChangeMovesTheTabs();
@@ -175,7 +177,7 @@ void TestTransactionsScreenViewModel::everyAmountHidden() {
     QVERIFY(!texts(*vm).join(QString()).contains(hidden));
 }
 
-void TestTransactionsScreenViewModel::searchAppliesAfterAPause() {
+void TestTransactionsScreenViewModel::searchFollowsEachChange() {
     ListFixture f;
     auto vm = f.list();
     const int month = vm->rows()->rowCount();
@@ -183,10 +185,7 @@ void TestTransactionsScreenViewModel::searchAppliesAfterAPause() {
     QVERIFY(vm->searching());
     QVERIFY(!vm->tabsShown());
     vm->setQuery(QStringLiteral("zzzz-no-such-text"));
-    f.timers->advance(std::chrono::milliseconds(149));
-    QCOMPARE(vm->rows()->rowCount(), month);
-    QCOMPARE(vm->emptyTitle(), QStringLiteral("No transactions"));
-    f.timers->advance(std::chrono::milliseconds(1));
+    QVERIFY(!vm->searchRunning()); // a small account is searched at once
     QCOMPARE(vm->rows()->rowCount(), 0);
     QCOMPARE(vm->emptyTitle(), QStringLiteral("Nothing matches"));
     QCOMPARE(vm->emptyMessage(), QString());
@@ -198,6 +197,56 @@ void TestTransactionsScreenViewModel::searchAppliesAfterAPause() {
     QVERIFY(vm->tabsShown());
 }
 
+// An account with more rows than a search lists on the window thread: each letter typed returns at once,
+// with the rows of the last listing still shown (and the empty text theirs) until the worker's listing of
+// the latest query comes; the letters typed before it are given up, and what shows is the listing of the
+// whole query, as a listing made on the spot gives it.
+void TestTransactionsScreenViewModel::searchOfALargeAccountNeverHoldsTyping() {
+    ListFixture f;
+    const QString wallet = f.walletId(QStringLiteral("M-Pesa"));
+    std::vector<StoredRecord> rows;
+    const int many = int(TransactionsScreenViewModel::searchOffThreadRows) + 5000;
+    for (int i = 0; i < many; ++i) {
+        OrderedJson m = OrderedJson::object();
+        m["syncId"] = "bulk-" + std::to_string(i);
+        m["amount"] = -1 - i % 50;
+        m["date"] = "2026-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) + "T10:00:00";
+        m["note"] = i % 7 == 0 ? "qx tea " + std::to_string(i) : "qx bread";
+        m["walletSyncId"] = wallet.toStdString();
+        rows.push_back(
+            {Kind::transactions, Record::fromJson(m), QStringLiteral("2026-12-01T10:00:00"), false, true});
+    }
+    waitTask(f.data().writeBatch({}, std::move(rows)));
+    auto vm = f.list();
+    const int month = vm->rows()->rowCount();
+    vm->toggleSearch();
+    const int shown = vm->rows()->rowCount();
+    for (const char* typed : {"q", "qx", "qx ", "qx t", "qx te"}) {
+        vm->setQuery(QString::fromLatin1(typed));
+        QCOMPARE(vm->rows()->rowCount(), shown);
+        QCOMPARE(vm->emptyTitle(), QStringLiteral("No transactions"));
+    }
+    TransactionsScreenState expected = vm->state();
+    QCOMPARE(expected.query, QStringLiteral("qx te"));
+    const TransactionsListing direct =
+        TransactionsListing::of(f.data().state(), expected, {}, &f.app->services().lookups().state());
+    QTRY_VERIFY(!vm->searchRunning() && vm->rows()->rowCount() == direct.size());
+    QCOMPARE(direct.size(), (many + 6) / 7);
+    for (int row : {0, direct.size() / 2, direct.size() - 1})
+        QCOMPARE(vm->rows()->index(row).data(TransactionsListModel::SyncIdRole).toString(),
+                 direct.item(row).view.syncId());
+    // A query that matches nothing, then closing the search while it is listed.
+    vm->setQuery(QStringLiteral("qx tz"));
+    QTRY_VERIFY(!vm->searchRunning() && vm->rows()->rowCount() == 0);
+    QCOMPARE(vm->emptyTitle(), QStringLiteral("Nothing matches"));
+    vm->setQuery(QStringLiteral("qx"));
+    vm->toggleSearch();
+    QCOMPARE(vm->rows()->rowCount(), month);
+    QTRY_VERIFY(!vm->searchRunning());
+    QCOMPARE(vm->rows()->rowCount(), month);
+    QCOMPARE(vm->emptyTitle(), QStringLiteral("No transactions"));
+}
+
 // A query typed letter by letter, a save that matches it, then a backspace to a query listed before the
 // save: the list is the new snapshot's, not the one kept for the shorter query.
 void TestTransactionsScreenViewModel::aSaveShowsInASearchTypedBefore() {
@@ -206,7 +255,6 @@ void TestTransactionsScreenViewModel::aSaveShowsInASearchTypedBefore() {
     vm->toggleSearch();
     const auto type = [&](const char* text) {
         vm->setQuery(QString::fromLatin1(text));
-        f.timers->advance(TransactionsScreenViewModel::searchPause);
         return vm->rows()->rowCount();
     };
     const int before = type("zq");
