@@ -327,6 +327,10 @@ void TestSyncController::oneBadRecordNeverStopsSync_data() {
                                        << QByteArray() << 1 << true;
     QTest::newRow("deep inside, on a deletion")
         << jsonText("{'syncId':'p','deleted':true,'splits':[{'amount':-2e999}]}") << QByteArray() << 1 << true;
+    QTest::newRow("amount above the largest")
+        << jsonText("{'syncId':'p','amount':-1e15}") << QByteArray() << 1 << true;
+    QTest::newRow("amount above the largest, as text")
+        << jsonText("{'syncId':'p','amount':'1000000000000'}") << QByteArray() << 1 << true;
     QTest::newRow("unknown kinds") << QByteArray()
                                    << jsonText(",'gadgets':[{'syncId':'p','n':1},{'syncId':'q'}],'widgets':[{}]")
                                    << 3 << false;

@@ -257,7 +257,10 @@ QCoro::Task<> MessagesScreenViewModel::_post(QList<PendingMessage> messages) {
     for (const PendingMessage& m : messages)
         if (!missingForPost(m, *set)) ready << m;
     if (ready.isEmpty()) {
-        services.pages().toast(notReadyText);
+        std::optional<QString> problem;
+        for (const PendingMessage& m : messages)
+            if (!problem) problem = amountProblem(m);
+        services.pages().toast(problem.value_or(notReadyText));
         co_return;
     }
     const std::optional<QString> fee = feeCategorySyncId(set->categories());
