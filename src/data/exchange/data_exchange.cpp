@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <cerrno>
 #include <cmath>
@@ -899,8 +900,14 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
         if (!from.isValid() || day < from) from = day;
         if (!to.isValid() || day > to) to = day;
     };
+    // Days repeat from row to row: each distinct cell is looked at once.
+    QSet<QString> seenDays;
     for (size_t r = 1; r < rows.size(); ++r) {
         const QString cell = trimmedCell(rows[r], dateCol);
+        if (seenDays.size() < 65536) {
+            if (seenDays.contains(cell)) continue;
+            seenDays.insert(cell);
+        }
         if (const auto iso = parseDate(cell)) {
             if (shownDay(*iso)) {
                 widen(dayFirstFrom, dayFirstTo, iso->date());
