@@ -5,6 +5,7 @@
 #include "data/local/local_db_factory.h"
 #include "data/local/store_error.h"
 #include "data/models/kind.h"
+#include "data/store/amount_gate.h"
 #include "data/store/data_controller.h"
 #include "data/store/state_error.h"
 #include "fake_account_database.h"
@@ -69,6 +70,10 @@ private slots:
     void serverAccountRowsAreDirty_data();
     void serverAccountRowsAreDirty();
     void syncIdOfAnotherTypeRaisesFirst();
+    void everyAmountFieldPassesTheGate_data();
+    void everyAmountFieldPassesTheGate();
+    void amountsAreKeptToTheCent_data();
+    void amountsAreKeptToTheCent();
     void deletingAMissingRecordRaisesTheRevision();
     void deleteOutsideTheDemoLeavesATombstone();
     void demoDeletePurgesInOneBatch();
@@ -171,6 +176,97 @@ void TestDataController::syncIdOfAnotherTypeRaisesFirst() {
                                                          {Kind::wallets, recordOf(R"({"syncId":42})")}})));
     QCOMPARE(f.state().revision(), revision);
     QCOMPARE(f.onDisk("1"), 0);
+}
+
+// Every field that holds money, of every kind: above the largest amount the whole batch is refused
+// before anything is shown or written, whoever saves it, and the refusal names the record and the field.
+void TestDataController::everyAmountFieldPassesTheGate_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("field");
+    const std::pair<QString, const char*> fields[] = {
+        {Kind::transactions, "amount"},
+        {Kind::transfers, "amount"},
+        {Kind::transfers, "fee"},
+        {Kind::budgets, "amount"},
+        {Kind::recurring, "amount"},
+        {Kind::goals, "targetAmount"},
+        {Kind::goalContributions, "amount"},
+        {Kind::debts, "amount"},
+        {Kind::debts, "budgetedRepayment"},
+        {Kind::debtPayments, "amount"},
+        {Kind::events, "budget"},
+        {Kind::wallets, "initialBalance"},
+        {Kind::wallets, "creditLimit"},
+        {Kind::contactRules, "minAmount"},
+        {Kind::contactRules, "maxAmount"},
+    };
+    for (const auto& [kind, field] : fields)
+        QTest::addRow("%s.%s", qPrintable(kind), field) << kind << QString::fromLatin1(field);
+}
+
+void TestDataController::everyAmountFieldPassesTheGate() {
+    QFETCH(QString, kind);
+    QFETCH(QString, field);
+    Fixture f;
+    const qint64 revision = f.state().revision();
+    const auto withField = [&](const char* id, const char* value) {
+        return recordOf(qPrintable(QStringLiteral(R"({"syncId":"%1","%2":%3})").arg(id, field, value)));
+    };
+    const char* refused[] = {
+        "1e15", "1000000000000", "-999999999999.995", "99999999999999999", "\"NaN\"", "\"abc\"", "true",
+        "[1]"};
+    for (const char* value : refused) {
+        try {
+            wait(f.controller->saveAll({{kind, withField("fine", "12")}, {kind, withField("bad", value)}}));
+            QFAIL(qPrintable(QStringLiteral("%1 was saved").arg(value)));
+        } catch (const AmountRefused& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("syncId \"bad\"")), e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).contains(u'"' + field + u'"'), e.what());
+        }
+        QCOMPARE(f.state().revision(), revision);
+        QCOMPARE(f.onDisk("1"), 0);
+    }
+    // The largest amount itself, null and an absent field pass.
+    wait(f.controller->saveAll({{kind, withField("top", "-999999999999.99")},
+                                {kind, withField("none", "null")},
+                                {kind, recordOf(R"({"syncId":"bare"})")}}));
+    QCOMPARE(f.onDisk("1"), 3);
+    QCOMPARE(f.state().record(kind, "top")->data.field(field.toStdString()).number, -999999999999.99);
+}
+
+void TestDataController::amountsAreKeptToTheCent_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("half a cent up") << "12.345"
+                                    << "12.35";
+    QTest::newRow("half a cent down, away from zero") << "-1.005"
+                                                      << "-1.01";
+    QTest::newRow("binary noise") << "0.30000000000000004"
+                                  << "0.3";
+    QTest::newRow("below a cent") << "0.001"
+                                  << "0.0";
+    QTest::newRow("negative zero") << "-0.0"
+                                   << "0.0";
+    QTest::newRow("a whole number stays as written") << "1200"
+                                                     << "1200";
+    QTest::newRow("cents stay as written") << "-250.75"
+                                           << "-250.75";
+    QTest::newRow("a number written as text") << "\"12.345\""
+                                              << "12.35";
+}
+
+void TestDataController::amountsAreKeptToTheCent() {
+    QFETCH(QString, value);
+    QFETCH(QString, stored);
+    Fixture f;
+    const QString json = QStringLiteral(R"({"syncId":"t","amount":%1,"note":"kept"})").arg(value);
+    wait(f.controller->saveAll(
+        {{Kind::transactions, recordOf(qPrintable(json))}, {Kind::transfers, recordOf(qPrintable(json))}}));
+    for (const QString& kind : {Kind::transactions, Kind::transfers}) {
+        const Record r = f.state().record(kind, "t")->data;
+        QCOMPARE(QString::fromStdString(r.field("amount").textForm()), stored);
+        QCOMPARE(r.field("note").text, std::string("kept"));
+    }
 }
 
 void TestDataController::deletingAMissingRecordRaisesTheRevision() {

@@ -336,6 +336,10 @@ void TestSyncController::oneBadRecordNeverStopsSync_data() {
     QTest::newRow("a value nested 5,000 deep")
         << jsonText("{'syncId':'p','splits':") + QByteArray(5000, '[') + QByteArray(5000, ']') + "}"
         << QByteArray() << 1 << true;
+    QTest::newRow("amount above the largest")
+        << jsonText("{'syncId':'p','amount':-1e15}") << QByteArray() << 1 << true;
+    QTest::newRow("amount above the largest, as text")
+        << jsonText("{'syncId':'p','amount':'1000000000000'}") << QByteArray() << 1 << true;
     QTest::newRow("unknown kinds") << QByteArray()
                                    << jsonText(
                                           ",'gadgets':[{'syncId':'p','n':1},{'syncId':'q'}],'widgets':[{}]")

@@ -236,6 +236,11 @@ QString Fmt::phone(const QString& text) {
            digits.mid(9, 3);
 }
 
+std::optional<double> Fmt::evaluateOrZero(const QString& text) {
+    if (text.trimmed().isEmpty()) return 0.0;
+    return evaluate(text);
+}
+
 std::optional<double> Fmt::evaluate(const QString& text) {
     if (text.size() > maxExpressionLength) return std::nullopt;
     QString cleaned = text;

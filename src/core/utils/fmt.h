@@ -49,6 +49,8 @@ public:
     // Reads an amount field as an arithmetic expression; the value rounded to cents, or none when the
     // text is empty, invalid, too long or too deeply nested, or the value is not finite.
     static std::optional<double> evaluate(const QString& text);
+    // A field that may stay empty: 0 when the text is blank, else as evaluate (none when it does not read).
+    static std::optional<double> evaluateOrZero(const QString& text);
 
     // Longest field text and deepest nesting (parentheses and unary minus) that evaluate reads.
     static constexpr int maxExpressionLength = 1024;

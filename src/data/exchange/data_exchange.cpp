@@ -6,16 +6,18 @@
 #include "core/utils/fmt.h"
 #include "core/utils/ids.h"
 #include "core/utils/number_text.h"
+#include "core/utils/plain_text.h"
 #include "data/models/kind.h"
-
-#include <simdjson.h>
+#include "data/store/amount_gate.h"
 
 #include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <simdjson.h>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -147,7 +149,7 @@ QString trimmedCell(const QStringList& row, int column) {
 bool startsFormula(const QString& text, qsizetype at = 0) {
     if (text.size() <= at) return false;
     const QChar c = text[at];
-    return c == u'=' || c == u'+' || c == u'-' || c == u'@';
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
 }
 
 // A name or note that a spreadsheet would run as a formula goes out behind an apostrophe, which the
@@ -282,6 +284,25 @@ private:
     std::string syncId_;
 };
 
+// Whether a record's JSON text may hold a control character: an escape, a DEL or a C1 code.
+bool mayHoldControls(std::string_view json) {
+    if (json.find("\\u") != std::string_view::npos || json.find('\x7F') != std::string_view::npos)
+        return true;
+    for (size_t at = json.find('\xC2'); at != std::string_view::npos; at = json.find('\xC2', at + 1))
+        if (at + 1 < json.size() && static_cast<unsigned char>(json[at + 1]) <= 0x9F) return true;
+    return false;
+}
+
+// Takes the control characters out of every string of the value; true when some were there.
+bool dropControlsIn(OrderedJson& value) {
+    if (value.is_string()) return dropControls(value.get_ref<std::string&>());
+    bool dropped = false;
+    if (value.is_structured())
+        for (auto& item : value)
+            dropped = dropControlsIn(item) || dropped;
+    return dropped;
+}
+
 std::optional<QString> unreadableNumber(const QByteArray& utf8) {
     NumberFinder finder;
     nlohmann::json::sax_parse(utf8.cbegin(), utf8.cend(), &finder);
@@ -357,8 +378,9 @@ QString DataExchange::csvFileName(const QDateTime& local) {
     return QStringLiteral("elmaro-vendimo_transactions_") + stamp(local) + QStringLiteral(".csv");
 }
 
-ExportedFile DataExchange::exchangeJson(const DataSet& set, const Lookups& lookups, const QDateTime& exportedAt,
-                                        const QSet<QString>& kinds, const ExchangeProgress& progress) {
+ExportedFile DataExchange::exchangeJson(const DataSet& set, const Lookups& lookups,
+                                        const QDateTime& exportedAt, const QSet<QString>& kinds,
+                                        const ExchangeProgress& progress, const BackupUser& user) {
     std::string out;
     Indenter indent(out);
     out.append("{\n \"format\": ");
@@ -367,6 +389,14 @@ ExportedFile DataExchange::exchangeJson(const DataSet& set, const Lookups& looku
     appendJsonString(out, isoString(exportedAt));
     out.append(",\n \"baseCurrency\": ");
     appendJsonString(out, set.prefs().baseCurrency());
+    // Whose records these are, so that a restore into another account can say so.
+    if (!user.oid.isEmpty()) {
+        out.append(",\n \"user\": {\n  \"oid\": ");
+        appendJsonString(out, user.oid);
+        out.append(",\n  \"name\": ");
+        appendJsonString(out, user.name);
+        out.append("\n }");
+    }
     out.append(",\n \"currencies\": ");
     {
         OrderedJson list = OrderedJson::array();
@@ -434,6 +464,13 @@ ExchangeContent DataExchange::_fromExchange(const QByteArray& utf8, const QStrin
         throw ExchangeFormatError(notExchangeMessage.toStdString());
 
     ExchangeContent out;
+    if (std::string_view text; !top["baseCurrency"].get_string().get(text))
+        out.baseCurrency = QString::fromUtf8(text);
+    if (simdjson::dom::object user; !top["user"].get_object().get(user)) {
+        if (std::string_view text; !user["oid"].get_string().get(text)) out.userOid = QString::fromUtf8(text);
+        if (std::string_view text; !user["name"].get_string().get(text))
+            out.userName = QString::fromUtf8(text);
+    }
     size_t total = 0, done = 0;
     for (const QString& kind : Kind::all()) {
         simdjson::dom::array items;
@@ -451,12 +488,24 @@ ExchangeContent DataExchange::_fromExchange(const QByteArray& utf8, const QStrin
             for (simdjson::dom::element item : list)
                 items.push_back(item);
         }
+        size_t position = 0;
         for (const simdjson::dom::element& item : items) {
+            ++position;
             if (++done % 4096 == 0 && total > 0) progress.at(double(done) / double(total));
             if (!item.is_object()) continue;
             // Every check reads the record as it is kept: a key given twice once, with its last value.
-            std::optional<Record> record = Record::parse(simdjson::minify(item));
+            const std::string text = simdjson::minify(item);
+            std::optional<Record> record = Record::parse(text);
             if (!record) continue;
+            if (mayHoldControls(text)) {
+                OrderedJson copy = record->toJson();
+                if (dropControlsIn(copy)) record = Record::fromJson(copy);
+            }
+            if (kind == Kind::settings) {
+                const JsonField own = record->field("syncId");
+                if (own.type == JsonField::Type::String)
+                    out.settingsSyncId = QString::fromStdString(own.text);
+            }
             const JsonField flag = record->field("deleted");
             const bool deleted = flag.type == JsonField::Type::Bool && flag.boolean;
             // This account's settings record takes the backup's settings, whatever id they came with.
@@ -473,6 +522,17 @@ ExchangeContent DataExchange::_fromExchange(const QByteArray& utf8, const QStrin
                 continue;
             }
             if (hasId && !textId) throw ExchangeFormatError("A record's syncId must be text.");
+            bool roundedHere = false;
+            if (const auto fault = amountFault(kind, *record, &roundedHere)) {
+                QString where = kind == Kind::settings
+                                    ? QStringLiteral("The settings record")
+                                    : QStringLiteral("Record %1 of %2").arg(position).arg(kind);
+                if (!id.isMissing())
+                    where += QStringLiteral(" (syncId \"%1\")").arg(QString::fromStdString(id.text));
+                throw ExchangeFormatError(
+                    (where + QStringLiteral(": ") + fault->text() + u'.').toStdString());
+            }
+            if (roundedHere) ++out.rounded;
             if (record->has("id") || ownSettings) {
                 static constexpr std::string_view dropped[] = {"id"};
                 const std::pair<std::string_view, std::string_view> ownId{"syncId", settingsIdJson};
@@ -537,8 +597,9 @@ ExportedFile DataExchange::_exportCsv(const DataSet& set, const ExchangeProgress
             const auto found = people.constFind(*p);
             if (found != people.constEnd()) person = found->name();
         }
-        cells << textCell(event) << textCell(person) << (t.excludeFromReport() ? QStringLiteral("yes") : QString())
-              << t.code().value_or(QString());
+        cells << textCell(event) << textCell(person)
+              << (t.excludeFromReport() ? QStringLiteral("yes") : QString())
+              << textCell(t.code().value_or(QString()));
         out.append(u'\n');
         for (qsizetype i = 0; i < cells.size(); ++i) {
             if (i) out.append(u',');
@@ -564,12 +625,12 @@ QChar DataExchange::csvSeparator(const QString& text) {
 }
 
 std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const ExchangeProgress& progress,
-                                                 QChar separator) {
+                                                 QChar separator, std::vector<int>* rowLines) {
     std::vector<QStringList> rows;
     QStringList row;
     QString cell;
     bool inQuotes = false;
-    int line = 1, quoteLine = 0;
+    int line = 1, quoteLine = 0, rowLine = 1;
     const QChar* p = text.constData();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -585,7 +646,7 @@ std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const Exch
                 continue;
             }
             if (c == u'\n' || (c == u'\r' && !(i + 1 < n && p[i + 1] == u'\n'))) ++line;
-            cell.append(QChar(c));
+            if (!isDroppedControl(c)) cell.append(QChar(c));
             continue;
         }
         switch (c) {
@@ -610,11 +671,13 @@ std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const Exch
             row.append(cell);
             cell.clear();
             rows.push_back(std::move(row));
+            if (rowLines) rowLines->push_back(rowLine);
             row = QStringList();
+            rowLine = line + 1;
             if (++line % 8192 == 0) progress.at(double(i) / double(n));
             break;
         default:
-            cell.append(QChar(c));
+            if (!isDroppedControl(c)) cell.append(QChar(c));
         }
     }
     if (inQuotes)
@@ -623,6 +686,7 @@ std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const Exch
     if (!cell.isEmpty() || !row.isEmpty()) {
         row.append(cell);
         rows.push_back(std::move(row));
+        if (rowLines) rowLines->push_back(rowLine);
     }
     return rows;
 }
@@ -746,17 +810,57 @@ std::optional<double> DataExchange::parseAmount(const QString& text, QChar decim
     return value;
 }
 
-CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& set, const ExchangeProgress& progress) {
+void CsvImport::skip(CsvSkip why, int line) {
+    CsvSkipped& group = skips[size_t(why)];
+    ++group.count;
+    if (group.lines.size() < linesKept) group.lines << line;
+    ++skipped;
+    if (why == CsvSkip::OutOfRange) ++outOfRange;
+}
+
+QString DataExchange::skippedText(const CsvImport& read) {
+    if (read.skipped <= 0) return {};
+    static const char* const why[csvSkipReasons] = {
+        "with no amount that reads as a number",
+        "with an amount of 0",
+        "with an amount above 999,999,999,999.99",
+        "with no date that reads as a day",
+        "dated outside the years 2000 to 2100, which no list shows",
+    };
+    QStringList parts;
+    for (int i = 0; i < csvSkipReasons; ++i) {
+        const CsvSkipped& group = read.skips[size_t(i)];
+        if (group.count == 0) continue;
+        QStringList lines;
+        for (const int line : group.lines)
+            lines << QString::number(line);
+        QString where = (group.lines.size() == 1 ? QStringLiteral("line ") : QStringLiteral("lines ")) +
+                        lines.join(QStringLiteral(", "));
+        if (group.count > group.lines.size()) where += QStringLiteral(", \u2026");
+        parts << QStringLiteral("%1 %2 (%3)").arg(group.count).arg(QLatin1StringView(why[i]), where);
+    }
+    return QStringLiteral("%1 row(s) skipped: ").arg(read.skipped) + parts.join(QStringLiteral("; ")) + u'.';
+}
+
+CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& set,
+                                           const ExchangeProgress& progress, std::optional<bool> order) {
     CsvImport result;
     std::vector<QStringList> rows;
+    std::vector<int> lines;
     {
         // Tokenising is the first half of the pass, the rows the second.
         const ExchangeProgress tokenising{progress.cancel, [&progress](double share) { progress.at(share / 2); }};
-        std::vector<QStringList> all = _parseCsv(text, tokenising, csvSeparator(text));
+        std::vector<int> allLines;
+        std::vector<QStringList> all = _parseCsv(text, tokenising, csvSeparator(text), &allLines);
         rows.reserve(all.size());
-        for (QStringList& r : all)
-            if (std::any_of(r.cbegin(), r.cend(), [](const QString& c) { return !c.trimmed().isEmpty(); }))
+        lines.reserve(all.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            QStringList& r = all[i];
+            if (std::any_of(r.cbegin(), r.cend(), [](const QString& c) { return !c.trimmed().isEmpty(); })) {
                 rows.push_back(std::move(r));
+                lines.push_back(allLines[i]);
+            }
+        }
     }
     if (rows.empty()) return result;
 
@@ -768,29 +872,67 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
     };
     const int amountCol = column(QLatin1StringView("amount")), dateCol = column(QLatin1StringView("date"));
     if (amountCol < 0 || dateCol < 0) throw ExchangeFormatError(csvColumnsMessage.toStdString());
-    const auto either = [&](const char* first, const char* second) {
-        const int found = column(QLatin1StringView(first));
-        return found >= 0 ? found : column(QLatin1StringView(second));
+    const auto firstOf = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (const int found = column(QLatin1StringView(name)); found >= 0) return found;
+        return -1;
     };
-    const int accountCol = either("wallet", "account"), categoryCol = column(QLatin1StringView("category")),
-              currencyCol = column(QLatin1StringView("currency")), eventCol = column(QLatin1StringView("event")),
-              noteCol = column(QLatin1StringView("note")), excludeCol = either("exclude report", "exclude from report"),
-              idCol = column(QLatin1StringView("id"));
+    const int accountCol = firstOf({"wallet", "account"}),
+              categoryCol = column(QLatin1StringView("category")),
+              currencyCol = column(QLatin1StringView("currency")),
+              eventCol = column(QLatin1StringView("event")), noteCol = column(QLatin1StringView("note")),
+              excludeCol = firstOf({"exclude report", "exclude from report", "excluded"}),
+              idCol = column(QLatin1StringView("id")), personCol = column(QLatin1StringView("person")),
+              codeCol = column(QLatin1StringView("code"));
+    {
+        QStringList cells;
+        for (const QString& c : header)
+            cells << c.trimmed().toLower();
+        result.ownExport = cells.join(u',') == csvHeader.toLower();
+    }
 
     // A column of D/M/Y days is read month first when some day is impossible day first and every one is a
-    // valid month-first date. Where every one reads either way, the order is only a guess: the question says so.
+    // valid month-first date. Where every one reads either way, the order is only a guess: the question
+    // offers both, with the first and last day each gives.
     bool impossibleDayFirst = false, allMonthFirst = true, anyDiffers = false;
+    QDate dayFirstFrom, dayFirstTo, monthFirstFrom, monthFirstTo;
+    const auto widen = [](QDate& from, QDate& to, QDate day) {
+        if (!from.isValid() || day < from) from = day;
+        if (!to.isValid() || day > to) to = day;
+    };
+    // Days repeat from row to row: each distinct cell is looked at once.
+    QSet<QString> seenDays;
     for (size_t r = 1; r < rows.size(); ++r) {
         const QString cell = trimmedCell(rows[r], dateCol);
+        if (seenDays.size() < 65536) {
+            if (seenDays.contains(cell)) continue;
+            seenDays.insert(cell);
+        }
+        if (const auto iso = parseDate(cell)) {
+            if (shownDay(*iso)) {
+                widen(dayFirstFrom, dayFirstTo, iso->date());
+                widen(monthFirstFrom, monthFirstTo, iso->date());
+            }
+            continue;
+        }
         const auto parts = dayParts(cell);
-        if (!parts || parseDate(cell)) continue;
+        if (!parts) continue;
         result.slashDays = true;
-        if (!calendarDay(parts->year, parts->second, parts->first)) impossibleDayFirst = true;
-        if (!calendarDay(parts->year, parts->first, parts->second)) allMonthFirst = false;
+        const auto dayFirst = calendarDay(parts->year, parts->second, parts->first);
+        const auto monthFirst = calendarDay(parts->year, parts->first, parts->second);
+        if (!dayFirst) impossibleDayFirst = true;
+        if (!monthFirst) allMonthFirst = false;
         if (parts->first != parts->second) anyDiffers = true;
+        const auto shown = [](QDate d) { return shownDay(QDateTime(d, QTime(12, 0), Qt::LocalTime)); };
+        if (dayFirst && shown(*dayFirst)) widen(dayFirstFrom, dayFirstTo, *dayFirst);
+        if (monthFirst && shown(*monthFirst)) widen(monthFirstFrom, monthFirstTo, *monthFirst);
     }
-    result.monthFirst = impossibleDayFirst && allMonthFirst;
     result.eitherOrder = result.slashDays && !impossibleDayFirst && allMonthFirst && anyDiffers;
+    result.monthFirst = order ? *order && allMonthFirst : impossibleDayFirst && allMonthFirst;
+    if (result.eitherOrder) {
+        result.otherFirstDay = result.monthFirst ? dayFirstFrom : monthFirstFrom;
+        result.otherLastDay = result.monthFirst ? dayFirstTo : monthFirstTo;
+    }
 
     QHash<QString, QString> wallets, categories, events;
     for (const Wallet& w : set.wallets())
@@ -801,6 +943,35 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
         events.insert(e.name().toLower(), e.syncId());
     const QString baseCurrency = set.prefs().baseCurrency();
     QHash<QString, int> seeds;
+
+    // This program's own export names no ids: its rows are matched to the transactions on this device by
+    // what the export writes of them, each transaction matched once.
+    QHash<QString, QList<Txn>> onDevice;
+    const auto matchKey = [](const QString& day, double amount, const QString& wallet,
+                             const QString& category, const QString& note, const QString& event,
+                             const QString& person, const QString& code) {
+        const QChar sep(0x1F);
+        return day + sep + doubleQText(amount) + sep + wallet.toLower() + sep + category.toLower() + sep +
+               note + sep + event.toLower() + sep + person.toLower() + sep + code;
+    };
+    if (result.ownExport) {
+        const auto& walletById = set.walletById();
+        const auto& categoryById = set.categoryById();
+        const auto& eventById = set.eventById();
+        const auto& personById = set.personById();
+        const auto nameIn = [](const auto& byId, const std::optional<QString>& id) {
+            if (!id) return QString();
+            const auto found = byId.constFind(*id);
+            return found == byId.constEnd() ? QString() : withoutControls(found->name()).trimmed();
+        };
+        for (const Txn& t : set.transactions())
+            onDevice[matchKey(dayString(t.date(set.clock())), roundCents(t.amount()),
+                              nameIn(walletById, t.walletSyncId()), nameIn(categoryById, t.categorySyncId()),
+                              withoutControls(t.note().value_or(QString())).trimmed(),
+                              nameIn(eventById, t.eventSyncId()), nameIn(personById, t.personSyncId()),
+                              withoutControls(t.code().value_or(QString())).trimmed())]
+                .append(t);
+    }
 
     // Days repeat from row to row: each distinct cell is read once.
     struct ParsedDay {
@@ -839,15 +1010,54 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
     for (size_t r = 1; r < rows.size(); ++r) {
         if (r % 8192 == 0) progress.at(0.5 + double(r) / double(rows.size()) / 2);
         const QStringList& row = rows[r];
-        const auto amount = parseAmount(trimmedCell(row, amountCol), decimalHint);
+        const int line = lines[r];
+        const auto read = parseAmount(trimmedCell(row, amountCol), decimalHint);
+        if (!read) {
+            result.skip(CsvSkip::NoAmount, line);
+            continue;
+        }
+        if (!withinLargestAmount(*read)) {
+            result.skip(CsvSkip::TooLarge, line);
+            continue;
+        }
+        // Kept to the cent, as every editor keeps an amount.
+        double amount = roundCents(*read);
+        if (amount == 0) {
+            result.skip(CsvSkip::ZeroAmount, line);
+            continue;
+        }
+        if (amount != *read) ++result.rounded;
         const ParsedDay* day = dayOf(trimmedCell(row, dateCol));
-        if (!amount || !day || *amount == 0 || !day->shown) {
-            ++result.skipped;
-            if (amount && day && *amount != 0) ++result.outOfRange;
+        if (!day) {
+            result.skip(CsvSkip::NoDate, line);
+            continue;
+        }
+        if (!day->shown) {
+            result.skip(CsvSkip::OutOfRange, line);
             continue;
         }
         if (!result.firstDay.isValid() || day->date < result.firstDay) result.firstDay = day->date;
         if (!result.lastDay.isValid() || day->date > result.lastDay) result.lastDay = day->date;
+        const QString exclude = trimmedCell(row, excludeCol).toLower();
+        const bool excluded = exclude == u"yes" || exclude == u"true" || exclude == u"1" || exclude == u"x";
+        if (result.ownExport) {
+            const auto found = onDevice.find(
+                matchKey(day->day, amount, importedText(trimmedCell(row, accountCol)),
+                         importedText(trimmedCell(row, categoryCol)), importedText(trimmedCell(row, noteCol)),
+                         importedText(trimmedCell(row, eventCol)), importedText(trimmedCell(row, personCol)),
+                         importedText(trimmedCell(row, codeCol))));
+            if (found != onDevice.end() && !found->isEmpty()) {
+                const Txn match = found->takeFirst();
+                ++result.matched;
+                if (match.excludeFromReport() != excluded) {
+                    OrderedJson copy = match.data().toJson();
+                    copy["excludeFromReport"] = excluded;
+                    result.saves.push_back({Kind::transactions, Record::fromJson(copy)});
+                    ++result.matchedUpdated;
+                }
+                continue;
+            }
+        }
         QString walletName = importedText(trimmedCell(row, accountCol));
         if (walletName.isEmpty()) walletName = QStringLiteral("Imported");
         QString walletId = wallets.value(walletName.toLower());
@@ -864,7 +1074,7 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
             result.saves.push_back({Kind::wallets, Record::fromJson(w)});
             wallets.insert(walletName.toLower(), walletId);
         }
-        const QString type = *amount > 0 ? QStringLiteral("Income") : QStringLiteral("Expense");
+        const QString type = amount > 0 ? QStringLiteral("Income") : QStringLiteral("Expense");
         QString categoryName = importedText(trimmedCell(row, categoryCol));
         if (categoryName.isEmpty()) categoryName = QStringLiteral("Others");
         const QString categoryKey = type + u'|' + categoryName.toLower();
@@ -892,19 +1102,18 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
             }
         }
         QString seed = QStringLiteral("moneylover:") + walletName + u':' + trimmedCell(row, idCol) + u':' +
-                       day->day + u':' + doubleQText(*amount);
+                       day->day + u':' + doubleQText(amount);
         // Rows that would share an id each keep one of their own: the second gets ":2", and so on.
         const int seen = ++seeds[seed];
         if (seen > 1) seed += u':' + QString::number(seen);
         const QString note = importedText(trimmedCell(row, noteCol));
-        const QString exclude = trimmedCell(row, excludeCol).toLower();
         // Written as text in the member order an edited copy keeps; one row is one record.
         std::string t;
         t.reserve(320);
         t += "{\"syncId\":";
         appendJsonString(t, stableUuid(seed));
         t += ",\"amount\":";
-        t += OrderedJson(*amount).dump();
+        t += OrderedJson(amount).dump();
         t += ",\"date\":";
         t += day->isoJson;
         t += ",\"walletSyncId\":";
@@ -918,7 +1127,7 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
         if (note.isEmpty()) t += "null";
         else appendJsonString(t, note);
         t += ",\"excludeFromReport\":";
-        t += exclude == u"yes" || exclude == u"true" || exclude == u"1" || exclude == u"x" ? "true" : "false";
+        t += excluded ? "true" : "false";
         t += '}';
         result.saves.push_back({Kind::transactions, Record::parse(t).value()});
     }

@@ -11,9 +11,11 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -55,22 +57,50 @@ struct DecodedText {
     bool utf16 = false;
 };
 
-// What the exchange reader gives: records to save, records to delete.
+// What the exchange reader gives: records to save, records to delete, and what the file says of the
+// account it was made in (empty where it says nothing).
 struct ExchangeContent {
     std::vector<RecordChange> saves;
     std::vector<RecordKey> deletes;
+    QString baseCurrency;
+    QString settingsSyncId; // the backup's own settings record, before this account's id replaced it
+    QString userOid, userName;
+    int rounded = 0; // amounts with more than two decimals, kept to the cent when saved
 };
 
-// What the CSV import gives: records to save, rows skipped (those dated outside the years every list shows
-// counted apart), how the days written D/M/Y were read, and the first and last day imported.
+// Who a backup is made for, as the file records it.
+struct BackupUser {
+    QString oid, name;
+};
+
+// Why CSV rows are left out, in the order the import tells them.
+enum class CsvSkip { NoAmount, ZeroAmount, TooLarge, NoDate, OutOfRange };
+inline constexpr int csvSkipReasons = 5;
+
+// The rows skipped for one reason: how many, and the lines of the first few.
+struct CsvSkipped {
+    int count = 0;
+    QList<int> lines;
+};
+
+// What the CSV import gives: records to save, rows skipped by reason, how the days written D/M/Y were read,
+// and the first and last day imported (and as the other order would read them, when both could be right).
 struct CsvImport {
+    static constexpr int linesKept = 5;
     std::vector<RecordChange> saves;
     int skipped = 0;
     int outOfRange = 0; // among the skipped
+    std::array<CsvSkipped, csvSkipReasons> skips;
+    int rounded = 0;        // amounts with more than two decimals, kept to the cent
+    bool ownExport = false; // the file is this program's own transactions export
+    int matched = 0;        // rows of an own export that are transactions on this device already
+    int matchedUpdated = 0; // among them, those whose "Excluded" differs and are saved again
     bool monthFirst = false;
-    bool slashDays = false;  // some days were written D/M/Y or M/D/Y
+    bool slashDays = false;   // some days were written D/M/Y or M/D/Y
     bool eitherOrder = false; // and every one of them reads as a day either way
     QDate firstDay, lastDay;
+    QDate otherFirstDay, otherLastDay; // as the other order reads them, when eitherOrder
+    void skip(CsvSkip why, int line);
 };
 
 // An export's UTF-8 bytes and the number of records they hold.
@@ -101,7 +131,8 @@ public:
 
     // The exchange backup of the ticked kinds.
     static ExportedFile exchangeJson(const DataSet& set, const Lookups& lookups, const QDateTime& exportedAt,
-                                  const QSet<QString>& kinds, const ExchangeProgress& progress = {});
+                                     const QSet<QString>& kinds, const ExchangeProgress& progress = {},
+                                     const BackupUser& user = {});
     // Reads a backup: every item checked before anything is returned. `settingsSyncId` is this account's
     // settings record id (empty when none).
     static ExchangeContent _fromExchange(const QString& text, const QString& settingsSyncId,
@@ -114,9 +145,12 @@ public:
     static QString csvCell(const QString& text);
 
     // Rows of cells; a quote still open at the end raises ExchangeFormatError naming the line it opened on.
-    // `separator`: the one character that ends a cell; none: ",", ";" and a tab all do.
+    // `separator`: the one character that ends a cell; none: ",", ";" and a tab all do. Control characters
+    // other than tab and line breaks are left out of the cells. `rowLines`, when given, receives the line
+    // each row begins on.
     static std::vector<QStringList> _parseCsv(const QString& text, const ExchangeProgress& progress = {},
-                                              QChar separator = QChar());
+                                              QChar separator = QChar(),
+                                              std::vector<int>* rowLines = nullptr);
     // The separator a file's first line uses, when it uses one of ",", ";" and a tab only; else none.
     static QChar csvSeparator(const QString& text);
     // An ISO-8601 date-time as parsed, or D/M/Y (M/D/Y when `monthFirst`) at local noon; none when neither
@@ -132,7 +166,12 @@ public:
     static QChar decimalMarkOf(const QString& text);
     // The rows of another app's transactions CSV as records to save; `set` gives the wallets, categories
     // and events already on the device.
-    static CsvImport _fromMoneyLoverCsv(const QString& text, const DataSet& set, const ExchangeProgress& progress = {});
+    // `order`: how D/M/Y days are read (true: month first); none reads them as the file's days show.
+    static CsvImport _fromMoneyLoverCsv(const QString& text, const DataSet& set,
+                                        const ExchangeProgress& progress = {},
+                                        std::optional<bool> monthFirst = std::nullopt);
+    // The text the import gives for its skipped rows, reason by reason with the first lines; empty when none.
+    static QString skippedText(const CsvImport& read);
 };
 
 } // namespace elmaro

@@ -2,6 +2,7 @@
 
 #include "core/utils/dates.h"
 #include "core/utils/ids.h"
+#include "core/utils/number_text.h"
 #include "data/models/kind.h"
 #include "data/sms/ecma_regex.h"
 #include "data/store/data_set.h"
@@ -53,6 +54,11 @@ std::optional<OrderedJson> mergeSameReference(const PendingMessage& message, con
     return keys;
 }
 
+std::optional<QString> amountProblem(const PendingMessage& message) {
+    if (withinLargestAmount(message.amount()) && withinLargestAmount(message.fee())) return std::nullopt;
+    return QStringLiteral("The amount is above 999,999,999,999.99: edit the message before posting it.");
+}
+
 std::optional<QString> missingForPost(const PendingMessage& message, const DataSet& set) {
     const auto live = [](const std::optional<QString>& id, const auto& byId) {
         return id && byId.contains(*id) ? id : std::nullopt;
@@ -60,7 +66,7 @@ std::optional<QString> missingForPost(const PendingMessage& message, const DataS
     const auto wallet = live(message.walletSyncId(), set.walletById());
     const auto toWallet = live(message.toWalletSyncId(), set.walletById());
     const auto category = live(message.categorySyncId(), set.categoryById());
-    if (message.amount() == 0) return QStringLiteral("Amount");
+    if (message.amount() == 0 || amountProblem(message)) return QStringLiteral("Amount");
     // A transfer whose other wallet is gone lacks a wallet, not a category.
     if (!wallet || (message.toWalletSyncId() && !toWallet)) return QStringLiteral("Wallet");
     if (!toWallet && !category) return QStringLiteral("Category");

@@ -35,9 +35,14 @@ QString messageTextId(const QString& senderName, const QString& body);
 std::optional<OrderedJson> mergeSameReference(const PendingMessage& message, const std::optional<QString>& walletSyncId,
                                               double amount, double fee);
 
-// What the message lacks before it can be posted: "Amount", "Wallet", "Category", "Different wallets",
-// "One currency" (a transfer between wallets of two currencies, which one amount cannot record), or none. A
-// wallet, other wallet or category that names no live record of `set` counts as missing.
+// The line a card shows when the message's amount or fee is beyond what any record may hold; none when
+// both are within it.
+std::optional<QString> amountProblem(const PendingMessage& message);
+
+// What the message lacks before it can be posted: "Amount" (also for an amount or fee beyond the largest
+// amount), "Wallet", "Category", "Different wallets", "One currency" (a transfer between wallets of two
+// currencies, which one amount cannot record), or none. A wallet, other wallet or category that names no live
+// record of `set` counts as missing.
 std::optional<QString> missingForPost(const PendingMessage& message, const DataSet& set);
 // The currencies of a transfer's paying and receiving wallets when they differ; none otherwise.
 std::optional<std::pair<QString, QString>> transferCurrencies(const PendingMessage& message,

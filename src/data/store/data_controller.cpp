@@ -4,6 +4,7 @@
 #include "core/utils/ids.h"
 #include "data/local/demo_seed.h"
 #include "data/store/account_database.h"
+#include "data/store/amount_gate.h"
 #include "data/store/state_error.h"
 
 #include <QCoroFuture>
@@ -268,13 +269,23 @@ QCoro::Task<QString> DataController::save(QString kind, Record map) {
 
 std::vector<StoredRecord> DataController::stampChanges(std::vector<RecordChange> changes, const QString& now,
                                                       bool dirty) {
-    static constexpr std::array<std::string_view, 3> keys{"syncId", "updatedAt", "deleted"};
-    std::vector<std::array<JsonField, 3>> fields(changes.size());
+    // The stamp's keys, then the amount fields of the kind, read in one pass over each record.
+    constexpr size_t stampKeys = 3;
+    std::vector<std::array<JsonField, stampKeys>> fields(changes.size());
     for (size_t i = 0; i < changes.size(); ++i) {
-        changes[i].data.fields(keys, fields[i]);
-        const JsonField& id = fields[i][0];
+        const auto amounts = amountKeys(changes[i].kind);
+        std::array<std::string_view, stampKeys + 2> keys{"syncId", "updatedAt", "deleted"};
+        std::array<JsonField, stampKeys + 2> read;
+        const size_t n = stampKeys + std::min(amounts.size(), size_t(2));
+        std::copy_n(amounts.begin(), n - stampKeys, keys.begin() + stampKeys);
+        changes[i].data.fields(std::span(keys.data(), n), std::span(read.data(), n));
+        const JsonField& id = read[0];
         if (!id.isMissing() && id.type != JsonField::Type::String)
             throw std::invalid_argument("A record's syncId must be text.");
+        if (auto inCents = amountsInCents(changes[i].kind, changes[i].data,
+                                          std::span<const JsonField>(read.data() + stampKeys, n - stampKeys)))
+            changes[i].data = std::move(*inCents);
+        std::move(read.begin(), read.begin() + stampKeys, fields[i].begin());
     }
     const std::string nowText = now.toStdString();
     const std::string stampValue = OrderedJson(nowText).dump();

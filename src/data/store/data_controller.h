@@ -55,8 +55,9 @@ public:
     [[nodiscard]] QCoro::Task<> deleteRecord(QString kind, QString syncId);
     [[nodiscard]] QCoro::Task<> deleteAll(std::vector<RecordKey> keys);
     // The rows saveAll writes for the changes: a text "syncId" kept (else a new one), "updatedAt" now,
-    // "deleted" gone. Raises before stamping anything when a syncId is present but not text. Reads no
-    // member, so a worker thread may stamp a large import.
+    // "deleted" gone, every amount at whole cents (amount_gate.h). Raises before stamping anything when a
+    // syncId is present but not text, or AmountRefused when an amount is no number or above the largest
+    // amount. Reads no member, so a worker thread may stamp a large import.
     static std::vector<StoredRecord> stampChanges(std::vector<RecordChange> changes, const QString& now, bool dirty);
     // Deletions, then rows stamped by stampChanges, as one batch: one snapshot, one store transaction. A key
     // both deleted and saved ends saved.

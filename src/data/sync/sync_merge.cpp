@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/utils/dates.h"
 #include "data/models/kind.h"
+#include "data/store/amount_gate.h"
 
 #include <QHash>
 #include <QSet>
@@ -132,6 +133,13 @@ SyncMerge mergeSyncAnswer(const OrderedJson& answer, const DataSet& base, const 
             // Never stored half-read: the record waits for a server that sends it readably.
             if (const std::optional<Unreadable> why = unreadableIn(copy)) {
                 out.leftOut.append(kind + unreadableReason(*why));
+                setAside.insert(key);
+                continue;
+            }
+            const auto gone = copy.find("deleted");
+            const bool tombstone = gone != copy.end() && gone->is_boolean() && gone->get<bool>();
+            if (!tombstone && beyondLargestAmount(kind, copy)) {
+                out.leftOut.append(kind + QStringLiteral(": an amount above 999,999,999,999.99"));
                 setAside.insert(key);
                 continue;
             }

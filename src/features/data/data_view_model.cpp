@@ -2,6 +2,7 @@
 
 #include "core/utils/dates.h"
 #include "core/utils/fmt.h"
+#include "data/auth/me_provider.h"
 #include "data/models/kind.h"
 #include "features/navigation/app_services.h"
 
@@ -42,14 +43,6 @@ const QHash<QString, QString>& labels() {
 int countOf(const DataSet& set, const QString& kind) {
     if (kind == Kind::settings) return set.prefs().syncId().isEmpty() ? 0 : 1;
     return int(set.recordsOf(kind).liveCount());
-}
-
-QString skippedText(int skipped, int outOfRange) {
-    if (skipped <= 0) return {};
-    QString text = QStringLiteral("%1 row(s) skipped.").arg(skipped);
-    if (outOfRange > 0)
-        text += QStringLiteral(" %1 of them dated outside the years 2000 to 2100, which no list shows.").arg(outOfRange);
-    return text;
 }
 
 } // namespace
@@ -313,9 +306,11 @@ QCoro::Task<std::optional<QString>> DataViewModel::_exportJson() {
     const Lookups lookups = services_->lookups().state();
     const QSet<QString> kinds = selected_;
     const QString file = *path;
-    auto writing = onWorker<int>([set, lookups, now, kinds, file](const ExchangeProgress& p) {
+    BackupUser user;
+    if (const auto& me = services_->me().me()) user = {me->userOid, me->userName};
+    auto writing = onWorker<int>([set, lookups, now, kinds, file, user](const ExchangeProgress& p) {
         ExchangeProgress building{p.cancel, [&p](double s) { p.at(s * 0.9); }};
-        const ExportedFile out = DataExchange::exchangeJson(*set, lookups, now, kinds, building);
+        const ExportedFile out = DataExchange::exchangeJson(*set, lookups, now, kinds, building, user);
         DataExchange::writeFile(file, out.bytes, p);
         p.at(1);
         return out.count;
@@ -349,7 +344,58 @@ struct ReadFile {
     CsvImport csv; // its saves moved to content
     bool windows1252 = false;
     bool malformed = false;
+    // Per kind: how many records to save are new to this device, and how many replace one on it.
+    QHash<QString, int> added, updated;
 };
+
+// Counts the records to save against the snapshot they are read over.
+void countAgainst(ReadFile& read, const DataSet& set) {
+    for (const RecordChange& c : read.content.saves) {
+        const auto stored = c.kind == Kind::settings && !set.prefs().syncId().isEmpty()
+                                ? set.record(c.kind, set.prefs().syncId())
+                                : set.record(c.kind, c.data.syncIdString());
+        ++(stored && !stored->deleted ? read.updated : read.added)[c.kind];
+    }
+}
+
+int sum(const QHash<QString, int>& counts) {
+    int n = 0;
+    for (const int v : counts)
+        n += v;
+    return n;
+}
+
+QString fromTo(QDate first, QDate last) {
+    return QStringLiteral("from %1 to %2").arg(Fmt::date(first.startOfDay()), Fmt::date(last.startOfDay()));
+}
+
+// What a backup says of the account it was made in, where that is not this one; none when nothing does.
+std::optional<QString> otherAccountLine(const ExchangeContent& file, const DataSet& set,
+                                        const std::optional<Me>& me) {
+    QStringList why;
+    const bool otherUser =
+        !file.userOid.isEmpty() && me && !me->userOid.isEmpty() && file.userOid != me->userOid;
+    if (otherUser)
+        why << (file.userName.isEmpty() ? QStringLiteral("it was made by another user")
+                                        : QStringLiteral("it was made by %1").arg(file.userName));
+    const QString ownSettings = set.prefs().syncId();
+    const bool otherSettings =
+        !file.settingsSyncId.isEmpty() && !ownSettings.isEmpty() && file.settingsSyncId != ownSettings;
+    if (otherSettings && !otherUser) why << QStringLiteral("its settings are another account's");
+    const QString ownCurrency = set.prefs().baseCurrency();
+    const bool otherCurrency = !file.baseCurrency.isEmpty() && file.baseCurrency != ownCurrency;
+    if (otherCurrency)
+        why << QStringLiteral("its base currency is %1, this account's is %2")
+                   .arg(file.baseCurrency, ownCurrency);
+    if (!otherUser && !otherSettings) {
+        if (!otherCurrency) return std::nullopt;
+        return QStringLiteral(
+                   "This backup's base currency is %1; this account's is %2. Amounts are not converted.")
+            .arg(file.baseCurrency, ownCurrency);
+    }
+    return QStringLiteral("This backup is not from this account: ") + why.join(QStringLiteral("; ")) +
+           QStringLiteral(". Its records are added to this account and sync with it.");
+}
 } // namespace
 
 QCoro::Task<std::optional<QString>> DataViewModel::_import() {
@@ -361,39 +407,83 @@ QCoro::Task<std::optional<QString>> DataViewModel::_import() {
     const bool csv = name.toLower().endsWith(QLatin1String(".csv"));
     const DataSet::Ptr set = services_->data().state();
     const QString file = *path;
-    auto reading = onWorker<ReadFile>([set, file, csv](const ExchangeProgress& p) {
-        if (QFileInfo(file).size() > maxImportBytes) throw std::runtime_error(tooLargeMessage.toStdString());
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(f.errorString().toStdString());
-        QByteArray bytes = f.readAll();
-        f.close();
-        p.at(0.1);
-        ReadFile out;
-        ExchangeProgress parsing{p.cancel, [&p](double s) { p.at(0.15 + s * 0.8); }};
-        DecodedText text = DataExchange::decodeText(bytes, csv ? TextFile::Csv : TextFile::Backup);
-        out.windows1252 = text.windows1252;
-        out.malformed = text.malformed;
-        if (csv) {
-            bytes.clear();
-            out.csv = DataExchange::_fromMoneyLoverCsv(text.text, *set, parsing);
-            out.content.saves = std::move(out.csv.saves);
-        } else if (!text.utf16 && !text.malformed) {
-            // Valid UTF-8 is read as it is, without a second copy.
-            text.text.clear();
-            if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-            out.content = DataExchange::_fromExchange(bytes, set->prefs().syncId(), parsing);
-        } else {
-            bytes.clear();
-            out.content = DataExchange::_fromExchange(text.text, set->prefs().syncId(), parsing);
-        }
-        p.at(0.95);
-        return out;
-    });
+    const auto readFile = [set, file, csv](std::optional<bool> monthFirst) {
+        return [set, file, csv, monthFirst](const ExchangeProgress& p) {
+            if (QFileInfo(file).size() > maxImportBytes)
+                throw std::runtime_error(tooLargeMessage.toStdString());
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(f.errorString().toStdString());
+            QByteArray bytes = f.readAll();
+            f.close();
+            p.at(0.1);
+            ReadFile out;
+            ExchangeProgress parsing{p.cancel, [&p](double s) { p.at(0.15 + s * 0.8); }};
+            DecodedText text = DataExchange::decodeText(bytes, csv ? TextFile::Csv : TextFile::Backup);
+            out.windows1252 = text.windows1252;
+            out.malformed = text.malformed;
+            if (csv) {
+                bytes.clear();
+                out.csv = DataExchange::_fromMoneyLoverCsv(text.text, *set, parsing, monthFirst);
+                out.content.saves = std::move(out.csv.saves);
+            } else if (!text.utf16 && !text.malformed) {
+                // Valid UTF-8 is read as it is, without a second copy.
+                text.text.clear();
+                if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+                out.content = DataExchange::_fromExchange(bytes, set->prefs().syncId(), parsing);
+            } else {
+                bytes.clear();
+                out.content = DataExchange::_fromExchange(text.text, set->prefs().syncId(), parsing);
+            }
+            countAgainst(out, *set);
+            p.at(0.95);
+            return out;
+        };
+    };
+    auto reading = onWorker<ReadFile>(readFile(std::nullopt));
     ReadFile read = co_await reading;
     if (!guard) co_return std::nullopt;
-    const QString skipped = skippedText(read.csv.skipped, read.csv.outOfRange);
+
+    // Days that read either way: the user says which order the file writes them in.
+    if (read.csv.eitherOrder) {
+        const bool asRead = read.csv.monthFirst;
+        const QString dayFirst = QStringLiteral("Day first (DD/MM): ") +
+                                 fromTo(asRead ? read.csv.otherFirstDay : read.csv.firstDay,
+                                        asRead ? read.csv.otherLastDay : read.csv.lastDay) +
+                                 u'.';
+        const QString monthFirst = QStringLiteral("Month first (MM/DD): ") +
+                                   fromTo(asRead ? read.csv.firstDay : read.csv.otherFirstDay,
+                                          asRead ? read.csv.lastDay : read.csv.otherLastDay) +
+                                   u'.';
+        ConfirmOptions order;
+        order.message = QStringLiteral("No day in the file is above 12, so its dates read either way:\n") +
+                        dayFirst + u'\n' + monthFirst;
+        order.action = QStringLiteral("Day first");
+        order.destructive = false;
+        order.cancel = QStringLiteral("Month first");
+        auto choosing =
+            services_->pages().confirm(QStringLiteral("How are the dates in ") + name + u'?', order);
+        const bool wantDayFirst = co_await choosing;
+        if (!guard) co_return std::nullopt;
+        if (wantDayFirst == asRead) {
+            auto again = onWorker<ReadFile>(readFile(!wantDayFirst));
+            read = co_await again;
+            if (!guard) co_return std::nullopt;
+        }
+    }
+
+    const QString skipped = DataExchange::skippedText(read.csv);
+    QString matchedLine;
+    if (read.csv.matched > 0) {
+        matchedLine =
+            QStringLiteral("%1 row(s) are transactions already on this device and are not added again.")
+                .arg(read.csv.matched);
+        if (read.csv.matchedUpdated > 0)
+            matchedLine += QStringLiteral(" %1 of them change only whether they are excluded from reports.")
+                               .arg(read.csv.matchedUpdated);
+    }
     if (read.content.saves.empty()) {
         QString text = QStringLiteral("Nothing to import in ") + name + u'.';
+        if (!matchedLine.isEmpty()) text += u' ' + matchedLine;
         if (!skipped.isEmpty()) text += u' ' + skipped;
         co_return text;
     }
@@ -410,21 +500,36 @@ QCoro::Task<std::optional<QString>> DataViewModel::_import() {
                      (labels().contains(kind) ? labels().value(kind).toLower() : kind);
     QStringList lines{parts.join(QStringLiteral(", ")) + u'.'};
     const DataSet::Ptr now = services_->data().state();
+    if (!csv)
+        if (const auto other = otherAccountLine(read.content, *now, services_->me().me())) lines << *other;
+    // What the import does with each record: added, or put in place of the one this device holds.
+    const int added = sum(read.added), updated = sum(read.updated);
+    if (updated == 0)
+        lines << QStringLiteral("All of them are added: none is on this device yet.");
+    else if (added == 0)
+        lines << QStringLiteral("All of them are on this device already and are updated, not duplicated.");
+    else
+        lines << QStringLiteral(
+                     "%1 are added; %2 are on this device already and are updated, not duplicated.")
+                     .arg(added)
+                     .arg(updated);
+    if (!matchedLine.isEmpty()) lines << matchedLine;
     int deleting = 0;
     for (const RecordKey& k : read.content.deletes)
         if (const auto r = now->record(k.kind, k.syncId); r && !r->deleted) ++deleting;
     if (deleting > 0) lines << QStringLiteral("%1 record(s) on this device are deleted.").arg(deleting);
     if (read.csv.slashDays) {
-        QString order = read.csv.monthFirst ? QStringLiteral("Dates read month first (MM/DD), from %1 to %2.")
-                                            : QStringLiteral("Dates read day first (DD/MM), from %1 to %2.");
-        order = order.arg(Fmt::date(read.csv.firstDay.startOfDay()), Fmt::date(read.csv.lastDay.startOfDay()));
-        if (read.csv.eitherOrder) order += QStringLiteral(" No day is above 12, so they could also be month first.");
-        lines << order;
+        QString days = read.csv.monthFirst ? QStringLiteral("Dates read month first (MM/DD), %1.")
+                                           : QStringLiteral("Dates read day first (DD/MM), %1.");
+        lines << days.arg(fromTo(read.csv.firstDay, read.csv.lastDay));
     }
+    const int rounded = read.csv.rounded + read.content.rounded;
+    if (rounded > 0)
+        lines
+            << QStringLiteral("%1 amount(s) with more than two decimals are kept to the cent.").arg(rounded);
     if (!skipped.isEmpty()) lines << skipped;
     if (read.windows1252) lines << windows1252Note;
     if (read.malformed) lines << malformedNote;
-    lines << QStringLiteral("Records already on this device are updated, not duplicated.");
 
     ConfirmOptions options;
     options.message = lines.join(u'\n');
@@ -454,6 +559,7 @@ QCoro::Task<std::optional<QString>> DataViewModel::_import() {
     if (!guard) co_return std::nullopt;
     services_->sync().scheduleSoon();
     QString text = QStringLiteral("Imported %1 records. They sync with your account automatically.").arg(saving);
+    if (!matchedLine.isEmpty()) text += u' ' + matchedLine;
     if (!skipped.isEmpty()) text += u' ' + skipped;
     co_return text;
 }

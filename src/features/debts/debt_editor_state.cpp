@@ -44,7 +44,9 @@ double DebtEditorState::interestOf(const QString& text) {
 std::variant<QString, Record> DebtEditorState::saved(const DataSet& set, const std::optional<Record>& existing) const {
     const auto amount = Fmt::evaluate(_amount);
     if (!amount || *amount <= 0) return QStringLiteral("Enter the amount.");
-    const double monthly = Fmt::evaluate(_monthly).value_or(0.0);
+    const auto readMonthly = Fmt::evaluateOrZero(_monthly);
+    if (!readMonthly) return monthlyNotNumber;
+    const double monthly = *readMonthly;
     if (!withinLargestAmount(*amount) || !withinLargestAmount(monthly)) return largestAmountMessage();
     QString name = _name.trimmed();
     if (name.isEmpty() && _person) {

@@ -16,6 +16,7 @@
 namespace elmaro {
 
 struct DebtEditorState {
+    static inline const QString monthlyNotNumber = QStringLiteral("The monthly repayment is not a number.");
     bool _lent = false;
     QString _amount;
     std::optional<QString> _person;

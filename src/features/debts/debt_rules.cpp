@@ -3,6 +3,7 @@
 #include "core/utils/fmt.h"
 #include "core/utils/number_text.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -114,15 +115,19 @@ QList<DebtFact> DebtRules::facts(const DataSet& set, const DebtSums& sums, const
 
 QString DebtRules::interestText(double rate) { return doubleQText(rate) + QStringLiteral("% interest"); }
 
-int DebtRules::paymentsLeft(double remaining, double monthly) {
+std::int64_t DebtRules::paymentsLeft(double remaining, double monthly) {
     // In whole cents: 966.57 / 33.33 as doubles lies a hair above 29.
     const auto left = std::llround(roundCents(remaining) * 100.0), each = std::llround(roundCents(monthly) * 100.0);
     if (each <= 0 || left <= 0) return 0;
-    return int((left + each - 1) / each);
+    return (left + each - 1) / each;
 }
 
-QString DebtRules::paymentsLeftText(int n) {
-    return QStringLiteral("About %1 more payment%2").arg(n).arg(n == 1 ? QString() : QStringLiteral("s"));
+QString DebtRules::paymentsLeftText(std::int64_t n) {
+    QLocale grouped = QLocale::c();
+    grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+    return QStringLiteral("About %1 more payment%2")
+        .arg(grouped.toString(qlonglong(n)))
+        .arg(n == 1 ? QString() : QStringLiteral("s"));
 }
 
 } // namespace elmaro

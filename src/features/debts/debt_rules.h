@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace elmaro {
@@ -84,9 +85,9 @@ public:
 
     // "12.0% interest", "12.5% interest".
     static QString interestText(double rate);
-    // remaining / monthly rounded up.
-    static int paymentsLeft(double remaining, double monthly);
-    static QString paymentsLeftText(int n);
+    // remaining / monthly rounded up; up to about 10^14 (the largest amount paid a cent at a time).
+    static std::int64_t paymentsLeft(double remaining, double monthly);
+    static QString paymentsLeftText(std::int64_t n);
 };
 
 } // namespace elmaro

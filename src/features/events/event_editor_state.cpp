@@ -27,7 +27,9 @@ EventEditorState EventEditorState::forEvent(const MoneyEvent& event, const Clock
 std::variant<QString, Record> EventEditorState::saved(const std::optional<Record>& existing) const {
     const QString name = _name.trimmed();
     if (name.isEmpty()) return QStringLiteral("Name the event.");
-    const double budget = Fmt::evaluate(_budget).value_or(0.0);
+    const auto read = Fmt::evaluateOrZero(_budget);
+    if (!read) return budgetNotNumber;
+    const double budget = *read;
     if (!withinLargestAmount(budget)) return largestAmountMessage();
     OrderedJson map = existing ? existing->toJson() : OrderedJson::object();
     map["name"] = name.toStdString();

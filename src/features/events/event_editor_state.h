@@ -1,6 +1,6 @@
 #pragma once
 // The event editor's fields with their starting values and the record its save writes (or the toast of
-// its one check). The budget opens in the editors' plain amount form, cents kept (1500.75), so a save
+// its checks). The budget opens in the editors' plain amount form, cents kept (1500.75), so a save
 // that leaves the field alone stores the budget unchanged.
 
 #include "core/json/record.h"
@@ -16,6 +16,7 @@
 namespace elmaro {
 
 struct EventEditorState {
+    static inline const QString budgetNotNumber = QStringLiteral("The budget is not a number.");
     QString _icon = QStringLiteral("\U0001F389");
     QString _name;
     QDateTime _start;

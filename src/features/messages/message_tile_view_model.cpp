@@ -132,6 +132,7 @@ MessageTileViewModel::View MessageTileViewModel::viewOf(const PendingMessage& m,
     const auto missing = missingForPost(m, set);
     v.ready = !missing;
     v.postLabel = missing ? QStringLiteral("Needs ") + missing->toLower() : QStringLiteral("Post");
+    if (!v.posted) v.problem = amountProblem(m).value_or(QString());
     v.body = m.body().value_or(QString());
     return v;
 }

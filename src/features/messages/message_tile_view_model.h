@@ -46,6 +46,7 @@ class MessageTileViewModel : public elmaro::PageViewModel {
     Q_PROPERTY(bool showPost READ showPost NOTIFY changed)
     Q_PROPERTY(bool canPost READ canPost NOTIFY changed)
     Q_PROPERTY(QString postLabel READ postLabel NOTIFY changed)
+    Q_PROPERTY(QString problemText READ problemText NOTIFY changed)
     Q_PROPERTY(QString body READ body NOTIFY changed)
 
 public:
@@ -88,6 +89,8 @@ public:
     bool showPost() const { return tab_ == QLatin1String("Pending"); }
     bool canPost() const { return view_.ready; }
     QString postLabel() const { return view_.postLabel; }
+    // Why the message cannot be posted as it stands, beyond a missing choice; empty when nothing is wrong.
+    QString problemText() const { return view_.problem; }
     QString body() const { return view_.body; }
     const std::optional<PendingMessage>& message() const { return message_; }
 
@@ -116,7 +119,7 @@ signals:
 
 private:
     struct View {
-        QString title, subtitle, icon, amount, fee, wallet, otherWallet, category, postLabel, body;
+        QString title, subtitle, icon, amount, fee, wallet, otherWallet, category, postLabel, body, problem;
         QColor color;
         int sign = 0;
         bool transfer = false, walletAmber = false, categoryAmber = false, posted = false, ready = false;

@@ -263,7 +263,10 @@ QCoro::Task<> MessagesScreenViewModel::_post(QList<PendingMessage> messages) {
             refused = EditorFields::currenciesDiffer(pair->first, pair->second);
     }
     if (ready.isEmpty()) {
-        services.pages().toast(refused.isEmpty() ? notReadyText : refused);
+        std::optional<QString> problem;
+        for (const PendingMessage& m : messages)
+            if (!problem) problem = amountProblem(m);
+        services.pages().toast(problem ? *problem : refused.isEmpty() ? notReadyText : refused);
         co_return;
     }
     const std::optional<QString> fee = feeCategorySyncId(set->categories());

@@ -1,12 +1,14 @@
 // The data page's file formats: the bytes of a small account's backup and CSV, the restore reader on good
 // and broken files, the CSV tokeniser, day and amount readers, text decoding and the CSV import.
 
-#include "data/exchange/data_exchange.h"
-
 #include "core/utils/ids.h"
+#include "core/utils/number_text.h"
+#include "data/exchange/data_exchange.h"
 #include "data/models/kind.h"
 #include "data/models/txn.h"
 #include "data/models/wallet.h"
+#include "data/store/amount_gate.h"
+#include "data/store/data_controller.h"
 #include "file_size_limit.h"
 #include "fixed_clock.h"
 #include "json_text.h"
@@ -110,6 +112,15 @@ private slots:
     void importHeader_data();
     void importHeader();
     void fileNames();
+    void csvAmountCells_data();
+    void csvAmountCells();
+    void backupAmountCells_data();
+    void backupAmountCells();
+    void controlCharactersLeaveFileTexts();
+    void skippedRowsSayWhyAndWhere();
+    void ownExportReadsBack();
+    void backupSaysWhoseItIs();
+    void eitherOrderGivesBothReadings();
 };
 
 void TestDataExchange::backupBytes() {
@@ -223,7 +234,9 @@ void TestDataExchange::largeAmountsKeepTheirCents() {
     const QString text = QString::fromUtf8(csv.bytes);
     QVERIFY2(text.contains(QStringLiteral(",999999999999.99,")) && text.contains(QStringLiteral(",-12345678.91,")),
              qPrintable(text));
-    const CsvImport imported = DataExchange::_fromMoneyLoverCsv(text, *set);
+    // Read into another account: into this one the rows would be matched to what it holds.
+    const CsvImport imported =
+        DataExchange::_fromMoneyLoverCsv(text, *DataSet::fromRecords({}, fixedClock()));
     QList<double> read;
     for (const RecordChange& c : imported.saves)
         if (c.kind == Kind::transactions) read << Txn(c.data).amount();
@@ -399,10 +412,16 @@ void TestDataExchange::csvFormulaCells() {
     rows.push_back(withNote("{'syncId':'t2','amount':-3.0,'date':'2025-01-04T09:30:00','walletSyncId':'w1',"
                             "'categorySyncId':'c1'}",
                             "'quoted'"));
+    // A tab or a carriage return first makes a spreadsheet look past it to what follows.
+    rows.push_back(withNote("{'syncId':'t3','amount':-1.0,'date':'2025-01-03T09:30:00','walletSyncId':'w1',"
+                            "'categorySyncId':'c1','code':'\\r=2'}",
+                            "\t=1"));
     const auto set = DataSet::fromRecords(std::move(rows), fixedClock());
     const QStringList lines = QString::fromUtf8(DataExchange::_exportCsv(*set).bytes).split(u'\n');
+    QCOMPARE(QString::fromUtf8(DataExchange::_exportCsv(*set).bytes).section(u'\n', 3),
+             QStringLiteral("2025-01-03,-1.0,KES,'+food,'-parent,'@wallet,'\t=1,,,,\"'\r=2\""));
     QCOMPARE(lines.value(1), QStringLiteral("2025-01-05,-12.5,KES,'+food,'-parent,'@wallet,"
-                                            "\"'=HYPERLINK(\"\"x\"\")\",'=trip,'@ann,,-X1"));
+                                            "\"'=HYPERLINK(\"\"x\"\")\",'=trip,'@ann,,'-X1"));
     QCOMPARE(lines.value(2), QStringLiteral("2025-01-04,-3.0,KES,'+food,'-parent,'@wallet,'quoted',,,,"));
 
     const CsvImport back = DataExchange::_fromMoneyLoverCsv(lines.join(u'\n'), *DataSet::fromRecords({}, fixedClock()));
@@ -412,7 +431,7 @@ void TestDataExchange::csvFormulaCells() {
         else names << QString::fromStdString(c.data.field("name").text);
     }
     QCOMPARE(names, QStringList({"@wallet", "+food", "=trip"}));
-    QCOMPARE(notes, QStringList({"=HYPERLINK(\"x\")", "'quoted'"}));
+    QCOMPARE(notes, QStringList({"=HYPERLINK(\"x\")", "'quoted'", "\t=1"}));
 }
 
 void TestDataExchange::writeFailureKeepsTheEarlierFile_data() {
@@ -838,6 +857,276 @@ void TestDataExchange::fileNames() {
     const QDateTime at(QDate(2025, 3, 7), QTime(14, 5), Qt::LocalTime);
     QCOMPARE(DataExchange::backupFileName(at), QStringLiteral("elmaro-vendimo_2025-03-07_1405.json"));
     QCOMPARE(DataExchange::csvFileName(at), QStringLiteral("elmaro-vendimo_transactions_2025-03-07_1405.csv"));
+}
+
+// One amount cell through the CSV import: the amount it gives, or the reason its row is skipped.
+void TestDataExchange::csvAmountCells_data() {
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("stored"); // empty when skipped
+    QTest::addColumn<int>("reason");
+    const int kept = -1;
+    QTest::newRow("beyond 64 bits") << "123456789012345678901234567890"
+                                    << "" << int(CsvSkip::TooLarge);
+    QTest::newRow("below -2^64") << "-18446744073709551617"
+                                 << "" << int(CsvSkip::TooLarge);
+    QTest::newRow("1e15") << "1e15"
+                          << "" << int(CsvSkip::TooLarge);
+    QTest::newRow("1e12") << "1000000000000"
+                          << "" << int(CsvSkip::TooLarge);
+    QTest::newRow("17 nines") << "99999999999999999"
+                              << "" << int(CsvSkip::TooLarge);
+    QTest::newRow("the largest amount") << "-999,999,999,999.99"
+                                        << "-999999999999.99" << kept;
+    QTest::newRow("three decimals") << "12.345"
+                                    << "12.35" << kept;
+    QTest::newRow("NaN") << "NaN"
+                         << "" << int(CsvSkip::NoAmount);
+    QTest::newRow("infinity") << "-Infinity"
+                              << "" << int(CsvSkip::NoAmount);
+    QTest::newRow("a text") << "twelve"
+                            << "" << int(CsvSkip::NoAmount);
+    QTest::newRow("minus zero") << "-0"
+                                << "" << int(CsvSkip::ZeroAmount);
+    QTest::newRow("below a cent") << "0.001"
+                                  << "" << int(CsvSkip::ZeroAmount);
+}
+
+void TestDataExchange::csvAmountCells() {
+    QFETCH(QString, cell);
+    QFETCH(QString, stored);
+    QFETCH(int, reason);
+    const QString file = QStringLiteral("Amount,Date\n-1,2024-01-04\n\"%1\",2024-01-05\n").arg(cell);
+    const CsvImport got = DataExchange::_fromMoneyLoverCsv(file, *smallAccount());
+    QStringList amounts;
+    for (const RecordChange& c : got.saves)
+        if (c.kind == Kind::transactions) {
+            amounts << QString::fromStdString(c.data.field("amount").textForm());
+            QVERIFY(!amountFault(c.kind, c.data));
+        }
+    if (reason < 0) {
+        QCOMPARE(amounts, QStringList({"-1.0", stored}));
+        QCOMPARE(got.skipped, 0);
+        QCOMPARE(got.rounded, stored == QLatin1String("12.35") ? 1 : 0);
+    } else {
+        QCOMPARE(amounts, QStringList({"-1.0"}));
+        QCOMPARE(got.skipped, 1);
+        QCOMPARE(got.skips[size_t(reason)].count, 1);
+        QCOMPARE(got.skips[size_t(reason)].lines, QList<int>({3}));
+    }
+}
+
+// One amount value in a backup's transaction: read (and kept to the cent when saved), or the restore
+// refused with the record named.
+void TestDataExchange::backupAmountCells_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refusal"); // empty when read
+    const QString where = QStringLiteral("Record 2 of transactions (syncId \"t2\"): ");
+    QTest::newRow("beyond 64 bits") << "123456789012345678901234567890"
+                                    << where + "the number in \"amount\" is too large to be read.";
+    QTest::newRow("1e15") << "1e15" << where + "the amount in \"amount\" is above 999,999,999,999.99.";
+    QTest::newRow("1e12") << "1000000000000"
+                          << where + "the amount in \"amount\" is above 999,999,999,999.99.";
+    QTest::newRow("NaN as text") << "\"NaN\"" << where + "the amount in \"amount\" is not a number.";
+    QTest::newRow("a text") << "\"lots\"" << where + "the amount in \"amount\" is not a number.";
+    QTest::newRow("a flag") << "true" << where + "the amount in \"amount\" is not a number.";
+    QTest::newRow("three decimals") << "12.345"
+                                    << "";
+    QTest::newRow("below a cent") << "0.001"
+                                  << "";
+    QTest::newRow("minus zero") << "-0.0"
+                                << "";
+    QTest::newRow("the largest amount") << "999999999999.99"
+                                        << "";
+}
+
+void TestDataExchange::backupAmountCells() {
+    QFETCH(QString, value);
+    QFETCH(QString, refusal);
+    const QByteArray file =
+        QStringLiteral(R"({"format":"kivora-exchange","transactions":[{"syncId":"t1","amount":-5},)"
+                       R"({"syncId":"t2","amount":%1}]})")
+            .arg(value)
+            .toUtf8();
+    if (!refusal.isEmpty()) {
+        try {
+            (void)DataExchange::_fromExchange(file, QString());
+            QFAIL("the file was read");
+        } catch (const ExchangeFormatError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), refusal);
+        }
+        return;
+    }
+    const ExchangeContent got = DataExchange::_fromExchange(file, QString());
+    QCOMPARE(got.saves.size(), size_t(2));
+    QCOMPARE(got.rounded, value == QLatin1String("12.345") || value == QLatin1String("0.001") ? 1 : 0);
+    // The store keeps it to the cent, never as a negative zero.
+    const auto rows = DataController::stampChanges(got.saves, QStringLiteral("2025-03-07T14:05:00"), true);
+    const double kept = rows.back().data.field("amount").number;
+    QCOMPARE(kept, roundCents(value.toDouble()) + 0.0);
+    QVERIFY(!std::signbit(kept));
+}
+
+// Texts read from a file keep no control characters but tab and line breaks, so a name matches the record
+// it names and nothing invisible is stored.
+void TestDataExchange::controlCharactersLeaveFileTexts() {
+    std::vector<StoredRecord> rows;
+    rows.push_back(row(Kind::wallets, "{'syncId':'w1','name':'Cash'}"));
+    rows.push_back(row(Kind::categories, "{'syncId':'food','name':'Food','type':'Expense'}"));
+    const auto set = DataSet::fromRecords(std::move(rows), fixedClock());
+    QString csv = QStringLiteral(
+        "Amount,Date,Account,Category,Note\n-5,2024-01-05,Ca\x1Bsh,Fo%1od,\"a%1b\tc\nd\x7F\"\n");
+    csv = csv.arg(QChar(0));
+    const CsvImport got = DataExchange::_fromMoneyLoverCsv(csv, *set);
+    QCOMPARE(kindsOf(got.saves), QStringList({"transactions"}));
+    const Record t = got.saves.front().data;
+    QCOMPARE(t.field("walletSyncId").text, std::string("w1"));
+    QCOMPARE(t.field("categorySyncId").text, std::string("food"));
+    QCOMPARE(t.field("note").text, std::string("ab\tc\nd"));
+
+    const QByteArray backup =
+        jsonText("{'format':'kivora-exchange','categories':[{'syncId':'c','name':'Fo\\u0000od',"
+                 "'note':'x\\u0085y\\u007f\\tz','tags':['a\\u0007b']}],"
+                 "'wallets':[{'syncId':'w','name':'plain \\u00e9'}]}");
+    const ExchangeContent back = DataExchange::_fromExchange(backup, QString());
+    QCOMPARE(back.saves.size(), size_t(2));
+    const auto find = [&](const char* id) {
+        for (const RecordChange& c : back.saves)
+            if (c.data.syncId() == id) return c.data;
+        return Record();
+    };
+    QCOMPARE(find("c").field("name").text, std::string("Food"));
+    QCOMPARE(find("c").field("note").text, std::string("xy\tz"));
+    QCOMPARE(find("c").field("tags").text, std::string("[\"ab\"]"));
+    QCOMPARE(QString::fromStdString(find("w").field("name").text), QStringLiteral("plain \u00e9"));
+}
+
+void TestDataExchange::skippedRowsSayWhyAndWhere() {
+    QString file = QStringLiteral("Amount,Date\n-5,2024-01-05\nabc,2024-01-05\n0,2024-01-05\n-5,someday\n");
+    for (int i = 0; i < 7; ++i)
+        file += QStringLiteral("1e13,2024-01-06\n");
+    file += QStringLiteral("-5,1901-01-01\n");
+    const CsvImport got = DataExchange::_fromMoneyLoverCsv(file, *smallAccount());
+    QCOMPARE(got.skipped, 11);
+    QCOMPARE(DataExchange::skippedText(got),
+             QStringLiteral(
+                 "11 row(s) skipped: 1 with no amount that reads as a number (line 3); 1 with an amount "
+                 "of 0 (line 4); 7 with an amount above 999,999,999,999.99 (lines 6, 7, 8, 9, 10, \u2026); "
+                 "1 with no date that reads as a day (line 5); 1 dated outside the years 2000 to 2100, "
+                 "which no list shows (line 13)."));
+    // Lines count as the file's: a quoted cell over two lines and a blank line between rows.
+    const CsvImport spread = DataExchange::_fromMoneyLoverCsv(
+        QStringLiteral("Amount,Note,Date\n-5,\"two\nlines\",2024-01-05\n\nabc,,2024-01-05\n"),
+        *smallAccount());
+    QCOMPARE(spread.skips[size_t(CsvSkip::NoAmount)].lines, QList<int>({5}));
+    QCOMPARE(DataExchange::skippedText(DataExchange::_fromMoneyLoverCsv(
+                 QStringLiteral("Amount,Date\n-5,2024-01-05\n"), *smallAccount())),
+             QString());
+}
+
+// This program's own export read back: into the account it came from nothing is added and an exclusion
+// changed in the file is honoured on the matched transaction; into an empty account every row is there once.
+void TestDataExchange::ownExportReadsBack() {
+    std::vector<StoredRecord> rows;
+    rows.push_back(row(Kind::wallets, "{'syncId':'w1','name':'Cash','currency':'KES'}"));
+    rows.push_back(row(Kind::categories, "{'syncId':'c1','name':'Rent','type':'Expense'}"));
+    rows.push_back(row(Kind::categories, "{'syncId':'adj','name':'Adjustment','type':'Income'}"));
+    rows.push_back(row(Kind::people, "{'syncId':'p1','name':'Ann'}"));
+    rows.push_back(row(Kind::transactions, "{'syncId':'t1','amount':-1200.0,'date':'2025-01-05T09:30:00',"
+                                           "'walletSyncId':'w1','categorySyncId':'c1','note':' rent '}"));
+    // Two transactions alike in every exported cell are two rows and match two transactions.
+    rows.push_back(row(Kind::transactions, "{'syncId':'t2','amount':-3.5,'date':'2025-01-06T08:00:00',"
+                                           "'walletSyncId':'w1','categorySyncId':'c1','personSyncId':'p1'}"));
+    rows.push_back(row(Kind::transactions, "{'syncId':'t3','amount':-3.5,'date':'2025-01-06T18:00:00',"
+                                           "'walletSyncId':'w1','categorySyncId':'c1','personSyncId':'p1'}"));
+    rows.push_back(row(Kind::transactions,
+                       "{'syncId':'t4','amount':999987654321.08,'date':'2025-01-07T08:00:00',"
+                       "'walletSyncId':'w1','categorySyncId':'adj','excludeFromReport':true,"
+                       "'code':'ADJ'}"));
+    const auto set = DataSet::fromRecords(std::move(rows), fixedClock());
+    const QString exported = QString::fromUtf8(DataExchange::_exportCsv(*set).bytes);
+
+    const CsvImport same = DataExchange::_fromMoneyLoverCsv(exported, *set);
+    QVERIFY(same.ownExport);
+    QCOMPARE(same.matched, 4);
+    QVERIFY(same.saves.empty());
+
+    // The user unticks the exclusion in a spreadsheet: only that transaction is saved again, under its id.
+    QString edited = exported;
+    edited.replace(QStringLiteral(",yes,ADJ"), QStringLiteral(",,ADJ"));
+    const CsvImport changed = DataExchange::_fromMoneyLoverCsv(edited, *set);
+    QCOMPARE(changed.matched, 4);
+    QCOMPARE(changed.matchedUpdated, 1);
+    QCOMPARE(kindsOf(changed.saves), QStringList({"transactions"}));
+    QCOMPARE(changed.saves.front().data.syncIdString(), QStringLiteral("t4"));
+    QVERIFY(!Txn(changed.saves.front().data).excludeFromReport());
+
+    // A row more than the device holds is added.
+    const CsvImport extra =
+        DataExchange::_fromMoneyLoverCsv(exported + u'\n' + exported.split(u'\n').last(), *set);
+    QCOMPARE(extra.matched, 4);
+    QCOMPARE(kindsOf(extra.saves), QStringList({"transactions"}));
+
+    // Another program's file is never matched this way.
+    QString foreign = exported;
+    foreign.replace(QStringLiteral("Excluded,Code"), QStringLiteral("Exclude report,Code"));
+    QVERIFY(!DataExchange::_fromMoneyLoverCsv(foreign, *set).ownExport);
+
+    const CsvImport empty =
+        DataExchange::_fromMoneyLoverCsv(exported, *DataSet::fromRecords({}, fixedClock()));
+    QCOMPARE(empty.matched, 0);
+    QList<double> amounts;
+    int excluded = 0;
+    QSet<QString> ids;
+    for (const RecordChange& c : empty.saves) {
+        if (c.kind != Kind::transactions) continue;
+        amounts << Txn(c.data).amount();
+        excluded += Txn(c.data).excludeFromReport() ? 1 : 0;
+        ids.insert(c.data.syncIdString());
+    }
+    std::sort(amounts.begin(), amounts.end());
+    QCOMPARE(amounts, QList<double>({-1200.0, -3.5, -3.5, 999987654321.08}));
+    QCOMPARE(excluded, 1);
+    QCOMPARE(ids.size(), 4);
+}
+
+void TestDataExchange::backupSaysWhoseItIs() {
+    const auto set = smallAccount();
+    QSet<QString> all(Kind::all().cbegin(), Kind::all().cend());
+    const ExportedFile out =
+        DataExchange::exchangeJson(*set, lookups(), fixedClock()->now(), all, {},
+                                   BackupUser{QStringLiteral("oid-1"), QStringLiteral("ann@x.org")});
+    const OrderedJson json = OrderedJson::parse(out.bytes.toStdString());
+    QVERIFY(json["user"] == jsonOf("{'oid':'oid-1','name':'ann@x.org'}"));
+    const ExchangeContent back = DataExchange::_fromExchange(out.bytes, QStringLiteral("mine"));
+    QCOMPARE(back.userOid, QStringLiteral("oid-1"));
+    QCOMPARE(back.userName, QStringLiteral("ann@x.org"));
+    QCOMPARE(back.baseCurrency, QStringLiteral("KES"));
+    QCOMPARE(back.settingsSyncId, QStringLiteral("s1"));
+    // The demo's backup names no user.
+    const ExportedFile demo = DataExchange::exchangeJson(*set, lookups(), fixedClock()->now(), all);
+    QVERIFY(!OrderedJson::parse(demo.bytes.toStdString()).contains("user"));
+    QVERIFY(DataExchange::_fromExchange(demo.bytes, QString()).userOid.isEmpty());
+}
+
+void TestDataExchange::eitherOrderGivesBothReadings() {
+    const QString file = QStringLiteral("Amount,Date\n-1,07/01/2024\n-2,03/12/2024\n-3,2024-05-05\n");
+    const auto empty = DataSet::fromRecords({}, fixedClock());
+    const CsvImport guessed = DataExchange::_fromMoneyLoverCsv(file, *empty);
+    QVERIFY(guessed.eitherOrder);
+    QVERIFY(!guessed.monthFirst);
+    QCOMPARE(guessed.firstDay, QDate(2024, 1, 7));
+    QCOMPARE(guessed.lastDay, QDate(2024, 12, 3));
+    QCOMPARE(guessed.otherFirstDay, QDate(2024, 3, 12));
+    QCOMPARE(guessed.otherLastDay, QDate(2024, 7, 1));
+    const CsvImport monthFirst = DataExchange::_fromMoneyLoverCsv(file, *empty, {}, true);
+    QVERIFY(monthFirst.monthFirst);
+    QCOMPARE(monthFirst.firstDay, QDate(2024, 3, 12));
+    QCOMPARE(monthFirst.lastDay, QDate(2024, 7, 1));
+    QCOMPARE(monthFirst.otherFirstDay, QDate(2024, 1, 7));
+    QStringList days;
+    for (const RecordChange& c : monthFirst.saves)
+        if (c.kind == Kind::transactions) days << QString::fromStdString(c.data.field("date").text).left(10);
+    QCOMPARE(days, QStringList({"2024-07-01", "2024-03-12", "2024-05-05"}));
 }
 
 QTEST_GUILESS_MAIN(TestDataExchange)

@@ -2,16 +2,17 @@
 // test: the chips and ticks, the exports, the imports with their confirmation, the size cap, cancelling,
 // progress, and a restore whose deletions and saves land in one snapshot.
 
+#include "core/utils/dates.h"
+#include "data/models/kind.h"
+#include "data/models/txn.h"
 #include "data_fixture.h"
 #include "file_size_limit.h"
 #include "json_text.h"
-
-#include "data/models/kind.h"
+#include "wait_until.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QThreadPool>
-#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -41,6 +42,9 @@ private slots:
     void cancelledDialogLeavesNoMessage_data();
     void cancelledDialogLeavesNoMessage();
     void csvImportAndRepeat();
+    void csvDatesMonthFirstOnRequest();
+    void ownCsvExportRoundTrip();
+    void anotherAccountsBackupIsNamed();
     void dialogClosedAfterItsAnswer();
     void importNothing_data();
     void importNothing();
@@ -187,26 +191,145 @@ void TestDataViewModel::csvImportAndRepeat() {
     const QString file = f.write(QStringLiteral("DATA.CSV"),
                                  "Id,Amount,Date,Account,Category\n1,-250,05/01/2024,New bank,Food\n"
                                  "2,-100,06/01/2024,New bank,Food\n3,abc,06/01/2024,,\n");
+    const QString skipped =
+        QStringLiteral("1 row(s) skipped: 1 with no amount that reads as a number (line 4).");
     for (int round = 1; round <= 2; ++round) {
         f.vm->importFile();
         QVERIFY(f.answerFile(file, round));
-        QVERIFY(f.answerConfirm(true, round));
+        // No day is above 12: the order is asked first, with both readings.
+        QVERIFY(f.answerConfirm(true, 2 * round - 1));
+        const AskedConfirm& order = f.questions.last();
+        QCOMPARE(order.title, QStringLiteral("How are the dates in DATA.CSV?"));
+        QCOMPARE(order.message,
+                 QStringLiteral("No day in the file is above 12, so its dates read either way:\n"
+                                "Day first (DD/MM): from 5 Jan 2024 to 6 Jan 2024.\n"
+                                "Month first (MM/DD): from 1 May 2024 to 1 Jun 2024."));
+        QCOMPARE(order.action, QStringLiteral("Day first"));
+        QVERIFY(f.answerConfirm(true, 2 * round));
         const AskedConfirm& q = f.questions.last();
         QCOMPARE(q.title, QStringLiteral("Import DATA.CSV?"));
         QCOMPARE(q.action, QStringLiteral("Import"));
         QVERIFY(!q.destructive);
-        const QString rest = QStringLiteral("Dates read day first (DD/MM), from 5 Jan 2024 to 6 Jan 2024. No day is "
-                                            "above 12, so they could also be month first.\n1 row(s) skipped.\n"
-                                            "Records already on this device are updated, not duplicated.");
-        QCOMPARE(q.message, (round == 1 ? QStringLiteral("1 wallets, 1 categories, 2 transactions.\n")
-                                        : QStringLiteral("2 transactions.\n")) + rest);
+        const QString rest =
+            QStringLiteral("Dates read day first (DD/MM), from 5 Jan 2024 to 6 Jan 2024.\n") + skipped;
+        QCOMPARE(q.message,
+                 (round == 1 ? QStringLiteral("1 wallets, 1 categories, 2 transactions.\n"
+                                              "All of them are added: none is on this device yet.\n")
+                             : QStringLiteral("2 transactions.\nAll of them are on this device already and "
+                                              "are updated, not duplicated.\n")) +
+                     rest);
         QVERIFY(f.idle());
-        QCOMPARE(f.vm->message(), QStringLiteral("Imported %1 records. They sync with your account automatically. "
-                                                 "1 row(s) skipped.")
-                                      .arg(round == 1 ? 4 : 2));
+        QCOMPARE(f.vm->message(),
+                 QStringLiteral("Imported %1 records. They sync with your account automatically. ")
+                         .arg(round == 1 ? 4 : 2) +
+                     skipped);
         QCOMPARE(f.live(Kind::transactions), txns + 2);
         QCOMPARE(f.live(Kind::wallets), wallets + 1);
     }
+}
+
+// Days that read either way, read as the user says: month first here.
+void TestDataViewModel::csvDatesMonthFirstOnRequest() {
+    DataFixture f;
+    const QString file =
+        f.write(QStringLiteral("d.csv"), "Amount,Date,Note\n-5,07/01/2024,first\n-6,03/12/2024,second\n");
+    f.vm->importFile();
+    QVERIFY(f.answerFile(file));
+    QVERIFY(f.answerConfirm(false, 1));
+    QVERIFY(f.questions.first().message.contains(
+        QStringLiteral("Month first (MM/DD): from 12 Mar 2024 to 1 Jul 2024.")));
+    QVERIFY(f.answerConfirm(true, 2));
+    QVERIFY(f.questions.last().message.contains(
+        QStringLiteral("Dates read month first (MM/DD), from 12 Mar 2024 to 1 Jul 2024.")));
+    QVERIFY(f.idle());
+    QStringList days;
+    for (const Txn& t : f.set().transactions())
+        if (t.note() == QStringLiteral("first") || t.note() == QStringLiteral("second"))
+            days << *t.note() + u' ' + dayString(t.date(f.set().clock()));
+    days.sort();
+    QCOMPARE(days, QStringList({"first 2024-07-01", "second 2024-03-12"}));
+}
+
+// The transactions CSV exported here, imported into the same account: nothing added, exclusions kept; with
+// the transactions gone, every row comes back once and a second import adds nothing.
+void TestDataViewModel::ownCsvExportRoundTrip() {
+    DataFixture f;
+    const Txn excluded = f.set().transactions().first();
+    OrderedJson copy = excluded.data().toJson();
+    copy["excludeFromReport"] = true;
+    waitTask(f.data().save(Kind::transactions, Record::fromJson(copy)));
+    const auto exclusions = [&f] {
+        int n = 0;
+        for (const Txn& t : f.set().transactions())
+            n += t.excludeFromReport() ? 1 : 0;
+        return n;
+    };
+    const int txns = f.live(Kind::transactions), before = exclusions();
+    QVERIFY(before >= 1);
+    const QString file = f.path(QStringLiteral("mine.csv"));
+    f.vm->exportCsv();
+    QVERIFY(f.answerFile(file, 1));
+    QVERIFY(f.idle());
+
+    f.vm->importFile();
+    QVERIFY(f.answerFile(file, 2));
+    QVERIFY(f.idle());
+    QVERIFY(f.questions.isEmpty());
+    QCOMPARE(f.vm->message(),
+             QStringLiteral("Nothing to import in mine.csv. %1 row(s) are transactions already on this "
+                            "device and are not added again.")
+                 .arg(txns));
+    QCOMPARE(f.live(Kind::transactions), txns);
+    QCOMPARE(exclusions(), before);
+
+    std::vector<RecordKey> keys;
+    for (const Txn& t : f.set().transactions())
+        keys.push_back({Kind::transactions, t.syncId()});
+    waitTask(f.data().deleteAll(keys));
+    QCOMPARE(f.live(Kind::transactions), 0);
+    f.vm->importFile();
+    QVERIFY(f.answerFile(file, 3));
+    QVERIFY(f.answerConfirm(true, 1));
+    QVERIFY2(
+        f.questions.last().message.startsWith(
+            QStringLiteral("%1 transactions.\nAll of them are added: none is on this device yet.").arg(txns)),
+        qPrintable(f.questions.last().message));
+    QVERIFY(f.idle());
+    QCOMPARE(f.live(Kind::transactions), txns);
+    QCOMPARE(exclusions(), before);
+    f.vm->importFile();
+    QVERIFY(f.answerFile(file, 4));
+    QVERIFY(f.idle());
+    QCOMPARE(f.questions.size(), 1);
+    QCOMPARE(f.live(Kind::transactions), txns);
+}
+
+// Another account's backup: the question says so, and whose it is, before anything is written.
+void TestDataViewModel::anotherAccountsBackupIsNamed() {
+    DataFixture f;
+    if (f.set().prefs().syncId().isEmpty())
+        waitTask(f.data().save(Kind::settings,
+                               Record::fromJson(jsonOf("{'syncId':'mine','baseCurrency':'KES'}"))));
+    const QString own = f.set().prefs().baseCurrency();
+    const QString file = f.write(QStringLiteral("theirs.json"),
+                                 jsonText("{'format':'kivora-exchange','baseCurrency':'USD',"
+                                          "'user':{'oid':'u-2','name':'bob@x.org'},"
+                                          "'wallets':[{'syncId':'their-wallet','name':'Chase'}],"
+                                          "'settings':{'syncId':'their-settings','baseCurrency':'USD'}}"));
+    const auto revision = f.set().revision();
+    f.vm->importFile();
+    QVERIFY(f.answerFile(file));
+    QVERIFY(f.answerConfirm(false));
+    QCOMPARE(f.questions.last().message,
+             QStringLiteral(
+                 "1 wallets, 1 settings.\nThis backup is not from this account: its settings are another "
+                 "account's; its base currency is USD, this account's is %1. Its records are added to this "
+                 "account and sync with it.\n1 are added; 1 are on this device already and are updated, "
+                 "not duplicated.")
+                 .arg(own));
+    QVERIFY(f.idle());
+    QCOMPARE(f.set().revision(), revision);
+    QVERIFY(!f.set().record(Kind::wallets, QStringLiteral("their-wallet")));
 }
 
 // The page's dialog reports "rejected" when it closes after "accepted": the first answer stands and the
@@ -229,8 +352,10 @@ void TestDataViewModel::importNothing_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("an empty backup") << "backup.json" << jsonText("{'format':'kivora-exchange','wallets':[]}")
                                      << "Nothing to import in backup.json.";
-    QTest::newRow("rows all skipped") << "x.csv" << QByteArray("Amount,Date\n0,2024-01-01\nabc,2024-01-01\n")
-                                      << "Nothing to import in x.csv. 2 row(s) skipped.";
+    QTest::newRow("rows all skipped")
+        << "x.csv" << QByteArray("Amount,Date\n0,2024-01-01\nabc,2024-01-01\n")
+        << "Nothing to import in x.csv. 2 row(s) skipped: 1 with no amount that reads "
+           "as a number (line 3); 1 with an amount of 0 (line 2).";
     QTest::newRow("a CSV read as a backup") << "x.txt" << QByteArray("Amount,Date\n")
                                             << "Failed: Not valid JSON";
     QTest::newRow("another tag") << "b.json" << jsonText("{'format':'x'}")
@@ -239,9 +364,25 @@ void TestDataViewModel::importNothing_data() {
                                     << "Failed: Expected a CSV with Amount and Date columns.";
     QTest::newRow("an open quote") << "z.csv" << QByteArray("Amount,Date\n\"5,2024-01-01\n")
                                    << "Failed: A quoted cell that opens on line 2 is never closed.";
-    QTest::newRow("rows dated outside the lists") << "old.csv" << QByteArray("Amount,Date\n-5,1901-01-01\n-5,2199-01-01\nx,1\n")
-                                                  << "Nothing to import in old.csv. 3 row(s) skipped. 2 of them dated "
-                                                     "outside the years 2000 to 2100, which no list shows.";
+    QTest::newRow("rows dated outside the lists")
+        << "old.csv" << QByteArray("Amount,Date\n-5,1901-01-01\n-5,2199-01-01\nx,1\n")
+        << "Nothing to import in old.csv. 3 row(s) skipped: 1 with no amount "
+           "that reads as a number (line 4); 2 dated outside the years 2000 "
+           "to 2100, which no list shows (lines 2, 3).";
+    QTest::newRow("amounts no record may hold")
+        << "big.csv"
+        << QByteArray("Amount,Date\n123456789012345678901234567890,2024-01-01\n1e15,2024-01-02\n")
+        << "Nothing to import in big.csv. 2 row(s) skipped: 2 with an amount above 999,999,999,999.99 (lines "
+           "2, 3).";
+    QTest::newRow("a backup amount above the largest")
+        << "big.json"
+        << jsonText("{'format':'kivora-exchange','transactions':[{'syncId':'t','amount':1e15}]}")
+        << "Failed: Record 1 of transactions (syncId \"t\"): the amount in \"amount\" is above "
+           "999,999,999,999.99.";
+    QTest::newRow("a backup amount as the text NaN")
+        << "nan.json"
+        << jsonText("{'format':'kivora-exchange','goals':[{'syncId':'g','targetAmount':'NaN'}]}")
+        << "Failed: Record 1 of goals (syncId \"g\"): the amount in \"targetAmount\" is not a number.";
     QTest::newRow("a number beyond 64 bits")
         << "big.json" << jsonText("{'format':'kivora-exchange','debts':[{'syncId':'d1','amount':1e999}]}")
         << "Failed: Record 1 of debts (syncId \"d1\"): the number in \"amount\" is too large to be read.";
@@ -372,8 +513,9 @@ void TestDataViewModel::restoreDeletesAndSavesInOneSnapshot() {
     f.vm->importFile();
     QVERIFY(f.answerFile(f.write(QStringLiteral("backup.json"), file)));
     QVERIFY(elmaro::test::waitUntil([&] { return !f.questions.isEmpty(); }));
-    QCOMPARE(f.questions.last().message, QStringLiteral("1 goals.\n1 record(s) on this device are deleted.\n"
-                                                        "Records already on this device are updated, not duplicated."));
+    QCOMPARE(f.questions.last().message,
+             QStringLiteral("1 goals.\nAll of them are added: none is on this device "
+                            "yet.\n1 record(s) on this device are deleted."));
     QSignalSpy snapshots(&f.data(), &DataController::changed);
     QVERIFY(f.answerConfirm(true));
     QVERIFY(f.idle());

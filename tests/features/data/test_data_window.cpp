@@ -3,9 +3,9 @@
 // narrow window that wraps the texts instead of cutting them.
 
 #include "data/models/kind.h"
+#include "data/models/views.h"
 #include "data_window.h"
 #include "wait_until.h"
-
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +45,7 @@ private slots:
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("FileDialog: Cannot set"))); }
     void ticksAndImport();
     void exportsThroughTheDialog();
+    void importThroughTheDialog();
     void narrowWindowKeepsEverything();
     void saveDialogAsksBeforeReplacing();
 };
@@ -211,6 +212,61 @@ void TestDataWindow::saveDialogAsksBeforeReplacing() {
         QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
         QTRY_VERIFY(!w.shown("dataBusy"));
     }
+// A file chosen in the page's own dialog (its answer a file: URL) and the question answered with its button:
+// rows no record may hold are skipped with their reason and line, a name with a NUL finds its category.
+void TestDataWindow::importThroughTheDialog() {
+    DataWindow w;
+    QVERIFY(w.signInAndOpen());
+    DataController& data = w.app->scope().data();
+    QString food;
+    for (const Category& c : data.state()->categories())
+        if (c.isExpense()) {
+            food = c.name();
+            break;
+        }
+    QVERIFY(!food.isEmpty());
+    const int categories = int(data.state()->recordsOf(Kind::categories).liveCount());
+    const int txns = int(data.state()->recordsOf(Kind::transactions).liveCount());
+    QByteArray named = food.toUtf8();
+    named.insert(1, '\0');
+    const QString file =
+        w.write(QStringLiteral("bank.csv"),
+                "Amount,Date,Category,Note\n-12.345,2024-01-05," + named +
+                    ",lunch\n"
+                    "123456789012345678901234567890,2024-01-06,,\n-1e15,2024-01-07,,\nNaN,2024-01-08,,\n");
+    QVERIFY(!file.isEmpty());
+    QObject* dialog = w.root->findChild<QObject*>(QStringLiteral("dataFileDialog"));
+    QVERIFY(dialog);
+    QVERIFY(w.click("dataImport"));
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    dialog->setProperty("selectedFile", QUrl::fromLocalFile(file));
+    QVERIFY(QMetaObject::invokeMethod(dialog, "accepted"));
+    QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+    QTRY_VERIFY(w.shown("confirmAction"));
+    const QString skipped =
+        QStringLiteral("3 row(s) skipped: 1 with no amount that reads as a number (line 5); 2 with "
+                       "an amount above 999,999,999,999.99 (lines 3, 4).");
+    QCOMPARE(w.text("confirmMessage"),
+             QStringLiteral("1 wallets, 1 transactions.\nAll of them are added: none is on this device "
+                            "yet.\n1 amount(s) with more than two decimals are kept to the "
+                            "cent.\n") +
+                 skipped);
+    QVERIFY(w.settle());
+    QVERIFY(w.click("confirmAction"));
+    QTRY_VERIFY(w.text("dataMessageText").startsWith(QLatin1String("Imported 2 records.")));
+    QVERIFY(w.text("dataMessageText").endsWith(skipped));
+    QCOMPARE(int(data.state()->recordsOf(Kind::categories).liveCount()), categories);
+    QCOMPARE(int(data.state()->recordsOf(Kind::transactions).liveCount()), txns + 1);
+    bool found = false;
+    for (const Txn& t : data.state()->transactions())
+        if (t.note() == QStringLiteral("lunch")) {
+            found = true;
+            QCOMPARE(t.amount(), -12.35);
+            const auto category = data.state()->categoryById().constFind(*t.categorySyncId());
+            QVERIFY(category != data.state()->categoryById().constEnd());
+            QCOMPARE(category->name(), food);
+        }
+    QVERIFY(found);
 }
 
 void TestDataWindow::narrowWindowKeepsEverything() {

@@ -60,6 +60,7 @@ private slots:
     void editorStartValues();
     void editorSaves_data();
     void editorSaves();
+    void editorRefusesAMonthlyThatIsNoNumber();
     void deleteListHoldsThePaymentsThenTheDebt();
 };
 
@@ -179,6 +180,9 @@ void TestDebtRules::interestAndPlanTexts_data() {
     QTest::newRow("counted in whole cents")
         << "{'syncId':'d','amount':966.57,'budgetedRepayment':33.33}"
         << QStringList{"33.33 a month|About 29 more payments"};
+    QTest::newRow("the largest amount a cent at a time")
+        << "{'syncId':'d','amount':999999999999.99,'budgetedRepayment':0.01}"
+        << QStringList{"0.01 a month|About 99,999,999,999,999 more payments"};
     QTest::newRow("nothing remains: no plan") << "{'syncId':'d','amount':500,'budgetedRepayment':100}" << QStringList{};
     QTest::newRow("every row") << "{'syncId':'d','amount':900,'personSyncId':'ann','date':'2026-10-01T09:30:00',"
                                   "'dueDate':'2026-12-15','walletSyncId':'w','note':'For the fees'}"
@@ -337,6 +341,17 @@ void TestDebtRules::editorStartValues() {
     QCOMPARE(n._wallet, std::optional<QString>(QStringLiteral("w1")));
     QCOMPARE(n._amount, QString());
     QCOMPARE(n._date, standing->now());
+}
+
+// A monthly repayment typed as text is refused, not saved as none; left empty it is none.
+void TestDebtRules::editorRefusesAMonthlyThatIsNoNumber() {
+    const DataSet::Ptr set = setOf({{Kind::settings, "{'syncId':'s'}"}});
+    DebtEditorState s = DebtEditorState::forNew(*set, false);
+    s._amount = QStringLiteral("100");
+    s._monthly = QStringLiteral("ten a month");
+    QCOMPARE(std::get<QString>(s.saved(*set, std::nullopt)), DebtEditorState::monthlyNotNumber);
+    s._monthly = QString();
+    QCOMPARE(std::get<Record>(s.saved(*set, std::nullopt)).field("budgetedRepayment").number, 0.0);
 }
 
 void TestDebtRules::editorSaves_data() {

@@ -4,6 +4,7 @@
 // starting fields (a budget with cents kept) and its saved map, and the untagging before a delete.
 
 #include "budget_sets.h"
+#include "core/utils/number_text.h"
 #include "features/events/event_editor_state.h"
 #include "features/events/event_editor_view_model.h"
 #include "features/events/event_tile.h"
@@ -61,6 +62,8 @@ private slots:
     void budgetBar();
     void editorStartValues();
     void editorSaves();
+    void editorBudgetBound_data();
+    void editorBudgetBound();
     void untagsOnlyTheEventsLiveTransactions();
 };
 
@@ -182,11 +185,37 @@ void TestEventRules::editorSaves() {
     QCOMPARE(text(r, "endDate"), QStringLiteral("2026-12-01"));
     QCOMPARE(text(r, "note"), QStringLiteral("null"));
     QCOMPARE(text(r, "isCompleted"), QStringLiteral("false"));
+    // A budget that is no number is refused, not saved as none; an empty one is none.
     s._budget = QStringLiteral("lots");
+    QCOMPARE(std::get<QString>(s.saved(std::nullopt)), EventEditorState::budgetNotNumber);
+    s._budget = QStringLiteral("  ");
     s._end.reset();
     const Record blank = std::get<Record>(s.saved(std::nullopt));
     QCOMPARE(text(blank, "budget"), QStringLiteral("0.0"));
     QCOMPARE(text(blank, "endDate"), QStringLiteral("null"));
+}
+
+void TestEventRules::editorBudgetBound_data() {
+    QTest::addColumn<QString>("budget");
+    QTest::addColumn<QString>("refusal"); // empty when saved
+    QTest::newRow("the largest amount") << "999,999,999,999.99"
+                                        << "";
+    QTest::newRow("a cent above") << "999999999999.99+0.01" << largestAmountMessage();
+    QTest::newRow("a negative one above") << "-1000000000000" << largestAmountMessage();
+    QTest::newRow("far above") << "99999999999999999999" << largestAmountMessage();
+}
+
+void TestEventRules::editorBudgetBound() {
+    QFETCH(QString, budget);
+    QFETCH(QString, refusal);
+    EventEditorState s = EventEditorState::forNew(*standing);
+    s._name = QStringLiteral("Trip");
+    s._budget = budget;
+    const auto saved = s.saved(std::nullopt);
+    if (refusal.isEmpty())
+        QCOMPARE(text(std::get<Record>(saved), "budget"), QStringLiteral("999999999999.99"));
+    else
+        QCOMPARE(std::get<QString>(saved), refusal);
 }
 
 void TestEventRules::untagsOnlyTheEventsLiveTransactions() {

@@ -302,6 +302,52 @@ private slots:
         QCOMPARE(f.count(Kind::transactions), saved);
     }
 
+    // A message whose amount or fee no record may hold stays pending from the card and from the selection
+    // bar, and its card says why; the one ready beside it is posted.
+    void amountBeyondTheLargestStaysPending_data() {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("extra");
+        QTest::newRow("amount -1e17") << -1e17 << "{}";
+        QTest::newRow("amount just above") << 1000000000000.0 << "{}";
+        QTest::newRow("fee 1e15") << -100.0 << "{'fee':1e15}";
+        QTest::newRow("transfer of 1e13") << -1e13 << "{'kind':'transfer','toWalletSyncId':'pot'}";
+    }
+    void amountBeyondTheLargestStaysPending() {
+        QFETCH(double, amount);
+        QFETCH(QString, extra);
+        Inbox f;
+        f.save(Kind::wallets, jsonOf("{'syncId':'pot','name':'Savings pot','type':'Savings'}"));
+        f.add(QStringLiteral("huge"), amount, true, noon, extra.toUtf8().constData());
+        f.add(QStringLiteral("fine"), -100);
+        const int transactions = f.count(Kind::transactions), transfers = f.count(Kind::transfers);
+        MessageTileViewModel tile(f.services(), f.app->ui());
+        tile.setTab(QStringLiteral("Pending"));
+        tile.setSyncId(QStringLiteral("huge"));
+        QVERIFY(!tile.canPost());
+        QCOMPARE(tile.postLabel(), QStringLiteral("Needs amount"));
+        const QString problem = *amountProblem(*f.message(QStringLiteral("huge")));
+        QCOMPARE(tile.problemText(), problem);
+        QVERIFY(problem.contains(QStringLiteral("999,999,999,999.99")));
+
+        MessagesScreenViewModel vm(f.services());
+        vm.postOne(QStringLiteral("huge"));
+        QVERIFY(waitUntil([&] { return f.toasts.contains(problem); }));
+        vm.toggle(QStringLiteral("huge"));
+        vm.toggle(QStringLiteral("fine"));
+        vm.postSelected();
+        QVERIFY(waitUntil([&] { return f.toasts.contains(QStringLiteral("Posted 1 message.")); }));
+        QCOMPARE(f.status(QStringLiteral("huge")), QStringLiteral("Pending"));
+        QCOMPARE(f.status(QStringLiteral("fine")), QStringLiteral("Posted"));
+        QCOMPARE(f.count(Kind::transactions), transactions + 1);
+        QCOMPARE(f.count(Kind::transfers), transfers);
+        // Edited down to the largest amount, it posts.
+        OrderedJson m = f.message(QStringLiteral("huge"))->data().toJson();
+        m["amount"] = -999999999999.99;
+        m["fee"] = 0;
+        f.save(Kind::pendingMessages, m);
+        QVERIFY(waitUntil([&] { return tile.canPost() && tile.problemText().isEmpty(); }));
+    }
+
     void feeCategory_data() {
         QTest::addColumn<QString>("expenseName");
         QTest::addColumn<bool>("expected");

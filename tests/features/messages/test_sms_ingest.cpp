@@ -367,6 +367,23 @@ private slots:
         QCOMPARE(f.count(Kind::transactions), before + transactions);
     }
 
+    // A rule that approves at once still leaves a message of an amount no record may hold in the inbox.
+    void aRuleDoesNotPostAnAmountBeyondTheLargest() {
+        MessagesFixture f;
+        OrderedJson rule = jsonOf("{'name':'Shop','match':'corner shop','autoApprove':true}");
+        rule["expenseCategorySyncId"] = f.categoryId(QStringLiteral("Groceries")).toStdString();
+        f.save(Kind::contactRules, rule);
+        const int before = f.count(Kind::transactions);
+        QString text = shopPayment(QStringLiteral("QAB1CD2EF7"), QStringLiteral("0.00"));
+        text.replace(QStringLiteral("Ksh350.00"), QStringLiteral("Ksh100,000,000,000,000,000.00"));
+        QCOMPARE(f.paste({text}), counts(1, 0, 0));
+        const auto m = f.message(stableUuid(QStringLiteral("sms:QAB1CD2EF7")));
+        QVERIFY(m);
+        QCOMPARE(m->status(), QStringLiteral("Pending"));
+        QCOMPARE(m->amount(), -1e17);
+        QCOMPARE(f.count(Kind::transactions), before);
+    }
+
     void aRuleThatIgnoresNeverPosts() {
         MessagesFixture f;
         OrderedJson rule = jsonOf("{'name':'Shop','match':'corner shop','autoApprove':true,'isIgnored':true}");

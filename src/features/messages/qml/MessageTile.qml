@@ -182,6 +182,17 @@ ItemDelegate {
                 opacity: 1
             }
         }
+        Text {
+            objectName: "messageProblem"
+            Layout.fillWidth: true
+            visible: vm.problemText !== ""
+            text: vm.problemText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            color: "#DD7F0E"
+        }
         RowLayout {
             Layout.fillWidth: true
             spacing: 4
