@@ -7,10 +7,10 @@
 
 #include "data/models/category.h"
 #include "data/models/pending_message.h"
+#include "features/navigation/editor_view_model.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -37,9 +37,8 @@ struct MessageEditorState {
     static std::optional<QString> matchText(const PendingMessage& message);
 };
 
-class MessageEditorViewModel : public QObject, public QQmlParserStatus {
+class MessageEditorViewModel : public elmaro::EditorViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The page's parameter: the message's syncId, read once when the page is complete.
     Q_PROPERTY(QString syncId READ syncId WRITE setSyncId NOTIFY startedChanged)
@@ -74,8 +73,6 @@ public:
     static inline const QString amountError = QStringLiteral("Enter the amount.");
     static inline const QString feeError = QStringLiteral("Enter a valid fee.");
     static inline const QString postedError = QStringLiteral("This message is already posted.");
-    static inline const QDate firstDate{2000, 1, 1};
-    static inline const QDate lastDate{2100, 1, 1};
 
     explicit MessageEditorViewModel(QObject* parent = nullptr);
     // For tests: the page opened on the message with this syncId.
@@ -134,29 +131,25 @@ public:
     Q_INVOKABLE void pickDay(const QDate& day);
     // The time dialog's answer; a negative hour is a dismissed dialog: the old hour and minute stay.
     Q_INVOKABLE void pickTime(int hour, int minute);
-    Q_INVOKABLE void save();
 
-    [[nodiscard]] QCoro::Task<> _save();
+    [[nodiscard]] QCoro::Task<> _save() override;
+    // A pending message has no delete on this page.
+    [[nodiscard]] QCoro::Task<> _delete() override { co_return; }
     [[nodiscard]] QCoro::Task<> pickCategoryTask();
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
-    void startedChanged();
-    void changed();
     void dateRequested(const QDate& initial, const QDate& first, const QDate& last);
     void timeRequested(const QString& time);
-    void done(const QVariant& result);
 
 private:
-    void start();
+    void begin() override;
+    // The message and the rule as the save writes them, or the check's message; no changes at all when the
+    // message has gone since the page opened.
+    std::variant<QString, std::vector<RecordChange>> checked() const;
     std::optional<Category> category() const;
     QVariantList walletsBut(const std::optional<QString>& left) const;
     int indexIn(const QVariantList& items, const std::optional<QString>& id) const;
 
-    AppServices* services_ = nullptr;
-    bool started_ = false;
     QString syncId_;
     std::optional<PendingMessage> message_;
     MessageEditorState state_;
