@@ -275,7 +275,7 @@ void TestWalletViewModels::savedMaps() {
     }
     const qsizetype walletsBefore = f.set().wallets().size();
     WalletEditorViewModel vm(f.services(), f.ui(), record);
-    QSignalSpy closed(&vm, &WalletEditorViewModel::closed);
+    QSignalSpy closed(&vm, &WalletEditorViewModel::done);
     vm.setName(name);
     vm.setInitial(balance);
     vm.setLimit(limit);
