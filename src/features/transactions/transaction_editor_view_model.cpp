@@ -15,7 +15,6 @@
 #include "features/navigation/ui_services.h"
 #include "features/wallets/wallet_pages.h"
 
-#include <QQmlEngine>
 #include <cmath>
 
 namespace elmaro {
@@ -53,27 +52,18 @@ OrderedJson idOrNull(const std::optional<QString>& id) {
 }
 } // namespace
 
-TransactionEditorViewModel::TransactionEditorViewModel(QObject* parent) : QObject(parent) {}
+TransactionEditorViewModel::TransactionEditorViewModel(QObject* parent)
+    : PageViewModel(onData | onCurrency, StartAt::complete, parent) {}
 
 TransactionEditorViewModel::TransactionEditorViewModel(AppServices& services, UiServices& ui, Opening opening,
                                                        QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui), opening_(std::move(opening)) {
+    : PageViewModel(services, &ui, onData | onCurrency, parent), opening_(std::move(opening)) {
     if (opening_.txn) txnValue_ = QVariant::fromValue(*opening_.txn);
     start();
 }
 
 TransactionEditorViewModel::~TransactionEditorViewModel() {
     if (noteTimer_) noteTimer_->stop();
-}
-
-void TransactionEditorViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-}
-
-void TransactionEditorViewModel::componentComplete() {
-    if (services_ && ui_) start();
 }
 
 void TransactionEditorViewModel::setTxn(const QVariant& txn) {
@@ -103,18 +93,14 @@ void TransactionEditorViewModel::setCategoryId(const QString& id) {
     emit openedChanged();
 }
 
-void TransactionEditorViewModel::start() {
-    started_ = true;
-    state_ = TransactionEditorState::start(opening_.txn, opening_.kind, opening_.walletId, opening_.categoryId,
-                                           services_->clock());
+void TransactionEditorViewModel::begin() {
+    state_ = TransactionEditorState::start(opening_.txn, opening_.kind, opening_.walletId,
+                                           opening_.categoryId, services_->clock());
     noteTimer_ = services_->timers().create(this);
     noteTimer_->setSingleShot(true);
     noteTimer_->setInterval(noteDelay);
     connect(noteTimer_, &Timer::timeout, this, &TransactionEditorViewModel::suggest);
-    connect(&services_->data(), &DataController::changed, this, &TransactionEditorViewModel::rebuild);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &TransactionEditorViewModel::rebuild);
     emit openedChanged();
-    rebuild();
 }
 
 void TransactionEditorViewModel::rebuild() {
