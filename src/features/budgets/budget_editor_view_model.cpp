@@ -17,15 +17,20 @@ namespace elmaro {
 
 namespace {
 const QUrl categoryPicker{QStringLiteral("qrc:/qt/qml/Elmaro/CategoryPickerScreen.qml")};
+// Without a category the budget counts every expense.
+const ChipFallback allExpenses{QStringLiteral("\U0001F9EE"), QStringLiteral("All"),
+                               QStringLiteral("All expenses")};
 const QString startPicker = QStringLiteral("start");
 const QString endPicker = QStringLiteral("end");
 } // namespace
 
-BudgetEditorViewModel::BudgetEditorViewModel(QObject* parent) : EditorViewModel(onData | onLookups | onPrivacy | onCurrency, parent) {}
+BudgetEditorViewModel::BudgetEditorViewModel(QObject* parent)
+    : CategoryChipEditor(allExpenses, onData | onLookups | onPrivacy | onCurrency, parent) {}
 
-BudgetEditorViewModel::BudgetEditorViewModel(AppServices& services, UiServices& ui, std::optional<Budget> budget,
-                                             QObject* parent)
-    : EditorViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent), budget_(std::move(budget)) {
+BudgetEditorViewModel::BudgetEditorViewModel(AppServices& services, UiServices& ui,
+                                             std::optional<Budget> budget, QObject* parent)
+    : CategoryChipEditor(allExpenses, services, &ui, onData | onLookups | onPrivacy | onCurrency, parent),
+      budget_(std::move(budget)) {
     start();
 }
 
@@ -54,32 +59,6 @@ void BudgetEditorViewModel::setName(const QString& text) {
     if (text == state_._name) return;
     state_._name = text;
     emit changed();
-}
-
-std::optional<Category> BudgetEditorViewModel::category() const {
-    return categoryOf(services_, state_._category);
-}
-
-bool BudgetEditorViewModel::categoryFound() const { return category().has_value(); }
-
-QString BudgetEditorViewModel::categoryEmoji() const {
-    const auto c = category();
-    return c && c->icon() ? *c->icon() : QStringLiteral("\U0001F9EE");
-}
-
-QString BudgetEditorViewModel::categoryColor() const {
-    const auto c = category();
-    return c ? c->color().value_or(QString()) : QString();
-}
-
-QString BudgetEditorViewModel::categoryLabel() const {
-    const auto c = category();
-    return c ? c->name() : QStringLiteral("All");
-}
-
-QString BudgetEditorViewModel::categoryTitle() const {
-    const auto c = category();
-    return c ? c->name() : QStringLiteral("All expenses");
 }
 
 QString BudgetEditorViewModel::categorySubtitle() const {

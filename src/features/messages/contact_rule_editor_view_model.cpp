@@ -96,13 +96,11 @@ QString ContactRuleEditorViewModel::toLabel() const {
 }
 
 QVariantMap ContactRuleEditorViewModel::tile(const std::optional<QString>& id, const QString& label) const {
-    const std::optional<Category> c = categoryOf(services_, id);
-    return {{QStringLiteral("found"), c.has_value()},
-            {QStringLiteral("emoji"), c && c->icon() ? *c->icon() : QStringLiteral("\u2754")},
-            {QStringLiteral("color"), c ? c->color().value_or(QString()) : QString()},
-            {QStringLiteral("label"), c ? c->name() : QString()},
-            {QStringLiteral("title"), c ? c->name() : QStringLiteral("Suggest automatically")},
-            {QStringLiteral("subtitle"), label}};
+    const CategoryChip chip{categoryOf(services_, id),
+                            {QStringLiteral("\u2754"), QString(), QStringLiteral("Suggest automatically")}};
+    return {{QStringLiteral("found"), chip.found()}, {QStringLiteral("emoji"), chip.emoji()},
+            {QStringLiteral("color"), chip.color()}, {QStringLiteral("label"), chip.label()},
+            {QStringLiteral("title"), chip.title()}, {QStringLiteral("subtitle"), label}};
 }
 
 QVariantMap ContactRuleEditorViewModel::expenseTile() const {

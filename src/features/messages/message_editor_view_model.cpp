@@ -18,6 +18,7 @@ namespace elmaro {
 
 namespace {
 const QUrl categoryPicker{QStringLiteral("qrc:/qt/qml/Elmaro/CategoryPickerScreen.qml")};
+const ChipFallback unchosen{QStringLiteral("\u2754"), QString(), QStringLiteral("Select category")};
 const QString transferType = QStringLiteral("transfer");
 const QString incomeType = QStringLiteral("income");
 const QString expenseType = QStringLiteral("expense");
@@ -51,10 +52,11 @@ std::optional<QString> MessageEditorState::matchText(const PendingMessage& m) {
     return m.counterparty();
 }
 
-MessageEditorViewModel::MessageEditorViewModel(QObject* parent) : EditorViewModel(onData, parent) {}
+MessageEditorViewModel::MessageEditorViewModel(QObject* parent)
+    : CategoryChipEditor(unchosen, onData, parent) {}
 
 MessageEditorViewModel::MessageEditorViewModel(AppServices& services, const QString& syncId, QObject* parent)
-    : EditorViewModel(services, nullptr, onData, parent), syncId_(syncId) {
+    : CategoryChipEditor(unchosen, services, nullptr, onData, parent), syncId_(syncId) {
     start();
 }
 
@@ -145,27 +147,6 @@ QString MessageEditorViewModel::otherWalletLabel() const {
 
 QVariantList MessageEditorViewModel::otherWalletItems() const { return walletsBut(state_._wallet); }
 int MessageEditorViewModel::otherWalletIndex() const { return indexIn(otherWalletItems(), state_._toWallet); }
-
-std::optional<Category> MessageEditorViewModel::category() const {
-    return categoryOf(services_, state_._category);
-}
-
-bool MessageEditorViewModel::categoryFound() const { return category().has_value(); }
-
-QString MessageEditorViewModel::categoryEmoji() const {
-    const auto c = category();
-    return c && c->icon() ? *c->icon() : QStringLiteral("\u2754");
-}
-
-QString MessageEditorViewModel::categoryColor() const {
-    const auto c = category();
-    return c ? c->color().value_or(QString()) : QString();
-}
-
-QString MessageEditorViewModel::categoryTitle() const {
-    const auto c = category();
-    return c ? c->name() : QStringLiteral("Select category");
-}
 
 QVariantList MessageEditorViewModel::personItems() const {
     QVariantList out{choiceItem(QString(), QStringLiteral("\u2014"))};

@@ -7,7 +7,7 @@
 
 #include "data/models/category.h"
 #include "data/models/pending_message.h"
-#include "features/navigation/editor_view_model.h"
+#include "features/navigation/category_chip_editor.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -37,7 +37,7 @@ struct MessageEditorState {
     static std::optional<QString> matchText(const PendingMessage& message);
 };
 
-class MessageEditorViewModel : public elmaro::EditorViewModel {
+class MessageEditorViewModel : public elmaro::CategoryChipEditor {
     Q_OBJECT
     QML_ELEMENT
     // The page's parameter: the message's syncId, read once when the page is complete.
@@ -59,10 +59,6 @@ class MessageEditorViewModel : public elmaro::EditorViewModel {
     Q_PROPERTY(QString otherWalletLabel READ otherWalletLabel NOTIFY changed)
     Q_PROPERTY(QVariantList otherWalletItems READ otherWalletItems NOTIFY changed)
     Q_PROPERTY(int otherWalletIndex READ otherWalletIndex NOTIFY changed)
-    Q_PROPERTY(bool categoryFound READ categoryFound NOTIFY changed)
-    Q_PROPERTY(QString categoryEmoji READ categoryEmoji NOTIFY changed)
-    Q_PROPERTY(QString categoryColor READ categoryColor NOTIFY changed)
-    Q_PROPERTY(QString categoryTitle READ categoryTitle NOTIFY changed)
     Q_PROPERTY(QVariantList personItems READ personItems NOTIFY changed)
     Q_PROPERTY(int personIndex READ personIndex NOTIFY changed)
     Q_PROPERTY(bool rememberShown READ rememberShown NOTIFY changed)
@@ -106,10 +102,6 @@ public:
     // The same items without the wallet chosen as this wallet.
     QVariantList otherWalletItems() const;
     int otherWalletIndex() const;
-    bool categoryFound() const;
-    QString categoryEmoji() const;
-    QString categoryColor() const;
-    QString categoryTitle() const;
     // {value, text}: "—" (an empty value), then the people by name.
     QVariantList personItems() const;
     int personIndex() const;
@@ -146,7 +138,7 @@ private:
     // The message and the rule as the save writes them, or the check's message; no changes at all when the
     // message has gone since the page opened.
     std::variant<QString, std::vector<RecordChange>> checked() const;
-    std::optional<Category> category() const;
+    std::optional<QString> chosenCategory() const override { return state_._category; }
     QVariantList walletsBut(const std::optional<QString>& left) const;
     int indexIn(const QVariantList& items, const std::optional<QString>& id) const;
 

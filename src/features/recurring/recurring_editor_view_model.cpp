@@ -15,6 +15,7 @@ namespace elmaro {
 
 namespace {
 const QUrl categoryPicker{QStringLiteral("qrc:/qt/qml/Elmaro/CategoryPickerScreen.qml")};
+const ChipFallback unchosen{QStringLiteral("\u2754"), QString(), QStringLiteral("Select category")};
 const QUrl transactionsPage{QStringLiteral("qrc:/qt/qml/Elmaro/TransactionsScreen.qml")};
 const QString nextPicker = QStringLiteral("next");
 const QString endPicker = QStringLiteral("end");
@@ -22,11 +23,14 @@ const QString endPicker = QStringLiteral("end");
 QString dateText(const QDate& day) { return Fmt::date(QDateTime(day, QTime(12, 0))); }
 } // namespace
 
-RecurringEditorViewModel::RecurringEditorViewModel(QObject* parent) : EditorViewModel(onData | onLookups | onCurrency, parent) {}
+RecurringEditorViewModel::RecurringEditorViewModel(QObject* parent)
+    : CategoryChipEditor(unchosen, onData | onLookups | onCurrency, parent) {}
 
-RecurringEditorViewModel::RecurringEditorViewModel(AppServices& services, UiServices& ui, std::optional<Recurring> item,
-                                                   bool isBill, QObject* parent)
-    : EditorViewModel(services, &ui, onData | onLookups | onCurrency, parent), isBill_(isBill), item_(std::move(item)) {
+RecurringEditorViewModel::RecurringEditorViewModel(AppServices& services, UiServices& ui,
+                                                   std::optional<Recurring> item, bool isBill,
+                                                   QObject* parent)
+    : CategoryChipEditor(unchosen, services, &ui, onData | onLookups | onCurrency, parent), isBill_(isBill),
+      item_(std::move(item)) {
     start();
 }
 
@@ -66,33 +70,9 @@ QString RecurringEditorViewModel::amountPrefix() const {
     return ui_->currency()->code() + QLatin1Char(' ');
 }
 
-std::optional<Category> RecurringEditorViewModel::category() const {
-    return categoryOf(services_, state_._category);
-}
-
 bool RecurringEditorViewModel::amountIncome() const {
     const auto c = category();
     return c && c->isIncome();
-}
-
-QString RecurringEditorViewModel::categoryEmoji() const {
-    const auto c = category();
-    return c && c->icon() ? *c->icon() : QStringLiteral("\u2754");
-}
-
-QString RecurringEditorViewModel::categoryColor() const {
-    const auto c = category();
-    return c ? c->color().value_or(QString()) : QString();
-}
-
-QString RecurringEditorViewModel::categoryLabel() const {
-    const auto c = category();
-    return c ? c->name() : QString();
-}
-
-QString RecurringEditorViewModel::categoryTitle() const {
-    const auto c = category();
-    return c ? c->name() : QStringLiteral("Select category");
 }
 
 QString RecurringEditorViewModel::categorySubtitle() const {

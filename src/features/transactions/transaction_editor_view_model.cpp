@@ -9,10 +9,11 @@
 #include "data/finance/finance_math.h"
 #include "data/models/money_event.h"
 #include "features/categories/category_result.h"
-#include "features/transactions/editor_fields.h"
 #include "features/kit/amount_keys.h"
 #include "features/navigation/app_services.h"
+#include "features/navigation/editor_choices.h"
 #include "features/navigation/ui_services.h"
+#include "features/transactions/editor_fields.h"
 #include "features/wallets/wallet_pages.h"
 
 #include <cmath>
@@ -173,16 +174,20 @@ void TransactionEditorViewModel::setFee(const QString& v) {
     emit changed();
 }
 
+CategoryChip TransactionEditorViewModel::chip() const {
+    return {category_, {QString(), QString(), QStringLiteral("Select category")}};
+}
+
 QString TransactionEditorViewModel::categoryTitle() const {
-    return category_ ? category_->name() : QStringLiteral("Select category");
+    return chip().title();
 }
 
 QString TransactionEditorViewModel::categoryEmoji() const {
-    return category_ ? category_->icon().value_or(QString()) : QString();
+    return chip().emoji();
 }
 
 QString TransactionEditorViewModel::categoryColor() const {
-    return category_ ? category_->color().value_or(QString()) : QString();
+    return chip().color();
 }
 
 void TransactionEditorViewModel::setSelectedWalletId(const QString& id) {

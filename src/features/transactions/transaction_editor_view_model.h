@@ -24,6 +24,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 class Timer;
+struct CategoryChip;
 
 class TransactionEditorViewModel : public elmaro::PageViewModel {
     Q_OBJECT
@@ -185,6 +186,7 @@ private:
     void suggest();
     void setSaving(bool saving);
     void setBusy(bool& flag, bool on);
+    CategoryChip chip() const;
     [[nodiscard]] QCoro::Task<> saveTask(bool again, QString kind, Record record);
     [[nodiscard]] QCoro::Task<> pickCategoryTask();
     [[nodiscard]] QCoro::Task<> duplicateTask(Record record);
