@@ -24,9 +24,8 @@ BudgetsScreenViewModel::BudgetsScreenViewModel(QObject* parent)
 }
 
 BudgetsScreenViewModel::BudgetsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent) {
-    cards_ = new BudgetCardsModel(this);
-    start();
+    : BudgetsScreenViewModel(parent) {
+    startWith(services, &ui);
 }
 
 BudgetsScreenViewModel::~BudgetsScreenViewModel() = default;

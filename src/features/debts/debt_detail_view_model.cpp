@@ -21,9 +21,11 @@ const QString joiner = QStringLiteral(" \u00B7 ");
 DebtDetailViewModel::DebtDetailViewModel(QObject* parent)
     : PageViewModel(onData | onCurrency, StartAt::complete, parent) {}
 
-DebtDetailViewModel::DebtDetailViewModel(AppServices& services, UiServices& ui, const QString& debtId, QObject* parent)
-    : PageViewModel(services, &ui, onData | onCurrency, parent), debtId_(debtId) {
-    start();
+DebtDetailViewModel::DebtDetailViewModel(AppServices& services, UiServices& ui, const QString& debtId,
+                                         QObject* parent)
+    : DebtDetailViewModel(parent) {
+    debtId_ = debtId;
+    startWith(services, &ui);
 }
 
 void DebtDetailViewModel::setDebtId(const QString& id) {

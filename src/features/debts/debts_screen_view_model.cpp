@@ -17,9 +17,8 @@ DebtsScreenViewModel::DebtsScreenViewModel(QObject* parent)
 }
 
 DebtsScreenViewModel::DebtsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent) {
-    tiles_ = new DebtTilesModel(this);
-    start();
+    : DebtsScreenViewModel(parent) {
+    startWith(services, &ui);
 }
 
 QString DebtsScreenViewModel::money(double amount, bool compact) const {

@@ -18,9 +18,8 @@ EventsScreenViewModel::EventsScreenViewModel(QObject* parent)
 }
 
 EventsScreenViewModel::EventsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent) {
-    cards_ = new EventCardsModel(this);
-    start();
+    : EventsScreenViewModel(parent) {
+    startWith(services, &ui);
 }
 
 void EventsScreenViewModel::rebuild() {

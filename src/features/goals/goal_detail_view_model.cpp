@@ -28,9 +28,11 @@ QVariantMap fact(const QString& icon, const QString& title, const QString& subti
 GoalDetailViewModel::GoalDetailViewModel(QObject* parent)
     : PageViewModel(onData | onPrivacy | onCurrency, StartAt::complete, parent) {}
 
-GoalDetailViewModel::GoalDetailViewModel(AppServices& services, UiServices& ui, const QString& goalId, QObject* parent)
-    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent), goalId_(goalId) {
-    start();
+GoalDetailViewModel::GoalDetailViewModel(AppServices& services, UiServices& ui, const QString& goalId,
+                                         QObject* parent)
+    : GoalDetailViewModel(parent) {
+    goalId_ = goalId;
+    startWith(services, &ui);
 }
 
 void GoalDetailViewModel::setGoalId(const QString& id) {

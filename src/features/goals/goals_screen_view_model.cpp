@@ -20,9 +20,8 @@ GoalsScreenViewModel::GoalsScreenViewModel(QObject* parent)
 }
 
 GoalsScreenViewModel::GoalsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent) {
-    cards_ = new GoalCardsModel(this);
-    start();
+    : GoalsScreenViewModel(parent) {
+    startWith(services, &ui);
 }
 
 QString GoalsScreenViewModel::money(double amount, bool compact) const {

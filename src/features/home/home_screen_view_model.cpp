@@ -32,8 +32,8 @@ HomeScreenViewModel::HomeScreenViewModel(QObject* parent)
     : PageViewModel(onData | onLookups, StartAt::begin, parent) {}
 
 HomeScreenViewModel::HomeScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups, parent) {
-    start();
+    : HomeScreenViewModel(parent) {
+    startWith(services, &ui);
 }
 
 HomeScreenViewModel::~HomeScreenViewModel() = default;

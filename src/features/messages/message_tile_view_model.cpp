@@ -47,8 +47,8 @@ MessageTileViewModel::MessageTileViewModel(QObject* parent)
     : PageViewModel(onData | onPrivacy | onCurrency, StartAt::complete, parent) {}
 
 MessageTileViewModel::MessageTileViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent) {
-    start();
+    : MessageTileViewModel(parent) {
+    startWith(services, &ui);
 }
 
 void MessageTileViewModel::setSyncId(const QString& id) {

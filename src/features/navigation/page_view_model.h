@@ -36,6 +36,9 @@ protected:
     // no money may go without the interface services.
     PageViewModel(AppServices& services, UiServices* ui, int redraws, QObject* parent);
 
+    // For a test's constructor, which takes the page's own first and sets its parameters: the page over
+    // these services, started at once.
+    void startWith(AppServices& services, UiServices* ui);
     void start();
     // The page's own set-up, before the sources are watched and the page is first built.
     virtual void begin() {}

@@ -49,8 +49,8 @@ ProfileViewModel::ProfileViewModel(QObject* parent)
     : PageViewModel(onData | onLookups | onPrivacy, StartAt::begin, parent) {}
 
 ProfileViewModel::ProfileViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups | onPrivacy, parent) {
-    start();
+    : ProfileViewModel(parent) {
+    startWith(services, &ui);
 }
 
 ProfileViewModel::~ProfileViewModel() = default;

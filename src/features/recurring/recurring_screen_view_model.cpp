@@ -22,9 +22,8 @@ RecurringScreenViewModel::RecurringScreenViewModel(QObject* parent)
 }
 
 RecurringScreenViewModel::RecurringScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent) {
-    cards_ = new RecurringCardsModel(this);
-    start();
+    : RecurringScreenViewModel(parent) {
+    startWith(services, &ui);
 }
 
 RecurringScreenViewModel::~RecurringScreenViewModel() = default;

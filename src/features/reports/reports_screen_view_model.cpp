@@ -10,8 +10,8 @@ ReportsScreenViewModel::ReportsScreenViewModel(QObject* parent)
     : PageViewModel(onData | onLookups, StartAt::complete, parent) {}
 
 ReportsScreenViewModel::ReportsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups, parent) {
-    start();
+    : ReportsScreenViewModel(parent) {
+    startWith(services, &ui);
 }
 
 void ReportsScreenViewModel::begin() {

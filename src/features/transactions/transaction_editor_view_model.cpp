@@ -58,9 +58,10 @@ TransactionEditorViewModel::TransactionEditorViewModel(QObject* parent)
 
 TransactionEditorViewModel::TransactionEditorViewModel(AppServices& services, UiServices& ui, Opening opening,
                                                        QObject* parent)
-    : PageViewModel(services, &ui, onData | onCurrency, parent), opening_(std::move(opening)) {
+    : TransactionEditorViewModel(parent) {
+    opening_ = std::move(opening);
     if (opening_.txn) txnValue_ = QVariant::fromValue(*opening_.txn);
-    start();
+    startWith(services, &ui);
 }
 
 TransactionEditorViewModel::~TransactionEditorViewModel() {

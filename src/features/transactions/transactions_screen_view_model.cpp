@@ -22,8 +22,9 @@ TransactionsScreenViewModel::TransactionsScreenViewModel(QObject* parent)
 
 TransactionsScreenViewModel::TransactionsScreenViewModel(AppServices& services, UiServices& ui,
                                                          TransactionsScreenArgs args, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent), args_(std::move(args)) {
-    start();
+    : TransactionsScreenViewModel(parent) {
+    args_ = std::move(args);
+    startWith(services, &ui);
 }
 
 void TransactionsScreenViewModel::startState() {

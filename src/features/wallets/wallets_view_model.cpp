@@ -10,8 +10,8 @@ WalletsViewModel::WalletsViewModel(QObject* parent)
     : PageViewModel(onData | onLookups | onPrivacy | onCurrency, StartAt::begin, parent) {}
 
 WalletsViewModel::WalletsViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent) {
-    start();
+    : WalletsViewModel(parent) {
+    startWith(services, &ui);
 }
 
 void WalletsViewModel::rebuild() {
