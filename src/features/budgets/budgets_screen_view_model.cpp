@@ -23,11 +23,6 @@ BudgetsScreenViewModel::BudgetsScreenViewModel(QObject* parent)
     cards_ = new BudgetCardsModel(this);
 }
 
-BudgetsScreenViewModel::BudgetsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : BudgetsScreenViewModel(parent) {
-    startWith(services, &ui);
-}
-
 BudgetsScreenViewModel::~BudgetsScreenViewModel() = default;
 
 void BudgetsScreenViewModel::begin() {

@@ -16,11 +16,6 @@ DebtsScreenViewModel::DebtsScreenViewModel(QObject* parent)
     tiles_ = new DebtTilesModel(this);
 }
 
-DebtsScreenViewModel::DebtsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : DebtsScreenViewModel(parent) {
-    startWith(services, &ui);
-}
-
 QString DebtsScreenViewModel::money(double amount, bool compact) const {
     return elmaro::money(*ui_->currency(), *ui_->privacy(), amount, MoneyStyle{.compact = compact});
 }

@@ -17,11 +17,6 @@ EventsScreenViewModel::EventsScreenViewModel(QObject* parent)
     cards_ = new EventCardsModel(this);
 }
 
-EventsScreenViewModel::EventsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : EventsScreenViewModel(parent) {
-    startWith(services, &ui);
-}
-
 void EventsScreenViewModel::rebuild() {
     const DataSet::Ptr set = services_->data().state();
     const EventLists lists = EventLists::of(*set);

@@ -19,11 +19,6 @@ GoalsScreenViewModel::GoalsScreenViewModel(QObject* parent)
     cards_ = new GoalCardsModel(this);
 }
 
-GoalsScreenViewModel::GoalsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : GoalsScreenViewModel(parent) {
-    startWith(services, &ui);
-}
-
 QString GoalsScreenViewModel::money(double amount, bool compact) const {
     return elmaro::money(*ui_->currency(), *ui_->privacy(), amount, MoneyStyle{.compact = compact});
 }

@@ -31,11 +31,6 @@ QVariantList numbers(const QList<double>& values) {
 HomeScreenViewModel::HomeScreenViewModel(QObject* parent)
     : PageViewModel(onData | onLookups, StartAt::begin, parent) {}
 
-HomeScreenViewModel::HomeScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : HomeScreenViewModel(parent) {
-    startWith(services, &ui);
-}
-
 HomeScreenViewModel::~HomeScreenViewModel() = default;
 
 void HomeScreenViewModel::begin() {

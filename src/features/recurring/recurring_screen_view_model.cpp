@@ -21,11 +21,6 @@ RecurringScreenViewModel::RecurringScreenViewModel(QObject* parent)
     cards_ = new RecurringCardsModel(this);
 }
 
-RecurringScreenViewModel::RecurringScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : RecurringScreenViewModel(parent) {
-    startWith(services, &ui);
-}
-
 RecurringScreenViewModel::~RecurringScreenViewModel() = default;
 
 void RecurringScreenViewModel::begin() {

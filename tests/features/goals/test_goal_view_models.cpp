@@ -13,10 +13,11 @@
 #include "features/goals/goals_screen_view_model.h"
 #include "json_text.h"
 #include "raw_sqlite.h"
+#include "started_page.h"
 #include "wait_task.h"
+#include "wait_until.h"
 
 #include <QSignalSpy>
-#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -71,7 +72,7 @@ private slots:
 
 void TestGoalViewModels::pageTabsBannerAndGroups() {
     GoalsFixture f;
-    GoalsScreenViewModel vm(f.app->services(), f.app->ui());
+    test::StartedPage<GoalsScreenViewModel> vm(f.app->services(), f.app->ui());
     QCOMPARE(vm.segments().first().toMap().value("label").toString(), QStringLiteral("Active (1)"));
     QCOMPARE(vm.segments().last().toMap().value("label").toString(), QStringLiteral("Reached (0)"));
     QVERIFY(vm.bannerShown());
@@ -108,7 +109,7 @@ void TestGoalViewModels::pageTabsBannerAndGroups() {
 
 void TestGoalViewModels::addingFromTheCardReachesTheGoal() {
     GoalsFixture f;
-    auto vm = std::make_unique<GoalsScreenViewModel>(f.app->services(), f.app->ui());
+    auto vm = std::make_unique<test::StartedPage<GoalsScreenViewModel>>(f.app->services(), f.app->ui());
     QSignalSpy sheets(vm.get(), &GoalsScreenViewModel::sheetRequested);
     vm->addTo(0);
     QCOMPARE(sheets.size(), 1);
