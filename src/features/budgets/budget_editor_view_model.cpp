@@ -5,18 +5,14 @@
 #include "data/models/kind.h"
 #include "features/budgets/budget_display.h"
 #include "features/budgets/budget_result.h"
-#include "features/categories/category_result.h"
 #include "features/kit/money.h"
 #include "features/navigation/app_services.h"
 #include "features/navigation/editor_choices.h"
 #include "features/navigation/ui_services.h"
 
-#include <QPointer>
-
 namespace elmaro {
 
 namespace {
-const QUrl categoryPicker{QStringLiteral("qrc:/qt/qml/Elmaro/CategoryPickerScreen.qml")};
 // Without a category the budget counts every expense.
 const ChipFallback allExpenses{QStringLiteral("\U0001F9EE"), QStringLiteral("All"),
                                QStringLiteral("All expenses")};
@@ -130,24 +126,8 @@ QString BudgetEditorViewModel::previewText() const {
 
 QDate BudgetEditorViewModel::todayDate() const { return services_ ? services_->clock().today() : QDate(); }
 
-void BudgetEditorViewModel::pickCategory() {
-    if (!services_ || picking_) return;
-    services_->detach(pickCategoryTask());
-}
-
-QCoro::Task<> BudgetEditorViewModel::pickCategoryTask() {
-    QPointer<BudgetEditorViewModel> self(this);
-    picking_ = true;
-    auto opening = services_->pages().openPage(
-        categoryPicker, {{QStringLiteral("income"), false},
-                         {QStringLiteral("selectedId"), state_._category ? QVariant(*state_._category) : QVariant()},
-                         {QStringLiteral("showTypeToggle"), false}});
-    const QVariant result = co_await opening;
-    if (!self) co_return;
-    picking_ = false;
-    const auto picked = pickedCategory(result);
-    if (!picked) co_return;
-    state_._category = picked->syncId();
+void BudgetEditorViewModel::chooseCategory(const QString& syncId) {
+    state_._category = syncId;
     emit changed();
 }
 

@@ -6,7 +6,7 @@
 
 #include "data/models/category.h"
 #include "features/budgets/budget_editor_state.h"
-#include "features/navigation/category_chip_editor.h"
+#include "features/categories/category_chip_editor.h"
 
 #include <QDate>
 #include <QObject>
@@ -87,7 +87,6 @@ public:
     QString previewText() const;
     QDate todayDate() const;
 
-    Q_INVOKABLE void pickCategory();
     Q_INVOKABLE void clearCategory();
     Q_INVOKABLE void _setPeriod(const QString& period);
     // Ask the page for the date dialog (dateRequested); a chosen day comes back through pickDay.
@@ -104,12 +103,13 @@ signals:
 
 private:
     void begin() override;
-    [[nodiscard]] QCoro::Task<> pickCategoryTask();
     std::optional<QString> chosenCategory() const override { return state_._category; }
+    // Expense categories only, without the type switch.
+    Picker picker() const override { return {}; }
+    void chooseCategory(const QString& syncId) override;
 
     std::optional<Budget> budget_;
     BudgetEditorState state_;
-    bool picking_ = false;
 };
 
 } // namespace elmaro

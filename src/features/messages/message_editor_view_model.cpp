@@ -5,19 +5,16 @@
 #include "core/utils/number_text.h"
 #include "data/models/kind.h"
 #include "data/sms/rule_ids.h"
-#include "features/categories/category_result.h"
 #include "features/navigation/app_services.h"
 #include "features/navigation/editor_choices.h"
 #include "features/transactions/editor_fields.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 #include <cmath>
 
 namespace elmaro {
 
 namespace {
-const QUrl categoryPicker{QStringLiteral("qrc:/qt/qml/Elmaro/CategoryPickerScreen.qml")};
 const ChipFallback unchosen{QStringLiteral("\u2754"), QString(), QStringLiteral("Select category")};
 const QString transferType = QStringLiteral("transfer");
 const QString incomeType = QStringLiteral("income");
@@ -193,23 +190,8 @@ void MessageEditorViewModel::pickPerson(const QString& syncId) {
     emit changed();
 }
 
-void MessageEditorViewModel::pickCategory() {
-    if (!services_ || picking_ || !message_) return;
-    services_->detach(pickCategoryTask());
-}
-
-QCoro::Task<> MessageEditorViewModel::pickCategoryTask() {
-    QPointer<MessageEditorViewModel> self(this);
-    picking_ = true;
-    auto opening = services_->pages().openPage(
-        categoryPicker, {{QStringLiteral("income"), state_._type == incomeType},
-                         {QStringLiteral("selectedId"), state_._category ? QVariant(*state_._category) : QVariant()},
-                         {QStringLiteral("showTypeToggle"), false}});
-    const QVariant result = co_await opening;
-    if (!self) co_return;
-    picking_ = false;
-    const auto picked = pickedCategory(result);
-    if (picked) chooseCategory(picked->syncId());
+CategoryChipEditor::Picker MessageEditorViewModel::picker() const {
+    return {state_._type == incomeType, false};
 }
 
 void MessageEditorViewModel::chooseCategory(const QString& syncId) {

@@ -7,7 +7,7 @@
 
 #include "data/models/category.h"
 #include "data/models/pending_message.h"
-#include "features/navigation/category_chip_editor.h"
+#include "features/categories/category_chip_editor.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -114,9 +114,8 @@ public:
     Q_INVOKABLE void pickOtherWallet(const QString& syncId);
     // An empty syncId is no person.
     Q_INVOKABLE void pickPerson(const QString& syncId);
-    Q_INVOKABLE void pickCategory();
     // What the category picker returned.
-    void chooseCategory(const QString& syncId);
+    void chooseCategory(const QString& syncId) override;
     // The date button: asks the page for the date dialog (dateRequested).
     Q_INVOKABLE void _pickDate();
     // A day was chosen: asks for the time dialog (timeRequested) at the date's hour and minute.
@@ -127,7 +126,6 @@ public:
     [[nodiscard]] QCoro::Task<> _save() override;
     // A pending message has no delete on this page.
     [[nodiscard]] QCoro::Task<> _delete() override { co_return; }
-    [[nodiscard]] QCoro::Task<> pickCategoryTask();
 
 signals:
     void dateRequested(const QDate& initial, const QDate& first, const QDate& last);
@@ -139,6 +137,9 @@ private:
     // message has gone since the page opened.
     std::variant<QString, std::vector<RecordChange>> checked() const;
     std::optional<QString> chosenCategory() const override { return state_._category; }
+    // The categories of the message's type, without the type switch; none for a message not found.
+    Picker picker() const override;
+    bool picks() const override { return message_.has_value(); }
     QVariantList walletsBut(const std::optional<QString>& left) const;
     int indexIn(const QVariantList& items, const std::optional<QString>& id) const;
 
@@ -146,7 +147,6 @@ private:
     std::optional<PendingMessage> message_;
     MessageEditorState state_;
     std::optional<QDate> pendingDay_;
-    bool picking_ = false;
 };
 
 } // namespace elmaro

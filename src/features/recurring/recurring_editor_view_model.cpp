@@ -2,19 +2,15 @@
 
 #include "core/utils/fmt.h"
 #include "data/models/kind.h"
-#include "features/categories/category_result.h"
 #include "features/navigation/app_services.h"
 #include "features/navigation/default_wallet.h"
 #include "features/navigation/editor_choices.h"
 #include "features/navigation/ui_services.h"
 #include "features/recurring/recurring_result.h"
 
-#include <QPointer>
-
 namespace elmaro {
 
 namespace {
-const QUrl categoryPicker{QStringLiteral("qrc:/qt/qml/Elmaro/CategoryPickerScreen.qml")};
 const ChipFallback unchosen{QStringLiteral("\u2754"), QString(), QStringLiteral("Select category")};
 const QUrl transactionsPage{QStringLiteral("qrc:/qt/qml/Elmaro/TransactionsScreen.qml")};
 const QString nextPicker = QStringLiteral("next");
@@ -165,24 +161,8 @@ QString RecurringEditorViewModel::recordedText() const {
 
 QDate RecurringEditorViewModel::todayDate() const { return services_ ? services_->clock().today() : QDate(); }
 
-void RecurringEditorViewModel::pickCategory() {
-    if (!services_ || picking_) return;
-    services_->detach(pickCategoryTask());
-}
-
-QCoro::Task<> RecurringEditorViewModel::pickCategoryTask() {
-    QPointer<RecurringEditorViewModel> self(this);
-    picking_ = true;
-    auto opening = services_->pages().openPage(
-        categoryPicker, {{QStringLiteral("income"), amountIncome()},
-                         {QStringLiteral("selectedId"), state_._category ? QVariant(*state_._category) : QVariant()},
-                         {QStringLiteral("showTypeToggle"), true}});
-    const QVariant result = co_await opening;
-    if (!self) co_return;
-    picking_ = false;
-    const auto picked = pickedCategory(result);
-    if (!picked) co_return;
-    state_._category = picked->syncId();
+void RecurringEditorViewModel::chooseCategory(const QString& syncId) {
+    state_._category = syncId;
     touch();
 }
 

@@ -5,7 +5,7 @@
 // page closes through `done` after a save or a delete.
 
 #include "data/models/category.h"
-#include "features/navigation/category_chip_editor.h"
+#include "features/categories/category_chip_editor.h"
 #include "features/recurring/recurring_editor_state.h"
 
 #include <QDate>
@@ -102,7 +102,6 @@ public:
     QString recordedText() const;
     QDate todayDate() const;
 
-    Q_INVOKABLE void pickCategory();
     Q_INVOKABLE void pickWallet(const QString& syncId);
     Q_INVOKABLE void pickFrequency(const QString& frequency);
     Q_INVOKABLE void pickRemind(int days);
@@ -121,13 +120,14 @@ signals:
 private:
     void begin() override;
     void touch();
-    [[nodiscard]] QCoro::Task<> pickCategoryTask();
     std::optional<QString> chosenCategory() const override { return state_._category; }
+    // The categories of the item's kind, with the type switch.
+    Picker picker() const override { return {amountIncome(), true}; }
+    void chooseCategory(const QString& syncId) override;
 
     bool isBill_ = false;
     std::optional<Recurring> item_;
     RecurringEditorState state_;
-    bool picking_ = false;
 };
 
 } // namespace elmaro

@@ -2,7 +2,8 @@
 // click opens an editor before the rows are in): once the rows are in, the choices each field lists, and the
 // entry it shows, are what the page's bindings read at the editor's last notification. The demo holds a
 // person and a default wallet for it. And the category chip of each editor with one, as its bindings read
-// it: the chosen category, then the editor's own fallback once that category is deleted.
+// it: the chosen category, the one picked in the category picker, then the editor's own fallback once that
+// category is deleted.
 
 #include "app_fixture.h"
 #include "core/utils/ids.h"
@@ -10,6 +11,7 @@
 #include "data/models/wallet.h"
 #include "features/budgets/budget_editor_view_model.h"
 #include "features/categories/category_editor_view_model.h"
+#include "features/categories/category_result.h"
 #include "features/debts/debt_editor_view_model.h"
 #include "features/goals/goal_editor_view_model.h"
 #include "features/messages/contact_rule_editor_view_model.h"
@@ -214,21 +216,24 @@ std::unique_ptr<QObject> openOnCategory(ChipEditor editor, AppFixture& f, const 
 
 void TestEditorChoices::categoryChipAsShown_data() {
     QTest::addColumn<int>("editor");
-    QTest::addColumn<QString>("emoji"); // what the chip shows without its category
+    QTest::addColumn<QByteArray>("pick"); // the field's action
+    QTest::addColumn<QString>("emoji");   // what the chip shows without its category
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("title");
-    QTest::newRow("budget") << int(ChipEditor::budget) << QStringLiteral("\U0001F9EE")
-                            << QStringLiteral("All") << QStringLiteral("All expenses");
-    QTest::newRow("recurring") << int(ChipEditor::recurring) << QStringLiteral("\u2754") << QString()
-                               << QStringLiteral("Select category");
-    QTest::newRow("message") << int(ChipEditor::message) << QStringLiteral("\u2754") << QString()
-                             << QStringLiteral("Select category");
-    QTest::newRow("transaction") << int(ChipEditor::transaction) << QString() << QString()
-                                 << QStringLiteral("Select category");
+    QTest::newRow("budget") << int(ChipEditor::budget) << QByteArray("pickCategory")
+                            << QStringLiteral("\U0001F9EE") << QStringLiteral("All")
+                            << QStringLiteral("All expenses");
+    QTest::newRow("recurring") << int(ChipEditor::recurring) << QByteArray("pickCategory")
+                               << QStringLiteral("\u2754") << QString() << QStringLiteral("Select category");
+    QTest::newRow("message") << int(ChipEditor::message) << QByteArray("pickCategory")
+                             << QStringLiteral("\u2754") << QString() << QStringLiteral("Select category");
+    QTest::newRow("transaction") << int(ChipEditor::transaction) << QByteArray("_pickCategory") << QString()
+                                 << QString() << QStringLiteral("Select category");
 }
 
 void TestEditorChoices::categoryChipAsShown() {
     QFETCH(int, editor);
+    QFETCH(QByteArray, pick);
     QFETCH(QString, emoji);
     QFETCH(QString, label);
     QFETCH(QString, title);
@@ -250,8 +255,27 @@ void TestEditorChoices::categoryChipAsShown() {
     QCOMPARE(shownTitle.value.toString(), QStringLiteral("Groceries"));
     if (shownLabel) QCOMPARE(shownLabel->value.toString(), QStringLiteral("Groceries"));
 
+    // The picker opens on the chosen category; the one picked there is shown.
+    QList<QPair<int, QVariantMap>> asked;
+    QObject::connect(&f.app->pages(), &PageHost::pageRequested, vm.get(),
+                     [&](int request, const QUrl& page, const QVariantMap& properties) {
+                         if (page.fileName() == QLatin1String("CategoryPickerScreen.qml"))
+                             asked.append({request, properties});
+                     });
+    QVERIFY(QMetaObject::invokeMethod(vm.get(), pick.constData()));
+    QVERIFY(QMetaObject::invokeMethod(vm.get(), pick.constData())); // one picker at a time
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().second.value(QStringLiteral("selectedId")).toString(), groceries);
+    const QString rent = demoCategory(QStringLiteral("Rent"));
+    f.app->pages().finishPage(asked.first().first,
+                              categoryResult(*data.state()->categoryById().constFind(rent)));
+    QVERIFY(waitUntil([&] { return shownTitle.value.toString() == QLatin1String("Rent"); }));
+    QCOMPARE(shownEmoji.value.toString(), QStringLiteral("\U0001F3E0"));
+    QCOMPARE(color.value.toString(), QStringLiteral("#3B82F6"));
+    if (shownLabel) QCOMPARE(shownLabel->value.toString(), QStringLiteral("Rent"));
+
     // The category deleted elsewhere: the chip falls back at the next snapshot.
-    waitTask(data.deleteRecord(Kind::categories, groceries));
+    waitTask(data.deleteRecord(Kind::categories, rent));
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     QVERIFY(!found.value.toBool());
