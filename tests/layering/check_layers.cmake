@@ -1,7 +1,8 @@
-# Fails when a file includes a header from a layer above its own. The layers run one way:
-# app -> features -> data -> core. Inside the features the shared folders run one way too, each above the
-# one before it: theme, navigation, kit, charts, and the feature folders above them all (a feature may use
-# another feature's public header). Run as: cmake -DSRC=<src folder> -P check_layers.cmake
+# Fails when a file includes a header from a layer above its own, or a QML file uses a type, a file or a
+# folder of one. The layers run one way: app -> features -> data -> core. Inside the features the shared
+# folders run one way too, each above the one before it: theme, navigation, kit, charts, and the feature
+# folders above them all (a feature may use another feature's public header or QML).
+# Run as: cmake -DSRC=<src folder> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(faults "")
 function(check_folder folder forbidden)
@@ -53,8 +54,78 @@ foreach(folder IN LISTS shared)
   check_folder(features/${folder} "${forbidden}")
 endforeach()
 
+# The names QML knows from a folder: its QML files' names and the C++ types it registers by name.
+function(qml_names folder out)
+  set(names "")
+  file(GLOB qml_files ${SRC}/features/${folder}/qml/*.qml)
+  foreach(file IN LISTS qml_files)
+    get_filename_component(name ${file} NAME_WE)
+    list(APPEND names ${name})
+  endforeach()
+  file(GLOB_RECURSE headers ${SRC}/features/${folder}/*.h)
+  foreach(header IN LISTS headers)
+    file(STRINGS ${header} lines REGEX "^(class|struct) [A-Za-z_][A-Za-z0-9_]*[^;]*$|QML_(NAMED_)?ELEMENT")
+    set(class "")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^(class|struct) ([A-Za-z_][A-Za-z0-9_]*)")
+        set(class ${CMAKE_MATCH_2})
+      elseif(line MATCHES "QML_NAMED_ELEMENT\\(([A-Za-z_][A-Za-z0-9_]*)\\)")
+        list(APPEND names ${CMAKE_MATCH_1})
+      elseif(line MATCHES "QML_ELEMENT" AND class)
+        list(APPEND names ${class})
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# The QML of a shared folder in the same order: it names no type, file or folder of a folder above its own
+# (comments aside). Every QML file is served flat in one module, so only the names show what a file uses.
+foreach(folder IN LISTS shared features)
+  qml_names(${folder} names_${folder})
+endforeach()
+set(below "")
+foreach(folder IN LISTS shared)
+  list(APPEND below ${folder})
+  set(forbidden "")
+  set(above "")
+  foreach(other IN LISTS shared features)
+    if(NOT other IN_LIST below)
+      list(APPEND above ${other})
+      list(APPEND forbidden ${names_${other}})
+    endif()
+  endforeach()
+  list(JOIN forbidden "|" name_pattern)
+  list(JOIN above "|" folder_pattern)
+  file(GLOB qml_files ${SRC}/features/${folder}/qml/*.qml)
+  foreach(file IN LISTS qml_files)
+    file(READ ${file} text)
+    string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+    file(RELATIVE_PATH relative ${SRC} ${file})
+    set(used "")
+    if(name_pattern)
+      string(REGEX MATCHALL "(^|[^A-Za-z0-9_.])(${name_pattern})([^A-Za-z0-9_]|$)" hits "${text}")
+      foreach(hit IN LISTS hits)
+        string(REGEX MATCH "(${name_pattern})" name "${hit}")
+        list(APPEND used ${name})
+      endforeach()
+    endif()
+    string(REGEX MATCHALL "import[ \t]+\"[^\"]*\"" imports "${text}")
+    foreach(import IN LISTS imports)
+      string(REGEX REPLACE "^import[ \t]+\"([^\"]*)\"$" "\\1" path "${import}")
+      if(path MATCHES "(^|/)(${folder_pattern})(/|$)")
+        list(APPEND used "\"${path}\"")
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES used)
+    foreach(name IN LISTS used)
+      string(APPEND faults "  ${relative}: uses ${name}\n")
+    endforeach()
+  endforeach()
+endforeach()
+
 if(faults)
-  message(FATAL_ERROR "Includes against the layers (app -> features -> data -> core; in the features, "
+  message(FATAL_ERROR "Uses against the layers (app -> features -> data -> core; in the features, "
                       "theme -> navigation -> kit -> charts -> each feature):\n${faults}")
 endif()
 message(STATUS "Layers run one way: 0 faults")

@@ -27,10 +27,11 @@ BudgetDetailViewModel::BudgetDetailViewModel(QObject* parent)
     rows_ = new BudgetTxnRowsModel(this);
 }
 
-BudgetDetailViewModel::BudgetDetailViewModel(AppServices& services, UiServices& ui, QString budgetId, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent), budgetId_(std::move(budgetId)) {
-    rows_ = new BudgetTxnRowsModel(this);
-    start();
+BudgetDetailViewModel::BudgetDetailViewModel(AppServices& services, UiServices& ui, QString budgetId,
+                                             QObject* parent)
+    : BudgetDetailViewModel(parent) {
+    budgetId_ = std::move(budgetId);
+    startWith(services, &ui);
 }
 
 void BudgetDetailViewModel::setBudgetId(const QString& id) {

@@ -5,27 +5,28 @@
 #include "data/models/kind.h"
 #include "features/budgets/budget_display.h"
 #include "features/budgets/budget_result.h"
-#include "features/categories/category_result.h"
 #include "features/kit/money.h"
 #include "features/navigation/app_services.h"
 #include "features/navigation/editor_choices.h"
 #include "features/navigation/ui_services.h"
 
-#include <QPointer>
-
 namespace elmaro {
 
 namespace {
-const QUrl categoryPicker{QStringLiteral("qrc:/qt/qml/Elmaro/CategoryPickerScreen.qml")};
+// Without a category the budget counts every expense.
+const ChipFallback allExpenses{QStringLiteral("\U0001F9EE"), QStringLiteral("All"),
+                               QStringLiteral("All expenses")};
 const QString startPicker = QStringLiteral("start");
 const QString endPicker = QStringLiteral("end");
 } // namespace
 
-BudgetEditorViewModel::BudgetEditorViewModel(QObject* parent) : EditorViewModel(onData | onLookups | onPrivacy | onCurrency, parent) {}
+BudgetEditorViewModel::BudgetEditorViewModel(QObject* parent)
+    : CategoryChipEditor(allExpenses, onData | onLookups | onPrivacy | onCurrency, parent) {}
 
-BudgetEditorViewModel::BudgetEditorViewModel(AppServices& services, UiServices& ui, std::optional<Budget> budget,
-                                             QObject* parent)
-    : EditorViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent), budget_(std::move(budget)) {
+BudgetEditorViewModel::BudgetEditorViewModel(AppServices& services, UiServices& ui,
+                                             std::optional<Budget> budget, QObject* parent)
+    : CategoryChipEditor(allExpenses, services, &ui, onData | onLookups | onPrivacy | onCurrency, parent),
+      budget_(std::move(budget)) {
     start();
 }
 
@@ -62,32 +63,6 @@ void BudgetEditorViewModel::setName(const QString& text) {
     if (text == state_._name) return;
     state_._name = text;
     emit changed();
-}
-
-std::optional<Category> BudgetEditorViewModel::category() const {
-    return categoryOf(services_, state_._category);
-}
-
-bool BudgetEditorViewModel::categoryFound() const { return category().has_value(); }
-
-QString BudgetEditorViewModel::categoryEmoji() const {
-    const auto c = category();
-    return c && c->icon() ? *c->icon() : QStringLiteral("\U0001F9EE");
-}
-
-QString BudgetEditorViewModel::categoryColor() const {
-    const auto c = category();
-    return c ? c->color().value_or(QString()) : QString();
-}
-
-QString BudgetEditorViewModel::categoryLabel() const {
-    const auto c = category();
-    return c ? c->name() : QStringLiteral("All");
-}
-
-QString BudgetEditorViewModel::categoryTitle() const {
-    const auto c = category();
-    return c ? c->name() : QStringLiteral("All expenses");
 }
 
 QString BudgetEditorViewModel::categorySubtitle() const {
@@ -160,24 +135,8 @@ QString BudgetEditorViewModel::previewText() const {
 
 QDate BudgetEditorViewModel::todayDate() const { return services_ ? services_->clock().today() : QDate(); }
 
-void BudgetEditorViewModel::pickCategory() {
-    if (!services_ || picking_) return;
-    services_->detach(pickCategoryTask());
-}
-
-QCoro::Task<> BudgetEditorViewModel::pickCategoryTask() {
-    QPointer<BudgetEditorViewModel> self(this);
-    picking_ = true;
-    auto opening = services_->pages().openPage(
-        categoryPicker, {{QStringLiteral("income"), false},
-                         {QStringLiteral("selectedId"), state_._category ? QVariant(*state_._category) : QVariant()},
-                         {QStringLiteral("showTypeToggle"), false}});
-    const QVariant result = co_await opening;
-    if (!self) co_return;
-    picking_ = false;
-    const auto picked = pickedCategory(result);
-    if (!picked) co_return;
-    state_._category = picked->syncId();
+void BudgetEditorViewModel::chooseCategory(const QString& syncId) {
+    state_._category = syncId;
     emit changed();
 }
 

@@ -6,7 +6,7 @@
 
 #include "data/models/category.h"
 #include "features/budgets/budget_editor_state.h"
-#include "features/navigation/editor_view_model.h"
+#include "features/categories/category_chip_editor.h"
 
 #include <QDate>
 #include <QObject>
@@ -22,7 +22,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class BudgetEditorViewModel : public elmaro::EditorViewModel {
+class BudgetEditorViewModel : public elmaro::CategoryChipEditor {
     Q_OBJECT
     QML_ELEMENT
     // The page's parameter, read once when it is complete: the budget to edit, or nothing for a new one.
@@ -33,11 +33,6 @@ class BudgetEditorViewModel : public elmaro::EditorViewModel {
     Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY changed)
     Q_PROPERTY(QString amountPrefix READ amountPrefix NOTIFY changed)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
-    Q_PROPERTY(bool categoryFound READ categoryFound NOTIFY changed)
-    Q_PROPERTY(QString categoryEmoji READ categoryEmoji NOTIFY changed)
-    Q_PROPERTY(QString categoryColor READ categoryColor NOTIFY changed)
-    Q_PROPERTY(QString categoryLabel READ categoryLabel NOTIFY changed)
-    Q_PROPERTY(QString categoryTitle READ categoryTitle NOTIFY changed)
     Q_PROPERTY(QString categorySubtitle READ categorySubtitle NOTIFY changed)
     Q_PROPERTY(QVariantList periodItems READ periodItems NOTIFY changed)
     Q_PROPERTY(int periodIndex READ periodIndex NOTIFY changed)
@@ -73,11 +68,6 @@ public:
     QString amountPrefix() const;
     QString name() const { return state_._name; }
     void setName(const QString& text);
-    bool categoryFound() const;
-    QString categoryEmoji() const;
-    QString categoryColor() const;
-    QString categoryLabel() const;
-    QString categoryTitle() const;
     QString categorySubtitle() const;
     // {value, text} of each period of the lookups.
     QVariantList periodItems() const;
@@ -97,7 +87,6 @@ public:
     QString previewText() const;
     QDate todayDate() const;
 
-    Q_INVOKABLE void pickCategory();
     Q_INVOKABLE void clearCategory();
     Q_INVOKABLE void _setPeriod(const QString& period);
     // Ask the page for the date dialog (dateRequested); a chosen day comes back through pickDay.
@@ -116,12 +105,13 @@ private:
     // The fields with the currency the amount is entered in.
     BudgetEditorState entered() const;
     void begin() override;
-    [[nodiscard]] QCoro::Task<> pickCategoryTask();
-    std::optional<Category> category() const;
+    std::optional<QString> chosenCategory() const override { return state_._category; }
+    // Expense categories only, without the type switch.
+    Picker picker() const override { return {}; }
+    void chooseCategory(const QString& syncId) override;
 
     std::optional<Budget> budget_;
     BudgetEditorState state_;
-    bool picking_ = false;
 };
 
 } // namespace elmaro

@@ -23,12 +23,6 @@ BudgetsScreenViewModel::BudgetsScreenViewModel(QObject* parent)
     cards_ = new BudgetCardsModel(this);
 }
 
-BudgetsScreenViewModel::BudgetsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent) {
-    cards_ = new BudgetCardsModel(this);
-    start();
-}
-
 BudgetsScreenViewModel::~BudgetsScreenViewModel() = default;
 
 void BudgetsScreenViewModel::begin() {

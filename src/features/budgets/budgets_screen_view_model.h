@@ -46,8 +46,6 @@ class BudgetsScreenViewModel : public elmaro::PageViewModel {
 
 public:
     explicit BudgetsScreenViewModel(QObject* parent = nullptr);
-    // For tests: starts at once.
-    BudgetsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent = nullptr);
     ~BudgetsScreenViewModel() override;
 
     bool showFinished() const { return showFinished_; }

@@ -16,30 +16,16 @@ namespace {
 
 QString defaultIcon(bool income) { return income ? QStringLiteral("💰") : QStringLiteral("🧾"); }
 
-// Clears the busy flag however the action ends; what it raised still goes on to the error reporter.
-struct BusyScope {
-    QPointer<CategoryEditorViewModel> model;
-    std::function<void()> clear;
-    ~BusyScope() {
-        if (model) clear();
-    }
-};
-
 } // namespace
 
-CategoryEditorViewModel::CategoryEditorViewModel(QObject* parent) : QObject(parent) {}
+// The editor may open while the account is still read: its parents come with the rows.
+CategoryEditorViewModel::CategoryEditorViewModel(QObject* parent) : EditorViewModel(onData, parent) {}
 
 CategoryEditorViewModel::CategoryEditorViewModel(AppServices& services, bool income, std::optional<Category> category,
                                                  std::optional<QString> parentId, QObject* parent)
-    : QObject(parent), services_(&services), startIncome_(income), category_(std::move(category)),
-      parentId_(std::move(parentId)) {
+    : EditorViewModel(services, nullptr, onData, parent), startIncome_(income),
+      category_(std::move(category)), parentId_(std::move(parentId)) {
     start();
-}
-
-void CategoryEditorViewModel::classBegin() { services_ = AppServices::of(this); }
-
-void CategoryEditorViewModel::componentComplete() {
-    if (services_) start();
 }
 
 QVariant CategoryEditorViewModel::categoryValue() const {
@@ -56,9 +42,7 @@ void CategoryEditorViewModel::setParentIdValue(const QVariant& value) {
     else parentId_.reset();
 }
 
-void CategoryEditorViewModel::start() {
-    if (started_) return;
-    started_ = true;
+void CategoryEditorViewModel::begin() {
     if (category_) {
         name_ = category_->name();
         keywords_ = category_->keywords().value_or(QString());
@@ -76,21 +60,6 @@ void CategoryEditorViewModel::start() {
     }
     if (!category_ || !category_->color())
         color_ = startIncome_ ? QStringLiteral("#16C172") : QStringLiteral("#F97316");
-    // The page's bindings read the fields before its parts are complete.
-    emit startedChanged();
-    emit nameChanged();
-    emit keywordsChanged();
-    emit incomeChanged();
-    emit iconChanged();
-    emit colorChanged();
-    emit archivedChanged();
-    emit parentChoicesChanged();
-    emit parentChanged();
-    // The editor may open while the account is still read: its parents come with the rows.
-    connect(&services_->data(), &DataController::changed, this, [this] {
-        emit parentChoicesChanged();
-        emit parentChanged();
-    });
 }
 
 QString CategoryEditorViewModel::shownIcon() const { return icon_.value_or(defaultIcon(income_)); }
@@ -124,82 +93,63 @@ int CategoryEditorViewModel::parentIndex() const {
 void CategoryEditorViewModel::setName(const QString& text) {
     if (text == name_) return;
     name_ = text;
-    emit nameChanged();
+    emit changed();
 }
 
 void CategoryEditorViewModel::setKeywords(const QString& text) {
     if (text == keywords_) return;
     keywords_ = text;
-    emit keywordsChanged();
+    emit changed();
 }
 
 void CategoryEditorViewModel::setIncome(bool income) {
     if (income == income_) return;
     income_ = income;
     parent_.reset();
-    emit incomeChanged();
-    if (!icon_) emit iconChanged();
-    emit parentChoicesChanged();
-    emit parentChanged();
+    emit changed();
 }
 
 void CategoryEditorViewModel::pickIcon(const QString& emoji) {
     if (icon_ == emoji) return;
     icon_ = emoji;
-    emit iconChanged();
+    emit changed();
 }
 
 void CategoryEditorViewModel::setColor(const QString& hex) {
     if (hex == color_) return;
     color_ = hex;
-    emit colorChanged();
+    emit changed();
 }
 
 void CategoryEditorViewModel::setArchived(bool on) {
     if (on == archived_) return;
     archived_ = on;
-    emit archivedChanged();
+    emit changed();
 }
 
 void CategoryEditorViewModel::pickParent(int index) {
     const QVariantList choices = parentChoices();
     if (index < 0 || index >= choices.size()) return;
     const QString value = choices[index].toMap().value(QStringLiteral("value")).toString();
-    if (value.isEmpty()) parent_.reset();
-    else parent_ = value;
-    emit parentChanged();
-}
-
-void CategoryEditorViewModel::setBusy(bool busy) {
-    if (busy == busy_) return;
-    busy_ = busy;
-    emit busyChanged();
-}
-
-void CategoryEditorViewModel::save() {
-    if (busy_ || !services_) return;
-    services_->detach(_save());
-}
-
-void CategoryEditorViewModel::deleteCategory() {
-    if (busy_ || !services_ || !category_) return;
-    services_->detach(_delete());
+    if (value.isEmpty())
+        parent_.reset();
+    else
+        parent_ = value;
+    emit changed();
 }
 
 QCoro::Task<> CategoryEditorViewModel::_save() {
-    QPointer<CategoryEditorViewModel> self(this);
+    return saveOrToast(Kind::categories, checked());
+}
+
+std::variant<QString, Record> CategoryEditorViewModel::checked() const {
     const QString name = name_.trimmed();
-    if (name.isEmpty()) {
-        services_->pages().toast(nameMissing);
-        co_return;
-    }
+    if (name.isEmpty()) return nameMissing;
     const QString editedId = category_ ? category_->syncId() : QString();
     for (const Category& c : services_->data().state()->categories()) {
-        if (c.syncId() != editedId && c.name().compare(name, Qt::CaseInsensitive) == 0 && c.isIncome() == income_ &&
-            c.parentSyncId() == parent_) {
-            services_->pages().toast(duplicateMessage(name));
-            co_return;
-        }
+        if (c.syncId() != editedId && c.name().compare(name, Qt::CaseInsensitive) == 0 &&
+            c.isIncome() == income_ && c.parentSyncId() == parent_)
+            return duplicateMessage(name);
     }
 
     OrderedJson map = category_ ? category_->data().toJson() : OrderedJson::object();
@@ -212,13 +162,7 @@ QCoro::Task<> CategoryEditorViewModel::_save() {
     map["keywords"] = words.isEmpty() ? OrderedJson(nullptr) : OrderedJson(words.toStdString());
     map["isArchived"] = archived_;
     map["isSystem"] = category_ ? category_->isSystem() : false;
-
-    setBusy(true);
-    BusyScope busy{self, [this] { setBusy(false); }};
-    auto saving = services_->data().save(Kind::categories, Record::fromJson(map));
-    const QString id = co_await saving;
-    if (!self) co_return;
-    emit done(id);
+    return Record::fromJson(map);
 }
 
 QCoro::Task<std::optional<QString>> CategoryEditorViewModel::askTarget(QString line, QList<Category> targets) {
@@ -250,32 +194,31 @@ QCoro::Task<> CategoryEditorViewModel::_delete() {
     QPointer<CategoryEditorViewModel> self(this);
     if (!category_) co_return;
     AppServices* services = services_;
-    setBusy(true);
-    BusyScope busy{self, [this] { setBusy(false); }};
     const DataSet::Ptr set = services->data().state();
     const CategoryDeletion plan(*set, *category_);
     if (const auto refused = plan.refusal()) {
         services->pages().toast(*refused);
         co_return;
     }
-    std::optional<QString> target;
-    if (plan.inUse()) {
-        auto asking = askTarget(plan.sheetLine(), plan.targets());
-        target = co_await asking;
-        if (!self || !target) co_return;
-        const bool offered = std::any_of(plan.targets().begin(), plan.targets().end(),
-                                         [&](const Category& c) { return c.syncId() == *target; });
-        if (!offered) co_return;
-    } else {
-        auto asking = services->pages().confirm(plan.confirmTitle(), ConfirmOptions{plan.confirmMessage()});
-        const bool yes = co_await asking;
-        if (!self || !yes) co_return;
+    if (!plan.inUse()) {
+        auto confirming =
+            confirmDelete(plan.confirmTitle(), plan.confirmMessage(),
+                          [services, keys = plan.removals()] { return services->data().deleteAll(keys); });
+        if (!co_await confirming) co_return;
+        emit done(QVariant());
+        co_return;
     }
-    if (target) {
-        auto moving = services->data().saveAll(plan.moves(*target));
-        co_await moving;
-        if (!self) co_return;
-    }
+    // In use: the move sheet asks instead, and the category's transactions move to the chosen one first.
+    BusyWhile busy(*this);
+    auto asking = askTarget(plan.sheetLine(), plan.targets());
+    const std::optional<QString> target = co_await asking;
+    if (!self || !target) co_return;
+    const bool offered = std::any_of(plan.targets().begin(), plan.targets().end(),
+                                     [&](const Category& c) { return c.syncId() == *target; });
+    if (!offered) co_return;
+    auto moving = services->data().saveAll(plan.moves(*target));
+    co_await moving;
+    if (!self) co_return;
     auto deleting = services->data().deleteAll(plan.removals());
     co_await deleting;
     if (!self) co_return;

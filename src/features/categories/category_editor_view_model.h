@@ -4,9 +4,9 @@
 // keys set), and the delete with its move sheet, which the page shows and answers through finishMoveSheet.
 
 #include "data/models/category.h"
+#include "features/navigation/editor_view_model.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -18,9 +18,8 @@ namespace elmaro {
 
 class AppServices;
 
-class CategoryEditorViewModel : public QObject, public QQmlParserStatus {
+class CategoryEditorViewModel : public elmaro::EditorViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The page's parameters, read once when it is complete.
     Q_PROPERTY(bool startIncome READ startIncome WRITE setStartIncome)
@@ -29,17 +28,16 @@ class CategoryEditorViewModel : public QObject, public QQmlParserStatus {
 
     Q_PROPERTY(bool isNew READ isNew NOTIFY startedChanged)
     Q_PROPERTY(QString title READ title NOTIFY startedChanged)
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
-    Q_PROPERTY(QString keywords READ keywords WRITE setKeywords NOTIFY keywordsChanged)
-    Q_PROPERTY(bool income READ income WRITE setIncome NOTIFY incomeChanged)
-    Q_PROPERTY(QString shownIcon READ shownIcon NOTIFY iconChanged)
-    Q_PROPERTY(QString color READ color WRITE setColor NOTIFY colorChanged)
-    Q_PROPERTY(bool archived READ archived WRITE setArchived NOTIFY archivedChanged)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
+    Q_PROPERTY(QString keywords READ keywords WRITE setKeywords NOTIFY changed)
+    Q_PROPERTY(bool income READ income WRITE setIncome NOTIFY changed)
+    Q_PROPERTY(QString shownIcon READ shownIcon NOTIFY changed)
+    Q_PROPERTY(QString color READ color WRITE setColor NOTIFY changed)
+    Q_PROPERTY(bool archived READ archived WRITE setArchived NOTIFY changed)
     Q_PROPERTY(bool typeSwitchShown READ typeSwitchShown NOTIFY startedChanged)
     Q_PROPERTY(bool parentFieldShown READ parentFieldShown NOTIFY startedChanged)
-    Q_PROPERTY(QVariantList parentChoices READ parentChoices NOTIFY parentChoicesChanged)
-    Q_PROPERTY(int parentIndex READ parentIndex NOTIFY parentChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QVariantList parentChoices READ parentChoices NOTIFY changed)
+    Q_PROPERTY(int parentIndex READ parentIndex NOTIFY changed)
     Q_PROPERTY(bool moveSheetOpen READ moveSheetOpen NOTIFY moveSheetChanged)
     Q_PROPERTY(QString moveSheetLine READ moveSheetLine NOTIFY moveSheetChanged)
     Q_PROPERTY(QVariantList moveTargets READ moveTargets NOTIFY moveSheetChanged)
@@ -73,7 +71,6 @@ public:
     QVariantList parentChoices() const;
     // The entry the field shows: the parent when it is a candidate, else "None (top level)".
     int parentIndex() const;
-    bool busy() const { return busy_; }
     bool moveSheetOpen() const { return sheetOpen_; }
     QString moveSheetLine() const { return sheetLine_; }
     // {syncId, name, emoji, colorHex} of each target.
@@ -88,17 +85,12 @@ public:
     void setArchived(bool on);
     Q_INVOKABLE void pickParent(int index);
 
-    Q_INVOKABLE void save();
-    Q_INVOKABLE void deleteCategory();
+    Q_INVOKABLE void deleteCategory() { startDelete(); }
     // The move sheet closed: with a target's syncId, or empty when it was closed any other way.
     Q_INVOKABLE void finishMoveSheet(const QString& targetSyncId);
 
-    void classBegin() override;
-    void componentComplete() override;
-
-    // The tasks behind save and deleteCategory, for tests that await them.
-    [[nodiscard]] QCoro::Task<> _save();
-    [[nodiscard]] QCoro::Task<> _delete();
+    [[nodiscard]] QCoro::Task<> _save() override;
+    [[nodiscard]] QCoro::Task<> _delete() override;
 
     static inline const QString nameMissing = QStringLiteral("Name the category.");
     static QString duplicateMessage(const QString& name) {
@@ -106,30 +98,17 @@ public:
     }
 
 signals:
-    void startedChanged();
-    void nameChanged();
-    void keywordsChanged();
-    void incomeChanged();
-    void iconChanged();
-    void colorChanged();
-    void archivedChanged();
-    void parentChanged();
-    void parentChoicesChanged();
-    void busyChanged();
     void moveSheetChanged();
     void moveSheetClosed();
-    // The page's result: the saved syncId, or nothing after a delete.
-    void done(const QVariant& result);
 
 private:
-    void start();
-    void setBusy(bool busy);
+    void begin() override;
     QList<Category> candidates() const;
+    // The category's record as the save writes it, or the check's message.
+    std::variant<QString, Record> checked() const;
     // The target chosen in the move sheet, or none when it was closed another way.
     [[nodiscard]] QCoro::Task<std::optional<QString>> askTarget(QString line, QList<Category> targets);
 
-    AppServices* services_ = nullptr;
-    bool started_ = false;
     bool startIncome_ = false;
     std::optional<Category> category_;
     std::optional<QString> parentId_;
@@ -139,7 +118,6 @@ private:
     std::optional<QString> parent_, icon_;
     bool archived_ = false;
     bool hasChildren_ = false;
-    bool busy_ = false;
 
     bool sheetOpen_ = false;
     QString sheetLine_;

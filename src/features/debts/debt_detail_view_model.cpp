@@ -23,8 +23,9 @@ DebtDetailViewModel::DebtDetailViewModel(QObject* parent)
 
 DebtDetailViewModel::DebtDetailViewModel(AppServices& services, UiServices& ui, const QString& debtId,
                                          QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups | onCurrency, parent), debtId_(debtId) {
-    start();
+    : DebtDetailViewModel(parent) {
+    debtId_ = debtId;
+    startWith(services, &ui);
 }
 
 void DebtDetailViewModel::setDebtId(const QString& id) {

@@ -16,12 +16,6 @@ DebtsScreenViewModel::DebtsScreenViewModel(QObject* parent)
     tiles_ = new DebtTilesModel(this);
 }
 
-DebtsScreenViewModel::DebtsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent) {
-    tiles_ = new DebtTilesModel(this);
-    start();
-}
-
 QString DebtsScreenViewModel::money(const Money& amount, bool compact) const {
     return elmaro::money(amount, *ui_->privacy(), MoneyStyle{.compact = compact});
 }

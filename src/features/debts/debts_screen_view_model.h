@@ -35,8 +35,6 @@ class DebtsScreenViewModel : public elmaro::PageViewModel {
 
 public:
     explicit DebtsScreenViewModel(QObject* parent = nullptr);
-    // For tests: starts at once.
-    DebtsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent = nullptr);
 
     bool lentSide() const { return lentSide_; }
     bool showSettled() const { return showSettled_; }

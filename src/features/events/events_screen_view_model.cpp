@@ -17,12 +17,6 @@ EventsScreenViewModel::EventsScreenViewModel(QObject* parent)
     cards_ = new EventCardsModel(this);
 }
 
-EventsScreenViewModel::EventsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent) {
-    cards_ = new EventCardsModel(this);
-    start();
-}
-
 void EventsScreenViewModel::rebuild() {
     const DataSet::Ptr set = services_->data().state();
     const EventLists lists = EventLists::of(*set);

@@ -23,8 +23,6 @@ class EventsScreenViewModel : public elmaro::PageViewModel {
 
 public:
     explicit EventsScreenViewModel(QObject* parent = nullptr);
-    // For tests: starts at once.
-    EventsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent = nullptr);
 
     EventCardsModel* cards() const { return cards_; }
     bool empty() const { return cards_->rowCount() == 0; }

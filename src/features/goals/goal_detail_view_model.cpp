@@ -30,8 +30,9 @@ GoalDetailViewModel::GoalDetailViewModel(QObject* parent)
 
 GoalDetailViewModel::GoalDetailViewModel(AppServices& services, UiServices& ui, const QString& goalId,
                                          QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent), goalId_(goalId) {
-    start();
+    : GoalDetailViewModel(parent) {
+    goalId_ = goalId;
+    startWith(services, &ui);
 }
 
 void GoalDetailViewModel::setGoalId(const QString& id) {

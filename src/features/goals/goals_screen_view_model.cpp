@@ -19,12 +19,6 @@ GoalsScreenViewModel::GoalsScreenViewModel(QObject* parent)
     cards_ = new GoalCardsModel(this);
 }
 
-GoalsScreenViewModel::GoalsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent) {
-    cards_ = new GoalCardsModel(this);
-    start();
-}
-
 QString GoalsScreenViewModel::money(const Money& amount, bool compact) const {
     return elmaro::money(amount, *ui_->privacy(), MoneyStyle{.compact = compact});
 }

@@ -35,8 +35,6 @@ class GoalsScreenViewModel : public elmaro::PageViewModel {
 
 public:
     explicit GoalsScreenViewModel(QObject* parent = nullptr);
-    // For tests: starts at once.
-    GoalsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent = nullptr);
 
     bool showReached() const { return showReached_; }
     QVariantList segments() const;

@@ -31,11 +31,6 @@ QVariantList numbers(const QList<double>& values) {
 HomeScreenViewModel::HomeScreenViewModel(QObject* parent)
     : PageViewModel(onData | onLookups, StartAt::begin, parent) {}
 
-HomeScreenViewModel::HomeScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups, parent) {
-    start();
-}
-
 HomeScreenViewModel::~HomeScreenViewModel() = default;
 
 void HomeScreenViewModel::begin() {

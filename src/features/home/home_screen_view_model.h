@@ -49,8 +49,6 @@ class HomeScreenViewModel : public elmaro::PageViewModel {
 
 public:
     explicit HomeScreenViewModel(QObject* parent = nullptr);
-    // For tests: starts at once.
-    HomeScreenViewModel(AppServices& services, UiServices& ui, QObject* parent = nullptr);
     ~HomeScreenViewModel() override;
 
     bool loaded() const { return loaded_; }

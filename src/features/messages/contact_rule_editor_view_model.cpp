@@ -43,34 +43,24 @@ QString ContactRuleEditorState::_hhmm(int hour, int minute) {
     return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
 }
 
-ContactRuleEditorViewModel::ContactRuleEditorViewModel(QObject* parent) : QObject(parent) {}
+ContactRuleEditorViewModel::ContactRuleEditorViewModel(QObject* parent) : EditorViewModel(onData, parent) {}
 
-ContactRuleEditorViewModel::ContactRuleEditorViewModel(AppServices& services, const QString& ruleId, QObject* parent)
-    : QObject(parent), services_(&services), ruleId_(ruleId) {
+ContactRuleEditorViewModel::ContactRuleEditorViewModel(AppServices& services, const QString& ruleId,
+                                                       QObject* parent)
+    : EditorViewModel(services, nullptr, onData, parent), ruleId_(ruleId) {
     start();
-}
-
-void ContactRuleEditorViewModel::classBegin() { services_ = AppServices::of(this); }
-
-void ContactRuleEditorViewModel::componentComplete() {
-    if (services_) start();
 }
 
 void ContactRuleEditorViewModel::setRuleId(const QString& id) {
     if (!started_) ruleId_ = id;
 }
 
-void ContactRuleEditorViewModel::start() {
-    if (started_) return;
-    started_ = true;
+void ContactRuleEditorViewModel::begin() {
     if (!ruleId_.isEmpty()) {
         const auto row = services_->data().state()->record(Kind::contactRules, ruleId_);
         if (row && !row->deleted) rule_ = ContactRule(row->data);
     }
     state_ = ContactRuleEditorState::start(rule_);
-    connect(&services_->data(), &DataController::changed, this, &ContactRuleEditorViewModel::changed);
-    emit startedChanged();
-    emit changed();
 }
 
 void ContactRuleEditorViewModel::setName(const QString& text) {
@@ -106,13 +96,11 @@ QString ContactRuleEditorViewModel::toLabel() const {
 }
 
 QVariantMap ContactRuleEditorViewModel::tile(const std::optional<QString>& id, const QString& label) const {
-    const std::optional<Category> c = categoryOf(services_, id);
-    return {{QStringLiteral("found"), c.has_value()},
-            {QStringLiteral("emoji"), c && c->icon() ? *c->icon() : QStringLiteral("\u2754")},
-            {QStringLiteral("color"), c ? c->color().value_or(QString()) : QString()},
-            {QStringLiteral("label"), c ? c->name() : QString()},
-            {QStringLiteral("title"), c ? c->name() : QStringLiteral("Suggest automatically")},
-            {QStringLiteral("subtitle"), label}};
+    const CategoryChip chip{categoryOf(services_, id),
+                            {QStringLiteral("\u2754"), QString(), QStringLiteral("Suggest automatically")}};
+    return {{QStringLiteral("found"), chip.found()}, {QStringLiteral("emoji"), chip.emoji()},
+            {QStringLiteral("color"), chip.color()}, {QStringLiteral("label"), chip.label()},
+            {QStringLiteral("title"), chip.title()}, {QStringLiteral("subtitle"), label}};
 }
 
 QVariantMap ContactRuleEditorViewModel::expenseTile() const {
@@ -226,33 +214,19 @@ void ContactRuleEditorViewModel::pickWallet(const QString& syncId) {
     emit changed();
 }
 
-void ContactRuleEditorViewModel::save() {
-    if (services_) services_->detach(_save());
-}
-
-void ContactRuleEditorViewModel::deleteRule() {
-    if (services_ && rule_) services_->detach(_delete());
-}
-
 QCoro::Task<> ContactRuleEditorViewModel::_save() {
-    QPointer<ContactRuleEditorViewModel> self(this);
-    PageHost& pages = services_->pages();
+    return saveOrToast(Kind::contactRules, checked());
+}
+
+std::variant<QString, Record> ContactRuleEditorViewModel::checked() const {
     const QString mention = state_._match.trimmed();
     const double lowest = Fmt::evaluate(state_._min).value_or(0);
     const double highest = Fmt::evaluate(state_._max).value_or(0);
     const QString name = state_._name.trimmed();
-    if (name.isEmpty()) {
-        pages.toast(nameError);
-        co_return;
-    }
-    if (mention.isEmpty() && !(lowest > 0) && !(highest > 0) && !state_._from && !state_._to) {
-        pages.toast(emptyError);
-        co_return;
-    }
-    if (lowest > 0 && highest > 0 && lowest > highest) {
-        pages.toast(rangeError);
-        co_return;
-    }
+    if (name.isEmpty()) return nameError;
+    if (mention.isEmpty() && !(lowest > 0) && !(highest > 0) && !state_._from && !state_._to)
+        return emptyError;
+    if (lowest > 0 && highest > 0 && lowest > highest) return rangeError;
     OrderedJson map = rule_ ? rule_->data().toJson() : OrderedJson::object();
     map["syncId"] = (rule_ ? rule_->syncId() : newRuleSyncId(*services_->data().state(), mention)).toStdString();
     map["name"] = name.toStdString();
@@ -267,23 +241,17 @@ QCoro::Task<> ContactRuleEditorViewModel::_save() {
     map["walletSyncId"] = textOrNull(state_._wallet);
     map["isIgnored"] = state_._ignored;
     map["autoApprove"] = state_._auto && !state_._ignored;
-    auto saving = services_->data().save(Kind::contactRules, Record::fromJson(map));
-    co_await saving;
-    if (!self) co_return;
-    emit done(QVariant());
+    return Record::fromJson(map);
 }
 
 QCoro::Task<> ContactRuleEditorViewModel::_delete() {
-    QPointer<ContactRuleEditorViewModel> self(this);
     if (!rule_) co_return;
     AppServices* services = services_;
     const QString id = rule_->syncId();
-    auto asking = services->pages().confirm(QStringLiteral("Delete this rule?"));
-    const bool yes = co_await asking;
-    if (!self || !yes) co_return;
-    auto deleting = services->data().deleteRecord(Kind::contactRules, id);
-    co_await deleting;
-    if (!self) co_return;
+    auto confirming = confirmDelete(QStringLiteral("Delete this rule?"), QString(), [services, id] {
+        return services->data().deleteRecord(Kind::contactRules, id);
+    });
+    if (!co_await confirming) co_return;
     emit done(QVariant());
 }
 

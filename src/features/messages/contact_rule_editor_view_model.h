@@ -5,9 +5,9 @@
 // delete behind its question. The page closes through `done`.
 
 #include "data/models/contact_rule.h"
+#include "features/navigation/editor_view_model.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -29,9 +29,8 @@ struct ContactRuleEditorState {
     static QString _hhmm(int hour, int minute);
 };
 
-class ContactRuleEditorViewModel : public QObject, public QQmlParserStatus {
+class ContactRuleEditorViewModel : public elmaro::EditorViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The page's parameter: the syncId of the rule to edit, empty for a new rule; read once.
     Q_PROPERTY(QString rule READ ruleId WRITE setRuleId NOTIFY startedChanged)
@@ -104,28 +103,21 @@ public:
     void chooseCategory(bool income, const QString& syncId);
     Q_INVOKABLE void pickPerson(const QString& syncId);
     Q_INVOKABLE void pickWallet(const QString& syncId);
-    Q_INVOKABLE void save();
-    Q_INVOKABLE void deleteRule();
+    Q_INVOKABLE void deleteRule() { startDelete(); }
 
-    [[nodiscard]] QCoro::Task<> _save();
-    [[nodiscard]] QCoro::Task<> _delete();
+    [[nodiscard]] QCoro::Task<> _save() override;
+    [[nodiscard]] QCoro::Task<> _delete() override;
     [[nodiscard]] QCoro::Task<> pickCategoryTask(bool income);
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
-    void startedChanged();
-    void changed();
     void timeRequested(bool from, const QString& time);
-    void done(const QVariant& result);
 
 private:
-    void start();
+    void begin() override;
+    // The rule's record as the save writes it, or the check's message.
+    std::variant<QString, Record> checked() const;
     QVariantMap tile(const std::optional<QString>& id, const QString& label) const;
 
-    AppServices* services_ = nullptr;
-    bool started_ = false;
     QString ruleId_;
     std::optional<ContactRule> rule_;
     ContactRuleEditorState state_;

@@ -5,19 +5,17 @@
 #include "core/utils/number_text.h"
 #include "data/models/kind.h"
 #include "data/sms/rule_ids.h"
-#include "features/categories/category_result.h"
 #include "features/navigation/app_services.h"
 #include "features/navigation/editor_choices.h"
 #include "features/transactions/editor_fields.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 #include <cmath>
 
 namespace elmaro {
 
 namespace {
-const QUrl categoryPicker{QStringLiteral("qrc:/qt/qml/Elmaro/CategoryPickerScreen.qml")};
+const ChipFallback unchosen{QStringLiteral("\u2754"), QString(), QStringLiteral("Select category")};
 const QString transferType = QStringLiteral("transfer");
 const QString incomeType = QStringLiteral("income");
 const QString expenseType = QStringLiteral("expense");
@@ -51,34 +49,24 @@ std::optional<QString> MessageEditorState::matchText(const PendingMessage& m) {
     return m.counterparty();
 }
 
-MessageEditorViewModel::MessageEditorViewModel(QObject* parent) : QObject(parent) {}
+MessageEditorViewModel::MessageEditorViewModel(QObject* parent)
+    : CategoryChipEditor(unchosen, onData, parent) {}
 
 MessageEditorViewModel::MessageEditorViewModel(AppServices& services, const QString& syncId, QObject* parent)
-    : QObject(parent), services_(&services), syncId_(syncId) {
+    : CategoryChipEditor(unchosen, services, nullptr, onData, parent), syncId_(syncId) {
     start();
-}
-
-void MessageEditorViewModel::classBegin() { services_ = AppServices::of(this); }
-
-void MessageEditorViewModel::componentComplete() {
-    if (services_) start();
 }
 
 void MessageEditorViewModel::setSyncId(const QString& id) {
     if (!started_) syncId_ = id;
 }
 
-void MessageEditorViewModel::start() {
-    if (started_) return;
-    started_ = true;
+void MessageEditorViewModel::begin() {
     const auto row = services_->data().state()->record(Kind::pendingMessages, syncId_);
     if (row && !row->deleted) {
         message_ = PendingMessage(row->data);
         state_ = MessageEditorState::start(*message_, services_->clock().now());
     }
-    connect(&services_->data(), &DataController::changed, this, &MessageEditorViewModel::changed);
-    emit startedChanged();
-    emit changed();
 }
 
 QString MessageEditorViewModel::body() const { return message_ ? message_->body().value_or(QString()) : QString(); }
@@ -157,27 +145,6 @@ QString MessageEditorViewModel::otherWalletLabel() const {
 QVariantList MessageEditorViewModel::otherWalletItems() const { return walletsBut(state_._wallet); }
 int MessageEditorViewModel::otherWalletIndex() const { return indexIn(otherWalletItems(), state_._toWallet); }
 
-std::optional<Category> MessageEditorViewModel::category() const {
-    return categoryOf(services_, state_._category);
-}
-
-bool MessageEditorViewModel::categoryFound() const { return category().has_value(); }
-
-QString MessageEditorViewModel::categoryEmoji() const {
-    const auto c = category();
-    return c && c->icon() ? *c->icon() : QStringLiteral("\u2754");
-}
-
-QString MessageEditorViewModel::categoryColor() const {
-    const auto c = category();
-    return c ? c->color().value_or(QString()) : QString();
-}
-
-QString MessageEditorViewModel::categoryTitle() const {
-    const auto c = category();
-    return c ? c->name() : QStringLiteral("Select category");
-}
-
 QVariantList MessageEditorViewModel::personItems() const {
     QVariantList out{choiceItem(QString(), QStringLiteral("\u2014"))};
     if (!services_) return out;
@@ -223,23 +190,8 @@ void MessageEditorViewModel::pickPerson(const QString& syncId) {
     emit changed();
 }
 
-void MessageEditorViewModel::pickCategory() {
-    if (!services_ || picking_ || !message_) return;
-    services_->detach(pickCategoryTask());
-}
-
-QCoro::Task<> MessageEditorViewModel::pickCategoryTask() {
-    QPointer<MessageEditorViewModel> self(this);
-    picking_ = true;
-    auto opening = services_->pages().openPage(
-        categoryPicker, {{QStringLiteral("income"), state_._type == incomeType},
-                         {QStringLiteral("selectedId"), state_._category ? QVariant(*state_._category) : QVariant()},
-                         {QStringLiteral("showTypeToggle"), false}});
-    const QVariant result = co_await opening;
-    if (!self) co_return;
-    picking_ = false;
-    const auto picked = pickedCategory(result);
-    if (picked) chooseCategory(picked->syncId());
+CategoryChipEditor::Picker MessageEditorViewModel::picker() const {
+    return {state_._type == incomeType, false};
 }
 
 void MessageEditorViewModel::chooseCategory(const QString& syncId) {
@@ -266,57 +218,41 @@ void MessageEditorViewModel::pickTime(int hour, int minute) {
     emit changed();
 }
 
-void MessageEditorViewModel::save() {
-    if (services_ && message_) services_->detach(_save());
+QCoro::Task<> MessageEditorViewModel::_save() {
+    if (!message_) co_return;
+    auto changes = checked();
+    if (const auto* batch = std::get_if<std::vector<RecordChange>>(&changes); batch && batch->empty()) {
+        emit done(QVariant());
+        co_return;
+    }
+    auto saving = saveOrToast(syncId_, std::move(changes));
+    co_await saving;
 }
 
-QCoro::Task<> MessageEditorViewModel::_save() {
-    QPointer<MessageEditorViewModel> self(this);
-    if (!message_) co_return;
-    PageHost& pages = services_->pages();
+std::variant<QString, std::vector<RecordChange>> MessageEditorViewModel::checked() const {
     const auto amount = Fmt::evaluate(state_._amount);
-    if (!amount || !(*amount > 0)) {
-        pages.toast(amountError);
-        co_return;
-    }
-    if (!withinLargestAmount(*amount)) {
-        pages.toast(largestAmountMessage());
-        co_return;
-    }
+    if (!amount || !(*amount > 0)) return amountError;
+    if (!withinLargestAmount(*amount)) return largestAmountMessage();
     double fee = 0;
     if (!state_._fee.trimmed().isEmpty()) {
         const auto typed = Fmt::evaluate(state_._fee);
-        if (!typed || *typed < 0) {
-            pages.toast(feeError);
-            co_return;
-        }
-        if (!withinLargestAmount(*typed)) {
-            pages.toast(largestAmountMessage());
-            co_return;
-        }
+        if (!typed || *typed < 0) return feeError;
+        if (!withinLargestAmount(*typed)) return largestAmountMessage();
         fee = *typed;
     }
     const DataSet::Ptr set = services_->data().state();
     // The record as stored now: a posting or a synchronisation since the page opened keeps its keys.
     const auto row = set->record(Kind::pendingMessages, syncId_);
-    if (!row || row->deleted) {
-        emit done(QVariant());
-        co_return;
-    }
+    if (!row || row->deleted) return std::vector<RecordChange>();
     const PendingMessage stored(row->data);
-    if (stored.status() == QLatin1String("Posted")) {
-        pages.toast(postedError);
-        co_return;
-    }
+    if (stored.status() == QLatin1String("Posted")) return postedError;
     const bool transfer = isTransfer();
     if (transfer && state_._wallet && state_._toWallet) {
         // Posted, it becomes a transfer, which carries one amount for both sides.
         const auto from = set->walletById().constFind(*state_._wallet), to = set->walletById().constFind(*state_._toWallet);
         if (from != set->walletById().constEnd() && to != set->walletById().constEnd() &&
-            from->currency() != to->currency()) {
-            pages.toast(EditorFields::currenciesDiffer(from->currency(), to->currency()));
-            co_return;
-        }
+            from->currency() != to->currency())
+            return EditorFields::currenciesDiffer(from->currency(), to->currency());
     }
     const double sign = state_._type == incomeType || (transfer && state_._incoming) ? 1 : -1;
     OrderedJson map = stored.data().toJson();
@@ -350,10 +286,7 @@ QCoro::Task<> MessageEditorViewModel::_save() {
         rule["autoApprove"] = existing ? existing->autoApprove() : false;
         changes.push_back({Kind::contactRules, Record::fromJson(rule)});
     }
-    auto saving = services_->data().saveAll(std::move(changes));
-    co_await saving;
-    if (!self) co_return;
-    emit done(QVariant());
+    return changes;
 }
 
 } // namespace elmaro

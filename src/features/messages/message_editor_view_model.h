@@ -7,10 +7,10 @@
 
 #include "data/models/category.h"
 #include "data/models/pending_message.h"
+#include "features/categories/category_chip_editor.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -37,9 +37,8 @@ struct MessageEditorState {
     static std::optional<QString> matchText(const PendingMessage& message);
 };
 
-class MessageEditorViewModel : public QObject, public QQmlParserStatus {
+class MessageEditorViewModel : public elmaro::CategoryChipEditor {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The page's parameter: the message's syncId, read once when the page is complete.
     Q_PROPERTY(QString syncId READ syncId WRITE setSyncId NOTIFY startedChanged)
@@ -60,10 +59,6 @@ class MessageEditorViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString otherWalletLabel READ otherWalletLabel NOTIFY changed)
     Q_PROPERTY(QVariantList otherWalletItems READ otherWalletItems NOTIFY changed)
     Q_PROPERTY(int otherWalletIndex READ otherWalletIndex NOTIFY changed)
-    Q_PROPERTY(bool categoryFound READ categoryFound NOTIFY changed)
-    Q_PROPERTY(QString categoryEmoji READ categoryEmoji NOTIFY changed)
-    Q_PROPERTY(QString categoryColor READ categoryColor NOTIFY changed)
-    Q_PROPERTY(QString categoryTitle READ categoryTitle NOTIFY changed)
     Q_PROPERTY(QVariantList personItems READ personItems NOTIFY changed)
     Q_PROPERTY(int personIndex READ personIndex NOTIFY changed)
     Q_PROPERTY(bool rememberShown READ rememberShown NOTIFY changed)
@@ -74,8 +69,6 @@ public:
     static inline const QString amountError = QStringLiteral("Enter the amount.");
     static inline const QString feeError = QStringLiteral("Enter a valid fee.");
     static inline const QString postedError = QStringLiteral("This message is already posted.");
-    static inline const QDate firstDate{2000, 1, 1};
-    static inline const QDate lastDate{2100, 1, 1};
 
     explicit MessageEditorViewModel(QObject* parent = nullptr);
     // For tests: the page opened on the message with this syncId.
@@ -109,10 +102,6 @@ public:
     // The same items without the wallet chosen as this wallet.
     QVariantList otherWalletItems() const;
     int otherWalletIndex() const;
-    bool categoryFound() const;
-    QString categoryEmoji() const;
-    QString categoryColor() const;
-    QString categoryTitle() const;
     // {value, text}: "—" (an empty value), then the people by name.
     QVariantList personItems() const;
     int personIndex() const;
@@ -125,43 +114,39 @@ public:
     Q_INVOKABLE void pickOtherWallet(const QString& syncId);
     // An empty syncId is no person.
     Q_INVOKABLE void pickPerson(const QString& syncId);
-    Q_INVOKABLE void pickCategory();
     // What the category picker returned.
-    void chooseCategory(const QString& syncId);
+    void chooseCategory(const QString& syncId) override;
     // The date button: asks the page for the date dialog (dateRequested).
     Q_INVOKABLE void _pickDate();
     // A day was chosen: asks for the time dialog (timeRequested) at the date's hour and minute.
     Q_INVOKABLE void pickDay(const QDate& day);
     // The time dialog's answer; a negative hour is a dismissed dialog: the old hour and minute stay.
     Q_INVOKABLE void pickTime(int hour, int minute);
-    Q_INVOKABLE void save();
 
-    [[nodiscard]] QCoro::Task<> _save();
-    [[nodiscard]] QCoro::Task<> pickCategoryTask();
-
-    void classBegin() override;
-    void componentComplete() override;
+    [[nodiscard]] QCoro::Task<> _save() override;
+    // A pending message has no delete on this page.
+    [[nodiscard]] QCoro::Task<> _delete() override { co_return; }
 
 signals:
-    void startedChanged();
-    void changed();
     void dateRequested(const QDate& initial, const QDate& first, const QDate& last);
     void timeRequested(const QString& time);
-    void done(const QVariant& result);
 
 private:
-    void start();
-    std::optional<Category> category() const;
+    void begin() override;
+    // The message and the rule as the save writes them, or the check's message; no changes at all when the
+    // message has gone since the page opened.
+    std::variant<QString, std::vector<RecordChange>> checked() const;
+    std::optional<QString> chosenCategory() const override { return state_._category; }
+    // The categories of the message's type, without the type switch; none for a message not found.
+    Picker picker() const override;
+    bool picks() const override { return message_.has_value(); }
     QVariantList walletsBut(const std::optional<QString>& left) const;
     int indexIn(const QVariantList& items, const std::optional<QString>& id) const;
 
-    AppServices* services_ = nullptr;
-    bool started_ = false;
     QString syncId_;
     std::optional<PendingMessage> message_;
     MessageEditorState state_;
     std::optional<QDate> pendingDay_;
-    bool picking_ = false;
 };
 
 } // namespace elmaro

@@ -46,11 +46,6 @@ std::optional<QString> MessageTileViewModel::kindLabel(const QString& kind) {
 MessageTileViewModel::MessageTileViewModel(QObject* parent)
     : PageViewModel(onData | onPrivacy | onCurrency, StartAt::complete, parent) {}
 
-MessageTileViewModel::MessageTileViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onPrivacy | onCurrency, parent) {
-    start();
-}
-
 void MessageTileViewModel::setSyncId(const QString& id) {
     if (id == syncId_) return;
     syncId_ = id;

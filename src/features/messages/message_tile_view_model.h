@@ -57,8 +57,6 @@ public:
     static std::optional<QString> kindLabel(const QString& kind);
 
     explicit MessageTileViewModel(QObject* parent = nullptr);
-    // For tests: starts at once.
-    MessageTileViewModel(AppServices& services, UiServices& ui, QObject* parent = nullptr);
 
     QString syncId() const { return syncId_; }
     void setSyncId(const QString& id);

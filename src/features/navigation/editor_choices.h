@@ -1,6 +1,7 @@
 #pragma once
 // What the editor pages offer in their pickers, each choice a map of the value it stands for and the text
-// it shows (the lookups' texts, the open wallets), and the category a page's chosen id names.
+// it shows (the lookups' texts, the open wallets), the category a page's chosen id names and what its
+// category field shows of it.
 
 #include "data/models/category.h"
 
@@ -26,5 +27,23 @@ void appendOpenWallets(QVariantList& items, const DataSet& set);
 int openWalletPlace(const DataSet& set, const QString& id);
 // The category `id` names in the newest snapshot; none without services or an id, or when no category has it.
 std::optional<Category> categoryOf(const AppServices* services, const std::optional<QString>& id);
+
+// What a category field shows while it holds no category (none chosen, or the chosen one has gone).
+struct ChipFallback {
+    QString emoji, label, title;
+};
+
+// What a category field shows: the category's emoji, colour and name, else the field's fallback (its emoji
+// also for a category without one).
+struct CategoryChip {
+    std::optional<Category> category;
+    ChipFallback fallback;
+
+    bool found() const { return category.has_value(); }
+    QString emoji() const { return category && category->icon() ? *category->icon() : fallback.emoji; }
+    QString color() const { return category ? category->color().value_or(QString()) : QString(); }
+    QString label() const { return category ? category->name() : fallback.label; }
+    QString title() const { return category ? category->name() : fallback.title; }
+};
 
 } // namespace elmaro

@@ -5,8 +5,6 @@
 #include "data/store/data_controller.h"
 #include "features/navigation/app_services.h"
 
-#include <QPointer>
-
 namespace elmaro {
 
 EditorViewModel::EditorViewModel(int redraws, QObject* parent) : PageViewModel(redraws, StartAt::complete, parent) {}
@@ -15,11 +13,25 @@ EditorViewModel::EditorViewModel(AppServices& services, UiServices* ui, int redr
     : PageViewModel(services, ui, redraws, parent) {}
 
 void EditorViewModel::save() {
-    if (services_) services_->detach(_save());
+    if (services_ && !busy()) services_->detach(_save());
 }
 
 void EditorViewModel::startDelete() {
-    if (services_) services_->detach(_delete());
+    if (services_ && !busy()) services_->detach(_delete());
+}
+
+void EditorViewModel::markBusy(int step) {
+    const bool was = busy();
+    busy_ += step;
+    if (busy() != was) emit busyChanged();
+}
+
+EditorViewModel::BusyWhile::BusyWhile(EditorViewModel& editor) : editor_(&editor) {
+    editor.markBusy(1);
+}
+
+EditorViewModel::BusyWhile::~BusyWhile() {
+    if (editor_) editor_->markBusy(-1);
 }
 
 namespace {
@@ -39,6 +51,7 @@ QCoro::Task<> EditorViewModel::toastOrSave(std::variant<QString, Checked> checke
         services_->pages().toast(*message);
         co_return;
     }
+    BusyWhile busy(*this);
     auto saving = save(std::get<Checked>(std::move(checked)));
     const QString id = co_await saving;
     if (!self) co_return;
@@ -60,6 +73,7 @@ QCoro::Task<> EditorViewModel::saveOrToast(QString id, std::variant<QString, std
 QCoro::Task<bool> EditorViewModel::confirmDelete(QString question, QString message,
                                                  std::function<QCoro::Task<>()> deleting) {
     QPointer<EditorViewModel> self(this);
+    BusyWhile busy(*this);
     auto asking = services_->pages().confirm(std::move(question), ConfirmOptions{std::move(message)});
     const bool yes = co_await asking;
     if (!self || !yes) co_return false;

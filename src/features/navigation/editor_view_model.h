@@ -1,13 +1,15 @@
 #pragma once
 // What every editor page's view model shares: a page (services, one start once the page's parameters are
 // in, when its fields take their start values and never again) redrawn through `changed`; the save that
-// toasts the refusal or writes and closes the page through `done`; and the delete behind its confirm.
+// toasts the refusal or writes and closes the page through `done`; the delete behind its confirm; and the
+// busy mark of either while it runs, which keeps a second save or delete from starting.
 
 #include "features/navigation/page_view_model.h"
 
 #include <QtQml/qqmlregistration.h>
 
 #include <QDate>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -24,9 +26,12 @@ struct RecordChange;
 class EditorViewModel : public elmaro::PageViewModel {
     Q_OBJECT
     QML_ANONYMOUS
+    // A save or a delete is under way (the delete from its question on): the page's actions wait.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     Q_INVOKABLE void save();
+    bool busy() const { return busy_ > 0; }
 
     // The tasks behind the save and the delete, for tests that await them.
     [[nodiscard]] virtual QCoro::Task<> _save() = 0;
@@ -38,6 +43,7 @@ public:
 
 signals:
     void changed();
+    void busyChanged();
     // The page closes: with the saved record's id, or with nothing after a delete.
     void done(const QVariant& result);
 
@@ -50,6 +56,19 @@ protected:
 
     // The page's delete action: the task runs on, also once the page has gone.
     void startDelete();
+
+    // Marks the editor busy for as long as it lives (a step of the page's own, such as a sheet it waits
+    // on); the mark goes however the step ends, if the page is still there.
+    class BusyWhile {
+    public:
+        explicit BusyWhile(EditorViewModel& editor);
+        ~BusyWhile();
+        BusyWhile(const BusyWhile&) = delete;
+        BusyWhile& operator=(const BusyWhile&) = delete;
+
+    private:
+        QPointer<EditorViewModel> editor_;
+    };
 
     // Toasts the check's message, or saves the record and, if the page is still there, closes it with the id.
     [[nodiscard]] QCoro::Task<> saveOrToast(QString kind, std::variant<QString, Record> checked);
@@ -66,10 +85,13 @@ protected:
 
 private:
     void rebuild() override { emit changed(); }
+    void markBusy(int step);
     // What both saves do: the toast, or the save that `save` starts for the checked value and then, if the
     // page is still there, the close with the id that save gives.
     template <class Checked, class Save>
     [[nodiscard]] QCoro::Task<> toastOrSave(std::variant<QString, Checked> checked, Save save);
+
+    int busy_ = 0; // the steps under way
 };
 
 } // namespace elmaro

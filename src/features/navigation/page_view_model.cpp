@@ -25,6 +25,12 @@ void PageViewModel::componentComplete() {
     if (services_ && ui_) start();
 }
 
+void PageViewModel::startWith(AppServices& services, UiServices* ui) {
+    services_ = &services;
+    ui_ = ui;
+    start();
+}
+
 void PageViewModel::start() {
     if (started_) return;
     started_ = true;

@@ -32,10 +32,13 @@ signals:
 
 protected:
     PageViewModel(int redraws, StartAt at, QObject* parent);
-    // For tests; the subclass's constructor calls start() once its own members are set. A page that shows
-    // no money may go without the interface services.
+    // For the editors' tests; the subclass's constructor calls start() once its own members are set. A page
+    // that shows no money may go without the interface services.
     PageViewModel(AppServices& services, UiServices* ui, int redraws, QObject* parent);
 
+    // For a page's test constructor, which delegates to the page's own one and sets the parameters first:
+    // the page over these services, started at once.
+    void startWith(AppServices& services, UiServices* ui);
     void start();
     // The page's own set-up, before the sources are watched and the page is first built.
     virtual void begin() {}

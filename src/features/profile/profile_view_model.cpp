@@ -48,11 +48,6 @@ const MenuRow menu[] = {
 ProfileViewModel::ProfileViewModel(QObject* parent)
     : PageViewModel(onData | onLookups | onPrivacy, StartAt::begin, parent) {}
 
-ProfileViewModel::ProfileViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups | onPrivacy, parent) {
-    start();
-}
-
 ProfileViewModel::~ProfileViewModel() = default;
 
 void ProfileViewModel::begin() {

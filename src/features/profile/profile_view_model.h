@@ -59,7 +59,6 @@ class ProfileViewModel : public elmaro::PageViewModel {
 
 public:
     explicit ProfileViewModel(QObject* parent = nullptr);
-    ProfileViewModel(AppServices& services, UiServices& ui, QObject* parent = nullptr);
     ~ProfileViewModel() override;
 
     bool demo() const;

@@ -2,19 +2,16 @@
 
 #include "core/utils/fmt.h"
 #include "data/models/kind.h"
-#include "features/categories/category_result.h"
 #include "features/navigation/app_services.h"
 #include "features/navigation/default_wallet.h"
 #include "features/navigation/editor_choices.h"
 #include "features/navigation/ui_services.h"
 #include "features/recurring/recurring_result.h"
 
-#include <QPointer>
-
 namespace elmaro {
 
 namespace {
-const QUrl categoryPicker{QStringLiteral("qrc:/qt/qml/Elmaro/CategoryPickerScreen.qml")};
+const ChipFallback unchosen{QStringLiteral("\u2754"), QString(), QStringLiteral("Select category")};
 const QUrl transactionsPage{QStringLiteral("qrc:/qt/qml/Elmaro/TransactionsScreen.qml")};
 const QString nextPicker = QStringLiteral("next");
 const QString endPicker = QStringLiteral("end");
@@ -22,11 +19,14 @@ const QString endPicker = QStringLiteral("end");
 QString dateText(const QDate& day) { return Fmt::date(QDateTime(day, QTime(12, 0))); }
 } // namespace
 
-RecurringEditorViewModel::RecurringEditorViewModel(QObject* parent) : EditorViewModel(onData | onLookups | onCurrency, parent) {}
+RecurringEditorViewModel::RecurringEditorViewModel(QObject* parent)
+    : CategoryChipEditor(unchosen, onData | onLookups | onCurrency, parent) {}
 
-RecurringEditorViewModel::RecurringEditorViewModel(AppServices& services, UiServices& ui, std::optional<Recurring> item,
-                                                   bool isBill, QObject* parent)
-    : EditorViewModel(services, &ui, onData | onLookups | onCurrency, parent), isBill_(isBill), item_(std::move(item)) {
+RecurringEditorViewModel::RecurringEditorViewModel(AppServices& services, UiServices& ui,
+                                                   std::optional<Recurring> item, bool isBill,
+                                                   QObject* parent)
+    : CategoryChipEditor(unchosen, services, &ui, onData | onLookups | onCurrency, parent), isBill_(isBill),
+      item_(std::move(item)) {
     start();
 }
 
@@ -66,33 +66,9 @@ QString RecurringEditorViewModel::amountPrefix() const {
     return ui_->currency()->code() + QLatin1Char(' ');
 }
 
-std::optional<Category> RecurringEditorViewModel::category() const {
-    return categoryOf(services_, state_._category);
-}
-
 bool RecurringEditorViewModel::amountIncome() const {
     const auto c = category();
     return c && c->isIncome();
-}
-
-QString RecurringEditorViewModel::categoryEmoji() const {
-    const auto c = category();
-    return c && c->icon() ? *c->icon() : QStringLiteral("\u2754");
-}
-
-QString RecurringEditorViewModel::categoryColor() const {
-    const auto c = category();
-    return c ? c->color().value_or(QString()) : QString();
-}
-
-QString RecurringEditorViewModel::categoryLabel() const {
-    const auto c = category();
-    return c ? c->name() : QString();
-}
-
-QString RecurringEditorViewModel::categoryTitle() const {
-    const auto c = category();
-    return c ? c->name() : QStringLiteral("Select category");
 }
 
 QString RecurringEditorViewModel::categorySubtitle() const {
@@ -185,24 +161,8 @@ QString RecurringEditorViewModel::recordedText() const {
 
 QDate RecurringEditorViewModel::todayDate() const { return services_ ? services_->clock().today() : QDate(); }
 
-void RecurringEditorViewModel::pickCategory() {
-    if (!services_ || picking_) return;
-    services_->detach(pickCategoryTask());
-}
-
-QCoro::Task<> RecurringEditorViewModel::pickCategoryTask() {
-    QPointer<RecurringEditorViewModel> self(this);
-    picking_ = true;
-    auto opening = services_->pages().openPage(
-        categoryPicker, {{QStringLiteral("income"), amountIncome()},
-                         {QStringLiteral("selectedId"), state_._category ? QVariant(*state_._category) : QVariant()},
-                         {QStringLiteral("showTypeToggle"), true}});
-    const QVariant result = co_await opening;
-    if (!self) co_return;
-    picking_ = false;
-    const auto picked = pickedCategory(result);
-    if (!picked) co_return;
-    state_._category = picked->syncId();
+void RecurringEditorViewModel::chooseCategory(const QString& syncId) {
+    state_._category = syncId;
     touch();
 }
 

@@ -5,7 +5,7 @@
 // page closes through `done` after a save or a delete.
 
 #include "data/models/category.h"
-#include "features/navigation/editor_view_model.h"
+#include "features/categories/category_chip_editor.h"
 #include "features/recurring/recurring_editor_state.h"
 
 #include <QDate>
@@ -21,7 +21,7 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 
-class RecurringEditorViewModel : public elmaro::EditorViewModel {
+class RecurringEditorViewModel : public elmaro::CategoryChipEditor {
     Q_OBJECT
     QML_ELEMENT
     // The page's parameters, read once when it is complete.
@@ -33,10 +33,6 @@ class RecurringEditorViewModel : public elmaro::EditorViewModel {
     Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY changed)
     Q_PROPERTY(QString amountPrefix READ amountPrefix NOTIFY changed)
     Q_PROPERTY(bool amountIncome READ amountIncome NOTIFY changed)
-    Q_PROPERTY(QString categoryEmoji READ categoryEmoji NOTIFY changed)
-    Q_PROPERTY(QString categoryColor READ categoryColor NOTIFY changed)
-    Q_PROPERTY(QString categoryLabel READ categoryLabel NOTIFY changed)
-    Q_PROPERTY(QString categoryTitle READ categoryTitle NOTIFY changed)
     Q_PROPERTY(QString categorySubtitle READ categorySubtitle NOTIFY changed)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
     Q_PROPERTY(QString nameHint READ nameHint NOTIFY changed)
@@ -80,10 +76,6 @@ public:
     void setAmount(const QString& text);
     QString amountPrefix() const;
     bool amountIncome() const;
-    QString categoryEmoji() const;
-    QString categoryColor() const;
-    QString categoryLabel() const;
-    QString categoryTitle() const;
     QString categorySubtitle() const;
     QString name() const { return state_._name; }
     void setName(const QString& text);
@@ -110,7 +102,6 @@ public:
     QString recordedText() const;
     QDate todayDate() const;
 
-    Q_INVOKABLE void pickCategory();
     Q_INVOKABLE void pickWallet(const QString& syncId);
     Q_INVOKABLE void pickFrequency(const QString& frequency);
     Q_INVOKABLE void pickRemind(int days);
@@ -129,13 +120,14 @@ signals:
 private:
     void begin() override;
     void touch();
-    [[nodiscard]] QCoro::Task<> pickCategoryTask();
-    std::optional<Category> category() const;
+    std::optional<QString> chosenCategory() const override { return state_._category; }
+    // The categories of the item's kind, with the type switch.
+    Picker picker() const override { return {amountIncome(), true}; }
+    void chooseCategory(const QString& syncId) override;
 
     bool isBill_ = false;
     std::optional<Recurring> item_;
     RecurringEditorState state_;
-    bool picking_ = false;
 };
 
 } // namespace elmaro

@@ -21,12 +21,6 @@ RecurringScreenViewModel::RecurringScreenViewModel(QObject* parent)
     cards_ = new RecurringCardsModel(this);
 }
 
-RecurringScreenViewModel::RecurringScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent) {
-    cards_ = new RecurringCardsModel(this);
-    start();
-}
-
 RecurringScreenViewModel::~RecurringScreenViewModel() = default;
 
 void RecurringScreenViewModel::begin() {

@@ -39,8 +39,6 @@ class RecurringScreenViewModel : public elmaro::PageViewModel {
 
 public:
     explicit RecurringScreenViewModel(QObject* parent = nullptr);
-    // For tests: starts at once.
-    RecurringScreenViewModel(AppServices& services, UiServices& ui, QObject* parent = nullptr);
     ~RecurringScreenViewModel() override;
 
     int tab() const { return tab_; }

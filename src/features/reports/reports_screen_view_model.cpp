@@ -9,11 +9,6 @@ namespace elmaro {
 ReportsScreenViewModel::ReportsScreenViewModel(QObject* parent)
     : PageViewModel(onData | onLookups, StartAt::complete, parent) {}
 
-ReportsScreenViewModel::ReportsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups, parent) {
-    start();
-}
-
 void ReportsScreenViewModel::begin() {
     state_ = ReportsScreenState::start(services_->clock().now().date());
     connect(ui_->privacy(), &PrivacyController::hiddenChanged, this, &ReportsScreenViewModel::rewrite);

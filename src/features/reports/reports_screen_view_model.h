@@ -63,8 +63,6 @@ class ReportsScreenViewModel : public elmaro::PageViewModel {
 
 public:
     explicit ReportsScreenViewModel(QObject* parent = nullptr);
-    // For tests: starts at once.
-    ReportsScreenViewModel(AppServices& services, UiServices& ui, QObject* parent = nullptr);
 
     static inline const QUrl transactionsPage{QStringLiteral("qrc:/qt/qml/Elmaro/TransactionsScreen.qml")};
 

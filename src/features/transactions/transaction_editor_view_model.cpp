@@ -9,13 +9,13 @@
 #include "data/finance/finance_math.h"
 #include "data/models/money_event.h"
 #include "features/categories/category_result.h"
-#include "features/transactions/editor_fields.h"
 #include "features/kit/amount_keys.h"
 #include "features/navigation/app_services.h"
+#include "features/navigation/editor_choices.h"
 #include "features/navigation/ui_services.h"
+#include "features/transactions/editor_fields.h"
 #include "features/wallets/wallet_pages.h"
 
-#include <QQmlEngine>
 #include <cmath>
 
 namespace elmaro {
@@ -53,27 +53,19 @@ OrderedJson idOrNull(const std::optional<QString>& id) {
 }
 } // namespace
 
-TransactionEditorViewModel::TransactionEditorViewModel(QObject* parent) : QObject(parent) {}
+TransactionEditorViewModel::TransactionEditorViewModel(QObject* parent)
+    : PageViewModel(onData | onCurrency, StartAt::complete, parent) {}
 
 TransactionEditorViewModel::TransactionEditorViewModel(AppServices& services, UiServices& ui, Opening opening,
                                                        QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui), opening_(std::move(opening)) {
+    : TransactionEditorViewModel(parent) {
+    opening_ = std::move(opening);
     if (opening_.txn) txnValue_ = QVariant::fromValue(*opening_.txn);
-    start();
+    startWith(services, &ui);
 }
 
 TransactionEditorViewModel::~TransactionEditorViewModel() {
     if (noteTimer_) noteTimer_->stop();
-}
-
-void TransactionEditorViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-}
-
-void TransactionEditorViewModel::componentComplete() {
-    if (services_ && ui_) start();
 }
 
 void TransactionEditorViewModel::setTxn(const QVariant& txn) {
@@ -103,18 +95,14 @@ void TransactionEditorViewModel::setCategoryId(const QString& id) {
     emit openedChanged();
 }
 
-void TransactionEditorViewModel::start() {
-    started_ = true;
-    state_ = TransactionEditorState::start(opening_.txn, opening_.kind, opening_.walletId, opening_.categoryId,
-                                           services_->clock());
+void TransactionEditorViewModel::begin() {
+    state_ = TransactionEditorState::start(opening_.txn, opening_.kind, opening_.walletId,
+                                           opening_.categoryId, services_->clock());
     noteTimer_ = services_->timers().create(this);
     noteTimer_->setSingleShot(true);
     noteTimer_->setInterval(noteDelay);
     connect(noteTimer_, &Timer::timeout, this, &TransactionEditorViewModel::suggest);
-    connect(&services_->data(), &DataController::changed, this, &TransactionEditorViewModel::rebuild);
-    connect(ui_->currency(), &CurrencyProvider::codeChanged, this, &TransactionEditorViewModel::rebuild);
     emit openedChanged();
-    rebuild();
 }
 
 void TransactionEditorViewModel::rebuild() {
@@ -187,16 +175,20 @@ void TransactionEditorViewModel::setFee(const QString& v) {
     emit changed();
 }
 
+CategoryChip TransactionEditorViewModel::chip() const {
+    return {category_, {QString(), QString(), QStringLiteral("Select category")}};
+}
+
 QString TransactionEditorViewModel::categoryTitle() const {
-    return category_ ? category_->name() : QStringLiteral("Select category");
+    return chip().title();
 }
 
 QString TransactionEditorViewModel::categoryEmoji() const {
-    return category_ ? category_->icon().value_or(QString()) : QString();
+    return chip().emoji();
 }
 
 QString TransactionEditorViewModel::categoryColor() const {
-    return category_ ? category_->color().value_or(QString()) : QString();
+    return chip().color();
 }
 
 void TransactionEditorViewModel::setSelectedWalletId(const QString& id) {

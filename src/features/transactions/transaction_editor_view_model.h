@@ -7,6 +7,7 @@
 #include "core/json/record.h"
 #include "data/models/category.h"
 #include "data/models/wallet.h"
+#include "features/navigation/page_view_model.h"
 #include "features/transactions/entry_kind.h"
 #include "features/transactions/transaction_editor_state.h"
 
@@ -14,7 +15,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -24,10 +24,10 @@ namespace elmaro {
 class AppServices;
 class UiServices;
 class Timer;
+struct CategoryChip;
 
-class TransactionEditorViewModel : public QObject, public QQmlParserStatus {
+class TransactionEditorViewModel : public elmaro::PageViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The page's fields, read once when the page opens: the transaction's record (or nothing for a new
     // entry), the kind of a new entry by name, and the wallet and category preselected for it.
@@ -171,9 +171,6 @@ public:
     static inline const QDate firstDate{2000, 1, 1};
     static inline const QDate lastDate{2100, 1, 1};
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
     void openedChanged();
     void changed();
@@ -183,22 +180,20 @@ signals:
     void closed(const QVariant& result);
 
 private:
-    void start();
-    void rebuild();
+    void begin() override;
+    void rebuild() override;
     void takeWalletDefault();
     void suggest();
     void setSaving(bool saving);
     void setBusy(bool& flag, bool on);
+    CategoryChip chip() const;
     [[nodiscard]] QCoro::Task<> saveTask(bool again, QString kind, Record record);
     [[nodiscard]] QCoro::Task<> pickCategoryTask();
     [[nodiscard]] QCoro::Task<> duplicateTask(Record record);
     [[nodiscard]] QCoro::Task<> deleteTask();
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
     Opening opening_;
     QVariant txnValue_;
-    bool started_ = false;
     TransactionEditorState state_;
     QString currency_;
     std::optional<Category> category_;

@@ -27,10 +27,9 @@ TransactionsScreenViewModel::TransactionsScreenViewModel(QObject* parent)
 
 TransactionsScreenViewModel::TransactionsScreenViewModel(AppServices& services, UiServices& ui,
                                                          TransactionsScreenArgs args, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent), args_(std::move(args)) {
-    connect(&searchWatcher_, &QFutureWatcher<std::shared_ptr<Searched>>::finished, this,
-            &TransactionsScreenViewModel::searched);
-    start();
+    : TransactionsScreenViewModel(parent) {
+    args_ = std::move(args);
+    startWith(services, &ui);
 }
 
 TransactionsScreenViewModel::~TransactionsScreenViewModel() {

@@ -12,9 +12,11 @@ namespace elmaro {
 WalletDetailViewModel::WalletDetailViewModel(QObject* parent)
     : PageViewModel(onData | onPrivacy, StartAt::complete, parent) {}
 
-WalletDetailViewModel::WalletDetailViewModel(AppServices& services, UiServices& ui, QString walletId, QObject* parent)
-    : PageViewModel(services, &ui, onData | onPrivacy, parent), walletId_(std::move(walletId)) {
-    start();
+WalletDetailViewModel::WalletDetailViewModel(AppServices& services, UiServices& ui, QString walletId,
+                                             QObject* parent)
+    : WalletDetailViewModel(parent) {
+    walletId_ = std::move(walletId);
+    startWith(services, &ui);
 }
 
 void WalletDetailViewModel::setWalletId(const QString& id) {

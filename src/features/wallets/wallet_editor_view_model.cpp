@@ -2,14 +2,13 @@
 
 #include "core/utils/fmt.h"
 #include "core/utils/number_text.h"
+#include "data/models/kind.h"
 #include "data/models/wallet.h"
 #include "features/navigation/app_services.h"
 #include "features/navigation/ui_services.h"
 #include "features/wallets/wallet_figures.h"
 #include "features/wallets/wallet_pages.h"
 
-#include <QPointer>
-#include <QQmlEngine>
 #include <cmath>
 
 namespace elmaro {
@@ -19,24 +18,13 @@ const QString defaultColor = QStringLiteral("#16C172");
 const QString creditCard = QStringLiteral("Credit Card");
 } // namespace
 
-WalletEditorViewModel::WalletEditorViewModel(QObject* parent) : QObject(parent) {}
+WalletEditorViewModel::WalletEditorViewModel(QObject* parent) : EditorViewModel(0, parent) {}
 
-WalletEditorViewModel::WalletEditorViewModel(AppServices& services, UiServices& ui, std::optional<Record> wallet,
-                                             QObject* parent)
-    : QObject(parent), services_(&services), ui_(&ui), record_(std::move(wallet)) {
+WalletEditorViewModel::WalletEditorViewModel(AppServices& services, UiServices& ui,
+                                             std::optional<Record> wallet, QObject* parent)
+    : EditorViewModel(services, &ui, 0, parent), record_(std::move(wallet)) {
     if (record_) walletValue_ = QVariant::fromValue(*record_);
     start();
-}
-
-void WalletEditorViewModel::classBegin() {
-    services_ = AppServices::of(this);
-    const QQmlEngine* engine = qmlEngine(this);
-    ui_ = engine ? UiServices::of(*engine) : nullptr;
-    if (services_ && ui_) start();
-}
-
-void WalletEditorViewModel::componentComplete() {
-    if (services_ && ui_) takeStartValues();
 }
 
 void WalletEditorViewModel::setWallet(const QVariant& wallet) {
@@ -48,19 +36,16 @@ void WalletEditorViewModel::setWallet(const QVariant& wallet) {
     emit walletChanged();
 }
 
-void WalletEditorViewModel::start() {
+void WalletEditorViewModel::begin() {
     const Lookups& lookups = services_->lookups().state();
     for (const QString& t : lookups.walletTypes())
         typeOptions_.append(QVariantMap{{QStringLiteral("value"), t},
                                         {QStringLiteral("text"), tableIcon(t).value_or(QStringLiteral("\U0001F45B")) +
                                                                      QStringLiteral("  ") + t}});
     for (const CurrencyInfo& c : lookups.currencies())
-        currencyOptions_.append(QVariantMap{{QStringLiteral("value"), c.code},
-                                            {QStringLiteral("text"), c.code + QStringLiteral(" \u2014 ") + c.name}});
-    if (!qmlEngine(this)) takeStartValues();
-}
-
-void WalletEditorViewModel::takeStartValues() {
+        currencyOptions_.append(
+            QVariantMap{{QStringLiteral("value"), c.code},
+                        {QStringLiteral("text"), c.code + QStringLiteral(" \u2014 ") + c.name}});
     if (record_) {
         const Wallet w(*record_);
         name_ = w.name();
@@ -154,12 +139,6 @@ void WalletEditorViewModel::setIcon(const QString& v) {
     emit fieldsChanged();
 }
 
-void WalletEditorViewModel::setBusy(bool busy) {
-    if (busy == busy_) return;
-    busy_ = busy;
-    emit busyChanged();
-}
-
 Record WalletEditorViewModel::savedRecord(double balance) const {
     OrderedJson map = record_ ? record_->toJson() : OrderedJson::object();
     map["name"] = name_.trimmed().toStdString();
@@ -177,26 +156,17 @@ Record WalletEditorViewModel::savedRecord(double balance) const {
     return Record::fromJson(map);
 }
 
-void WalletEditorViewModel::save() {
-    if (busy_) return;
-    if (name_.trimmed().isEmpty()) {
-        services_->pages().toast(QStringLiteral("Name the wallet."));
-        return;
-    }
+std::variant<QString, Record> WalletEditorViewModel::checked() const {
+    if (name_.trimmed().isEmpty()) return QStringLiteral("Name the wallet.");
     double balance = 0;
     if (!initial_.trimmed().isEmpty()) {
         const auto value = Fmt::evaluate(initial_);
-        if (!value) {
-            services_->pages().toast(QStringLiteral("The balance is not a number."));
-            return;
-        }
+        if (!value) return QStringLiteral("The balance is not a number.");
         balance = *value;
     }
-    if (!withinLargestAmount(balance) || !withinLargestAmount(Fmt::evaluate(limit_).value_or(0.0))) {
-        services_->pages().toast(largestAmountMessage());
-        return;
-    }
-    services_->detach(_save(savedRecord(balance)));
+    if (!withinLargestAmount(balance) || !withinLargestAmount(Fmt::evaluate(limit_).value_or(0.0)))
+        return largestAmountMessage();
+    return savedRecord(balance);
 }
 
 int WalletEditorViewModel::transfersJoiningCurrencies(const DataSet& set, const QString& walletId,
@@ -213,72 +183,40 @@ int WalletEditorViewModel::transfersJoiningCurrencies(const DataSet& set, const 
     return n;
 }
 
-QCoro::Task<> WalletEditorViewModel::_save(Record record) {
-    QPointer<WalletEditorViewModel> self(this);
-    setBusy(true);
-    if (record_ && Wallet(*record_).currency() != currency_) {
+QCoro::Task<> WalletEditorViewModel::_save() {
+    std::variant<QString, Record> check = checked();
+    if (record_ && std::holds_alternative<Record>(check) && Wallet(*record_).currency() != currency_) {
         // Its transfers were written with one amount for both sides: say how many would then join two
         // currencies before changing what their amounts mean.
         const int n =
             transfersJoiningCurrencies(*services_->data().state(), Wallet(*record_).syncId(), currency_);
         if (n > 0) {
-            AppServices& services = *services_;
-            const QString count =
-                n == 1 ? QStringLiteral("1 transfer") : QStringLiteral("%1 transfers").arg(n);
-            auto asking = services.pages().confirm(
+            QPointer<WalletEditorViewModel> self(this);
+            const QString count = n == 1 ? QStringLiteral("1 transfer") : QStringLiteral("%1 transfers").arg(n);
+            auto asking = services_->pages().confirm(
                 QStringLiteral("Change the currency to ") + currency_ + QLatin1Char('?'),
-                ConfirmOptions{count +
-                                   QStringLiteral(" of this wallet would then join two currencies, with one "
-                                                  "amount on both sides."),
+                ConfirmOptions{count + QStringLiteral(" of this wallet would then join two currencies, with one "
+                                                      "amount on both sides."),
                                QStringLiteral("Change"), true, QStringLiteral("Cancel")});
             const bool yes = co_await asking;
-            if (!self) co_return;
-            if (!yes) {
-                setBusy(false);
-                co_return;
-            }
+            if (!self || !yes) co_return;
         }
     }
-    try {
-        auto saving = services_->data().save(QStringLiteral("wallets"), std::move(record));
-        co_await saving;
-    } catch (...) {
-        if (self) setBusy(false);
-        throw;
-    }
-    if (!self) co_return;
-    setBusy(false);
-    emit closed();
-}
-
-void WalletEditorViewModel::remove() {
-    if (busy_ || isNew()) return;
-    services_->detach(_delete());
+    auto saving = saveOrToast(Kind::wallets, std::move(check));
+    co_await saving;
 }
 
 QCoro::Task<> WalletEditorViewModel::_delete() {
-    QPointer<WalletEditorViewModel> self(this);
-    AppServices& services = *services_;
+    if (isNew()) co_return;
+    AppServices* services = services_;
     const Wallet wallet(*record_);
-    WalletDeletion deletion = WalletDeletion::of(*services.data().state(), wallet.syncId());
-    setBusy(true);
-    auto asking = services.pages().confirm(QStringLiteral("Delete ") + wallet.name() + QLatin1Char('?'),
-                                           ConfirmOptions{deleteMessage(deletion.transactions, deletion.transfers)});
-    const bool yes = co_await asking;
-    if (!yes) {
-        if (self) setBusy(false);
-        co_return;
-    }
-    try {
-        auto deleting = services.data().deleteAll(std::move(deletion.keys));
-        co_await deleting;
-    } catch (...) {
-        if (self) setBusy(false);
-        throw;
-    }
-    if (!self) co_return;
-    setBusy(false);
-    services.pages().closeToFirstPage();
+    WalletDeletion deletion = WalletDeletion::of(*services->data().state(), wallet.syncId());
+    auto confirming = confirmDelete(
+        QStringLiteral("Delete ") + wallet.name() + QLatin1Char('?'),
+        deleteMessage(deletion.transactions, deletion.transfers),
+        [services, keys = std::move(deletion.keys)] { return services->data().deleteAll(keys); });
+    if (!co_await confirming) co_return;
+    services->pages().closeToFirstPage();
 }
 
 } // namespace elmaro

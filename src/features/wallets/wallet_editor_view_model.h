@@ -5,10 +5,10 @@
 // wallet's transactions and transfers.
 
 #include "core/json/record.h"
+#include "features/navigation/editor_view_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -20,9 +20,8 @@ class UiServices;
 class DataSet;
 class Lookups;
 
-class WalletEditorViewModel : public QObject, public QQmlParserStatus {
+class WalletEditorViewModel : public elmaro::EditorViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The wallet's record (see wallet_pages.h), or nothing for a new wallet; read once, when the page opens.
     Q_PROPERTY(QVariant wallet READ wallet WRITE setWallet NOTIFY walletChanged)
@@ -46,7 +45,6 @@ class WalletEditorViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int typeIndex READ typeIndex NOTIFY fieldsChanged)
     Q_PROPERTY(QVariantList currencyOptions READ currencyOptions NOTIFY walletChanged)
     Q_PROPERTY(int currencyIndex READ currencyIndex NOTIFY fieldsChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     explicit WalletEditorViewModel(QObject* parent = nullptr);
@@ -77,7 +75,6 @@ public:
     int typeIndex() const;
     QVariantList currencyOptions() const { return currencyOptions_; }
     int currencyIndex() const;
-    bool busy() const { return busy_; }
 
     void setName(const QString& v);
     void setInitial(const QString& v);
@@ -90,9 +87,9 @@ public:
     void setInclude(bool v);
     void setArchived(bool v);
 
-    // The checks, then the record; the page closes after the save.
-    Q_INVOKABLE void save();
-    Q_INVOKABLE void remove();
+    Q_INVOKABLE void remove() { startDelete(); }
+    [[nodiscard]] QCoro::Task<> _save() override;
+    [[nodiscard]] QCoro::Task<> _delete() override;
 
     // The map the save writes from the current fields (the balance already read); for tests.
     Record savedRecord(double balance) const;
@@ -107,32 +104,21 @@ public:
     static int transfersJoiningCurrencies(const DataSet& set, const QString& walletId,
                                           const QString& currency);
 
-    void classBegin() override;
-    void componentComplete() override;
-
 signals:
     void walletChanged();
     void fieldsChanged();
-    void busyChanged();
-    // The page closes (after a save).
-    void closed();
 
 private:
-    void start();
-    void takeStartValues();
-    void setBusy(bool busy);
-    [[nodiscard]] QCoro::Task<> _save(Record record);
-    [[nodiscard]] QCoro::Task<> _delete();
+    void begin() override;
+    // The wallet's record as the save writes it, or the check's message.
+    std::variant<QString, Record> checked() const;
 
-    AppServices* services_ = nullptr;
-    UiServices* ui_ = nullptr;
     QVariant walletValue_;
     std::optional<Record> record_;
     QString name_, initial_, limit_, account_, type_, currency_, color_;
     std::optional<QString> icon_;
     bool include_ = true, archived_ = false;
     QVariantList typeOptions_, currencyOptions_;
-    bool busy_ = false;
 };
 
 } // namespace elmaro

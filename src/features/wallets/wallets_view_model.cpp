@@ -9,11 +9,6 @@ namespace elmaro {
 WalletsViewModel::WalletsViewModel(QObject* parent)
     : PageViewModel(onData | onLookups | onPrivacy | onCurrency, StartAt::begin, parent) {}
 
-WalletsViewModel::WalletsViewModel(AppServices& services, UiServices& ui, QObject* parent)
-    : PageViewModel(services, &ui, onData | onLookups | onPrivacy | onCurrency, parent) {
-    start();
-}
-
 void WalletsViewModel::rebuild() {
     figures_ = WalletListFigures::of(*services_->data().state(), services_->lookups().state(), ui_->currency()->code(),
                                      ui_->privacy()->hidden());

@@ -24,7 +24,6 @@ class WalletsViewModel : public elmaro::PageViewModel {
 
 public:
     explicit WalletsViewModel(QObject* parent = nullptr);
-    WalletsViewModel(AppServices& services, UiServices& ui, QObject* parent = nullptr);
 
     const WalletListFigures& figures() const { return figures_; }
     QString totalText() const { return figures_.totalText; }

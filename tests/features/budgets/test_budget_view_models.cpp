@@ -9,10 +9,11 @@
 #include "features/budgets/budgets_screen_view_model.h"
 #include "json_text.h"
 #include "raw_sqlite.h"
+#include "started_page.h"
 #include "wait_task.h"
+#include "wait_until.h"
 
 #include <QSignalSpy>
-#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -38,7 +39,7 @@ struct BudgetsFixture : AppFixture {
     }
     DataController& data() { return app->scope().data(); }
     std::unique_ptr<BudgetsScreenViewModel> page() {
-        return std::make_unique<BudgetsScreenViewModel>(app->services(), app->ui());
+        return std::make_unique<test::StartedPage<BudgetsScreenViewModel>>(app->services(), app->ui());
     }
     std::unique_ptr<BudgetEditorViewModel> editor(std::optional<Budget> budget = std::nullopt) {
         return std::make_unique<BudgetEditorViewModel>(app->services(), app->ui(), std::move(budget));

@@ -212,6 +212,8 @@ void TestDataWindow::saveDialogAsksBeforeReplacing() {
         QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
         QTRY_VERIFY(!w.shown("dataBusy"));
     }
+}
+
 // A file chosen in the page's own dialog (its answer a file: URL) and the question answered with its button:
 // rows no record may hold are skipped with their reason and line, a name with a NUL finds its category.
 void TestDataWindow::importThroughTheDialog() {

@@ -16,10 +16,11 @@
 #include "features/people/person_editor_view_model.h"
 #include "json_text.h"
 #include "raw_sqlite.h"
+#include "started_page.h"
 #include "wait_task.h"
+#include "wait_until.h"
 
 #include <QSignalSpy>
-#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -81,7 +82,7 @@ private slots:
 
 void TestDebtViewModels::pageTotalsTabsAndSides() {
     DebtsFixture f;
-    DebtsScreenViewModel vm(f.services(), f.ui());
+    test::StartedPage<DebtsScreenViewModel> vm(f.services(), f.ui());
     QCOMPARE(vm.youOweText(), QStringLiteral("KES 1,000"));
     QCOMPARE(vm.owedToYouText(), QStringLiteral("KES 0"));
     QCOMPARE(vm.segments()[0].toMap().value("label").toString(), QStringLiteral("Open (1)"));
@@ -186,7 +187,7 @@ void TestDebtViewModels::paymentDeleteKeepsTheFlag() {
     QCOMPARE(vm.ringLabel(), QStringLiteral("Remaining"));
     QVERIFY(vm.canPay());
     QVERIFY(f.data().state()->debtById().constFind(debt.syncId()).value().isSettled());
-    DebtsScreenViewModel page(f.services(), f.ui());
+    test::StartedPage<DebtsScreenViewModel> page(f.services(), f.ui());
     QCOMPARE(page.segments()[1].toMap().value("label").toString(), QStringLiteral("Settled (1)"));
     QCOMPARE(page.youOweText(), QStringLiteral("KES 0"));
 }

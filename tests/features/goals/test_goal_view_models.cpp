@@ -2,7 +2,8 @@
 // on the demo account (its clock stands on 15 December 2026; its goal "Fridge" holds 12,000 of 43,000, high
 // priority, in "Home Stuff"): the tabs, banner and plurals, the add-money sheet's saves and toasts, the
 // withdrawal cap, the cover saved at once, "Goal deleted", the editor's one batch for a new goal and the
-// delete of a goal with its history, after which every page above the tab shell closes.
+// delete of a goal with its history, after which every page above the tab shell closes, and the editor's
+// second tap while a save or a delete runs.
 
 #include "app_fixture.h"
 #include "data/finance/goal_savings.h"
@@ -12,10 +13,11 @@
 #include "features/goals/goals_screen_view_model.h"
 #include "json_text.h"
 #include "raw_sqlite.h"
+#include "started_page.h"
 #include "wait_task.h"
+#include "wait_until.h"
 
 #include <QSignalSpy>
-#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -65,11 +67,12 @@ private slots:
     void editorSavesANewGoalInOneBatch();
     void editorKeepsWhatItDoesNotList();
     void editorDeletesTheGoalWithItsHistory();
+    void editorTakesOneSaveOrDeleteAtATime();
 };
 
 void TestGoalViewModels::pageTabsBannerAndGroups() {
     GoalsFixture f;
-    GoalsScreenViewModel vm(f.app->services(), f.app->ui());
+    test::StartedPage<GoalsScreenViewModel> vm(f.app->services(), f.app->ui());
     QCOMPARE(vm.segments().first().toMap().value("label").toString(), QStringLiteral("Active (1)"));
     QCOMPARE(vm.segments().last().toMap().value("label").toString(), QStringLiteral("Reached (0)"));
     QVERIFY(vm.bannerShown());
@@ -106,7 +109,7 @@ void TestGoalViewModels::pageTabsBannerAndGroups() {
 
 void TestGoalViewModels::addingFromTheCardReachesTheGoal() {
     GoalsFixture f;
-    auto vm = std::make_unique<GoalsScreenViewModel>(f.app->services(), f.app->ui());
+    auto vm = std::make_unique<test::StartedPage<GoalsScreenViewModel>>(f.app->services(), f.app->ui());
     QSignalSpy sheets(vm.get(), &GoalsScreenViewModel::sheetRequested);
     vm->addTo(0);
     QCOMPARE(sheets.size(), 1);
@@ -255,6 +258,43 @@ void TestGoalViewModels::editorDeletesTheGoalWithItsHistory() {
     QVERIFY(!f.data().state()->goalById().contains(id));
     QCOMPARE(f.contributionsOf(id), 0);
     QCOMPARE(f.closedToFirst, 1);
+}
+
+// A second save or delete while one runs (the delete from its question on) starts nothing.
+void TestGoalViewModels::editorTakesOneSaveOrDeleteAtATime() {
+    GoalsFixture f;
+    const qsizetype goals = f.data().state()->goals().size();
+    GoalEditorViewModel fresh(f.app->services(), f.app->ui(), std::nullopt);
+    QSignalSpy saved(&fresh, &GoalEditorViewModel::done);
+    fresh.setName(QStringLiteral("Laptop"));
+    fresh.setTarget(QStringLiteral("80000"));
+    fresh.save();
+    QVERIFY(fresh.busy());
+    fresh.save();
+    QTRY_VERIFY(!fresh.busy());
+    f.drain();
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(f.data().state()->goals().size(), goals + 1);
+
+    QSignalSpy asked(&f.app->pages(), &PageHost::confirmRequested);
+    GoalEditorViewModel vm(f.app->services(), f.app->ui(), f.fridge());
+    QSignalSpy closed(&vm, &GoalEditorViewModel::done);
+    f.answer = false;
+    vm.deleteGoal();
+    QVERIFY(vm.busy());
+    vm.deleteGoal();
+    vm.save();
+    QTRY_VERIFY(!vm.busy());
+    f.drain();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(closed.size(), 0);
+    QCOMPARE(f.data().state()->goals().size(), goals + 1);
+    // The answer given, the page takes the next action.
+    f.answer = true;
+    vm.deleteGoal();
+    QTRY_COMPARE(f.closedToFirst, 1);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(f.data().state()->goals().size(), goals);
 }
 
 QTEST_MAIN(TestGoalViewModels)

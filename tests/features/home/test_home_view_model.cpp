@@ -9,10 +9,11 @@
 #include "data/models/kind.h"
 #include "features/home/home_screen_view_model.h"
 #include "json_text.h"
+#include "started_page.h"
 #include "wait_task.h"
+#include "wait_until.h"
 
 #include <QSignalSpy>
-#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -36,7 +37,9 @@ struct HomeFixture : AppFixture {
         if (!elmaro::test::waitUntil([this] { return data().state()->loaded(); })) qFatal("the demo did not load");
     }
     DataController& data() { return app->scope().data(); }
-    std::unique_ptr<HomeScreenViewModel> page() { return std::make_unique<HomeScreenViewModel>(app->services(), app->ui()); }
+    std::unique_ptr<HomeScreenViewModel> page() {
+        return std::make_unique<test::StartedPage<HomeScreenViewModel>>(app->services(), app->ui());
+    }
     QString save(const QString& kind, const char* json) { return waitTask(data().save(kind, Record::fromJson(jsonOf(json)))); }
 };
 

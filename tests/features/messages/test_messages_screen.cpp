@@ -3,17 +3,17 @@
 // clock, the selection hidden by a filter, batch posting of ready messages only, the tabs and their
 // labels, the fee category, and the card's title, chips, amber marks and post label by tab.
 
-#include "features/messages/message_tile_view_model.h"
-#include "features/messages/messages_screen_view_model.h"
-#include "messages_fixture.h"
-
 #include "core/utils/dates.h"
 #include "data/sms/sms_posting.h"
+#include "features/messages/message_tile_view_model.h"
+#include "features/messages/messages_screen_view_model.h"
 #include "fixed_clock.h"
+#include "messages_fixture.h"
+#include "started_page.h"
+#include "wait_until.h"
 
 #include <QSignalSpy>
 #include <QTest>
-#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -320,7 +320,7 @@ private slots:
         f.add(QStringLiteral("huge"), amount, true, noon, extra.toUtf8().constData());
         f.add(QStringLiteral("fine"), -100);
         const int transactions = f.count(Kind::transactions), transfers = f.count(Kind::transfers);
-        MessageTileViewModel tile(f.services(), f.app->ui());
+        test::StartedPage<MessageTileViewModel> tile(f.services(), f.app->ui());
         tile.setTab(QStringLiteral("Pending"));
         tile.setSyncId(QStringLiteral("huge"));
         QVERIFY(!tile.canPost());
@@ -473,7 +473,7 @@ private slots:
         QFETCH(QString, fee);
         Inbox f;
         f.add(QStringLiteral("m"), amount, true, noon, extra.toUtf8().constData());
-        MessageTileViewModel tile(f.services(), f.app->ui());
+        test::StartedPage<MessageTileViewModel> tile(f.services(), f.app->ui());
         tile.setTab(QStringLiteral("Pending"));
         tile.setSyncId(QStringLiteral("m"));
         QCOMPARE(tile.title(), title);
@@ -493,7 +493,7 @@ private slots:
         Inbox f;
         f.save(Kind::wallets, jsonOf("{'syncId':'pot','name':'Savings pot','type':'Savings'}"));
         f.add(QStringLiteral("t"), amount, false, noon, "{'kind':'transfer','toWalletSyncId':'pot'}");
-        MessageTileViewModel tile(f.services(), f.app->ui());
+        test::StartedPage<MessageTileViewModel> tile(f.services(), f.app->ui());
         tile.setTab(QStringLiteral("Pending"));
         tile.setSyncId(QStringLiteral("t"));
         QVERIFY(tile.isTransfer());
@@ -530,7 +530,7 @@ private slots:
         Inbox f;
         f.save(Kind::categories, jsonOf("{'syncId':'gone','name':'Snacks','icon':'x','type':'Expense'}"));
         f.add(QStringLiteral("m"), -80, false, noon, "{'categorySyncId':'gone','walletSyncId':'nowhere'}");
-        MessageTileViewModel tile(f.services(), f.app->ui());
+        test::StartedPage<MessageTileViewModel> tile(f.services(), f.app->ui());
         tile.setTab(QStringLiteral("Pending"));
         tile.setSyncId(QStringLiteral("m"));
         QCOMPARE(tile.categoryLabel(), QStringLiteral("x Snacks"));
@@ -572,7 +572,7 @@ private slots:
         OrderedJson extra = jsonOf("{}");
         extra["status"] = tab.toStdString();
         f.add(QStringLiteral("m"), -80, true, noon, extra.dump().c_str());
-        MessageTileViewModel tile(f.services(), f.app->ui());
+        test::StartedPage<MessageTileViewModel> tile(f.services(), f.app->ui());
         tile.setTab(tab);
         tile.setSyncId(QStringLiteral("m"));
         QCOMPARE(tile.selectable(), selectable);

@@ -1,7 +1,9 @@
 // Editors opened while the account is still being read (the shell shows on the loading snapshot, so a quick
 // click opens an editor before the rows are in): once the rows are in, the choices each field lists, and the
 // entry it shows, are what the page's bindings read at the editor's last notification. The demo holds a
-// person and a default wallet for it.
+// person and a default wallet for it. And the category chip of each editor with one, as its bindings read
+// it: the chosen category, the one picked in the category picker, then the editor's own fallback once that
+// category is deleted.
 
 #include "app_fixture.h"
 #include "core/utils/ids.h"
@@ -9,17 +11,19 @@
 #include "data/models/wallet.h"
 #include "features/budgets/budget_editor_view_model.h"
 #include "features/categories/category_editor_view_model.h"
+#include "features/categories/category_result.h"
 #include "features/debts/debt_editor_view_model.h"
 #include "features/goals/goal_editor_view_model.h"
 #include "features/messages/contact_rule_editor_view_model.h"
+#include "features/messages/message_editor_view_model.h"
 #include "features/recurring/recurring_editor_view_model.h"
 #include "features/transactions/transaction_editor_view_model.h"
 #include "features/wallets/wallet_pages.h"
 #include "json_text.h"
 #include "wait_task.h"
+#include "wait_until.h"
 
 #include <QMetaProperty>
-#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -60,6 +64,8 @@ class TestEditorChoices : public QObject {
 private slots:
     void choicesAfterTheLoad_data();
     void choicesAfterTheLoad();
+    void categoryChipAsShown_data();
+    void categoryChipAsShown();
 };
 
 namespace {
@@ -170,6 +176,113 @@ void TestEditorChoices::choicesAfterTheLoad() {
         QVERIFY2(value.toInt() == at, qPrintable(QStringLiteral("the field shows entry %1 of %2, not %3")
                                                      .arg(value.toInt()).arg(entries.size()).arg(at)));
     else QCOMPARE(value.toString(), idOf(entries[at]));
+}
+
+namespace {
+
+enum class ChipEditor { budget, recurring, message, transaction };
+
+// The editor opened on a record that names the category.
+std::unique_ptr<QObject> openOnCategory(ChipEditor editor, AppFixture& f, const QString& category) {
+    AppServices& services = f.app->services();
+    UiServices& ui = f.app->ui();
+    auto naming = [&](const char* json) {
+        OrderedJson m = jsonOf(json);
+        m["categorySyncId"] = category.toStdString();
+        return Record::fromJson(m);
+    };
+    switch (editor) {
+    case ChipEditor::budget:
+        return std::make_unique<BudgetEditorViewModel>(services, ui,
+                                                       Budget(naming("{'name':'Food','amount':500}")));
+    case ChipEditor::recurring:
+        return std::make_unique<RecurringEditorViewModel>(
+            services, ui, Recurring(naming("{'name':'Shop','amount':-50}")), true);
+    case ChipEditor::message: {
+        const QString id = waitTask(f.app->scope().data().save(
+            Kind::pendingMessages, naming("{'amount':-200,'body':'Paid Naivas','status':'Pending'}")));
+        return std::make_unique<MessageEditorViewModel>(services, id);
+    }
+    case ChipEditor::transaction: {
+        TransactionEditorViewModel::Opening opening;
+        opening.categoryId = category;
+        return std::make_unique<TransactionEditorViewModel>(services, ui, std::move(opening));
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestEditorChoices::categoryChipAsShown_data() {
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<QByteArray>("pick"); // the field's action
+    QTest::addColumn<QString>("emoji");   // what the chip shows without its category
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("budget") << int(ChipEditor::budget) << QByteArray("pickCategory")
+                            << QStringLiteral("\U0001F9EE") << QStringLiteral("All")
+                            << QStringLiteral("All expenses");
+    QTest::newRow("recurring") << int(ChipEditor::recurring) << QByteArray("pickCategory")
+                               << QStringLiteral("\u2754") << QString() << QStringLiteral("Select category");
+    QTest::newRow("message") << int(ChipEditor::message) << QByteArray("pickCategory")
+                             << QStringLiteral("\u2754") << QString() << QStringLiteral("Select category");
+    QTest::newRow("transaction") << int(ChipEditor::transaction) << QByteArray("_pickCategory") << QString()
+                                 << QString() << QStringLiteral("Select category");
+}
+
+void TestEditorChoices::categoryChipAsShown() {
+    QFETCH(int, editor);
+    QFETCH(QByteArray, pick);
+    QFETCH(QString, emoji);
+    QFETCH(QString, label);
+    QFETCH(QString, title);
+    AppFixture f([](AppFixture& a) { a.prefs.setBool(QStringLiteral("onboarding_seen"), true); });
+    QVERIFY(f.restored());
+    DataController& data = f.app->scope().data();
+    waitTask(f.app->scope().auth().signInLocal());
+    QVERIFY(waitUntil([&] { return data.state()->loaded(); }));
+    const QString groceries = demoCategory(QStringLiteral("Groceries"));
+    const std::unique_ptr<QObject> vm = openOnCategory(ChipEditor(editor), f, groceries);
+    const bool labelled = vm->metaObject()->indexOfProperty("categoryLabel") >= 0;
+    Shown found(vm.get(), "categoryFound"), shownEmoji(vm.get(), "categoryEmoji"),
+        color(vm.get(), "categoryColor"), shownTitle(vm.get(), "categoryTitle");
+    std::unique_ptr<Shown> shownLabel =
+        labelled ? std::make_unique<Shown>(vm.get(), "categoryLabel") : nullptr;
+    QVERIFY(found.value.toBool());
+    QCOMPARE(shownEmoji.value.toString(), QStringLiteral("\U0001F6D2"));
+    QCOMPARE(color.value.toString(), QStringLiteral("#F59E0B"));
+    QCOMPARE(shownTitle.value.toString(), QStringLiteral("Groceries"));
+    if (shownLabel) QCOMPARE(shownLabel->value.toString(), QStringLiteral("Groceries"));
+
+    // The picker opens on the chosen category; the one picked there is shown.
+    QList<QPair<int, QVariantMap>> asked;
+    QObject::connect(&f.app->pages(), &PageHost::pageRequested, vm.get(),
+                     [&](int request, const QUrl& page, const QVariantMap& properties) {
+                         if (page.fileName() == QLatin1String("CategoryPickerScreen.qml"))
+                             asked.append({request, properties});
+                     });
+    QVERIFY(QMetaObject::invokeMethod(vm.get(), pick.constData()));
+    QVERIFY(QMetaObject::invokeMethod(vm.get(), pick.constData())); // one picker at a time
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().second.value(QStringLiteral("selectedId")).toString(), groceries);
+    const QString rent = demoCategory(QStringLiteral("Rent"));
+    f.app->pages().finishPage(asked.first().first,
+                              categoryResult(*data.state()->categoryById().constFind(rent)));
+    QVERIFY(waitUntil([&] { return shownTitle.value.toString() == QLatin1String("Rent"); }));
+    QCOMPARE(shownEmoji.value.toString(), QStringLiteral("\U0001F3E0"));
+    QCOMPARE(color.value.toString(), QStringLiteral("#3B82F6"));
+    if (shownLabel) QCOMPARE(shownLabel->value.toString(), QStringLiteral("Rent"));
+
+    // The category deleted elsewhere: the chip falls back at the next snapshot.
+    waitTask(data.deleteRecord(Kind::categories, rent));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(!found.value.toBool());
+    QCOMPARE(shownEmoji.value.toString(), emoji);
+    QCOMPARE(color.value.toString(), QString());
+    QCOMPARE(shownTitle.value.toString(), title);
+    if (shownLabel) QCOMPARE(shownLabel->value.toString(), label);
 }
 
 QTEST_MAIN(TestEditorChoices)

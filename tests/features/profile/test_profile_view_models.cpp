@@ -3,21 +3,22 @@
 // day, the SMS question, the sign-out with pending changes, the discard of a rejected record, the password
 // change and its way out, the deletion's bodies, and the support page with and without app information.
 
+#include "data/store/state_error.h"
 #include "features/profile/app_info.h"
 #include "features/profile/change_password_view_model.h"
 #include "features/profile/coffee_view_model.h"
 #include "features/profile/delete_account_view_model.h"
 #include "features/profile/profile_view_model.h"
 #include "features/profile/secret_free.h"
-#include "data/store/state_error.h"
 #include "profile_fixture.h"
+#include "started_page.h"
+#include "wait_until.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QUrlQuery>
-#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -104,7 +105,7 @@ private slots:
 void TestProfileViewModels::settingsRecordCreatedThenUpdated() {
     ProfileFixture f;
     QVERIFY(f.signInServer());
-    ProfileViewModel vm(f.services(), f.ui());
+    test::StartedPage<ProfileViewModel> vm(f.services(), f.ui());
     QVERIFY(f.settingsRows().isEmpty());
     QCOMPARE(vm.baseCurrency(), QStringLiteral("KES"));
 
@@ -148,7 +149,7 @@ void TestProfileViewModels::pickerStart() {
     // The page asks for the picker at the same place.
     ProfileFixture f;
     QVERIFY(f.signInServer());
-    ProfileViewModel vm(f.services(), f.ui());
+    test::StartedPage<ProfileViewModel> vm(f.services(), f.ui());
     waitTask(vm._savePrefs(prefsWith("reminderTime", stored.toStdString())));
     QSignalSpy asked(&vm, &ProfileViewModel::timePickerRequested);
     vm.pickReminderTime();
@@ -159,7 +160,7 @@ void TestProfileViewModels::pickerStart() {
 void TestProfileViewModels::chosenTimeIsWrittenPaddedAndPlanned() {
     ProfileFixture f;
     QVERIFY(f.signInServer());
-    ProfileViewModel vm(f.services(), f.ui());
+    test::StartedPage<ProfileViewModel> vm(f.services(), f.ui());
     waitTask(vm._chooseReminderTime(7, 5));
     QCOMPARE(f.set().prefs().reminderTime(), QStringLiteral("07:05"));
     QCOMPARE(vm.reminderTime(), QStringLiteral("07:05"));
@@ -195,7 +196,7 @@ void TestProfileViewModels::defaultWallet() {
     f.save(QStringLiteral("wallets"), walletMap("Cash"));
     const QString mpesa = f.save(QStringLiteral("wallets"), walletMap("M-Pesa"));
     const QString old = f.save(QStringLiteral("wallets"), walletMap("Old bank", true));
-    ProfileViewModel vm(f.services(), f.ui());
+    test::StartedPage<ProfileViewModel> vm(f.services(), f.ui());
     const QString id = stored == QLatin1String("missing")    ? QStringLiteral("w-gone")
                        : stored == QLatin1String("archived") ? old
                        : stored == QLatin1String("active")   ? mpesa
@@ -224,7 +225,7 @@ void TestProfileViewModels::weekStart() {
     QFETCH(int, index);
     ProfileFixture f;
     QVERIFY(f.signInServer());
-    ProfileViewModel vm(f.services(), f.ui());
+    test::StartedPage<ProfileViewModel> vm(f.services(), f.ui());
     waitTask(vm._savePrefs(prefsWith("firstDayOfWeek", stored)));
     QCOMPARE(vm.weekIndex(), index);
     // Shown only: the stored number stays until the user picks an entry.
@@ -236,7 +237,7 @@ void TestProfileViewModels::weekStart() {
 void TestProfileViewModels::menuCountsAndDemoHides() {
     ProfileFixture f;
     QVERIFY(f.signInServer());
-    ProfileViewModel vm(f.services(), f.ui());
+    test::StartedPage<ProfileViewModel> vm(f.services(), f.ui());
     QVERIFY(!vm.demo());
     QCOMPARE(vm.name(), QStringLiteral("Amina Otieno"));
     QCOMPARE(vm.userLine(), QStringLiteral("amina"));
@@ -257,7 +258,7 @@ void TestProfileViewModels::menuCountsAndDemoHides() {
 
     ProfileFixture demo;
     QVERIFY(demo.signInDemo());
-    ProfileViewModel d(demo.services(), demo.ui());
+    test::StartedPage<ProfileViewModel> d(demo.services(), demo.ui());
     QVERIFY(d.demo());
     QCOMPARE(d.userLine(), QStringLiteral("Offline demo - nothing leaves this device"));
     QVERIFY(!d.deleteShown());
@@ -267,7 +268,7 @@ void TestProfileViewModels::menuCountsAndDemoHides() {
 void TestProfileViewModels::smsQuestionDeclinedSavesNothing() {
     ProfileFixture f;
     QVERIFY(f.signInServer());
-    ProfileViewModel vm(f.services(), f.ui());
+    test::StartedPage<ProfileViewModel> vm(f.services(), f.ui());
     const int syncs = f.server.requestsTo(QStringLiteral("/v1/sync")).size();
     auto running = start(vm._setSmsSync(true));
     QTRY_COMPARE(f.questions.size(), 1);
@@ -313,7 +314,7 @@ void TestProfileViewModels::signOutWithPendingChanges() {
     if (!demo) QCOMPARE(f.set().pendingChanges(), 2);
     if (account == QLatin1String("failing"))
         f.records.failNext(FakeReply::json(409, jsonOf("{'success':false,'message':'Sync failed.'}")), false);
-    ProfileViewModel vm(f.services(), f.ui());
+    test::StartedPage<ProfileViewModel> vm(f.services(), f.ui());
     const int syncs = f.server.requestsTo(QStringLiteral("/v1/sync")).size();
     auto leaving = start(vm._signOut(vm.demo()));
     if (asked) {
@@ -344,7 +345,7 @@ void TestProfileViewModels::discardOneOfTwoIssues() {
     });
     const QString cash = f.save(QStringLiteral("wallets"), walletMap("Cash"));
     const QString bank = f.save(QStringLiteral("wallets"), walletMap("Bank"));
-    ProfileViewModel vm(f.services(), f.ui());
+    test::StartedPage<ProfileViewModel> vm(f.services(), f.ui());
     QVERIFY(waitTask(f.sync().syncNow()).has_value());
     QCOMPARE(vm.issuesTitle(), QStringLiteral("2 record(s) not accepted"));
     QCOMPARE(vm.issues().size(), 2);
@@ -384,7 +385,7 @@ void TestProfileViewModels::discardOneOfTwoIssues() {
 void TestProfileViewModels::noRunStartsWhileHeld() {
     ProfileFixture f;
     QVERIFY(f.signInServer());
-    ProfileViewModel vm(f.services(), f.ui());
+    test::StartedPage<ProfileViewModel> vm(f.services(), f.ui());
     const int syncs = f.server.requestsTo(QStringLiteral("/v1/sync")).size();
     QVERIFY(f.sync().hold());
     QVERIFY(!f.sync().hold());
@@ -404,7 +405,7 @@ void TestProfileViewModels::discardWaitsForARunningSync() {
     });
     const QString cash = f.save(QStringLiteral("wallets"), walletMap("Cash"));
     QVERIFY(waitTask(f.sync().syncNow()).has_value());
-    ProfileViewModel vm(f.services(), f.ui());
+    test::StartedPage<ProfileViewModel> vm(f.services(), f.ui());
     const SyncIssue issue = f.sync().status().issues.first();
 
     f.server.holdAnswers();
@@ -434,7 +435,7 @@ void TestProfileViewModels::discardWaitsForARunningSync() {
 void TestProfileViewModels::discardWithNoAccountOpen() {
     ProfileFixture f;
     QVERIFY(f.signInServer());
-    ProfileViewModel vm(f.services(), f.ui());
+    test::StartedPage<ProfileViewModel> vm(f.services(), f.ui());
     waitTask(f.auth().signOut());
     auto discarding = start(vm._discard(SyncIssue{QStringLiteral("wallets"), QStringLiteral("w-1"),
                                                   QStringLiteral("Refused"), std::nullopt}));

@@ -11,10 +11,11 @@
 #include "features/recurring/recurring_editor_view_model.h"
 #include "features/recurring/recurring_screen_view_model.h"
 #include "json_text.h"
+#include "started_page.h"
 #include "wait_task.h"
+#include "wait_until.h"
 
 #include <QSignalSpy>
-#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -88,7 +89,7 @@ void TestRecurringViewModels::oneAutomaticPostingPerOpening() {
     const QString id = f.save(Kind::recurring, gym);
     const std::int64_t before = f.data().state()->revision();
 
-    auto vm = std::make_unique<RecurringScreenViewModel>(f.app->services(), f.app->ui());
+    auto vm = std::make_unique<test::StartedPage<RecurringScreenViewModel>>(f.app->services(), f.app->ui());
     // Nothing runs before the page stands.
     QCOMPARE(f.data().state()->revision(), before);
     QVERIFY(elmaro::test::waitUntil([&] { return f.data().state()->revision() > before; }));
@@ -102,7 +103,8 @@ void TestRecurringViewModels::oneAutomaticPostingPerOpening() {
     QCOMPARE(vm->segments()[1].toMap().value("label").toString(), QStringLiteral("Recurring (1)"));
 
     // A second opening finds nothing due.
-    auto again = std::make_unique<RecurringScreenViewModel>(f.app->services(), f.app->ui());
+    auto again =
+        std::make_unique<test::StartedPage<RecurringScreenViewModel>>(f.app->services(), f.app->ui());
     f.drain();
     QCOMPARE(f.data().state()->revision(), before + 1);
 }
@@ -121,7 +123,7 @@ void TestRecurringViewModels::noAutomaticPostingWhileLoading() {
     std::unique_ptr<RecurringScreenViewModel> vm;
     QObject::connect(&f.data(), &DataController::changed, &f.data(), [&] {
         if (vm || f.data().state()->loaded()) return;
-        vm = std::make_unique<RecurringScreenViewModel>(f.app->services(), f.app->ui());
+        vm = std::make_unique<test::StartedPage<RecurringScreenViewModel>>(f.app->services(), f.app->ui());
         f.app->services().detach(f.data().save(Kind::recurring, Record::fromJson(gym)));
     });
     waitTask(f.app->scope().auth().signInLocal());
@@ -136,7 +138,8 @@ void TestRecurringViewModels::noAutomaticPostingWhileLoading() {
     QCOMPARE(vm->segments()[1].toMap().value("label").toString(), QStringLiteral("Recurring (1)"));
 
     // The next opening, on the loaded account, records the four months in one batch.
-    auto again = std::make_unique<RecurringScreenViewModel>(f.app->services(), f.app->ui());
+    auto again =
+        std::make_unique<test::StartedPage<RecurringScreenViewModel>>(f.app->services(), f.app->ui());
     QVERIFY(elmaro::test::waitUntil([&] { return f.recordedBy(QStringLiteral("gym")) == 4; }));
     f.drain();
     QCOMPARE(f.data().state()->revision(), loaded + 1);
@@ -147,7 +150,7 @@ void TestRecurringViewModels::undoAfterThePageWasClosed() {
     RecurringFixture f;
     const Recurring rent = *f.item("Rent");
     const QDate due = rent.nextDueDate()->date();
-    auto vm = std::make_unique<RecurringScreenViewModel>(f.app->services(), f.app->ui());
+    auto vm = std::make_unique<test::StartedPage<RecurringScreenViewModel>>(f.app->services(), f.app->ui());
     f.drain();
     const int row = rowNamed(*vm, "Rent");
     QVERIFY(row >= 0);
@@ -169,7 +172,7 @@ void TestRecurringViewModels::undoAfterThePageWasClosed() {
     QVERIFY(!f.item("Rent")->lastPostedOn());
 
     // A toast replaces the snack bar.
-    auto page = std::make_unique<RecurringScreenViewModel>(f.app->services(), f.app->ui());
+    auto page = std::make_unique<test::StartedPage<RecurringScreenViewModel>>(f.app->services(), f.app->ui());
     waitTask(page->_post(*f.item("Rent")));
     QVERIFY(f.app->pages().snackShown());
     f.app->pages().toast(QStringLiteral("Up to date."));
@@ -187,7 +190,7 @@ void TestRecurringViewModels::editorTitleRecordedRowAndSave() {
     QCOMPARE(f.toasts, QStringList({"Enter the amount."}));
 
     const Recurring rent = *f.item("Rent");
-    auto page = std::make_unique<RecurringScreenViewModel>(f.app->services(), f.app->ui());
+    auto page = std::make_unique<test::StartedPage<RecurringScreenViewModel>>(f.app->services(), f.app->ui());
     waitTask(page->_post(rent));
     auto editor = std::make_unique<RecurringEditorViewModel>(f.app->services(), f.app->ui(), *f.item("Rent"), true);
     QCOMPARE(editor->title(), QStringLiteral("Edit bill"));

@@ -10,10 +10,11 @@
 #include "features/kit/money.h"
 #include "features/reports/reports_screen_view_model.h"
 #include "json_text.h"
+#include "started_page.h"
 #include "wait_task.h"
+#include "wait_until.h"
 
 #include <QSignalSpy>
-#include "wait_until.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -52,7 +53,7 @@ struct ReportsFixture : AppFixture {
         save(Kind::transactions, "{'syncId':'p4','amount':-400,'date':'2026-11-05T09:00:00','categorySyncId':'nowhere','walletSyncId':'purse'}");
     }
     std::unique_ptr<ReportsScreenViewModel> page() {
-        return std::make_unique<ReportsScreenViewModel>(app->services(), app->ui());
+        return std::make_unique<test::StartedPage<ReportsScreenViewModel>>(app->services(), app->ui());
     }
     void drain() {
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();

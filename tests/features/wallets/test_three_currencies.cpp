@@ -40,6 +40,7 @@
 #include "features/wallets/wallets_view_model.h"
 #include "features/wallets/wallet_editor_view_model.h"
 #include "json_text.h"
+#include "started_page.h"
 #include "transactions/transaction_editor_fixture.h"
 
 using namespace elmaro;
@@ -177,10 +178,10 @@ void TestThreeCurrencies::walletsTransactionsReportsAndBalance() {
     QFETCH(QString, display);
     ThreeCurrencies f;
     f.display(display);
-    WalletsViewModel wallets(f.services(), f.ui());
+    test::StartedPage<WalletsViewModel> wallets(f.services(), f.ui());
     QTEST(wallets.totalText(), "total");
     QCOMPARE(wallets.figures().noRate, xyzNote);
-    HomeScreenViewModel home(f.services(), f.ui());
+    test::StartedPage<HomeScreenViewModel> home(f.services(), f.ui());
     QTEST(home.balance().value("totalText").toString(), "total");
     QCOMPARE(home.balance().value("noRate").toString(), xyzNote);
     TransactionsScreenViewModel list(f.services(), f.ui(), TransactionsScreenArgs{});
@@ -190,7 +191,7 @@ void TestThreeCurrencies::walletsTransactionsReportsAndBalance() {
             got = v.toMap().value("text").toString() + "|" + v.toMap().value("note").toString();
     QFETCH(QString, inflow);
     QCOMPARE(got, inflow + "|" + xyzNote);
-    ReportsScreenViewModel reports(f.services(), f.ui());
+    test::StartedPage<ReportsScreenViewModel> reports(f.services(), f.ui());
     QTEST(reports.expenseText(), "expense");
     QCOMPARE(reports.noRate(), xyzNote);
 }
@@ -217,7 +218,7 @@ void TestThreeCurrencies::budgetsPage() {
     QFETCH(QString, display);
     ThreeCurrencies f;
     f.display(display);
-    BudgetsScreenViewModel vm(f.services(), f.ui());
+    test::StartedPage<BudgetsScreenViewModel> vm(f.services(), f.ui());
     QStringList cards;
     for (const BudgetCardText& c : vm.cards()->cards())
         cards << c.amount + "|" + c.leftText + "|" + c.spentText + "|" + c.noRate;
@@ -304,12 +305,12 @@ void TestThreeCurrencies::eventsBillsDebtsAndGoals() {
     ThreeCurrencies f;
     f.display(display);
 
-    EventsScreenViewModel events(f.services(), f.ui());
+    test::StartedPage<EventsScreenViewModel> events(f.services(), f.ui());
     QCOMPARE(events.cards()->cards().size(), size_t(1));
     QTEST(events.cards()->cards().front().spentText, "eventSpent");
     QCOMPARE(events.cards()->cards().front().noRate, xyzNote);
 
-    RecurringScreenViewModel bills(f.services(), f.ui());
+    test::StartedPage<RecurringScreenViewModel> bills(f.services(), f.ui());
     QTEST(bills.bannerTotal(), "bills");
     QCOMPARE(bills.bannerNoRate(), xyzNote);
     QStringList tiles;
@@ -317,7 +318,7 @@ void TestThreeCurrencies::eventsBillsDebtsAndGoals() {
         tiles << c.amount.currency + " " + QString::number(c.amount.amount);
     QCOMPARE(tiles, QStringList({"KES -1000", "USD -10", "XYZ -5"}));
 
-    DebtsScreenViewModel debts(f.services(), f.ui());
+    test::StartedPage<DebtsScreenViewModel> debts(f.services(), f.ui());
     QTEST(debts.youOweText(), "youOwe");
     QTEST(debts.owedToYouText(), "owedToYou");
     QCOMPARE(debts.youOweNoRate(), QString());
@@ -330,7 +331,7 @@ void TestThreeCurrencies::eventsBillsDebtsAndGoals() {
     QCOMPARE(card.amount(), 10.0);
     QCOMPARE(card.remainingText(), QStringLiteral("USD 10"));
 
-    GoalsScreenViewModel goals(f.services(), f.ui());
+    test::StartedPage<GoalsScreenViewModel> goals(f.services(), f.ui());
     QTEST(goals.savedTotalText(), "saved");
     QTEST(goals.acrossText(), "across");
     QCOMPARE(goals.totalsNoRate(), QString());
@@ -354,7 +355,7 @@ void TestThreeCurrencies::homeCards() {
     QFETCH(QString, display);
     ThreeCurrencies f;
     f.display(display);
-    HomeScreenViewModel home(f.services(), f.ui());
+    test::StartedPage<HomeScreenViewModel> home(f.services(), f.ui());
     QVERIFY(home.loaded());
     QStringList budgets;
     for (const QVariant& v : home.budgets())
@@ -384,7 +385,7 @@ void TestThreeCurrencies::inboxCardsAndLists() {
                                     "'receivedAt':'2026-12-14T09:06:00','walletSyncId':'" +
                                         f.dollars.toStdString() + "'}");
     // Each card in its wallet's currency, whatever the display currency.
-    MessageTileViewModel tile(f.services(), f.app->ui());
+    test::StartedPage<MessageTileViewModel> tile(f.services(), f.app->ui());
     tile.setTab(QStringLiteral("Pending"));
     tile.setSyncId(QStringLiteral("m1"));
     QCOMPARE(tile.amountText(), QStringLiteral("-KES 1,500"));
@@ -418,7 +419,7 @@ void TestThreeCurrencies::postingATransferBetweenCurrenciesIsRefused() {
     QCOMPARE(f.count(Kind::transfers), transfers);
     QVERIFY(f.set().messages().first().isPending());
     // The card says what it lacks instead of offering to post.
-    MessageTileViewModel tile(f.services(), f.app->ui());
+    test::StartedPage<MessageTileViewModel> tile(f.services(), f.app->ui());
     tile.setTab(QStringLiteral("Pending"));
     tile.setSyncId(QStringLiteral("move"));
     QCOMPARE(tile.property("postLabel").toString(), QStringLiteral("Needs one currency"));
@@ -442,7 +443,7 @@ void TestThreeCurrencies::changingAWalletsCurrencyAsksFirst() {
 
     // A wallet whose transfers all stay in one currency changes without a question.
     WalletEditorViewModel odd(f.services(), f.ui(), f.walletRecord(f.odd));
-    QSignalSpy closed(&odd, &WalletEditorViewModel::closed);
+    QSignalSpy closed(&odd, &WalletEditorViewModel::done);
     odd.setCurrency(QStringLiteral("EUR"));
     odd.save();
     QTRY_COMPARE(closed.size(), 1);

@@ -17,6 +17,7 @@
 #include "features/transactions/transactions_list_model.h"
 #include "features/transactions/transactions_screen_view_model.h"
 #include "features/wallets/wallets_view_model.h"
+#include "started_page.h"
 #include "transactions/transaction_editor_fixture.h"
 
 using namespace elmaro;
@@ -115,7 +116,7 @@ private slots:
 
 void TestTwoCurrencies::walletsPage() {
     TwoCurrencies f;
-    WalletsViewModel vm(f.services(), f.ui());
+    test::StartedPage<WalletsViewModel> vm(f.services(), f.ui());
     QCOMPARE(vm.totalText(), QStringLiteral("KES 79,070"));
     QCOMPARE(vm.figures().noRate, QString());
     QStringList rows;
@@ -164,7 +165,7 @@ void TestTwoCurrencies::homeReportsAndNotices() {
     b["startDate"] = "2026-12-01";
     f.save(Kind::budgets, b);
 
-    HomeScreenViewModel home(f.services(), f.ui());
+    test::StartedPage<HomeScreenViewModel> home(f.services(), f.ui());
     QVERIFY(home.loaded());
     const QVariantMap balance = home.balance();
     QCOMPARE(balance.value("totalText").toString(), QStringLiteral("KES 79,070"));
@@ -177,7 +178,7 @@ void TestTwoCurrencies::homeReportsAndNotices() {
     QCOMPARE(home.recent().first().toMap().value("currency").toString(), QStringLiteral("KES"));
     QCOMPARE(home.recent().at(1).toMap().value("currency").toString(), QStringLiteral("USD"));
 
-    ReportsScreenViewModel reports(f.services(), f.ui());
+    test::StartedPage<ReportsScreenViewModel> reports(f.services(), f.ui());
     QCOMPARE(reports.incomeText(), QStringLiteral("KES 9,450"));
     QCOMPARE(reports.expenseText(), QStringLiteral("KES 4,080"));
     QCOMPARE(reports.figures().slices.front().amount, 4080.0);
@@ -190,7 +191,7 @@ void TestTwoCurrencies::homeReportsAndNotices() {
     // The featured wallet is the largest in value: USD 630 (KES 81,270) above the till's KES 62,300.
     QCOMPARE(balance.value("featured").toMap().value("name").toString(), QStringLiteral("Till"));
     f.txn(f.dollars, f.pay, 500, "2026-12-12T10:00:00");
-    HomeScreenViewModel after(f.services(), f.ui());
+    test::StartedPage<HomeScreenViewModel> after(f.services(), f.ui());
     QCOMPARE(after.balance().value("featured").toMap().value("balance").toString(), QStringLiteral("USD 630"));
 }
 
@@ -198,7 +199,7 @@ void TestTwoCurrencies::switchingTheDisplayCurrencyConvertsAndStoresNothing() {
     TwoCurrencies f;
     const QString before = QString::fromStdString(f.walletRecord(f.till).toJson().dump());
     f.display("USD");
-    WalletsViewModel wallets(f.services(), f.ui());
+    test::StartedPage<WalletsViewModel> wallets(f.services(), f.ui());
     QCOMPARE(wallets.totalText(), QStringLiteral("USD 612.95"));
     QCOMPARE(wallets.figures().groups[0].rows[1].name, QStringLiteral("Till"));
     QCOMPARE(wallets.figures().groups[0].rows[1].balanceText, QStringLiteral("KES 62,300"));
@@ -207,7 +208,7 @@ void TestTwoCurrencies::switchingTheDisplayCurrencyConvertsAndStoresNothing() {
     QCOMPARE(QString::fromStdString(f.walletRecord(f.till).toJson().dump()), before);
     QCOMPARE(f.transactionsOf(f.till).last().amount(), -1500.0);
     f.display("KES");
-    WalletsViewModel back(f.services(), f.ui());
+    test::StartedPage<WalletsViewModel> back(f.services(), f.ui());
     QCOMPARE(back.totalText(), QStringLiteral("KES 79,070"));
 }
 
@@ -215,7 +216,7 @@ void TestTwoCurrencies::aCurrencyWithoutARateIsLeftOutAndSaid() {
     TwoCurrencies f;
     const QString odd = f.addWallet(500, QStringLiteral("XYZ"), QStringLiteral("Odd"));
     f.txn(odd, f.pay, 70, "2026-12-11T12:00:00");
-    WalletsViewModel wallets(f.services(), f.ui());
+    test::StartedPage<WalletsViewModel> wallets(f.services(), f.ui());
     QCOMPARE(wallets.totalText(), QStringLiteral("KES 79,070"));
     QCOMPARE(wallets.figures().noRate, QStringLiteral("No rate for XYZ: left out"));
     auto vm = f.list();
@@ -224,7 +225,7 @@ void TestTwoCurrencies::aCurrencyWithoutARateIsLeftOutAndSaid() {
                  .value("noRate")
                  .toString(),
              QStringLiteral("No rate for XYZ: left out"));
-    HomeScreenViewModel home(f.services(), f.ui());
+    test::StartedPage<HomeScreenViewModel> home(f.services(), f.ui());
     QCOMPARE(home.balance().value("noRate").toString(), QStringLiteral("No rate for XYZ: left out"));
     QCOMPARE(home.figures().income, 9450.0);
 }
@@ -244,7 +245,7 @@ void TestTwoCurrencies::aTransferBetweenCurrenciesIsRefused() {
     QVERIFY(f.toasts.first().contains(QStringLiteral("as an expense")));
     QVERIFY(!vm->saving());
     QCOMPARE(f.count(Kind::transfers), transfers);
-    WalletsViewModel wallets(f.services(), f.ui());
+    test::StartedPage<WalletsViewModel> wallets(f.services(), f.ui());
     QCOMPARE(wallets.totalText(), QStringLiteral("KES 79,070"));
 }
 

@@ -12,8 +12,9 @@
 #include "features/wallets/wallet_detail_view_model.h"
 #include "features/wallets/wallet_editor_view_model.h"
 #include "features/wallets/wallets_view_model.h"
-#include "wallet_fixture.h"
+#include "started_page.h"
 #include "wait_until.h"
+#include "wallet_fixture.h"
 
 using namespace elmaro;
 using namespace elmaro::test;
@@ -275,7 +276,7 @@ void TestWalletViewModels::savedMaps() {
     }
     const qsizetype walletsBefore = f.set().wallets().size();
     WalletEditorViewModel vm(f.services(), f.ui(), record);
-    QSignalSpy closed(&vm, &WalletEditorViewModel::closed);
+    QSignalSpy closed(&vm, &WalletEditorViewModel::done);
     vm.setName(name);
     vm.setInitial(balance);
     vm.setLimit(limit);
@@ -418,7 +419,7 @@ void TestWalletViewModels::listGroupsTotalAndHiddenAmounts() {
     m["includeInTotal"] = false;
     f.save(QStringLiteral("wallets"), m);
 
-    WalletsViewModel vm(f.services(), f.ui());
+    test::StartedPage<WalletsViewModel> vm(f.services(), f.ui());
     const WalletListFigures& figures = vm.figures();
     QCOMPARE(figures.groups.size(), 3);
     QCOMPARE(figures.groups[0].title, QStringLiteral("Included in total"));

@@ -14,7 +14,7 @@ Item {
     WalletEditorViewModel {
         id: vm
         wallet: page.wallet
-        onClosed: page.done(undefined)
+        onDone: (result) => page.done(result)
     }
 
     // A new wallet starts in its name field, once the page stands in the window.
