@@ -186,6 +186,42 @@ private slots:
         QVERIFY(first->property("selected").toBool());
     }
 
+    // A text whose amount no record may hold: its card says so and its Post stays off; posting it from the
+    // bottom bar says why and leaves it pending.
+    void amountBeyondTheLargestIsNeverPosted() {
+        InboxWindow w;
+        QVERIFY(w.openInbox());
+        QString text = shopPayment(QStringLiteral("QAB1CD2EF9"), QStringLiteral("0.00"));
+        text.replace(QStringLiteral("Ksh350.00"), QStringLiteral("Ksh100,000,000,000,000,000.00"));
+        QVERIFY(w.pasteThrough("pasteAction", text, QStringLiteral("1 message added for review.")));
+        QVERIFY(waitUntil([&] { return w.shown("messageCard0"); }));
+        QVERIFY(w.clickIn("messageCard0", "walletChip"));
+        QVERIFY(waitUntil([&] { return w.shown("walletRow"); }));
+        QVERIFY(w.click("walletRow"));
+        QVERIFY(waitUntil([&] { return !w.shown("walletRow"); }));
+        QVERIFY(w.clickIn("messageCard0", "categoryChip"));
+        QVERIFY(waitUntil([&] { return w.shown("pickerRow0"); }));
+        QVERIFY(w.click("pickerRow0"));
+        QVERIFY(waitUntil([&] {
+            QQuickItem* chip = w.inCard("messageCard0", "categoryChip");
+            return w.shown("pasteCard") && chip && chip->property("text") != QStringLiteral("Category?");
+        }));
+        const QString problem =
+            QStringLiteral("The amount is above 999,999,999,999.99: edit the message before posting it.");
+        QQuickItem* line = w.inCard("messageCard0", "messageProblem");
+        QVERIFY(line);
+        QCOMPARE(line->property("text").toString(), problem);
+        QQuickItem* post = w.inCard("messageCard0", "postButton");
+        QVERIFY(post);
+        QVERIFY(!post->isEnabled());
+        QCOMPARE(post->property("text").toString(), QStringLiteral("Needs amount"));
+        QVERIFY(w.tapHead("messageCard0"));
+        QVERIFY(waitUntil([&] { return w.shown("bottomBar"); }));
+        QVERIFY(w.click("barPost"));
+        QVERIFY(waitUntil([&] { return w.toasts.contains(problem); }));
+        QCOMPARE(w.statuses(), QStringList{QStringLiteral("Pending")});
+    }
+
     void searchKeepsEveryLetter_data() {
         QTest::addColumn<QString>("word");
         QTest::newRow("a name") << QStringLiteral("gamma");
