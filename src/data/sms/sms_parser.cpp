@@ -476,8 +476,13 @@ Party partyOf(const Patterns& p, const std::optional<QString>& raw) {
     return out;
 }
 
-bool isNotice(const Patterns& p, const QString& t) {
-    // One pass over the text for the usual case of no notice word at all.
+bool isNotice(const Patterns& p, const QString& t, const Lowered& w) {
+    // The words the notice patterns need, then one pass over the text for the usual case of none at all.
+    if (!w.any("wrong pin", "fail", "insufficient", "overdue", "fully paid", "cancelled", "could", "declined",
+               "reminder", "quiry", "statement", "unsuccessful", "not ", "cannot", "can not", "can't", "unable",
+               "refused", "rejected", "denied", "invalid", "incorrect", "processed", "pending", "exceed",
+               "duplicate", "timed out", "sorry"))
+        return false;
     if (!matches(p.anyNotice, t)) return false;
     if (matches(p.notATransaction, t) || matches(p.balanceEnquiry, t)) return true;
     // Money given back after a failed payment is a reversal, not a failure notice.
@@ -497,9 +502,9 @@ std::optional<ParsedSms> parse(const QString& text, const std::optional<QString>
             ? replaceAll(p.advice, tidied, QStringLiteral(" "))
             : tidied;
     const QString t = stripped.size() == tidied.size() ? tidied : foldSpaces(stripped);
-    if (isNotice(p, t)) return std::nullopt;
     // Every test below first looks for a word its pattern needs.
     const Lowered w(t);
+    if (isNotice(p, t, w)) return std::nullopt;
 
     QList<std::optional<QString>> names{displayName};
     for (const QString& n : ownNames) names.append(n);
