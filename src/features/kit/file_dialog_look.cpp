@@ -83,7 +83,9 @@ void FileDialogLook::apply() {
         panel_ = panel;
         if (auto* list = panel->property("contentItem").value<QQuickItem*>())
             if (auto* rows = list->property("contentItem").value<QQuickItem*>())
-                connect(rows, &QQuickItem::childrenChanged, this, &FileDialogLook::spreadRows);
+                // Queued: the rows also change while the window takes the dialog down, when the
+                // panel may be half gone; by then the pointer to it is cleared.
+                connect(rows, &QQuickItem::childrenChanged, this, &FileDialogLook::spreadRows, Qt::QueuedConnection);
         connect(panel, SIGNAL(currentFolderChanged(QUrl)), this, SLOT(folderChanged()));
         connect(panel, SIGNAL(selectedFileChanged(QUrl)), this, SLOT(selectionChanged()));
         if (QQuickItem* field = nameField(panel)) {
@@ -155,7 +157,8 @@ void FileDialogLook::dress() {
 }
 
 void FileDialogLook::spreadRows() {
-    auto* list = panel_ ? panel_->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!panel_ || !panel_->property("visible").toBool()) return;
+    auto* list = panel_->property("contentItem").value<QQuickItem*>();
     auto* rows = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
     if (!rows) return;
     // The size at the row's start and the date at its end, over the list's whole width: the toolkit lays

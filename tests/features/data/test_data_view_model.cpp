@@ -11,6 +11,7 @@
 #include "wait_until.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QThreadPool>
 
@@ -39,6 +40,8 @@ private slots:
     void dialogAnswers_data();
     void dialogAnswers();
     void fullDiskKeepsTheEarlierFile();
+    void replacingAsksFirst_data();
+    void replacingAsksFirst();
     void cancelledDialogLeavesNoMessage_data();
     void cancelledDialogLeavesNoMessage();
     void csvImportAndRepeat();
@@ -160,10 +163,48 @@ void TestDataViewModel::fullDiskKeepsTheEarlierFile() {
         FileSizeLimit full(4096);
         QVERIFY(full.active());
         QVERIFY(f.answerFile(path));
+        QVERIFY(f.answerConfirm(true)); // replace the earlier file
         QVERIFY(f.idle());
     }
     QCOMPARE(f.vm->message(), QStringLiteral("Failed: File too large"));
     QCOMPARE(readAll(path), QByteArray("the earlier backup"));
+}
+
+void TestDataViewModel::replacingAsksFirst_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("replaced") << true;
+    QTest::newRow("kept, the dialog again") << false;
+}
+// An export onto a file that is there asks first, naming it; "Replace" writes over it, "Cancel" opens the
+// dialog again in that file's folder with its name, and the file stays as it was.
+void TestDataViewModel::replacingAsksFirst() {
+    QFETCH(bool, replace);
+    DataFixture f;
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("elsewhere"))));
+    const QString path = f.path(QStringLiteral("elsewhere/mine.json"));
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+    earlier.close();
+    f.vm->exportJson();
+    QVERIFY(f.answerFile(path));
+    QTRY_COMPARE(f.questions.size(), 1);
+    QVERIFY(f.questions.first().title.contains(QStringLiteral("mine.json")));
+    QCOMPARE(f.questions.first().action, QStringLiteral("Replace"));
+    QVERIFY(f.answerConfirm(replace));
+    if (replace) {
+        QVERIFY(f.idle());
+        QVERIFY(f.vm->message().startsWith(QLatin1String("Exported ")));
+        QVERIFY(OrderedJson::parse(readAll(path).toStdString()).is_object());
+        return;
+    }
+    QTRY_COMPARE(f.files.size(), 2);
+    QCOMPARE(f.files.last().folder, QUrl::fromLocalFile(f.path(QStringLiteral("elsewhere"))));
+    QCOMPARE(f.files.last().proposedFile, QUrl::fromLocalFile(path));
+    QCOMPARE(readAll(path), QByteArray("earlier"));
+    QVERIFY(f.answerFile(QString(), 2));
+    QVERIFY(f.idle());
+    QCOMPARE(f.vm->message(), QString());
+    QCOMPARE(readAll(path), QByteArray("earlier"));
 }
 
 void TestDataViewModel::cancelledDialogLeavesNoMessage_data() {
