@@ -9,6 +9,7 @@
 #include "wait_task.h"
 #include "wait_until.h"
 
+#include <QPointer>
 #include <QSet>
 #include <cmath>
 #include <QtQml/qqmlextensionplugin.h>
@@ -140,13 +141,15 @@ private slots:
         QVERIFY(w.ui.item("moveSheetLine")->property("text").toString().contains(" use Groceries. Move them to:"));
         QTRY_VERIFY(w.ui.item("moveTarget0"));
         QCOMPARE(w.ui.item("moveTarget0")->property("name").toString(), QStringLiteral("Food & Beverage"));
-        QObject* sheet = w.ui.host->findChild<QObject*>("moveSheet");
+        // Watched, not held: the sheet goes with the editor's page, which may close before it has faded.
+        const QPointer<QObject> sheet = w.ui.host->findChild<QObject*>("moveSheet");
+        QVERIFY(sheet);
         QTRY_VERIFY(sheet->property("opened").toBool());
         w.click(w.ui.item("moveTarget0"));
         QVERIFY(!waitTask(std::move(editing)).isValid());
         QVERIFY(!w.set().categoryById().contains(demoId("Groceries")));
         for (const Txn& t : w.set().transactions().toList()) QVERIFY(t.categorySyncId() != demoId("Groceries"));
-        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QTRY_VERIFY(!sheet || !sheet->property("visible").toBool());
     }
 
     // The move sheet holds the keyboard: Tab and Shift+Tab go round its rows only, and Escape closes it
