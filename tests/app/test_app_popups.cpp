@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSet>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
@@ -312,16 +313,23 @@ void TestAppPopups::fileDialogRowsRead() {
     w.app->services().detach(w.app->pages().openPage(QUrl(QStringLiteral("qrc:/qt/qml/Elmaro/DataScreen.qml"))));
     QTRY_VERIFY2_WITH_TIMEOUT(w.shown("dataImport"), "no data page", shownBoundMs);
     QVERIFY(w.click("dataImport"));
-    QQuickItem* row = nullptr;
-    QTRY_VERIFY2_WITH_TIMEOUT((row = w.shown("fileDialogDelegate1")), "no files listed", shownBoundMs);
+    // The folder is read on a thread of its own and the rows are made anew as it comes in: all three listed
+    // and the list still, the rows are taken afresh.
+    QTRY_VERIFY2_WITH_TIMEOUT(w.shown("fileDialogDelegate2"), "no files listed", shownBoundMs);
+    QPointer<QQuickItem> list = w.shown("fileDialogDelegate2")->parentItem()->parentItem();
+    QTRY_VERIFY(list && list->property("count").toInt() == 3 &&
+                list->property("model").value<QObject*>()->property("status").toInt() == 1); // FolderListModel.Ready
     QVERIFY(w.settle());
+    QPointer<QQuickItem> row = w.shown("fileDialogDelegate1");
+    QVERIFY(row);
     QTest::mouseClick(&w.window, Qt::LeftButton, {}, centreOf(row));
-    QTRY_VERIFY(row->property("highlighted").toBool());
+    QTRY_VERIFY(row && row->property("highlighted").toBool());
     QTest::mouseMove(&w.window, QPoint(1, w.window.height() - 1));
     const QImage picture = stillPicture(w.window, 0.001);
     QVERIFY(!picture.isNull());
     QVERIFY(savePicture(picture, QStringLiteral("file_dialog_%1.png").arg(dark ? "dark" : "light")));
 
+    QVERIFY(row);
     QList<QQuickItem*> texts;
     collectTexts(row, texts);
     QVERIFY(texts.size() >= 3); // the name, the size and the date
