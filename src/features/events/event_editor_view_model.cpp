@@ -66,7 +66,9 @@ EventEditorState EventEditorViewModel::entered() const {
     return s;
 }
 
-QString EventEditorViewModel::budgetPrefix() const { return ui_ ? entered()._currency + QLatin1Char(' ') : QString(); }
+QString EventEditorViewModel::budgetPrefix() const {
+    return ui_ ? entered()._currency + QLatin1Char(' ') : QString();
+}
 
 void EventEditorViewModel::setNote(const QString& text) {
     if (text == state_._note) return;
@@ -121,7 +123,8 @@ std::vector<Record> EventEditorViewModel::untagged(const DataSet& set, const QSt
 }
 
 QCoro::Task<> EventEditorViewModel::_save() {
-    return saveOrToast(Kind::events, entered().saved(event_ ? std::optional<Record>(event_->data()) : std::nullopt));
+    return saveOrToast(Kind::events,
+                       entered().saved(event_ ? std::optional<Record>(event_->data()) : std::nullopt));
 }
 
 QCoro::Task<> EventEditorViewModel::_delete() {

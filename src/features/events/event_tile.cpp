@@ -26,13 +26,12 @@ ConvertedSum spentAs(const TxnGroup& group, const AmountView& view, const Conver
 }
 } // namespace
 
-AmountView eventView(const DataSet& set, const MoneyEvent& event, const Conversion& conversion) {
-    return conversion.viewOf(set, event.walletSyncId(), event.currency());
+AmountView eventView(const MoneyEvent& event, const Conversion& conversion) {
+    return conversion.viewOf(event.walletSyncId(), event.currency());
 }
 
 ConvertedSum eventSpent(const DataSet& set, const MoneyEvent& event, const Conversion& conversion) {
-    return spentAs(TxnGroups::of(set)->byEvent(event.syncId()), eventView(set, event, conversion),
-                   conversion);
+    return spentAs(TxnGroups::of(set)->byEvent(event.syncId()), eventView(event, conversion), conversion);
 }
 
 EventLists EventLists::of(const DataSet& set) {
@@ -59,7 +58,7 @@ EventCardText eventCard(const DataSet& set, const MoneyEvent& event, const Conve
     }
     parts << QString::number(group.count) + (group.count == 1 ? QStringLiteral(" transaction") : QStringLiteral(" transactions"));
     card.line = parts.join(QStringLiteral(" \u00B7 "));
-    const AmountView view = eventView(set, event, conversion);
+    const AmountView view = eventView(event, conversion);
     const ConvertedSum spent = spentAs(group, view, conversion);
     card.spentText = money({spent.value, view.currency});
     card.noRate = conversion.noRateNote(spent);

@@ -16,7 +16,7 @@ namespace elmaro {
 
 // How an event's budget is shown (Conversion::viewOf): the currency it was entered in, converted into the
 // display currency where a rate does.
-AmountView eventView(const DataSet& set, const MoneyEvent& event, const Conversion& conversion);
+AmountView eventView(const MoneyEvent& event, const Conversion& conversion);
 
 // The negated amounts below zero of the live transactions tagged with the event, in the currency of its
 // budget's view: each wallet's converted into the display currency, or, when the budget's currency has no

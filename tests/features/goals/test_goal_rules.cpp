@@ -356,7 +356,7 @@ void TestGoalRules::nearlyFullShowsHundredYetActive() {
     QVERIFY(!finished(goal, *savings));
     const Conversion conversion(*set, Lookups());
     const GoalCardText card = goalCardText(
-        goal, *savings, QDate(2026, 12, 15), goalView(*set, goal, conversion),
+        goal, *savings, QDate(2026, 12, 15), goalView(goal, conversion),
         {[](const Money& v) { return Fmt::money(v); }, [](const Money& v) { return Fmt::money(v); }});
     QCOMPARE(card.percentText, QStringLiteral("100%"));
     QCOMPARE(GoalLists::of(*set, *savings, conversion).active.size(), size_t(1));
