@@ -76,8 +76,7 @@ void BM_GoalsPage(benchmark::State& state) {
         std::vector<GoalCardText> cards;
         for (const GoalGroup& g : GoalLists::grouped(lists.active))
             for (const Goal& goal : g.goals)
-                cards.push_back(
-                    goalCardText(goal, *savings, today, goalView(*set, goal, conversion), written));
+                cards.push_back(goalCardText(goal, *savings, today, goalView(goal, conversion), written));
         benchmark::DoNotOptimize(cards.data());
         benchmark::DoNotOptimize(lists.percent);
     }

@@ -26,10 +26,13 @@ Conversion::Conversion(const DataSet& set, const Lookups& lookups)
     : Conversion(set, lookups, displayCurrencyOf(set)) {}
 
 Conversion::Conversion(const DataSet& set, const Lookups& lookups, QString display)
-    : display_(std::move(display)), lookups_(lookups) {
+    : display_(std::move(display)), setDisplay_(displayCurrencyOf(set)), lookups_(lookups),
+      displayRate_(lookups_.knownRate(display_)) {
     QList<std::pair<std::string_view, QString>> missing;
+    walletCurrency_.reserve(set.wallets().size());
     for (const Wallet& w : set.wallets()) {
         const QString currency = w.currency();
+        walletCurrency_.insert(w.syncId(), currency);
         if (currency == display_) continue;
         const std::optional<double> f = factor(currency);
         if (f)
@@ -45,9 +48,9 @@ Conversion::Conversion(const DataSet& set, const Lookups& lookups, QString displ
 
 std::optional<double> Conversion::factor(const QString& currency) const {
     if (currency == display_) return 1.0;
-    const auto from = lookups_.knownRate(currency), to = lookups_.knownRate(display_);
-    if (!from || !to) return std::nullopt;
-    return *from / *to;
+    const auto from = lookups_.knownRate(currency);
+    if (!from || !displayRate_) return std::nullopt;
+    return *from / *displayRate_;
 }
 
 void Conversion::add(ConvertedSum& sum, const QString& walletId, double amount) const {
@@ -78,13 +81,22 @@ std::optional<Money> Conversion::inDisplay(const Money& m) const {
     return Money{m.amount * *f, display_};
 }
 
-AmountView Conversion::viewOf(const DataSet& set, const std::optional<QString>& walletSyncId,
+QString Conversion::amountCurrency(const std::optional<QString>& walletSyncId,
+                                   const std::optional<QString>& entered) const {
+    if (walletSyncId) {
+        const auto it = walletCurrency_.constFind(*walletSyncId);
+        if (it != walletCurrency_.constEnd()) return *it;
+    }
+    return entered && !entered->isEmpty() ? *entered : setDisplay_;
+}
+
+AmountView Conversion::viewOf(const std::optional<QString>& walletSyncId,
                               const std::optional<QString>& entered) const {
     if (walletSyncId) {
-        const auto it = set.walletById().constFind(*walletSyncId);
-        if (it != set.walletById().constEnd()) return {it->currency(), 1};
+        const auto it = walletCurrency_.constFind(*walletSyncId);
+        if (it != walletCurrency_.constEnd()) return {*it, 1};
     }
-    const QString own = amountCurrencyOf(set, std::nullopt, entered);
+    const QString own = amountCurrency(std::nullopt, entered);
     if (const std::optional<double> f = factor(own)) return {display_, *f};
     return {own, 1};
 }

@@ -8,6 +8,7 @@
 #include "data/models/lookups.h"
 #include "data/store/data_set.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -70,11 +71,15 @@ public:
     // An amount in the display currency; none when no rate converts its currency.
     std::optional<Money> inDisplay(const Money& m) const;
 
-    // A budget's, goal's or debt's amounts as its page shows them: one tied to a wallet of the set in that
-    // wallet's currency; any other in the currency it was entered in, converted into the display currency
-    // where a rate does, else in its own.
-    AmountView viewOf(const DataSet& set, const std::optional<QString>& walletSyncId,
+    // A budget's, goal's, debt's or event's amounts as its page shows them: one tied to a wallet of the set
+    // in that wallet's currency; any other in the currency it was entered in (amountCurrencyOf), converted
+    // into the display currency where a rate does, else in its own. Read from what the conversion noted of
+    // the set when it was made, so a page of many records looks nothing up again.
+    AmountView viewOf(const std::optional<QString>& walletSyncId,
                       const std::optional<QString>& entered) const;
+    // amountCurrencyOf the set the conversion was made from, from what it noted of it.
+    QString amountCurrency(const std::optional<QString>& walletSyncId,
+                           const std::optional<QString>& entered) const;
 
     // The currency of a wallet's amounts: the display currency for a wallet that is not in the set.
     QString currencyOf(const QString& walletId) const;
@@ -114,7 +119,10 @@ private:
     }
 
     QString display_;
+    QString setDisplay_; // the set's display currency, which an amount without its own currency is in
     Lookups lookups_;
+    std::optional<double> displayRate_;      // the lookups' rate of display_
+    QHash<QString, QString> walletCurrency_; // every wallet of the set by id
     finance::IdMap<Entry> wallets_; // wallets not in the display currency
     mutable QStringList unrated_;   // grows when add(Money) meets a currency no wallet is in
 };

@@ -23,11 +23,14 @@ std::vector<RecordChange> currencyStamps(const DataSet& set) {
     stamp(out, set, Kind::budgets, set.budgets());
     stamp(out, set, Kind::goals, set.goals());
     stamp(out, set, Kind::debts, set.debts());
+    stamp(out, set, Kind::events, set.events());
     return out;
 }
 
 QString currencyStampsKey(const QString& account) {
-    return QStringLiteral("currencyStamps/") + account;
+    // Renamed when events joined, so an account stamped before is looked at again; a record that names its
+    // currency is never stamped twice.
+    return QStringLiteral("amountCurrencyStamps/") + account;
 }
 
 } // namespace elmaro

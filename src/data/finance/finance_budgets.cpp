@@ -74,7 +74,8 @@ struct Counting {
 
 Counting countingFor(const DataSet& set, const Budget& budget, const Conversion* conversion) {
     Counting c;
-    c.currency = amountCurrencyOf(set, budget.walletSyncId(), budget.currency());
+    c.currency = conversion ? conversion->amountCurrency(budget.walletSyncId(), budget.currency())
+                            : amountCurrencyOf(set, budget.walletSyncId(), budget.currency());
     if (budget.walletSyncId() || !conversion) return c;
     if (const auto f = conversion->factor(c.currency)) {
         c.limitFactor = *f;

@@ -13,6 +13,10 @@ public:
     std::optional<QDateTime> startDate() const { return dateOf("startDate"); }
     std::optional<QDateTime> endDate() const { return dateOf("endDate"); }
     double budget() const { return d("budget"); }
+    // The currency the budget was entered in; none on a record written before amounts kept one.
+    std::optional<QString> currency() const { return s("currency"); }
+    // An event spans every wallet; this lets it share the budgets' currency rules.
+    std::optional<QString> walletSyncId() const { return std::nullopt; }
     bool isCompleted() const { return b("isCompleted"); }
     std::optional<QString> note() const { return s("note"); }
 };

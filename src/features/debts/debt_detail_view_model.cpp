@@ -56,7 +56,7 @@ void DebtDetailViewModel::rebuild() {
     if (it != set->debtById().constEnd()) {
         debt_ = *it;
         const Conversion conversion(*set, services_->lookups().state());
-        view_ = DebtRules::viewOf(*set, *debt_, conversion);
+        view_ = DebtRules::viewOf(*debt_, conversion);
         const DebtSums::Ptr sums = DebtSums::of(*set);
         figures_ = DebtRules::figures(*sums, *debt_);
         const DebtMoney written{[this](const Money& v) { return elmaro::money(v, *ui_->privacy()); },

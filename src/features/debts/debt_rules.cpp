@@ -40,16 +40,24 @@ DebtLists DebtLists::of(const DataSet& set, bool lentSide, const Conversion& con
     DebtLists out;
     const DebtSums::Ptr sums = DebtSums::of(set);
     ConvertedSum owe, owed;
+    // Each open debt's due day read once, not at every comparison of the sort.
+    std::vector<std::pair<QDate, Debt>> open;
     for (const Debt& d : set.debts()) {
-        const bool open = DebtRules::isOpen(*sums, d);
-        if (open)
-            conversion.add(d.isLent() ? owed : owe,
-                           DebtRules::viewOf(set, d, conversion).of(sums->remaining(d)));
-        if (d.isLent() != lentSide) continue;
-        (open ? out.open : out.settled).push_back(d);
+        const bool isOpen = DebtRules::isOpen(*sums, d);
+        const bool lent = d.isLent();
+        if (isOpen)
+            conversion.add(lent ? owed : owe, DebtRules::viewOf(d, conversion).of(sums->remaining(d)));
+        if (lent != lentSide) continue;
+        if (isOpen)
+            open.emplace_back(dueKey(d), d);
+        else
+            out.settled.push_back(d);
     }
-    std::stable_sort(out.open.begin(), out.open.end(),
-                     [](const Debt& a, const Debt& b) { return dueKey(a) < dueKey(b); });
+    std::stable_sort(open.begin(), open.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.open.reserve(qsizetype(open.size()));
+    for (auto& entry : open)
+        out.open.push_back(std::move(entry.second));
     out.youOwe = conversion.total(owe);
     out.youOwe.amount = roundCents(out.youOwe.amount);
     out.owedToYou = conversion.total(owed);
@@ -80,7 +88,7 @@ DebtTileText DebtRules::tile(const DataSet& set, const DebtSums& sums, const Deb
         parts << (t.overdue ? QStringLiteral("Overdue ") : QStringLiteral("Due ")) + Fmt::date(*due);
     }
     t.line = parts.join(joiner);
-    const AmountView shown = viewOf(set, debt, conversion);
+    const AmountView shown = viewOf(debt, conversion);
     t.remainingText = money.full(shown.of(f.remaining));
     t.ofText = QStringLiteral("of ") + money.compact(shown.of(debt.amount()));
     return t;
@@ -105,10 +113,10 @@ QList<DebtFact> DebtRules::facts(const DataSet& set, const DebtSums& sums, const
     if (debt.interestRate() > 0) out.push_back({QStringLiteral("percent"), interestText(debt.interestRate()), {}});
     const double remaining = sums.remaining(debt);
     if (debt.budgetedRepayment() > 0 && remaining > 0)
-        out.push_back({QStringLiteral("calendar_month"),
-                       money.full(viewOf(set, debt, conversion).of(debt.budgetedRepayment())) +
-                           QStringLiteral(" a month"),
-                       paymentsLeftText(paymentsLeft(remaining, debt.budgetedRepayment()))});
+        out.push_back(
+            {QStringLiteral("calendar_month"),
+             money.full(viewOf(debt, conversion).of(debt.budgetedRepayment())) + QStringLiteral(" a month"),
+             paymentsLeftText(paymentsLeft(remaining, debt.budgetedRepayment()))});
     if (const auto note = debt.note()) out.push_back({QStringLiteral("notes"), *note, {}});
     return out;
 }

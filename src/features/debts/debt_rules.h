@@ -75,8 +75,8 @@ public:
     static bool isOverdue(const DebtSums& sums, const Debt& debt, const QDate& today);
 
     // A debt's amounts as its pages show them (Conversion::viewOf).
-    static AmountView viewOf(const DataSet& set, const Debt& debt, const Conversion& conversion) {
-        return conversion.viewOf(set, debt.walletSyncId(), debt.currency());
+    static AmountView viewOf(const Debt& debt, const Conversion& conversion) {
+        return conversion.viewOf(debt.walletSyncId(), debt.currency());
     }
     static DebtTileText tile(const DataSet& set, const DebtSums& sums, const Debt& debt,
                              const Conversion& conversion, const DebtMoney& money);

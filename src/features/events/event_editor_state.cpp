@@ -37,6 +37,7 @@ std::variant<QString, Record> EventEditorState::saved(const std::optional<Record
     map["startDate"] = dayString(_start).toStdString();
     map["endDate"] = _end ? OrderedJson(dayString(*_end).toStdString()) : OrderedJson(nullptr);
     map["budget"] = budget;
+    if (!_currency.isEmpty()) map["currency"] = _currency.toStdString();
     map["isCompleted"] = _done;
     const QString note = _note.trimmed();
     map["note"] = note.isEmpty() ? OrderedJson(nullptr) : OrderedJson(note.toStdString());

@@ -24,6 +24,8 @@ struct EventEditorState {
     QString _budget;
     QString _note;
     bool _done = false;
+    QString _currency; // the budget's: the one it was entered in, else the display currency; written as
+                       // "currency"
 
     static EventEditorState forNew(const Clock& clock);
     static EventEditorState forEvent(const MoneyEvent& event, const Clock& clock);

@@ -1,6 +1,7 @@
 #include "features/events/event_editor_view_model.h"
 
 #include "core/utils/fmt.h"
+#include "data/finance/conversion.h"
 #include "data/models/kind.h"
 #include "data/store/data_set.h"
 #include "features/events/event_result.h"
@@ -57,7 +58,17 @@ void EventEditorViewModel::setBudget(const QString& text) {
     emit changed();
 }
 
-QString EventEditorViewModel::budgetPrefix() const { return ui_ ? ui_->currency()->code() + QLatin1Char(' ') : QString(); }
+EventEditorState EventEditorViewModel::entered() const {
+    EventEditorState s = state_;
+    if (services_)
+        s._currency = amountCurrencyOf(*services_->data().state(), std::nullopt,
+                                       event_ ? event_->currency() : std::nullopt);
+    return s;
+}
+
+QString EventEditorViewModel::budgetPrefix() const {
+    return ui_ ? entered()._currency + QLatin1Char(' ') : QString();
+}
 
 void EventEditorViewModel::setNote(const QString& text) {
     if (text == state_._note) return;
@@ -112,7 +123,8 @@ std::vector<Record> EventEditorViewModel::untagged(const DataSet& set, const QSt
 }
 
 QCoro::Task<> EventEditorViewModel::_save() {
-    return saveOrToast(Kind::events, state_.saved(event_ ? std::optional<Record>(event_->data()) : std::nullopt));
+    return saveOrToast(Kind::events,
+                       entered().saved(event_ ? std::optional<Record>(event_->data()) : std::nullopt));
 }
 
 QCoro::Task<> EventEditorViewModel::_delete() {

@@ -82,6 +82,8 @@ signals:
     void dateRequested(const QString& which, const QDate& initial, const QDate& first, const QDate& last);
 
 private:
+    // The fields with the currency the budget is entered in.
+    EventEditorState entered() const;
     void begin() override;
 
     std::optional<MoneyEvent> event_;

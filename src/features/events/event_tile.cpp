@@ -11,10 +11,27 @@ namespace elmaro {
 namespace {
 const QDateTime undatedStart(QDate(2000, 1, 1), QTime(0, 0));
 const QString defaultEmoji = QStringLiteral("\U0001F389");
+// The spending in the currency its budget is shown in: converted into the display currency; when the
+// budget's currency has no rate, only its own currency's wallets, the rest left out as the budgets do.
+ConvertedSum spentAs(const TxnGroup& group, const AmountView& view, const Conversion& conversion) {
+    if (view.currency == conversion.display()) return group.spent(conversion);
+    ConvertedSum sum;
+    for (const auto& [wallet, amount] : group.spentByWallet) {
+        if (conversion.currencyOf(wallet.view()) == view.currency)
+            sum.value += amount;
+        else
+            conversion.add(sum, Money{0, view.currency});
+    }
+    return sum;
+}
 } // namespace
 
+AmountView eventView(const MoneyEvent& event, const Conversion& conversion) {
+    return conversion.viewOf(event.walletSyncId(), event.currency());
+}
+
 ConvertedSum eventSpent(const DataSet& set, const MoneyEvent& event, const Conversion& conversion) {
-    return TxnGroups::of(set)->byEvent(event.syncId()).spent(conversion);
+    return spentAs(TxnGroups::of(set)->byEvent(event.syncId()), eventView(event, conversion), conversion);
 }
 
 EventLists EventLists::of(const DataSet& set) {
@@ -41,15 +58,16 @@ EventCardText eventCard(const DataSet& set, const MoneyEvent& event, const Conve
     }
     parts << QString::number(group.count) + (group.count == 1 ? QStringLiteral(" transaction") : QStringLiteral(" transactions"));
     card.line = parts.join(QStringLiteral(" \u00B7 "));
-    const ConvertedSum spent = group.spent(conversion);
-    card.spentText = money(conversion.total(spent));
+    const AmountView view = eventView(event, conversion);
+    const ConvertedSum spent = spentAs(group, view, conversion);
+    card.spentText = money({spent.value, view.currency});
     card.noRate = conversion.noRateNote(spent);
-    const double budget = event.budget();
-    if (budget > 0) {
+    if (event.budget() > 0) {
+        const Money budget = view.of(event.budget());
         card.budgetShown = true;
-        card.percent = spent.value / budget * 100;
+        card.percent = spent.value / budget.amount * 100;
         card.barColor = budgetColor(card.percent);
-        card.budgetText = QStringLiteral("Budget ") + money({budget, conversion.display()});
+        card.budgetText = QStringLiteral("Budget ") + money(budget);
     }
     return card;
 }

@@ -14,8 +14,14 @@
 
 namespace elmaro {
 
-// The negated amounts below zero of the live transactions tagged with the event, each wallet's converted
-// into the display currency; excluded ones and transfer categories count, income does not; not rounded.
+// How an event's budget is shown (Conversion::viewOf): the currency it was entered in, converted into the
+// display currency where a rate does.
+AmountView eventView(const MoneyEvent& event, const Conversion& conversion);
+
+// The negated amounts below zero of the live transactions tagged with the event, in the currency of its
+// budget's view: each wallet's converted into the display currency, or, when the budget's currency has no
+// rate, only that currency's wallets; excluded ones and transfer categories count, income does not; not
+// rounded.
 ConvertedSum eventSpent(const DataSet& set, const MoneyEvent& event, const Conversion& conversion);
 
 struct EventLists {
@@ -39,7 +45,7 @@ struct EventCardText {
     bool headingBefore = false; // the first finished card carries the "Finished" heading
 };
 
-// Spending and budget in the display currency of `conversion`.
+// Spending and budget in the currency of the event's view.
 EventCardText eventCard(const DataSet& set, const MoneyEvent& event, const Conversion& conversion,
                         const std::function<QString(const Money&)>& money);
 

@@ -54,7 +54,7 @@ void GoalDetailViewModel::rebuild() {
         return;
     }
     const Goal goal = *it;
-    const AmountView view = goalView(*set, goal, Conversion(*set, services_->lookups().state()));
+    const AmountView view = goalView(goal, Conversion(*set, services_->lookups().state()));
     currency_ = view.currency;
     factor_ = view.factor;
     auto written = [this, &view](double v) { return money(view.of(v), *ui_->privacy()); };

@@ -46,7 +46,8 @@ std::variant<QString, std::vector<RecordChange>> GoalEditorState::saved(const st
     const std::optional<double> target = Fmt::evaluate(_target);
     if (!target || !(*target > 0)) return targetMissing;
     if (!withinLargestAmount(*target)) return largestAmountMessage();
-    const std::optional<double> initial = stored ? std::nullopt : Fmt::evaluate(_initial);
+    const std::optional<double> initial = stored ? std::nullopt : Fmt::evaluateOrZero(_initial);
+    if (!stored && !initial) return initialNotNumber;
     if (initial && !withinLargestAmount(*initial)) return largestAmountMessage();
     OrderedJson m = stored ? stored->toJson() : OrderedJson::object();
     if (!stored) m["syncId"] = newId.toStdString();

@@ -39,6 +39,8 @@ struct GoalEditorState {
 
     static inline const QString nameMissing = QStringLiteral("Name the goal.");
     static inline const QString targetMissing = QStringLiteral("Enter the target amount.");
+    static inline const QString initialNotNumber =
+        QStringLiteral("The amount already saved is not a number.");
     static inline const QString startingNote = QStringLiteral("Starting amount");
 
     // The batch to save over `stored` (none for a new goal, whose id is `newId`), or the message that stops

@@ -58,7 +58,7 @@ GoalLists GoalLists::of(const DataSet& set, const GoalSavings& savings, const Co
         const auto deadline = g.deadline();
         active.push_back(
             {priorityRank(g.priority()), deadline ? deadline->toMSecsSinceEpoch() : noDeadline, g});
-        const AmountView view = goalView(set, g, conversion);
+        const AmountView view = goalView(g, conversion);
         conversion.add(saved, view.of(savings.saved(g.syncId())));
         conversion.add(target, view.of(g.targetAmount()));
     }

@@ -45,8 +45,8 @@ struct GoalLists {
 };
 
 // A goal's amounts as its pages show them (Conversion::viewOf); its contributions are in its currency.
-inline AmountView goalView(const DataSet& set, const Goal& goal, const Conversion& conversion) {
-    return conversion.viewOf(set, goal.walletSyncId(), goal.currency());
+inline AmountView goalView(const Goal& goal, const Conversion& conversion) {
+    return conversion.viewOf(goal.walletSyncId(), goal.currency());
 }
 
 // The priority rank of the active sort: "High" 0, "Low" 2, anything else 1.

@@ -36,7 +36,7 @@ void GoalsScreenViewModel::rebuild() {
     for (const GoalGroup& g : groups) {
         int at = 0;
         for (const Goal& goal : g.goals) {
-            GoalCardText c = goalCardText(goal, *savings, today, goalView(*set, goal, conversion), written);
+            GoalCardText c = goalCardText(goal, *savings, today, goalView(goal, conversion), written);
             if (groups.size() > 1 && at == 0) c.heading = g.name;
             c.groupIndex = at++;
             cards.push_back(std::move(c));

@@ -220,10 +220,13 @@ QCoro::Task<> ContactRuleEditorViewModel::_save() {
 
 std::variant<QString, Record> ContactRuleEditorViewModel::checked() const {
     const QString mention = state_._match.trimmed();
-    const double lowest = Fmt::evaluate(state_._min).value_or(0);
-    const double highest = Fmt::evaluate(state_._max).value_or(0);
     const QString name = state_._name.trimmed();
     if (name.isEmpty()) return nameError;
+    const std::optional<double> low = Fmt::evaluateOrZero(state_._min);
+    if (!low) return lowestNotNumber;
+    const std::optional<double> high = Fmt::evaluateOrZero(state_._max);
+    if (!high) return highestNotNumber;
+    const double lowest = *low, highest = *high;
     if (mention.isEmpty() && !(lowest > 0) && !(highest > 0) && !state_._from && !state_._to)
         return emptyError;
     if (lowest > 0 && highest > 0 && lowest > highest) return rangeError;

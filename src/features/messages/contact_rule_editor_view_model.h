@@ -58,6 +58,8 @@ public:
     static inline const QString emptyError =
         QStringLiteral("Say what the message mentions, or give an amount range or a time of day.");
     static inline const QString rangeError = QStringLiteral("The lowest amount is above the highest.");
+    static inline const QString lowestNotNumber = QStringLiteral("The lowest amount is not a number.");
+    static inline const QString highestNotNumber = QStringLiteral("The highest amount is not a number.");
 
     explicit ContactRuleEditorViewModel(QObject* parent = nullptr);
     // For tests: the page opened on the rule with this syncId (empty: a new rule).

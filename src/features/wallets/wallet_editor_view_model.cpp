@@ -139,7 +139,7 @@ void WalletEditorViewModel::setIcon(const QString& v) {
     emit fieldsChanged();
 }
 
-Record WalletEditorViewModel::savedRecord(double balance) const {
+Record WalletEditorViewModel::savedRecord(double balance, double limit) const {
     OrderedJson map = record_ ? record_->toJson() : OrderedJson::object();
     map["name"] = name_.trimmed().toStdString();
     map["type"] = type_.toStdString();
@@ -150,7 +150,7 @@ Record WalletEditorViewModel::savedRecord(double balance) const {
     map["color"] = color_.toStdString();
     map["includeInTotal"] = include_;
     map["isArchived"] = archived_;
-    map["creditLimit"] = Fmt::evaluate(limit_).value_or(0.0);
+    map["creditLimit"] = limit;
     if (const QString number = account_.trimmed(); !number.isEmpty()) map["accountNumber"] = number.toStdString();
     else map["accountNumber"] = nullptr;
     return Record::fromJson(map);
@@ -164,9 +164,10 @@ std::variant<QString, Record> WalletEditorViewModel::checked() const {
         if (!value) return QStringLiteral("The balance is not a number.");
         balance = *value;
     }
-    if (!withinLargestAmount(balance) || !withinLargestAmount(Fmt::evaluate(limit_).value_or(0.0)))
-        return largestAmountMessage();
-    return savedRecord(balance);
+    const std::optional<double> limit = Fmt::evaluateOrZero(limit_);
+    if (!limit) return QStringLiteral("The credit limit is not a number.");
+    if (!withinLargestAmount(balance) || !withinLargestAmount(*limit)) return largestAmountMessage();
+    return savedRecord(balance, *limit);
 }
 
 int WalletEditorViewModel::transfersJoiningCurrencies(const DataSet& set, const QString& walletId,

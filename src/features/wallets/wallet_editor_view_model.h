@@ -91,8 +91,8 @@ public:
     [[nodiscard]] QCoro::Task<> _save() override;
     [[nodiscard]] QCoro::Task<> _delete() override;
 
-    // The map the save writes from the current fields (the balance already read); for tests.
-    Record savedRecord(double balance) const;
+    // The map the save writes from the current fields (the balance and credit limit already read); for tests.
+    Record savedRecord(double balance, double limit) const;
     // The balance field's start text for an opening balance.
     static QString initialText(double balance);
     // The question of the delete: its message, empty without transactions and transfers.

@@ -356,7 +356,7 @@ void TestGoalRules::nearlyFullShowsHundredYetActive() {
     QVERIFY(!finished(goal, *savings));
     const Conversion conversion(*set, Lookups());
     const GoalCardText card = goalCardText(
-        goal, *savings, QDate(2026, 12, 15), goalView(*set, goal, conversion),
+        goal, *savings, QDate(2026, 12, 15), goalView(goal, conversion),
         {[](const Money& v) { return Fmt::money(v); }, [](const Money& v) { return Fmt::money(v); }});
     QCOMPARE(card.percentText, QStringLiteral("100%"));
     QCOMPARE(GoalLists::of(*set, *savings, conversion).active.size(), size_t(1));
@@ -481,11 +481,14 @@ void TestGoalRules::editorMaps() {
     QCOMPARE(GoalContribution(fresh[1].data).amount(), 2500.0);
     QCOMPARE(text(fresh[1].data, "note"), QStringLiteral("Starting amount"));
     QCOMPARE(text(fresh[1].data, "date"), QStringLiteral("2026-12-15T12:00:00"));
-    for (const char* ignored : {"0", "some", ""}) {
+    for (const char* ignored : {"0", ""}) {
         n._initial = QString::fromLatin1(ignored);
         QCOMPARE(std::get<std::vector<RecordChange>>(n.saved(std::nullopt, QStringLiteral("new"), at(2026, 12, 15))).size(),
                  size_t(1));
     }
+    n._initial = QStringLiteral("some");
+    QCOMPARE(std::get<QString>(n.saved(std::nullopt, QStringLiteral("new"), at(2026, 12, 15))),
+             GoalEditorState::initialNotNumber);
 }
 
 void TestGoalRules::deleteListAndSuggestions() {

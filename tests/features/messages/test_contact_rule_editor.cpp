@@ -66,9 +66,13 @@ private slots:
         QTest::addColumn<QString>("high");
         QTest::addColumn<QString>("toast");
         QTest::newRow("no name") << "  " << "KPLC" << "" << "" << "Give the rule a name.";
-        QTest::newRow("nothing to match")
-            << "Power" << " " << "0" << "abc" << "Say what the message mentions, or give an amount range or a time of day.";
+        QTest::newRow("nothing to match but a text")
+            << "Power" << " " << "0" << "abc" << "The highest amount is not a number.";
+        QTest::newRow("nothing to match, blank range")
+            << "Power" << " " << "0" << " " << "Say what the message mentions, or give an amount range or a time of day.";
+        QTest::newRow("lowest not a number") << "Fare" << "KPLC" << "ten" << "100" << "The lowest amount is not a number.";
         QTest::newRow("range upside down") << "Fare" << "" << "500" << "100" << "The lowest amount is above the highest.";
+        QTest::newRow("invalid highest refused") << "Fare" << "" << "50" << "1/0" << "The highest amount is not a number.";
     }
     void checks() {
         QFETCH(QString, name);
@@ -100,7 +104,6 @@ private slots:
         QTest::newRow("product") << "" << "2*750" << 0.0 << 1500.0;
         QTest::newRow("from only") << "500" << "" << 500.0 << 0.0;
         QTest::newRow("range") << "50" << "100.5" << 50.0 << 100.5;
-        QTest::newRow("invalid counts as empty") << "50" << "1/0" << 50.0 << 0.0;
     }
     void amounts() {
         QFETCH(QString, low);

@@ -4,6 +4,7 @@
 //
 // By hand, December 2026 (the clock stands on the 15th):
 //   food: Till -1,500 and Dollars -20 on the 10th, Odd -30 on the 11th, all three tagged with the event "Trip"
+//   "Trip" has a budget of KES 5,160 = USD 40: spent KES 4,080 = USD 31.63, 79.07% of it either way
 //   budget "Food all" over every wallet, KES 4,500: spent 1,500 + 20 x 129 = KES 4,080, left 420, 17 days left;
 //     in USD the limit is 4,500 / 129 = 34.88, spent 1,500 / 129 + 20 = 31.63, left 3.25 (90.7% used)
 //   budget "Dollar food" of the USD wallet, USD 500: spent 20, left USD 480 whatever the display currency
@@ -23,6 +24,7 @@
 #include "features/debts/debt_tiles_model.h"
 #include "features/debts/debts_screen_view_model.h"
 #include "features/events/event_cards_model.h"
+#include "features/events/event_editor_view_model.h"
 #include "features/events/events_screen_view_model.h"
 #include "features/goals/goal_cards_model.h"
 #include "features/goals/goal_detail_view_model.h"
@@ -72,7 +74,8 @@ struct ThreeCurrencies : TransactionEditorFixture {
         odd = addWallet(500, QStringLiteral("XYZ"), QStringLiteral("Odd"));
         food = addCategory(QStringLiteral("Zz food"), QStringLiteral("Expense"));
         pay = addCategory(QStringLiteral("Zz pay"), QStringLiteral("Income"));
-        trip = record(Kind::events, "{'name':'Trip','startDate':'2026-12-09'}");
+        trip =
+            record(Kind::events, "{'name':'Trip','startDate':'2026-12-09','budget':5160,'currency':'KES'}");
         txn(till, food, -1500, "2026-12-10T10:00:00", true);
         txn(till, pay, 3000, "2026-12-11T10:00:00");
         txn(dollars, food, -20, "2026-12-10T10:30:00", true);
@@ -152,6 +155,8 @@ private slots:
     void homeCards();
     void inboxCardsAndLists_data();
     void inboxCardsAndLists();
+    void eventBudgetsMeanWhatWasEntered_data();
+    void eventBudgetsMeanWhatWasEntered();
     void postingATransferBetweenCurrenciesIsRefused();
     void changingAWalletsCurrencyAsksFirst();
     void recordsWrittenBeforeKeepTheirCurrency();
@@ -277,6 +282,7 @@ void TestThreeCurrencies::budgetDetailFigureChartAndRows() {
 void TestThreeCurrencies::eventsBillsDebtsAndGoals_data() {
     displays();
     QTest::addColumn<QString>("eventSpent");
+    QTest::addColumn<QString>("eventBudget");
     QTest::addColumn<QString>("bills");
     QTest::addColumn<QString>("youOwe");
     QTest::addColumn<QString>("owedToYou");
@@ -286,6 +292,7 @@ void TestThreeCurrencies::eventsBillsDebtsAndGoals_data() {
     QTest::addColumn<QStringList>("goalCards");
     QTest::newRow("KES") << "KES"
                          << "KES 4,080"
+                         << "Budget KES 5,160"
                          << "KES 2,290"
                          << "KES 2,290"
                          << "KES 500" << QStringList{"KES 1,000|of KES 1,000", "USD 10|of USD 10"} << "KES 14,580"
@@ -293,6 +300,7 @@ void TestThreeCurrencies::eventsBillsDebtsAndGoals_data() {
                          << QStringList{"KES 12,000|  of KES 43,000", "USD 20|  of USD 100"};
     QTest::newRow("USD") << "USD"
                          << "USD 31.63"
+                         << "Budget USD 40"
                          << "USD 17.75"
                          << "USD 17.75"
                          << "USD 3.88" << QStringList{"USD 7.75|of USD 7.75", "USD 10|of USD 10"} << "USD 113.02"
@@ -309,6 +317,8 @@ void TestThreeCurrencies::eventsBillsDebtsAndGoals() {
     QCOMPARE(events.cards()->cards().size(), size_t(1));
     QTEST(events.cards()->cards().front().spentText, "eventSpent");
     QCOMPARE(events.cards()->cards().front().noRate, xyzNote);
+    QTEST(events.cards()->cards().front().budgetText, "eventBudget");
+    QCOMPARE(qRound(events.cards()->cards().front().percent * 100), 7907);
 
     test::StartedPage<RecurringScreenViewModel> bills(f.services(), f.ui());
     QTEST(bills.bannerTotal(), "bills");
@@ -404,6 +414,66 @@ void TestThreeCurrencies::inboxCardsAndLists() {
     QCOMPARE(others, QStringList({"Dollars \u00B7 USD", "Odd \u00B7 XYZ"}));
 }
 
+void TestThreeCurrencies::eventBudgetsMeanWhatWasEntered_data() {
+    displays();
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("converted"); // KES 1,290 or USD 1,290 shown in the other currency
+    QTest::newRow("entered in KES") << "KES"
+                                    << "USD"
+                                    << "Budget USD 10";
+    QTest::newRow("entered in USD") << "USD"
+                                    << "KES"
+                                    << "Budget KES 166,410";
+}
+
+void TestThreeCurrencies::eventBudgetsMeanWhatWasEntered() {
+    QFETCH(QString, display);
+    QFETCH(QString, other);
+    QFETCH(QString, converted);
+    ThreeCurrencies f;
+    f.record(Kind::events, "{'name':'Odd trip','startDate':'2026-12-01','budget':100,'currency':'XYZ'}");
+    f.display(display);
+    auto card = [&f](const QString& name) {
+        test::StartedPage<EventsScreenViewModel> events(f.services(), f.ui());
+        for (const EventCardText& c : events.cards()->cards())
+            if (c.name == name) return c;
+        return EventCardText{};
+    };
+
+    // A new event's budget is in the display currency of the moment, and the record says so.
+    EventEditorViewModel fresh(f.services(), f.ui(), std::nullopt);
+    QCOMPARE(fresh.budgetPrefix(), display + " ");
+    fresh.setName(QStringLiteral("Safari"));
+    fresh.setBudget(QStringLiteral("1,290"));
+    QSignalSpy closed(&fresh, &EventEditorViewModel::done);
+    fresh.save();
+    QTRY_COMPARE(closed.size(), 1);
+    std::optional<MoneyEvent> safari;
+    for (const MoneyEvent& e : f.set().events())
+        if (e.name() == QStringLiteral("Safari")) safari = e;
+    QVERIFY(safari);
+    QCOMPARE(safari->currency(), std::optional<QString>(display));
+    QCOMPARE(card(QStringLiteral("Safari")).budgetText, "Budget " + display + " 1,290");
+
+    // Switching the display currency converts what it is worth, and its editor keeps its currency.
+    f.display(other);
+    QCOMPARE(card(QStringLiteral("Safari")).budgetText, converted);
+    EventEditorViewModel edit(f.services(), f.ui(), *safari);
+    QCOMPARE(edit.budgetPrefix(), display + " ");
+    edit.setBudget(QStringLiteral("2,580"));
+    QSignalSpy saved(&edit, &EventEditorViewModel::done);
+    edit.save();
+    QTRY_COMPARE(saved.size(), 1);
+    const MoneyEvent edited = *f.set().eventById().constFind(safari->syncId());
+    QCOMPARE(edited.currency(), std::optional<QString>(display));
+    QCOMPARE(edited.budget(), 2580.0);
+
+    // A budget in a currency without a rate stays in it, counting only that currency's spending.
+    const EventCardText odd = card(QStringLiteral("Odd trip"));
+    QCOMPARE(odd.budgetText, QStringLiteral("Budget XYZ 100"));
+    QCOMPARE(odd.spentText, QStringLiteral("XYZ 0"));
+}
+
 void TestThreeCurrencies::postingATransferBetweenCurrenciesIsRefused() {
     ThreeCurrencies f;
     f.record(Kind::pendingMessages, "{'syncId':'move','status':'Pending','kind':'transfer','amount':-100,"
@@ -458,6 +528,7 @@ void TestThreeCurrencies::recordsWrittenBeforeKeepTheirCurrency() {
                                                 "'startDate':'2026-12-01'}");
     const QString oldGoal = f.record(Kind::goals, "{'name':'Old goal','targetAmount':1290}");
     const QString tied = f.record(Kind::debts, "{'name':'Tied','amount':5,'walletSyncId':'" + f.dollars.toStdString() + "'}");
+    f.record(Kind::events, "{'name':'Old trip','budget':2580}");
     std::vector<RecordChange> stamps = currencyStamps(f.set());
     QStringList stamped;
     for (const RecordChange& c : stamps)
@@ -465,7 +536,7 @@ void TestThreeCurrencies::recordsWrittenBeforeKeepTheirCurrency() {
     stamped.sort();
     // The wallet's currency for one tied to a wallet, else the display currency in force.
     QCOMPARE(stamped, QStringList({"Card=USD", "Dollar food=USD", "Holiday=USD", "Odd loan=XYZ", "Old goal=KES",
-                                   "Old=KES", "Tied=USD"}));
+                                   "Old trip=KES", "Old=KES", "Tied=USD"}));
     waitTask(f.data().saveAll(std::move(stamps)));
     QVERIFY(currencyStamps(f.set()).empty());
 
@@ -476,6 +547,11 @@ void TestThreeCurrencies::recordsWrittenBeforeKeepTheirCurrency() {
     GoalDetailViewModel goal(f.services(), f.ui(), oldGoal);
     QCOMPARE(goal.stillNeeded(), 10.0);
     QCOMPARE(goal.currency(), QStringLiteral("USD"));
+    test::StartedPage<EventsScreenViewModel> events(f.services(), f.ui());
+    QStringList budgets;
+    for (const EventCardText& c : events.cards()->cards())
+        budgets << c.name + ": " + c.budgetText;
+    QVERIFY2(budgets.contains(QStringLiteral("Old trip: Budget USD 20")), qPrintable(budgets.join(", ")));
 
     // The scope stamps an account once, the first time this version opens it.
     QVERIFY(f.prefs.getBool(currencyStampsKey(QStringLiteral("demo"))).value_or(false));

@@ -235,8 +235,12 @@ void TestWalletViewModels::savedMaps_data() {
     QTest::addColumn<QVariant>("initialBalance");
     QTest::newRow("new, blank balance is 0") << false << QStringLiteral("  Cash box ") << QStringLiteral("  ")
                                              << QString() << QString() << QVariant(0.0);
-    QTest::newRow("new, an expression") << false << QStringLiteral("Till") << QStringLiteral("1,000 + 250.5")
-                                        << QStringLiteral("abc") << QString() << QVariant(1250.5);
+    QTest::newRow("new, an expression")
+        << false << QStringLiteral("Till") << QStringLiteral("1,000 + 250.5") << QStringLiteral("abc")
+        << QStringLiteral("The credit limit is not a number.") << QVariant();
+    QTest::newRow("new, an expression, blank limit")
+        << false << QStringLiteral("Till") << QStringLiteral("1,000 + 250.5") << QStringLiteral("  ")
+        << QString() << QVariant(1250.5);
     QTest::newRow("invalid balance refused") << false << QStringLiteral("Till") << QStringLiteral("12 +")
                                              << QString() << QStringLiteral("The balance is not a number.")
                                              << QVariant();
@@ -300,7 +304,7 @@ void TestWalletViewModels::savedMaps() {
     QCOMPARE(saved["includeInTotal"].get<bool>(), true);
     QCOMPARE(saved["isArchived"].get<bool>(), false);
     QCOMPARE(saved["color"].get<std::string>(), std::string("#16C172"));
-    // Written whatever the type; 0 when blank or invalid.
+    // Written whatever the type; 0 when blank.
     QCOMPARE(saved["creditLimit"].get<double>(), existing ? 9000.0 : 0.0);
     if (existing) {
         QCOMPARE(saved["type"].get<std::string>(), std::string("Crypto"));
