@@ -156,9 +156,10 @@ struct ReportsWindow {
     // Waits until the charts' moves toward the shown figures have ended, as they have by the time a user
     // clicks again.
     bool still() {
+        const QList<QQuickItem*> charts{item("reportDonut"), item("incomeExpenseBars")};
         return waitFor([&] {
-            for (const char* chart : {"reportDonut", "incomeExpenseBars"})
-                if (QQuickItem* c = item(chart); c && c->property("progress").toDouble() < 1) return false;
+            for (QQuickItem* c : charts)
+                if (c && c->property("progress").toDouble() < 1) return false;
             return true;
         });
     }
