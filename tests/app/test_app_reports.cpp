@@ -23,6 +23,7 @@ class TestAppReports : public QObject {
 private slots:
     void initTestCase() { QVERIFY(AppLook::install()); }
     void yearWalletSliceAndRow();
+    void rowsFollowEachPeriod();
 };
 
 void TestAppReports::yearWalletSliceAndRow() {
@@ -95,6 +96,61 @@ void TestAppReports::yearWalletSliceAndRow() {
     QTRY_COMPARE(depth(w), 2);
     QTRY_VERIFY(w.shown("reportsScreen"));
     QCOMPARE(vm->label(), QStringLiteral("2026"));
+}
+
+// Back through the periods and across spans, the category rows and the donut's slices match the figures
+// each time (none left over from a period with more), and an unfolded row stays so only while it shows
+// the same category.
+void TestAppReports::rowsFollowEachPeriod() {
+    ReportsWindow w;
+    QVERIFY(w.open());
+    ReportsScreenViewModel* vm = w.vm();
+    QVERIFY(vm);
+    QVERIFY(w.scrollTo("sliceTile0"));
+    QVERIFY(w.click("sliceHead"));
+    QTRY_VERIFY(w.shown("sliceChild0"));
+    QQuickItem* donut = w.shown("reportDonut");
+    auto tiles = [&] {
+        QList<QQuickItem*> out;
+        for (int i = 0;; ++i) {
+            QQuickItem* t = w.shown(QByteArray("sliceTile" + QByteArray::number(i)).constData());
+            if (!t) return out;
+            out << t;
+        }
+    };
+    const QList<std::function<void()>> changes = {[&] { vm->chooseSpan(QStringLiteral("year")); },
+                                                  [&] { vm->step(-1); },
+                                                  [&] { vm->step(-1); },
+                                                  [&] { vm->chooseSpan(QStringLiteral("month")); },
+                                                  [&] { vm->step(-1); },
+                                                  [&] { vm->step(1); },
+                                                  [&] { vm->flipCategories(); }};
+    for (int change = 0; change < changes.size(); ++change) {
+        const QVariantMap before =
+            tiles().value(0) ? tiles().value(0)->property("row").toMap() : QVariantMap();
+        const bool wasOpen = tiles().value(0) && tiles().value(0)->property("expanded").toBool();
+        changes[change]();
+        const auto& slices = vm->figures().slices;
+        QTRY_COMPARE(tiles().size(), int(slices.size()));
+        for (int i = 0; i < tiles().size(); ++i) {
+            const QVariantMap row = tiles()[i]->property("row").toMap();
+            QCOMPARE(row.value("name").toString(), slices[size_t(i)].name);
+            QCOMPARE(row.value("categoryId").toString(), slices[size_t(i)].categoryId);
+        }
+        auto shapes = [&] {
+            const QList<QQuickItem*> items = donut->childItems();
+            return std::count_if(items.begin(), items.end(),
+                                 [](QQuickItem* i) { return i->objectName() == "chartSlice"; });
+        };
+        QTRY_COMPARE(shapes(), donut->property("geometry").toMap().value("slices").toList().size());
+        if (!tiles().isEmpty()) {
+            const QVariantMap now = tiles()[0]->property("row").toMap();
+            const bool same = now.value("categoryId") == before.value("categoryId") &&
+                              now.value("name") == before.value("name");
+            QCOMPARE(tiles()[0]->property("expanded").toBool(), wasOpen && same);
+            if (!tiles()[0]->property("expanded").toBool()) tiles()[0]->setProperty("expanded", true);
+        }
+    }
 }
 
 QTEST_MAIN(TestAppReports)

@@ -1,6 +1,8 @@
 #include "features/reports/report_figures.h"
 
 #include "core/utils/dates.h"
+#include "core/utils/in_parts.h"
+#include "data/finance/finance_index.h"
 #include "data/finance/finance_math.h"
 #include "data/finance/month_totals.h"
 #include "features/theme/app_colors.h"
@@ -63,16 +65,38 @@ ReportFigures ReportFigures::of(const DataSet& set, const Lookups& lookups, cons
     const QDate today = set.clock().now().date();
     const auto& w = state.walletId;
 
-    f.opening = FinanceMath::totalBalance(set, lookups, r.start().addSecs(-1).date(), w);
-    f.ending = FinanceMath::totalBalance(set, lookups, r.end().date(), w);
-
-    // The bars' months and the period's income and expense from one walk: six months ending with the
+    // The bars' months and the period's income and expense come from one walk: six months ending with the
     // anchor's, or the twelve of its year.
     const bool month = state.span == ReportSpan::month;
     const int count = month ? 6 : 12;
     const QDate first = month ? state.anchor.addMonths(-5) : QDate(state.anchor.year(), 1, 1);
     const Conversion conversion(set, lookups);
-    const MonthTotals totals = MonthTotals::of(set, first, count, month ? 5 : 0, count - 1, w, &conversion);
+    MonthTotals totals;
+    QList<CategorySlice> slices;
+    // The balances at both edges, the months and the slices are four walks over one snapshot that read
+    // only it; when the longest (the opening balance's, from the newest row back to the period's start)
+    // is long, each has a thread of its own. Short walks cost less than starting a thread.
+    auto walk = [&](std::size_t from, std::size_t to) {
+        for (std::size_t part = from; part < to; ++part)
+            switch (part) {
+            case 0:
+                totals = MonthTotals::of(set, first, count, month ? 5 : 0, count - 1, w, &conversion);
+                break;
+            case 1:
+                slices = FinanceMath::byCategory(set, r, state.showIncome, w, &conversion);
+                break;
+            case 2:
+                f.opening = FinanceMath::totalBalance(set, lookups, r.start().addSecs(-1).date(), w);
+                break;
+            default:
+                f.ending = FinanceMath::totalBalance(set, lookups, r.end().date(), w);
+                break;
+            }
+    };
+    if (finance::spanOf(set.transactions(), r).end < 4 * kRowsPerPart)
+        walk(0, 4);
+    else
+        inParts(4, walk, 1);
     f.income = totals.income;
     f.expense = totals.expense;
     f.net = f.income - f.expense;
@@ -93,7 +117,6 @@ ReportFigures ReportFigures::of(const DataSet& set, const Lookups& lookups, cons
     f.highlight = month ? 5 : -1;
     f.axisMax = largest > 0 ? largest * 1.15 : 1.0;
 
-    const QList<CategorySlice> slices = FinanceMath::byCategory(set, r, state.showIncome, w, &conversion);
     if (!w) f.noRate = conversion.noRateNote(~std::uint32_t(0));
     f.currency = conversion.display();
     if (w) {
@@ -101,7 +124,8 @@ ReportFigures ReportFigures::of(const DataSet& set, const Lookups& lookups, cons
         if (wallet != set.walletById().constEnd()) f.currency = wallet->currency();
     }
     f.slices.reserve(size_t(slices.size()));
-    for (qsizetype i = 0; i < slices.size(); ++i) f.slices.push_back(rowOf(slices[i], int(i)));
+    for (qsizetype i = 0; i < slices.size(); ++i)
+        f.slices.push_back(rowOf(slices[i], int(i)));
     return f;
 }
 

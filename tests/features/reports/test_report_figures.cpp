@@ -1,7 +1,8 @@
 // The reports page's rules from one snapshot, by an injected clock: the period's steps, span switches and
 // label; the days counted (calendar days, also across the March change in London); the balances, income,
 // expense, net, average and savings rate; the months of the bars; the slices and their rows; a missing
-// wallet. The months' walk is checked against the range sums it replaces.
+// wallet. The months' walk is checked against the range sums it replaces; on an account large enough for
+// the figures' walks to run side by side, every figure against the walk it comes from.
 
 #include "data/finance/finance_math.h"
 #include "data/finance/month_totals.h"
@@ -84,6 +85,8 @@ private slots:
     void slices();
     void incomeSlices();
     void missingWallet();
+    void largeAccount_data();
+    void largeAccount();
 };
 
 void TestReportFigures::step_data() {
@@ -386,6 +389,81 @@ void TestReportFigures::missingWallet() {
     QCOMPARE(f.income, 0.0);
     QCOMPARE(f.expense, 0.0);
     QVERIFY(f.slices.empty());
+}
+
+// 120,000 transactions from December 2025 to September 2026 in two wallets, a tenth of them income, the
+// expenses over two top categories (one with a child) and an unknown one.
+const DataSet& largeSet() {
+    static const DataSet::Ptr set = [] {
+        std::vector<StoredRecord> rows;
+        const char* fixed[] = {"{'syncId':'food','name':'Food','type':'Expense'}",
+                               "{'syncId':'snacks','name':'Snacks','parentSyncId':'food','type':'Expense'}",
+                               "{'syncId':'rent','name':'Rent','type':'Expense'}",
+                               "{'syncId':'salary','name':'Salary','type':'Income'}"};
+        for (const char* c : fixed)
+            rows.push_back({Kind::categories, *Record::parse(quoted(c)),
+                            QStringLiteral("2026-01-01T00:00:00"), false, false});
+        rows.push_back({Kind::wallets,
+                        *Record::parse(quoted("{'syncId':'w1','name':'A','initialBalance':1000}")),
+                        QStringLiteral("2026-01-01T00:00:00"), false, false});
+        rows.push_back({Kind::wallets,
+                        *Record::parse(quoted("{'syncId':'w2','name':'B','initialBalance':20}")),
+                        QStringLiteral("2026-01-01T00:00:00"), false, false});
+        const char* categories[] = {"food", "snacks", "rent", "ghost"};
+        const QDateTime first(QDate(2025, 12, 1), QTime(8, 0), Qt::LocalTime);
+        for (int i = 0; i < 120000; ++i) {
+            OrderedJson t = OrderedJson::object();
+            t["syncId"] = "t" + std::to_string(i);
+            const bool income = i % 10 == 0;
+            t["amount"] = income ? 500.25 + i % 7 : -(1.5 + i % 97);
+            t["date"] = first.addSecs(qint64(i) * 200).toString(Qt::ISODate).toStdString();
+            t["categorySyncId"] = income ? "salary" : categories[i % 4];
+            t["walletSyncId"] = i % 3 == 0 ? "w2" : "w1";
+            rows.push_back({Kind::transactions, Record::fromJson(t), QStringLiteral("2026-01-01T00:00:00"),
+                            false, false});
+        }
+        return DataSet::fromRecords(std::move(rows), clockAt(2026, 12, 15));
+    }();
+    return *set;
+}
+
+void TestReportFigures::largeAccount_data() {
+    QTest::addColumn<ReportSpan>("span");
+    QTest::addColumn<QDate>("anchor");
+    QTest::addColumn<QString>("wallet");
+    QTest::addColumn<bool>("income");
+    QTest::newRow("this year") << ReportSpan::year << QDate(2026, 1, 1) << QString() << false;
+    QTest::newRow("this year, one wallet") << ReportSpan::year << QDate(2026, 1, 1) << "w2" << false;
+    QTest::newRow("this year's income") << ReportSpan::year << QDate(2026, 1, 1) << QString() << true;
+    QTest::newRow("last year") << ReportSpan::year << QDate(2025, 1, 1) << "w1" << false;
+    QTest::newRow("last year's last month") << ReportSpan::month << QDate(2025, 12, 1) << QString() << false;
+}
+
+void TestReportFigures::largeAccount() {
+    QFETCH(ReportSpan, span);
+    QFETCH(QDate, anchor);
+    QFETCH(QString, wallet);
+    QFETCH(bool, income);
+    const DataSet& set = largeSet();
+    ReportsScreenState s =
+        stateOf(span, anchor, wallet.isEmpty() ? std::nullopt : std::optional<QString>(wallet));
+    s.showIncome = income;
+    const ReportFigures f = figuresOf(set, s);
+    const Range r = s.range();
+    QCOMPARE(f.opening, FinanceMath::totalBalance(set, Lookups(), r.start().addSecs(-1).date(), s.walletId));
+    QCOMPARE(f.ending, FinanceMath::totalBalance(set, Lookups(), r.end().date(), s.walletId));
+    QVERIFY(f.opening != f.ending);
+    QCOMPARE(f.income, FinanceMath::income(set, r, s.walletId));
+    QCOMPARE(f.expense, FinanceMath::expense(set, r, s.walletId));
+    QVERIFY(f.expense > 0);
+    const QList<CategorySlice> slices = FinanceMath::byCategory(set, r, income, s.walletId);
+    QCOMPARE(int(f.slices.size()), int(slices.size()));
+    QVERIFY(!slices.isEmpty());
+    for (qsizetype i = 0; i < slices.size(); ++i) {
+        QCOMPARE(f.slices[size_t(i)].amount, slices[i].amount);
+        QCOMPARE(f.slices[size_t(i)].count, slices[i].count);
+        QCOMPARE(f.slices[size_t(i)].children.size(), size_t(slices[i].children.size()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReportFigures)

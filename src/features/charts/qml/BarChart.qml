@@ -41,24 +41,29 @@ Item {
     Component.onCompleted: shownValues = groups.map(g => g.values)
     NumberAnimation { id: motion; target: chart; property: "progress"; from: 0; to: 1; duration: chart.duration; easing.type: Easing.Linear }
 
+    // The delegates stay while the number of each kind of mark does (each frame of a move brings new
+    // geometry) and read their mark by position.
     Repeater {
-        model: chart.geometry.grid
+        model: chart.geometry.grid.length
         Rectangle {
+            required property int index
             x: chart.geometry.box.left
-            y: modelData
+            y: chart.geometry.grid[index] ?? 0
             width: chart.geometry.box.width
             height: 1
             color: Qt.rgba(Theme.outlineVariant.r, Theme.outlineVariant.g, Theme.outlineVariant.b, 0.4)
         }
     }
     Repeater {
-        model: chart.geometry.valueLabels
+        model: chart.geometry.valueLabels.length
         Text {
+            required property int index
+            readonly property var mark: chart.geometry.valueLabels[index] ?? ({ y: 0, text: "" })
             objectName: "chartValueLabel"
             width: chart.leftAxis - 6
-            y: modelData.y - height / 2
+            y: mark.y - height / 2
             horizontalAlignment: Text.AlignRight
-            text: modelData.text
+            text: mark.text
             textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 10
@@ -66,28 +71,32 @@ Item {
         }
     }
     Repeater {
-        model: chart.geometry.bottomLabels
+        model: chart.geometry.bottomLabels.length
         Text {
+            required property int index
+            readonly property var mark: chart.geometry.bottomLabels[index] ?? ({ x: 0, text: "", bold: false })
             objectName: "chartBottomLabel"
-            x: modelData.x - width / 2
+            x: mark.x - width / 2
             y: chart.geometry.box.top + chart.geometry.box.height + 5
-            text: modelData.text
+            text: mark.text
             textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 10
-            font.weight: modelData.bold ? Font.Bold : Font.Medium
+            font.weight: mark.bold ? Font.Bold : Font.Medium
             color: Theme.surfaceVariantInk
         }
     }
     Repeater {
-        model: chart.geometry.bars
+        model: chart.geometry.bars.length
         SmoothShape {
+            required property int index
+            readonly property var mark: chart.geometry.bars[index] ?? ({ series: 0, path: "" })
             objectName: "chartBar"
             anchors.fill: parent
             ShapePath {
                 strokeColor: "transparent"
-                fillColor: chart.colors[modelData.series] || Theme.primary
-                PathSvg { path: modelData.path }
+                fillColor: chart.colors[mark.series] || Theme.primary
+                PathSvg { path: mark.path }
             }
         }
     }

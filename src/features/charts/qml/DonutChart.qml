@@ -34,26 +34,32 @@ Item {
     Component.onCompleted: shownValues = values
     NumberAnimation { id: motion; target: chart; property: "progress"; from: 0; to: 1; duration: chart.duration; easing.type: Easing.Linear }
 
+    // The delegates stay while the number of slices does (each frame of a move brings new geometry) and
+    // read their slice by position.
     Repeater {
-        model: chart.geometry.slices
+        model: chart.geometry.slices.length
         SmoothShape {
+            required property int index
+            readonly property var slice: chart.geometry.slices[index] ?? ({ index: -1, path: "", middle: { x: 0, y: 0 } })
             objectName: "chartSlice"
             anchors.fill: parent
             ShapePath {
                 strokeColor: "transparent"
-                fillColor: chart.colors[modelData.index] || Theme.primary
+                fillColor: chart.colors[slice.index] || Theme.primary
                 fillRule: ShapePath.OddEvenFill
-                PathSvg { path: modelData.path }
+                PathSvg { path: slice.path }
             }
         }
     }
     Repeater {
-        model: chart.geometry.slices
+        model: chart.geometry.slices.length
         Text {
-            visible: (chart.titles[modelData.index] || "") !== ""
-            x: modelData.middle.x - width / 2
-            y: modelData.middle.y - height / 2
-            text: chart.titles[modelData.index] || ""
+            required property int index
+            readonly property var slice: chart.geometry.slices[index] ?? ({ index: -1, path: "", middle: { x: 0, y: 0 } })
+            visible: (chart.titles[slice.index] || "") !== ""
+            x: slice.middle.x - width / 2
+            y: slice.middle.y - height / 2
+            text: chart.titles[slice.index] || ""
             textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 11

@@ -292,14 +292,16 @@ Item {
                             }
                         }
                     }
+                    // The rows stay while their number does and take their slice by position.
                     Repeater {
-                        model: vm.rows
+                        id: sliceRows
+                        readonly property var list: vm.rows
+                        model: list.length
                         SliceTile {
-                            required property var modelData
                             required property int index
                             objectName: "sliceTile" + index
                             Layout.fillWidth: true
-                            row: modelData
+                            row: sliceRows.list[index] ?? ({})
                             onOpenCategory: (categoryId, name) => vm.openCategory(categoryId, name)
                         }
                     }

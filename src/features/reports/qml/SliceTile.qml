@@ -10,6 +10,9 @@ ColumnLayout {
     id: tile
     property var row: ({})
     property bool expanded: false
+    // A tile that comes to show another category starts folded.
+    readonly property string rowKey: (row.categoryId || "") + "\n" + (row.name || "")
+    onRowKeyChanged: expanded = false
     signal openCategory(string categoryId, string name)
     spacing: 0
 
