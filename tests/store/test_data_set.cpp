@@ -510,6 +510,9 @@ void TestDataSet::firstFiguresAsAPassOverEveryRow() {
         (void)set->transfersByWallet();
         set = set->withRecords(std::vector<StoredRecord>(moves.begin() + 100, moves.end()));
         set->buildFirstFigures();
+        // The sums came carried over from the set before; the lists are built all the same, so the window
+        // thread sorts none of them at its first look.
+        QVERIFY(set->movesListed());
     }
     QVERIFY(byTransactions.of("w1") != 0 && byTransactions.of(longId) != 0 && byTransfers.of("w3") != 0);
     QVERIFY(set->transactionsByWallet() == byTransactions);

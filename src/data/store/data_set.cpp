@@ -654,13 +654,31 @@ void DataSet::buildFirstFigures() const {
     // The transfers' and the messages' beside the transactions' own.
     std::jthread transfersSide, messagesSide;
     try {
-        transfersSide = std::jthread([this] { (void)transfersByWallet(); });
+        transfersSide = std::jthread([this] { buildTransfers(); });
         messagesSide = std::jthread([this] { (void)pendingMessageCount(); });
     } catch (const std::system_error&) {
-        if (!transfersSide.joinable()) (void)transfersByWallet();
+        if (!transfersSide.joinable()) buildTransfers();
         (void)pendingMessageCount();
     }
+    // The lists as well as the sums: a change's sums may come carried over from the set before it, and a
+    // list left to its first use would then be sorted on the window thread.
+    (void)transactions();
     (void)transactionsByWallet();
+}
+
+bool DataSet::movesListed() const {
+    for (const QString& kind : {Kind::transactions, Kind::transfers}) {
+        const KindState* s = stateOf(kind);
+        if (!s) continue;
+        std::lock_guard lock(s->mutex);
+        if (!s->list) return false;
+    }
+    return true;
+}
+
+void DataSet::buildTransfers() const {
+    (void)transfers();
+    (void)transfersByWallet();
 }
 
 int DataSet::pendingMessageCount() const {

@@ -101,6 +101,8 @@ public:
     // pending, on a few threads. For a snapshot made off the window thread (a large batch's); an open's
     // snapshot comes with them.
     void buildFirstFigures() const;
+    // Whether the transactions' and the transfers' lists are built, so that no first use sorts them.
+    bool movesListed() const;
 
     // Messages whose status is "Pending".
     int pendingMessageCount() const;
@@ -136,6 +138,8 @@ private:
     static Ptr fromRows(std::span<StoredRecord> rows, std::shared_ptr<const Clock> clock, bool listFirst,
                         TxnFactsReading* facts, bool discardMoved = false);
     const KindState* stateOf(const QString& kind) const;
+    // The transfers' list and their sums by wallet.
+    void buildTransfers() const;
     template <class V> QList<V> live(const QString& kind) const;
 
     std::shared_ptr<const Clock> clock_;
