@@ -57,18 +57,8 @@ struct ThreeCurrencies : TransactionEditorFixture {
 
     ThreeCurrencies() {
         // The demo's own records go, so every figure is one of ours.
-        std::vector<RecordKey> keys;
-        const DataSet& s = set();
-        for (const Wallet& w : s.wallets()) keys.push_back({Kind::wallets, w.syncId()});
-        for (const Txn& t : s.transactions()) keys.push_back({Kind::transactions, t.syncId()});
-        for (const Transfer& t : s.transfers()) keys.push_back({Kind::transfers, t.syncId()});
-        for (const Budget& b : s.budgets()) keys.push_back({Kind::budgets, b.syncId()});
-        for (const Recurring& r : s.recurring()) keys.push_back({Kind::recurring, r.syncId()});
-        for (const Debt& d : s.debts()) keys.push_back({Kind::debts, d.syncId()});
-        for (const Goal& g : s.goals()) keys.push_back({Kind::goals, g.syncId()});
-        for (const MoneyEvent& e : s.events()) keys.push_back({Kind::events, e.syncId()});
-        for (const PendingMessage& m : s.messages()) keys.push_back({Kind::pendingMessages, m.syncId()});
-        waitTask(data().deleteAll(std::move(keys)));
+        dropAll({Kind::wallets, Kind::transactions, Kind::transfers, Kind::budgets, Kind::recurring, Kind::debts,
+                 Kind::goals, Kind::events, Kind::pendingMessages});
         till = addWallet(60800, QStringLiteral("KES"), QStringLiteral("Till"));
         dollars = addWallet(100, QStringLiteral("USD"), QStringLiteral("Dollars"));
         odd = addWallet(500, QStringLiteral("XYZ"), QStringLiteral("Odd"));

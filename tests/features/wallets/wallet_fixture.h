@@ -66,6 +66,15 @@ struct WalletFixture : AppFixture {
         m["initialBalance"] = initialBalance;
         return save(QStringLiteral("wallets"), m);
     }
+    // The live records of `kinds` go (the demo's own, say), so that every figure after is the test's.
+    void dropAll(std::initializer_list<QString> kinds) {
+        std::vector<RecordKey> keys;
+        for (const QString& kind : kinds)
+            set().recordsOf(kind).forEach([&](const StoredRecord& r) {
+                if (!r.deleted) keys.push_back({kind, r.data.syncIdString()});
+            });
+        waitTask(data().deleteAll(std::move(keys)));
+    }
     QList<Txn> transactionsOf(const QString& walletId) {
         QList<Txn> out;
         for (const Txn& t : set().transactions())
