@@ -82,13 +82,15 @@ void AppScope::stampCurrencies() {
     const auto* in = std::get_if<SignedIn>(&auth_->state());
     if (!in || !set->loaded()) return;
     const QString key = currencyStampsKey(in->session.account);
-    if (key == stamping_ || preferences_.getBool(key).value_or(false)) return;
+    // Looked at once per account and session: every later change of the same account returns here.
+    if (key == stamped_) return;
+    stamped_ = key;
+    if (preferences_.getBool(key).value_or(false)) return;
     std::vector<RecordChange> stamps = currencyStamps(*set);
     if (stamps.empty()) {
         preferences_.setBool(key, true);
         return;
     }
-    stamping_ = key;
     errorReporter_->detach(writeStamps(key, std::move(stamps)));
 }
 

@@ -95,7 +95,7 @@ private:
     std::function<void(bool)> syncNow_;
     std::function<void()> scheduleSoon_;
     std::function<void()> cancelReminders_;
-    QString stamping_; // the preference of the account whose stamps are being written
+    QString stamped_; // the preference of the account whose stamps this session has seen to
     QMetaObject::Connection pendingSync_;
     std::unique_ptr<AppSettingsController> settings_;
     DeviceIdentity device_;
