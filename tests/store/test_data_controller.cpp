@@ -87,6 +87,9 @@ private slots:
     void writeBatchIsOneSnapshotAndOneTransaction_data();
     void writeBatchIsOneSnapshotAndOneTransaction();
     void stampingChecksEveryIdFirst();
+    void largeStampingAsOneRecordAtATime();
+    void largeStampingRefusesItsFirstBadRecord_data();
+    void largeStampingRefusesItsFirstBadRecord();
     void largeBatchIsBuiltAsideAndKeepsALaterSave_data();
     void largeBatchIsBuiltAsideAndKeepsALaterSave();
     void largeBatchThatFailsLeavesTheRowsBefore_data();
@@ -454,6 +457,96 @@ void TestDataController::stampingChecksEveryIdFirst() {
                              DataController::stampChanges({{Kind::wallets, recordOf(R"({"syncId":"a"})")},
                                                            {Kind::wallets, recordOf(R"({"syncId":7})")}},
                                                           QStringLiteral("2026-03-05T09:30:00"), true));
+}
+
+namespace {
+// Records of every form a batch stamps: an edited copy with its stamp, one with an id and no stamp, one
+// without an id, a tombstone's copy, and amounts the gate rewrites (more than two decimals, a text).
+std::vector<RecordChange> changesOfEveryForm(int n) {
+    std::vector<RecordChange> changes;
+    for (int i = 0; i < n; ++i) {
+        const std::string id = "\"syncId\":\"s" + std::to_string(i) + "\",";
+        std::string text;
+        switch (i % 5) {
+        case 0:
+            text =
+                "{" + id + "\"amount\":-" + std::to_string(i) + ".5,\"updatedAt\":\"2020-01-01T00:00:00\"}";
+            break;
+        case 1:
+            text = "{" + id + "\"amount\":" + std::to_string(i) + ".125,\"note\":\"n\"}";
+            break;
+        case 2:
+            text = "{\"amount\":" + std::to_string(i) + "}";
+            break;
+        case 3:
+            text = "{" + id + "\"amount\":\"" + std::to_string(i) + ".10\",\"deleted\":true}";
+            break;
+        default:
+            text = "{" + id + "\"name\":\"w\",\"initialBalance\":0.005}";
+        }
+        changes.push_back({i % 5 == 4 ? Kind::wallets : Kind::transactions, recordOf(text.c_str())});
+    }
+    return changes;
+}
+} // namespace
+
+void TestDataController::largeStampingAsOneRecordAtATime() {
+    // A batch large enough to be stamped in parts gives each record what stamping it alone gives.
+    const QString now = QStringLiteral("2026-03-05T09:30:00");
+    const std::vector<RecordChange> changes = changesOfEveryForm(40000);
+    const std::vector<StoredRecord> rows = DataController::stampChanges(changes, now, true);
+    QCOMPARE(rows.size(), changes.size());
+    QSet<QString> ids;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const StoredRecord alone = DataController::stampChanges({changes[i]}, now, true).front();
+        QCOMPARE(rows[i].kind.text(), alone.kind.text());
+        QCOMPARE(rows[i].updatedAt.toString(), now);
+        QVERIFY(rows[i].dirty && !rows[i].deleted);
+        OrderedJson a = rows[i].data.toJson(), b = alone.data.toJson();
+        // A record without an id gets a new one of its own.
+        QVERIFY(!rows[i].data.syncIdString().isEmpty());
+        ids.insert(rows[i].data.syncIdString());
+        if (i % 5 == 2) a.erase("syncId"), b.erase("syncId");
+        QCOMPARE(QString::fromStdString(a.dump()), QString::fromStdString(b.dump()));
+    }
+    QCOMPARE(ids.size(), qsizetype(changes.size()));
+}
+
+void TestDataController::largeStampingRefusesItsFirstBadRecord_data() {
+    QTest::addColumn<int>("amountAt");
+    QTest::addColumn<int>("idAt");
+    QTest::newRow("an amount early, an id late") << 12000 << 31000;
+    QTest::newRow("an id early, an amount late") << 3000 << 38000;
+    QTest::newRow("both in one part") << 21000 << 20000;
+}
+
+void TestDataController::largeStampingRefusesItsFirstBadRecord() {
+    // Stamped in parts, a batch with two bad records is refused for the first of them, as it would be
+    // stamped in one pass.
+    QFETCH(int, amountAt);
+    QFETCH(int, idAt);
+    std::vector<RecordChange> changes = changesOfEveryForm(40000);
+    changes[size_t(amountAt)].data = recordOf(R"({"syncId":"too large","amount":1e15})");
+    changes[size_t(idAt)].data = recordOf(R"({"syncId":7,"amount":1})");
+    const auto stamping = [&] {
+        return DataController::stampChanges(changes, QStringLiteral("2026-03-05T09:30:00"), true);
+    };
+    if (amountAt < idAt) {
+        try {
+            stamping();
+            QFAIL("the batch was stamped");
+        } catch (const AmountRefused& e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains(QLatin1String("too large")));
+        }
+    } else {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, stamping());
+        try {
+            stamping();
+        } catch (const AmountRefused&) {
+            QFAIL("the later record was the one refused");
+        } catch (const std::invalid_argument&) {
+        }
+    }
 }
 
 void TestDataController::largeBatchIsBuiltAsideAndKeepsALaterSave_data() {

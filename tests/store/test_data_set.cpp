@@ -437,15 +437,18 @@ void TestDataSet::firstFiguresAsAPassOverEveryRow_data() {
     QTest::addColumn<int>("transactions");
     QTest::addColumn<int>("transfers");
     QTest::addColumn<bool>("opened"); // else made from records, then the rows added as one large batch
-    QTest::newRow("a large account opened") << 60000 << 3000 << true;
-    QTest::newRow("a small account opened") << 300 << 20 << true;
-    QTest::newRow("a large batch after a few rows") << 60000 << 3000 << false;
+    QTest::addColumn<bool>("over");   // the batch saves every row again over an earlier form of it
+    QTest::newRow("a large account opened") << 60000 << 3000 << true << false;
+    QTest::newRow("a small account opened") << 300 << 20 << true << false;
+    QTest::newRow("a large batch after a few rows") << 60000 << 3000 << false << false;
+    QTest::newRow("a large batch over every row") << 60000 << 3000 << false << true;
 }
 
 void TestDataSet::firstFiguresAsAPassOverEveryRow() {
     QFETCH(int, transactions);
     QFETCH(int, transfers);
     QFETCH(bool, opened);
+    QFETCH(bool, over);
     const std::string longId(80, 'L');
     const std::vector<std::string> wallets{"w0", "w1", "w2", "w\\u0033", longId, ""};
     std::mt19937 rng(9);
@@ -503,12 +506,27 @@ void TestDataSet::firstFiguresAsAPassOverEveryRow() {
         rows.insert(rows.end(), moves.begin(), moves.end());
         set = DataSet::fromLoaded(StoredRows(rows.begin(), rows.end()), clockAt(2026, 3, 5));
     } else {
-        // A few rows read before the batch, whose sums the batch's snapshot derives its own from.
-        rows.insert(rows.end(), moves.begin(), moves.begin() + 100);
+        // A few rows read before the batch, whose sums the batch's snapshot derives its own from; or every
+        // row in an earlier form, each taken out of the sums and its new form put in.
+        const size_t first = over ? 0 : 100;
+        if (over) {
+            for (size_t i = 0; i < moves.size(); ++i) {
+                OrderedJson earlier = moves[i].data.toJson();
+                if (moves[i].kind != Kind::pendingMessages) {
+                    earlier["amount"] = 7.25 * double(i % 13);
+                    earlier[moves[i].kind == Kind::transactions ? "walletSyncId" : "toWalletSyncId"] =
+                        i % 2 ? "w2" : "w9";
+                }
+                rows.push_back({moves[i].kind, Record::fromJson(earlier), moves[i].updatedAt, i % 11 == 0,
+                                moves[i].dirty});
+            }
+        } else {
+            rows.insert(rows.end(), moves.begin(), moves.begin() + 100);
+        }
         set = DataSet::fromRecords(rows, clockAt(2026, 3, 5));
         (void)set->transactionsByWallet();
         (void)set->transfersByWallet();
-        set = set->withRecords(std::vector<StoredRecord>(moves.begin() + 100, moves.end()));
+        set = set->withRecords(std::vector<StoredRecord>(moves.begin() + first, moves.end()));
         set->buildFirstFigures();
         // The sums came carried over from the set before; the lists are built all the same, so the window
         // thread sorts none of them at its first look.

@@ -5,18 +5,35 @@
 
 namespace elmaro {
 
-QString formatUuid(std::array<std::uint8_t, 16> bytes) {
+namespace {
+
+std::array<char, 36> uuidChars(std::array<std::uint8_t, 16> bytes) {
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
     static constexpr char hex[] = "0123456789abcdef";
-    QString out;
-    out.reserve(36);
+    std::array<char, 36> out{};
+    size_t at = 0;
     for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) out.append(QLatin1Char('-'));
-        out.append(QLatin1Char(hex[bytes[i] >> 4]));
-        out.append(QLatin1Char(hex[bytes[i] & 0x0F]));
+        if (i == 4 || i == 6 || i == 8 || i == 10) out[at++] = '-';
+        out[at++] = hex[bytes[i] >> 4];
+        out[at++] = hex[bytes[i] & 0x0F];
     }
     return out;
+}
+
+std::array<std::uint8_t, 16> digestBytes(QByteArrayView utf8) {
+    const QByteArray digest = QCryptographicHash::hash(utf8, QCryptographicHash::Sha256);
+    std::array<std::uint8_t, 16> bytes{};
+    for (int i = 0; i < 16; ++i)
+        bytes[i] = static_cast<std::uint8_t>(digest[i]);
+    return bytes;
+}
+
+} // namespace
+
+QString formatUuid(std::array<std::uint8_t, 16> bytes) {
+    const std::array<char, 36> text = uuidChars(bytes);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 QString newSyncId() {
@@ -27,10 +44,13 @@ QString newSyncId() {
 }
 
 QString stableUuid(const QString& seed) {
-    const QByteArray digest = QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Sha256);
-    std::array<std::uint8_t, 16> bytes{};
-    for (int i = 0; i < 16; ++i) bytes[i] = static_cast<std::uint8_t>(digest[i]);
-    return formatUuid(bytes);
+    return formatUuid(digestBytes(seed.toUtf8()));
+}
+
+std::string stableUuidText(std::string_view utf8Seed) {
+    const std::array<char, 36> text =
+        uuidChars(digestBytes(QByteArrayView(utf8Seed.data(), qsizetype(utf8Seed.size()))));
+    return std::string(text.data(), text.size());
 }
 
 } // namespace elmaro

@@ -5,6 +5,7 @@
 #include "core/utils/dates.h"
 #include "core/utils/fmt.h"
 #include "core/utils/ids.h"
+#include "core/utils/in_parts.h"
 #include "core/utils/number_text.h"
 #include "core/utils/plain_text.h"
 #include "data/models/kind.h"
@@ -17,7 +18,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <simdjson.h>
+#include <unordered_map>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -129,8 +132,53 @@ private:
     std::string& out_;
 };
 
+// Text as a JSON string with the escapes the JSON writer uses: the two that must be, the short forms of
+// the controls that have one, \u00XX for the other controls, and every other character as it is.
+void appendJsonString(std::string& out, std::string_view utf8) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out.push_back('"');
+    size_t plain = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(utf8.substr(plain, i - plain));
+        plain = i + 1;
+        out.push_back('\\');
+        switch (c) {
+        case '"':
+            out.push_back('"');
+            break;
+        case '\\':
+            out.push_back('\\');
+            break;
+        case '\b':
+            out.push_back('b');
+            break;
+        case '\f':
+            out.push_back('f');
+            break;
+        case '\n':
+            out.push_back('n');
+            break;
+        case '\r':
+            out.push_back('r');
+            break;
+        case '\t':
+            out.push_back('t');
+            break;
+        default:
+            out.append("u00");
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0x0F]);
+        }
+    }
+    out.append(utf8.substr(plain));
+    out.push_back('"');
+}
+
 void appendJsonString(std::string& out, const QString& text) {
-    out.append(OrderedJson(text.toStdString()).dump());
+    const QByteArray utf8 = text.toUtf8();
+    appendJsonString(out, std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
 // The record's text without "id", as written into a backup.
@@ -141,9 +189,11 @@ std::string withoutId(const Record& r) {
     return copy.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
-QString trimmedCell(const QStringList& row, int column) {
-    if (column < 0 || column >= row.size()) return {};
-    return row[column].trimmed();
+// A row's cell as read (trimmed); empty past the row's end.
+const QString& cellOf(const QStringList& row, int column) {
+    static const QString none;
+    if (column < 0 || column >= row.size()) return none;
+    return row[column];
 }
 
 bool startsFormula(const QString& text, qsizetype at = 0) {
@@ -646,7 +696,17 @@ std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const Exch
                 continue;
             }
             if (c == u'\n' || (c == u'\r' && !(i + 1 < n && p[i + 1] == u'\n'))) ++line;
-            if (!isDroppedControl(c)) cell.append(QChar(c));
+            if (c == u'\n' || c == u'\r') {
+                cell.append(QChar(c));
+                continue;
+            }
+            // The run of characters up to the next quote, line break or dropped control, in one append.
+            qsizetype end = i;
+            while (end < n && p[end] != u'"' && p[end] != u'\n' && p[end] != u'\r' &&
+                   !isDroppedControl(p[end].unicode()))
+                ++end;
+            cell.append(p + i, end - i);
+            i = std::max(i, end - 1);
             continue;
         }
         switch (c) {
@@ -676,8 +736,19 @@ std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const Exch
             rowLine = line + 1;
             if (++line % 8192 == 0) progress.at(double(i) / double(n));
             break;
-        default:
-            if (!isDroppedControl(c)) cell.append(QChar(c));
+        default: {
+            // The run of characters up to the next that ends or opens anything, in one append.
+            qsizetype end = i;
+            while (end < n) {
+                const char16_t d = p[end].unicode();
+                if (d == u'"' || d == u',' || d == u';' || d == u'\t' || d == u'\r' || d == u'\n' ||
+                    isDroppedControl(d))
+                    break;
+                ++end;
+            }
+            cell.append(p + i, end - i);
+            i = std::max(i, end - 1);
+        }
         }
     }
     if (inQuotes)
@@ -729,6 +800,34 @@ QChar DataExchange::decimalMarkOf(const QString& text) {
 
 std::optional<double> DataExchange::parseAmount(const QString& text, QChar decimalHint) {
     QString t = text.trimmed();
+    {
+        // Digits after an optional sign, with a decimal point where the file's mark is not a comma: the
+        // number the steps below would build is the text itself, read at once.
+        const qsizetype n = t.size();
+        qsizetype i = n > 0 && (t[0] == u'-' || t[0] == u'+') ? 1 : 0;
+        const qsizetype first = i;
+        while (i < n && t[i] >= u'0' && t[i] <= u'9')
+            ++i;
+        bool plain = i > first;
+        if (plain && i < n && t[i] == u'.' && decimalHint != u',') {
+            const qsizetype point = ++i;
+            while (i < n && t[i] >= u'0' && t[i] <= u'9')
+                ++i;
+            plain = i > point;
+        }
+        if (plain && i == n) {
+            char number[64];
+            if (n - first + 1 <= qsizetype(sizeof number)) {
+                qsizetype at = 0;
+                if (t[0] == u'-') number[at++] = '-';
+                for (qsizetype k = first; k < n; ++k)
+                    number[at++] = char(t[k].unicode());
+                const auto value = parseDouble(std::string_view(number, size_t(at)));
+                if (!value || !std::isfinite(*value)) return std::nullopt;
+                return value;
+            }
+        }
+    }
     bool negative = false;
     if (t.size() >= 2 && t.front() == u'(' && t.back() == u')') {
         negative = true;
@@ -856,7 +955,10 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
         lines.reserve(all.size());
         for (size_t i = 0; i < all.size(); ++i) {
             QStringList& r = all[i];
-            if (std::any_of(r.cbegin(), r.cend(), [](const QString& c) { return !c.trimmed().isEmpty(); })) {
+            // Every cell is read trimmed: trimmed once here, in place.
+            for (QString& c : r)
+                c = std::move(c).trimmed();
+            if (std::any_of(r.cbegin(), r.cend(), [](const QString& c) { return !c.isEmpty(); })) {
                 rows.push_back(std::move(r));
                 lines.push_back(allLines[i]);
             }
@@ -903,7 +1005,7 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
     // Days repeat from row to row: each distinct cell is looked at once.
     QSet<QString> seenDays;
     for (size_t r = 1; r < rows.size(); ++r) {
-        const QString cell = trimmedCell(rows[r], dateCol);
+        const QString cell = cellOf(rows[r], dateCol);
         if (seenDays.size() < 65536) {
             if (seenDays.contains(cell)) continue;
             seenDays.insert(cell);
@@ -934,6 +1036,12 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
         result.otherLastDay = result.monthFirst ? dayFirstTo : monthFirstTo;
     }
 
+    struct ParsedDay {
+        QString day;         // "yyyy-MM-dd"
+        std::string isoJson; // the stored date as a JSON string
+        QDate date;
+        bool shown = true;
+    };
     QHash<QString, QString> wallets, categories, events;
     for (const Wallet& w : set.wallets())
         wallets.insert(w.name().toLower(), w.syncId());
@@ -942,7 +1050,33 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
     for (const MoneyEvent& e : set.events())
         events.insert(e.name().toLower(), e.syncId());
     const QString baseCurrency = set.prefs().baseCurrency();
-    QHash<QString, int> seeds;
+    // The ids' JSON text, each written once, and by the names as the rows write them, those already
+    // looked up: rows repeat a few names, each otherwise put in lower case at every row.
+    std::vector<std::string> idJson;
+    QHash<QString, int> walletAt, incomeAt, expenseAt, eventAt;
+    const auto jsonOfId = [&](const QString& id) {
+        std::string text;
+        appendJsonString(text, id);
+        idJson.push_back(std::move(text));
+        return int(idJson.size() - 1);
+    };
+    // Rows that would share an id each keep one of their own: how many of each seed came so far, by the
+    // seed's text where its row keeps it (the rows' list never grows past its first room).
+    std::unordered_map<std::string_view, int> seeds;
+    seeds.reserve(rows.size());
+    // A transaction's record is written once every row is read, from what its row gave.
+    struct Pending {
+        size_t save = 0;
+        std::string seed; // UTF-8
+        int seen = 1;     // rows before this one with its seed, and this one
+        double amount = 0;
+        const ParsedDay* day = nullptr;
+        int wallet = -1, category = -1, event = -1; // in idJson
+        QString note;
+        bool excluded = false;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(rows.size());
 
     // This program's own export names no ids: its rows are matched to the transactions on this device by
     // what the export writes of them, each transaction matched once.
@@ -974,24 +1108,21 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
     }
 
     // Days repeat from row to row: each distinct cell is read once.
-    struct ParsedDay {
-        QString day;         // "yyyy-MM-dd"
-        std::string isoJson; // the stored date as a JSON string
-        QDate date;
-        bool shown = true;
-    };
-    QHash<QString, std::optional<ParsedDay>> days;
+    // Each read day stays where it is put, so a row may name it by its place until the end.
+    std::deque<ParsedDay> parsedDays;
+    QHash<QString, const ParsedDay*> days;
     auto dayOf = [&](const QString& cell) -> const ParsedDay* {
         auto it = days.find(cell);
         if (it == days.end()) {
             if (days.size() > 16384) days.clear();
-            std::optional<ParsedDay> parsed;
+            const ParsedDay* parsed = nullptr;
             if (const auto at = _parseDay(cell, result.monthFirst))
-                parsed = ParsedDay{dayString(*at), OrderedJson(isoString(*at).toStdString()).dump(), at->date(),
-                                   shownDay(*at)};
-            it = days.insert(cell, std::move(parsed));
+                parsed = &parsedDays.emplace_back(ParsedDay{dayString(*at),
+                                                            OrderedJson(isoString(*at).toStdString()).dump(),
+                                                            at->date(), shownDay(*at)});
+            it = days.insert(cell, parsed);
         }
-        return it->has_value() ? &**it : nullptr;
+        return *it;
     };
 
     // A file writes its amounts with one decimal mark: where some cell shows which, and none shows the
@@ -999,7 +1130,7 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
     QChar decimalHint;
     bool hintConflicts = false;
     for (size_t r = 1; r < rows.size() && !hintConflicts; ++r) {
-        const QChar mark = decimalMarkOf(trimmedCell(rows[r], amountCol));
+        const QChar mark = decimalMarkOf(cellOf(rows[r], amountCol));
         if (mark.isNull()) continue;
         if (!decimalHint.isNull() && mark != decimalHint) hintConflicts = true;
         decimalHint = mark;
@@ -1011,7 +1142,7 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
         if (r % 8192 == 0) progress.at(0.5 + double(r) / double(rows.size()) / 2);
         const QStringList& row = rows[r];
         const int line = lines[r];
-        const auto read = parseAmount(trimmedCell(row, amountCol), decimalHint);
+        const auto read = parseAmount(cellOf(row, amountCol), decimalHint);
         if (!read) {
             result.skip(CsvSkip::NoAmount, line);
             continue;
@@ -1027,7 +1158,7 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
             continue;
         }
         if (amount != *read) ++result.rounded;
-        const ParsedDay* day = dayOf(trimmedCell(row, dateCol));
+        const ParsedDay* day = dayOf(cellOf(row, dateCol));
         if (!day) {
             result.skip(CsvSkip::NoDate, line);
             continue;
@@ -1038,14 +1169,14 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
         }
         if (!result.firstDay.isValid() || day->date < result.firstDay) result.firstDay = day->date;
         if (!result.lastDay.isValid() || day->date > result.lastDay) result.lastDay = day->date;
-        const QString exclude = trimmedCell(row, excludeCol).toLower();
+        const QString exclude = cellOf(row, excludeCol).toLower();
         const bool excluded = exclude == u"yes" || exclude == u"true" || exclude == u"1" || exclude == u"x";
         if (result.ownExport) {
             const auto found = onDevice.find(
-                matchKey(day->day, amount, importedText(trimmedCell(row, accountCol)),
-                         importedText(trimmedCell(row, categoryCol)), importedText(trimmedCell(row, noteCol)),
-                         importedText(trimmedCell(row, eventCol)), importedText(trimmedCell(row, personCol)),
-                         importedText(trimmedCell(row, codeCol))));
+                matchKey(day->day, amount, importedText(cellOf(row, accountCol)),
+                         importedText(cellOf(row, categoryCol)), importedText(cellOf(row, noteCol)),
+                         importedText(cellOf(row, eventCol)), importedText(cellOf(row, personCol)),
+                         importedText(cellOf(row, codeCol))));
             if (found != onDevice.end() && !found->isEmpty()) {
                 const Txn match = found->takeFirst();
                 ++result.matched;
@@ -1058,79 +1189,120 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
                 continue;
             }
         }
-        QString walletName = importedText(trimmedCell(row, accountCol));
+        QString walletName = importedText(cellOf(row, accountCol));
         if (walletName.isEmpty()) walletName = QStringLiteral("Imported");
-        QString walletId = wallets.value(walletName.toLower());
-        if (walletId.isEmpty()) {
-            walletId = newSyncId();
-            const QString currency = trimmedCell(row, currencyCol);
-            OrderedJson w = OrderedJson::object();
-            w["syncId"] = walletId.toStdString();
-            w["name"] = walletName.toStdString();
-            w["type"] = "Other";
-            w["currency"] = (currency.isEmpty() ? baseCurrency : currency).toStdString();
-            w["initialBalance"] = 0;
-            w["includeInTotal"] = true;
-            result.saves.push_back({Kind::wallets, Record::fromJson(w)});
-            wallets.insert(walletName.toLower(), walletId);
-        }
-        const QString type = amount > 0 ? QStringLiteral("Income") : QStringLiteral("Expense");
-        QString categoryName = importedText(trimmedCell(row, categoryCol));
-        if (categoryName.isEmpty()) categoryName = QStringLiteral("Others");
-        const QString categoryKey = type + u'|' + categoryName.toLower();
-        QString categoryId = categories.value(categoryKey);
-        if (categoryId.isEmpty()) {
-            categoryId = newSyncId();
-            OrderedJson c = OrderedJson::object();
-            c["syncId"] = categoryId.toStdString();
-            c["name"] = categoryName.toStdString();
-            c["type"] = type.toStdString();
-            result.saves.push_back({Kind::categories, Record::fromJson(c)});
-            categories.insert(categoryKey, categoryId);
-        }
-        const QString eventName = importedText(trimmedCell(row, eventCol));
-        QString eventId;
-        if (!eventName.isEmpty()) {
-            eventId = events.value(eventName.toLower());
-            if (eventId.isEmpty()) {
-                eventId = newSyncId();
-                OrderedJson e = OrderedJson::object();
-                e["syncId"] = eventId.toStdString();
-                e["name"] = eventName.toStdString();
-                result.saves.push_back({Kind::events, Record::fromJson(e)});
-                events.insert(eventName.toLower(), eventId);
+        auto walletSeen = walletAt.constFind(walletName);
+        if (walletSeen == walletAt.cend()) {
+            QString walletId = wallets.value(walletName.toLower());
+            if (walletId.isEmpty()) {
+                walletId = newSyncId();
+                const QString& currency = cellOf(row, currencyCol);
+                OrderedJson w = OrderedJson::object();
+                w["syncId"] = walletId.toStdString();
+                w["name"] = walletName.toStdString();
+                w["type"] = "Other";
+                w["currency"] = (currency.isEmpty() ? baseCurrency : currency).toStdString();
+                w["initialBalance"] = 0;
+                w["includeInTotal"] = true;
+                result.saves.push_back({Kind::wallets, Record::fromJson(w)});
+                wallets.insert(walletName.toLower(), walletId);
             }
+            walletSeen = walletAt.insert(walletName, jsonOfId(walletId));
         }
-        QString seed = QStringLiteral("moneylover:") + walletName + u':' + trimmedCell(row, idCol) + u':' +
-                       day->day + u':' + doubleQText(amount);
-        // Rows that would share an id each keep one of their own: the second gets ":2", and so on.
-        const int seen = ++seeds[seed];
-        if (seen > 1) seed += u':' + QString::number(seen);
-        const QString note = importedText(trimmedCell(row, noteCol));
-        // Written as text in the member order an edited copy keeps; one row is one record.
-        std::string t;
-        t.reserve(320);
-        t += "{\"syncId\":";
-        appendJsonString(t, stableUuid(seed));
-        t += ",\"amount\":";
-        t += OrderedJson(amount).dump();
-        t += ",\"date\":";
-        t += day->isoJson;
-        t += ",\"walletSyncId\":";
-        appendJsonString(t, walletId);
-        t += ",\"categorySyncId\":";
-        appendJsonString(t, categoryId);
-        t += ",\"eventSyncId\":";
-        if (eventId.isEmpty()) t += "null";
-        else appendJsonString(t, eventId);
-        t += ",\"note\":";
-        if (note.isEmpty()) t += "null";
-        else appendJsonString(t, note);
-        t += ",\"excludeFromReport\":";
-        t += excluded ? "true" : "false";
-        t += '}';
-        result.saves.push_back({Kind::transactions, Record::parse(t).value()});
+        const bool income = amount > 0;
+        QString categoryName = importedText(cellOf(row, categoryCol));
+        if (categoryName.isEmpty()) categoryName = QStringLiteral("Others");
+        QHash<QString, int>& categoryAt = income ? incomeAt : expenseAt;
+        auto categorySeen = categoryAt.constFind(categoryName);
+        if (categorySeen == categoryAt.cend()) {
+            const QString type = income ? QStringLiteral("Income") : QStringLiteral("Expense");
+            const QString categoryKey = type + u'|' + categoryName.toLower();
+            QString categoryId = categories.value(categoryKey);
+            if (categoryId.isEmpty()) {
+                categoryId = newSyncId();
+                OrderedJson c = OrderedJson::object();
+                c["syncId"] = categoryId.toStdString();
+                c["name"] = categoryName.toStdString();
+                c["type"] = type.toStdString();
+                result.saves.push_back({Kind::categories, Record::fromJson(c)});
+                categories.insert(categoryKey, categoryId);
+            }
+            categorySeen = categoryAt.insert(categoryName, jsonOfId(categoryId));
+        }
+        const QString eventName = importedText(cellOf(row, eventCol));
+        int event = -1;
+        if (!eventName.isEmpty()) {
+            auto eventSeen = eventAt.constFind(eventName);
+            if (eventSeen == eventAt.cend()) {
+                QString eventId = events.value(eventName.toLower());
+                if (eventId.isEmpty()) {
+                    eventId = newSyncId();
+                    OrderedJson e = OrderedJson::object();
+                    e["syncId"] = eventId.toStdString();
+                    e["name"] = eventName.toStdString();
+                    result.saves.push_back({Kind::events, Record::fromJson(e)});
+                    events.insert(eventName.toLower(), eventId);
+                }
+                eventSeen = eventAt.insert(eventName, jsonOfId(eventId));
+            }
+            event = *eventSeen;
+        }
+        Pending& t = pending.emplace_back();
+        t.seed = "moneylover:";
+        t.seed += walletName.toStdString();
+        t.seed += ':';
+        t.seed += cellOf(row, idCol).toStdString();
+        t.seed += ':';
+        t.seed += day->day.toStdString();
+        t.seed += ':';
+        t.seed += doubleText(amount);
+        t.seen = ++seeds[std::string_view(t.seed)];
+        t.save = result.saves.size();
+        t.amount = amount;
+        t.day = day;
+        t.wallet = *walletSeen;
+        t.category = *categorySeen;
+        t.event = event;
+        t.note = importedText(cellOf(row, noteCol));
+        t.excluded = excluded;
+        result.saves.push_back({Kind::transactions, Record()});
     }
+    // Each transaction written as text in the member order an edited copy keeps, one row one record: each
+    // stands alone, so a large file's are written in a few parts at once.
+    inParts(
+        pending.size(),
+        [&](size_t from, size_t to) {
+            std::string t;
+            for (size_t i = from; i < to; ++i) {
+                const Pending& p = pending[i];
+                t.clear();
+                t += "{\"syncId\":\"";
+                t += stableUuidText(p.seen > 1 ? p.seed + ':' + std::to_string(p.seen) : p.seed);
+                t += "\",\"amount\":";
+                t += OrderedJson(p.amount).dump();
+                t += ",\"date\":";
+                t += p.day->isoJson;
+                t += ",\"walletSyncId\":";
+                t += idJson[size_t(p.wallet)];
+                t += ",\"categorySyncId\":";
+                t += idJson[size_t(p.category)];
+                t += ",\"eventSyncId\":";
+                if (p.event < 0)
+                    t += "null";
+                else
+                    t += idJson[size_t(p.event)];
+                t += ",\"note\":";
+                if (p.note.isEmpty())
+                    t += "null";
+                else
+                    appendJsonString(t, p.note);
+                t += ",\"excludeFromReport\":";
+                t += p.excluded ? "true" : "false";
+                t += '}';
+                result.saves[p.save].data = Record::parse(t).value();
+            }
+        },
+        8192);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/utils/dates.h"
 #include "core/utils/ids.h"
+#include "core/utils/in_parts.h"
 #include "data/local/demo_seed.h"
 #include "data/store/account_database.h"
 #include "data/store/amount_gate.h"
@@ -22,6 +23,8 @@ namespace {
 // A batch of at least this many records is worked on off the window thread: below it, a snapshot is built
 // (or the copies kept for a failed write are let go) faster than a worker starts.
 constexpr size_t kLargeBatch = 4096;
+// The fewest records stamped on a thread of their own.
+constexpr size_t kStampsPerPart = 8192;
 
 const char* const kNoAccount = "No account is open.";
 
@@ -271,56 +274,70 @@ std::vector<StoredRecord> DataController::stampChanges(std::vector<RecordChange>
                                                       bool dirty) {
     // The stamp's keys, then the amount fields of the kind, read in one pass over each record.
     constexpr size_t stampKeys = 3;
+    // Each record is stamped alone: a large batch's in a few parts at once. A part stops at its first
+    // refused record, and the first part's refusal is the one raised, so it is the first record's.
     std::vector<std::array<JsonField, stampKeys>> fields(changes.size());
-    for (size_t i = 0; i < changes.size(); ++i) {
-        const auto amounts = amountKeys(changes[i].kind);
-        std::array<std::string_view, stampKeys + 2> keys{"syncId", "updatedAt", "deleted"};
-        std::array<JsonField, stampKeys + 2> read;
-        const size_t n = stampKeys + std::min(amounts.size(), size_t(2));
-        std::copy_n(amounts.begin(), n - stampKeys, keys.begin() + stampKeys);
-        changes[i].data.fields(std::span(keys.data(), n), std::span(read.data(), n));
-        const JsonField& id = read[0];
-        if (!id.isMissing() && id.type != JsonField::Type::String)
-            throw std::invalid_argument("A record's syncId must be text.");
-        if (auto inCents = amountsInCents(changes[i].kind, changes[i].data,
-                                          std::span<const JsonField>(read.data() + stampKeys, n - stampKeys)))
-            changes[i].data = std::move(*inCents);
-        std::move(read.begin(), read.begin() + stampKeys, fields[i].begin());
-    }
+    inParts(
+        changes.size(),
+        [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                const auto amounts = amountKeys(changes[i].kind);
+                std::array<std::string_view, stampKeys + 2> keys{"syncId", "updatedAt", "deleted"};
+                std::array<JsonField, stampKeys + 2> read;
+                const size_t n = stampKeys + std::min(amounts.size(), size_t(2));
+                std::copy_n(amounts.begin(), n - stampKeys, keys.begin() + stampKeys);
+                changes[i].data.fields(std::span(keys.data(), n), std::span(read.data(), n));
+                const JsonField& id = read[0];
+                if (!id.isMissing() && id.type != JsonField::Type::String)
+                    throw std::invalid_argument("A record's syncId must be text.");
+                if (auto inCents =
+                        amountsInCents(changes[i].kind, changes[i].data,
+                                       std::span<const JsonField>(read.data() + stampKeys, n - stampKeys)))
+                    changes[i].data = std::move(*inCents);
+                std::move(read.begin(), read.begin() + stampKeys, fields[i].begin());
+            }
+        },
+        kStampsPerPart);
     const std::string nowText = now.toStdString();
     const std::string stampValue = OrderedJson(nowText).dump();
     const std::string stampMember = ",\"updatedAt\":" + stampValue + '}';
     const RecordStamp stamp = now;
-    std::vector<StoredRecord> rows;
-    rows.reserve(changes.size());
-    for (size_t i = 0; i < changes.size(); ++i) {
-        RecordChange& c = changes[i];
-        const auto& [id, updatedAt, deleted] = fields[i];
-        std::optional<Record> stamped;
-        if (isTextId(id) && deleted.type == JsonField::Type::Absent && updatedAt.type == JsonField::Type::String) {
-            // An edited copy of a stored record: its stamp is replaced where it stands, without decoding it.
-            stamped = c.data.withStringReplaced("updatedAt", stampValue);
-        } else if (isTextId(id) && updatedAt.type == JsonField::Type::Absent &&
-                   deleted.type == JsonField::Type::Absent) {
-            // A record with its id and no stamp: the stamp is appended to its text, as an edited copy would
-            // place it, without decoding the record.
-            std::string out = c.data.jsonText();
-            const size_t close = out.find_last_of('}');
-            if (close != std::string::npos) {
-                out.resize(close);
-                out.append(stampMember);
-                stamped = Record::parse(out);
+    std::vector<StoredRecord> rows(changes.size());
+    inParts(
+        changes.size(),
+        [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                RecordChange& c = changes[i];
+                const auto& [id, updatedAt, deleted] = fields[i];
+                std::optional<Record> stamped;
+                if (isTextId(id) && deleted.type == JsonField::Type::Absent &&
+                    updatedAt.type == JsonField::Type::String) {
+                    // An edited copy of a stored record: its stamp is replaced where it stands, without
+                    // decoding it.
+                    stamped = c.data.withStringReplaced("updatedAt", stampValue);
+                } else if (isTextId(id) && updatedAt.type == JsonField::Type::Absent &&
+                           deleted.type == JsonField::Type::Absent) {
+                    // A record with its id and no stamp: the stamp is appended to its text, as an edited copy
+                    // would place it, without decoding the record.
+                    std::string out = c.data.jsonText();
+                    const size_t close = out.find_last_of('}');
+                    if (close != std::string::npos) {
+                        out.resize(close);
+                        out.append(stampMember);
+                        stamped = Record::parse(out);
+                    }
+                }
+                if (!stamped) {
+                    OrderedJson copy = c.data.toJson();
+                    if (!isTextId(id)) copy["syncId"] = newSyncId().toStdString();
+                    copy["updatedAt"] = nowText;
+                    copy.erase("deleted");
+                    stamped = Record::fromJson(copy);
+                }
+                rows[i] = {std::move(c.kind), std::move(*stamped), stamp, false, dirty};
             }
-        }
-        if (!stamped) {
-            OrderedJson copy = c.data.toJson();
-            if (!isTextId(id)) copy["syncId"] = newSyncId().toStdString();
-            copy["updatedAt"] = nowText;
-            copy.erase("deleted");
-            stamped = Record::fromJson(copy);
-        }
-        rows.push_back({std::move(c.kind), std::move(*stamped), stamp, false, dirty});
-    }
+        },
+        kStampsPerPart);
     return rows;
 }
 

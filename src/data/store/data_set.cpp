@@ -39,6 +39,9 @@ struct DataSet::KindState {
 
 namespace {
 
+// The fewest changed rows whose sums are looked up on a thread of their own.
+constexpr size_t kMovesPerPart = 16384;
+
 using KindState = DataSet::KindState;
 
 bool isDated(const QString& kind) {
@@ -467,26 +470,42 @@ DataSet::Ptr DataSet::withRecords(std::vector<StoredRecord> upserts, std::vector
                 std::sort(ids.begin(), ids.end());
                 ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
                 auto sums = std::make_shared<WalletSums>(*before);
-                for (std::string_view id : ids) {
-                    if (const StoredRecord* was = old->table.find(id)) addMoves(*sums, change.kind, *was, -1);
-                    if (const StoredRecord* now = state->table.find(id)) addMoves(*sums, change.kind, *now, +1);
-                }
+                // Exact sums add up alike in any order: a large change's rows are looked up in parts at once.
+                std::mutex adding;
+                inParts(
+                    ids.size(),
+                    [&](size_t from, size_t to) {
+                        WalletSums part;
+                        for (size_t i = from; i < to; ++i) {
+                            if (const StoredRecord* was = old->table.find(ids[i]))
+                                addMoves(part, change.kind, *was, -1);
+                            if (const StoredRecord* now = state->table.find(ids[i]))
+                                addMoves(part, change.kind, *now, +1);
+                        }
+                        std::lock_guard lock(adding);
+                        sums->add(part);
+                    },
+                    kMovesPerPart);
                 state->sums = std::move(sums);
             }
         }
         if (old && isDated(change.kind)) {
-            std::vector<QString> ids;
-            ids.reserve(change.upserts.size() + change.removed.size());
-            for (const StoredRecord* r : change.upserts)
-                ids.push_back(r->data.syncIdString());
-            ids.insert(ids.end(), change.removed.begin(), change.removed.end());
-            std::lock_guard lock(old->mutex);
+            const size_t changed = change.upserts.size() + change.removed.size();
             const size_t limit = 4096 + state->table.size() / 4;
-            // A large change (an import) builds its list afresh: deriving it row by row would cost more.
-            if (old->list && ids.size() <= limit) {
+            // A large change (an import) builds its list afresh: deriving it row by row would cost more, and
+            // its ids are not even listed.
+            std::vector<QString> ids;
+            if (changed <= limit) {
+                ids.reserve(changed);
+                for (const StoredRecord* r : change.upserts)
+                    ids.push_back(r->data.syncIdString());
+                ids.insert(ids.end(), change.removed.begin(), change.removed.end());
+            }
+            std::lock_guard lock(old->mutex);
+            if (old->list && changed <= limit) {
                 state->base = at->state;
                 state->touched = std::move(ids);
-            } else if (old->base && old->touched.size() + ids.size() <= limit) {
+            } else if (old->base && old->touched.size() + changed <= limit) {
                 state->base = old->base;
                 state->touched = old->touched;
                 state->touched.insert(state->touched.end(), ids.begin(), ids.end());

@@ -109,6 +109,7 @@ private slots:
     void importSkipsDaysNoListShows();
     void importTwoWallets();
     void importSameSeed();
+    void importLargeFileAsSmallOnes();
     void importHeader_data();
     void importHeader();
     void fileNames();
@@ -580,6 +581,13 @@ void TestDataExchange::amounts_data() {
     QTest::newRow("millions with commas") << "12,345,678.90" << 12345678.9 << true;
     QTest::newRow("parentheses") << "(1,200.50)" << -1200.5 << true;
     QTest::newRow("a plus") << "+45" << 45.0 << true;
+    QTest::newRow("a plus and a point") << "+45.25" << 45.25 << true;
+    QTest::newRow("a minus and a point") << "-1234.56" << -1234.56 << true;
+    QTest::newRow("leading zeros") << "007.50" << 7.5 << true;
+    QTest::newRow("a point first") << ".5" << 0.5 << true;
+    QTest::newRow("a point last") << "5." << 0.0 << false;
+    QTest::newRow("a sign alone") << "-" << 0.0 << false;
+    QTest::newRow("two signs") << "--5" << 0.0 << false;
     QTest::newRow("a minus and parentheses") << "(-5)" << 0.0 << false;
     QTest::newRow("a group of two") << "1.20.000" << 0.0 << false;
     QTest::newRow("a decimal mark before grouping") << "1.200.5,0" << 0.0 << false;
@@ -820,6 +828,109 @@ void TestDataExchange::importSameSeed() {
     // The same file again gives the same ids.
     const CsvImport again = DataExchange::_fromMoneyLoverCsv(file, *set);
     QCOMPARE(again.saves[3].data.syncIdString(), ids[3]);
+}
+
+namespace {
+// The transactions an import saves, each as its JSON text with the ids of the records the import made
+// itself (new wallets, categories, events) replaced by the kind and name of each.
+QStringList transactionsNamingNewRecords(const CsvImport& read) {
+    QHash<std::string, std::string> made;
+    QStringList out;
+    for (const RecordChange& c : read.saves) {
+        OrderedJson json = c.data.toJson();
+        if (c.kind != Kind::transactions) {
+            made.insert(json["syncId"].get<std::string>(),
+                        c.kind.toStdString() + ':' + json["name"].get<std::string>());
+            continue;
+        }
+        for (const char* key : {"walletSyncId", "categorySyncId", "eventSyncId"})
+            if (json[key].is_string() && made.contains(json[key].get<std::string>()))
+                json[key] = made.value(json[key].get<std::string>());
+        out << QString::fromStdString(json.dump());
+    }
+    return out;
+}
+} // namespace
+
+void TestDataExchange::importLargeFileAsSmallOnes() {
+    // A file large enough to be read in parts gives each row the record it gives when its stretch of the
+    // file is read alone: its id (repeated rows each with one of their own), amount, day, wallet,
+    // category, event, note and flag; a name new to the account makes one record, before its first row.
+    const auto set = smallAccount();
+    const QString header =
+        QStringLiteral("Id,Date,Category,Amount,Currency,Account,Note,Event,Exclude Report\n");
+    const QStringList notes{QString(),
+                            QStringLiteral("lunch"),
+                            QStringLiteral("\"quoted\" \\ back"),
+                            QStringLiteral("tab\there"),
+                            QStringLiteral("caf\u00e9 \U0001F354"),
+                            QStringLiteral("'=formula"),
+                            QStringLiteral("two\nlines")};
+    const QStringList amounts{QStringLiteral("-12.5"), QStringLiteral("\"1,200.50\""), QStringLiteral("3"),
+                              QStringLiteral("-0.125"), QStringLiteral("+7.25")};
+    constexpr int rowCount = 40000, stretch = 10000;
+    QStringList rows;
+    for (int i = 0; i < rowCount; ++i) {
+        // Every seventh row repeats the one before it, within its stretch.
+        if (i % 7 == 1 && i % stretch != 0) {
+            rows << rows.back();
+            continue;
+        }
+        const QString note = notes[i % notes.size()];
+        const QString quotedNote = u'"' + QString(note).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        rows << QStringList{QString::number(i),
+                            QDate(2024, 1, 1).addDays(i % 700).toString(QStringLiteral("dd/MM/yyyy")),
+                            i % 1000 == 5 ? QStringLiteral("New %1").arg(i % 3000) : QStringLiteral("Rent"),
+                            amounts[i % amounts.size()],
+                            QString(),
+                            i % 5000 == 3 ? QStringLiteral("Wallet %1").arg(i / 5000 % 3)
+                                          : QStringLiteral("cash"),
+                            quotedNote,
+                            i % 9 == 0 ? QStringLiteral("Trip") : QString(),
+                            i % 4 == 0 ? QStringLiteral("x") : QString()}
+                    .join(u',');
+    }
+    const CsvImport whole = DataExchange::_fromMoneyLoverCsv(header + rows.join(u'\n'), *set);
+    QStringList bySmallFiles;
+    int rounded = 0;
+    for (int from = 0; from < rowCount; from += stretch) {
+        const CsvImport part =
+            DataExchange::_fromMoneyLoverCsv(header + rows.mid(from, stretch).join(u'\n'), *set);
+        bySmallFiles << transactionsNamingNewRecords(part);
+        rounded += part.rounded;
+    }
+    const QStringList read = transactionsNamingNewRecords(whole);
+    QCOMPARE(read.size(), rowCount);
+    for (qsizetype i = 0; i < read.size(); ++i)
+        QCOMPARE(read[i], bySmallFiles[i]);
+    QVERIFY(rounded > 0);
+    QCOMPARE(whole.rounded, rounded);
+    // Each new name made once, before its first row names it.
+    QStringList made;
+    QSet<std::string> seen;
+    for (const RecordChange& c : whole.saves) {
+        if (c.kind != Kind::transactions) {
+            made << c.kind + u':' + QString::fromStdString(c.data.field("name").text);
+            seen.insert(c.data.syncIdString().toStdString());
+            continue;
+        }
+        for (const char* key : {"walletSyncId", "categorySyncId", "eventSyncId"}) {
+            const JsonField id = c.data.field(key);
+            if (id.type == JsonField::Type::String && id.text != "w1" && id.text != "c1")
+                QVERIFY(seen.contains(id.text));
+        }
+    }
+    QCOMPARE(made.size(), QSet<QString>(made.cbegin(), made.cend()).size());
+    // The notes read back as the file wrote them, escaped where JSON must.
+    QSet<QString> readNotes;
+    for (const RecordChange& c : whole.saves)
+        if (c.kind == Kind::transactions && !c.data.field("note").isMissing())
+            readNotes.insert(QString::fromStdString(c.data.field("note").text));
+    QCOMPARE(readNotes, QSet<QString>({QStringLiteral("lunch"), QStringLiteral("\"quoted\" \\ back"),
+                                       QStringLiteral("tab\there"), QStringLiteral("caf\u00e9 \U0001F354"),
+                                       QStringLiteral("=formula"), QStringLiteral("two\nlines")}));
+    QVERIFY(made.contains(QStringLiteral("wallets:Wallet 2")) &&
+            made.contains(QStringLiteral("events:Trip")));
 }
 
 void TestDataExchange::importHeader_data() {
