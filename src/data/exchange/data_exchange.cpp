@@ -15,12 +15,12 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <simdjson.h>
-#include <unordered_map>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -674,21 +674,73 @@ QChar DataExchange::csvSeparator(const QString& text) {
     return comma ? QChar(u',') : semicolon ? QChar(u';') : QChar(u'\t');
 }
 
-std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const ExchangeProgress& progress,
-                                                 QChar separator, std::vector<int>* rowLines) {
+namespace {
+
+// A cell's characters as the tokeniser finds them, each at its own place in the text: while they are one
+// stretch of it the cell is that stretch, copied once at its end or (for a reader that keeps the text for
+// as long as it holds the cells) not copied at all; a cell that leaves a character out gets a text of its
+// own.
+class CellText {
+public:
+    CellText(const QChar* text, bool views) : text_(text), views_(views) {}
+
+    void add(qsizetype at, qsizetype count) {
+        if (count == 0) return;
+        if (!owned_) {
+            if (from_ < 0) {
+                from_ = at;
+                to_ = at + count;
+                return;
+            }
+            if (to_ == at) {
+                to_ += count;
+                return;
+            }
+            own_ = QString(text_ + from_, to_ - from_);
+            owned_ = true;
+        }
+        own_.append(text_ + at, count);
+    }
+
+    QString take() {
+        QString out;
+        if (owned_)
+            out = std::move(own_);
+        else if (from_ >= 0)
+            out = views_ ? QString::fromRawData(text_ + from_, to_ - from_)
+                         : QString(text_ + from_, to_ - from_);
+        own_ = QString();
+        owned_ = false;
+        from_ = to_ = -1;
+        return out;
+    }
+
+private:
+    const QChar* text_;
+    bool views_;
+    qsizetype from_ = -1, to_ = -1;
+    bool owned_ = false;
+    QString own_;
+};
+
+// The rows of cells; with `views`, cells that are a stretch of the text share its characters, so the
+// text must outlive them.
+std::vector<QStringList> tokenise(const QString& text, const ExchangeProgress& progress, QChar separator,
+                                  std::vector<int>* rowLines, bool views) {
     std::vector<QStringList> rows;
     QStringList row;
-    QString cell;
+    const QChar* p = text.constData();
+    CellText cell(p, views);
     bool inQuotes = false;
     int line = 1, quoteLine = 0, rowLine = 1;
-    const QChar* p = text.constData();
+    qsizetype width = 0; // cells in the row before, room for which each row takes at once
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i].unicode();
         if (inQuotes) {
             if (c == u'"') {
                 if (i + 1 < n && p[i + 1] == u'"') {
-                    cell.append(u'"');
+                    cell.add(i, 1);
                     ++i;
                 } else {
                     inQuotes = false;
@@ -697,15 +749,15 @@ std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const Exch
             }
             if (c == u'\n' || (c == u'\r' && !(i + 1 < n && p[i + 1] == u'\n'))) ++line;
             if (c == u'\n' || c == u'\r') {
-                cell.append(QChar(c));
+                cell.add(i, 1);
                 continue;
             }
-            // The run of characters up to the next quote, line break or dropped control, in one append.
+            // The run of characters up to the next quote, line break or dropped control.
             qsizetype end = i;
             while (end < n && p[end] != u'"' && p[end] != u'\n' && p[end] != u'\r' &&
                    !isDroppedControl(p[end].unicode()))
                 ++end;
-            cell.append(p + i, end - i);
+            cell.add(i, end - i);
             i = std::max(i, end - 1);
             continue;
         }
@@ -719,17 +771,17 @@ std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const Exch
         case u'\t':
             // A file that writes its decimal commas between ";" keeps them in the cell.
             if (!separator.isNull() && c != separator.unicode()) {
-                cell.append(QChar(c));
+                cell.add(i, 1);
                 break;
             }
-            row.append(cell);
-            cell.clear();
+            if (row.isEmpty()) row.reserve(width);
+            row.append(cell.take());
             break;
         case u'\r':
         case u'\n':
             if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
-            row.append(cell);
-            cell.clear();
+            row.append(cell.take());
+            width = row.size();
             rows.push_back(std::move(row));
             if (rowLines) rowLines->push_back(rowLine);
             row = QStringList();
@@ -737,7 +789,7 @@ std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const Exch
             if (++line % 8192 == 0) progress.at(double(i) / double(n));
             break;
         default: {
-            // The run of characters up to the next that ends or opens anything, in one append.
+            // The run of characters up to the next that ends or opens anything.
             qsizetype end = i;
             while (end < n) {
                 const char16_t d = p[end].unicode();
@@ -746,7 +798,7 @@ std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const Exch
                     break;
                 ++end;
             }
-            cell.append(p + i, end - i);
+            cell.add(i, end - i);
             i = std::max(i, end - 1);
         }
         }
@@ -754,12 +806,20 @@ std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const Exch
     if (inQuotes)
         throw ExchangeFormatError(
             QStringLiteral("A quoted cell that opens on line %1 is never closed.").arg(quoteLine).toStdString());
-    if (!cell.isEmpty() || !row.isEmpty()) {
-        row.append(cell);
+    QString last = cell.take();
+    if (!last.isEmpty() || !row.isEmpty()) {
+        row.append(std::move(last));
         rows.push_back(std::move(row));
         if (rowLines) rowLines->push_back(rowLine);
     }
     return rows;
+}
+
+} // namespace
+
+std::vector<QStringList> DataExchange::_parseCsv(const QString& text, const ExchangeProgress& progress,
+                                                 QChar separator, std::vector<int>* rowLines) {
+    return tokenise(text, progress, separator, rowLines, false);
 }
 
 std::optional<QDateTime> DataExchange::_parseDay(const QString& text, bool monthFirst) {
@@ -950,14 +1010,20 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
         // Tokenising is the first half of the pass, the rows the second.
         const ExchangeProgress tokenising{progress.cancel, [&progress](double share) { progress.at(share / 2); }};
         std::vector<int> allLines;
-        std::vector<QStringList> all = _parseCsv(text, tokenising, csvSeparator(text), &allLines);
+        // The cells share the text's characters: the text outlives every use of them here.
+        std::vector<QStringList> all = tokenise(text, tokenising, csvSeparator(text), &allLines, true);
         rows.reserve(all.size());
         lines.reserve(all.size());
         for (size_t i = 0; i < all.size(); ++i) {
             QStringList& r = all[i];
-            // Every cell is read trimmed: trimmed once here, in place.
-            for (QString& c : r)
-                c = std::move(c).trimmed();
+            // Every cell is read trimmed: trimmed once here, a cell of the text's own characters to the
+            // stretch without the blanks, any other in place.
+            for (QString& c : r) {
+                const QStringView trimmed = QStringView(c).trimmed();
+                if (trimmed.size() == c.size()) continue;
+                c = c.isDetached() ? std::move(c).trimmed()
+                                   : QString::fromRawData(trimmed.data(), trimmed.size());
+            }
             if (std::any_of(r.cbegin(), r.cend(), [](const QString& c) { return !c.isEmpty(); })) {
                 rows.push_back(std::move(r));
                 lines.push_back(allLines[i]);
@@ -1041,6 +1107,7 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
         std::string isoJson; // the stored date as a JSON string
         QDate date;
         bool shown = true;
+        std::string dayUtf8; // `day` as UTF-8
     };
     QHash<QString, QString> wallets, categories, events;
     for (const Wallet& w : set.wallets())
@@ -1060,15 +1127,15 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
         idJson.push_back(std::move(text));
         return int(idJson.size() - 1);
     };
-    // Rows that would share an id each keep one of their own: how many of each seed came so far, by the
-    // seed's text where its row keeps it (the rows' list never grows past its first room).
-    std::unordered_map<std::string_view, int> seeds;
-    seeds.reserve(rows.size());
+    // Rows that would share an id each keep one of their own. The rows so far by their seed's hash, open
+    // addressed: each slot the place (plus one) of the first row with its seed, which counts them.
+    std::vector<std::uint32_t> seeds(std::bit_ceil(2 * rows.size() + 2), 0);
     // A transaction's record is written once every row is read, from what its row gave.
     struct Pending {
         size_t save = 0;
         std::string seed; // UTF-8
         int seen = 1;     // rows before this one with its seed, and this one
+        int repeats = 1;  // the first row of a seed: the rows with it so far
         double amount = 0;
         const ParsedDay* day = nullptr;
         int wallet = -1, category = -1, event = -1; // in idJson
@@ -1116,10 +1183,12 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
         if (it == days.end()) {
             if (days.size() > 16384) days.clear();
             const ParsedDay* parsed = nullptr;
-            if (const auto at = _parseDay(cell, result.monthFirst))
-                parsed = &parsedDays.emplace_back(ParsedDay{dayString(*at),
-                                                            OrderedJson(isoString(*at).toStdString()).dump(),
-                                                            at->date(), shownDay(*at)});
+            if (const auto at = _parseDay(cell, result.monthFirst)) {
+                const QString day = dayString(*at);
+                parsed =
+                    &parsedDays.emplace_back(ParsedDay{day, OrderedJson(isoString(*at).toStdString()).dump(),
+                                                       at->date(), shownDay(*at), day.toStdString()});
+            }
             it = days.insert(cell, parsed);
         }
         return *it;
@@ -1253,10 +1322,20 @@ CsvImport DataExchange::_fromMoneyLoverCsv(const QString& text, const DataSet& s
         t.seed += ':';
         t.seed += cellOf(row, idCol).toStdString();
         t.seed += ':';
-        t.seed += day->day.toStdString();
+        t.seed += day->dayUtf8;
         t.seed += ':';
         t.seed += doubleText(amount);
-        t.seen = ++seeds[std::string_view(t.seed)];
+        for (size_t slot = std::hash<std::string>()(t.seed) & (seeds.size() - 1);;
+             slot = (slot + 1) & (seeds.size() - 1)) {
+            if (seeds[slot] == 0) {
+                seeds[slot] = std::uint32_t(pending.size());
+                break;
+            }
+            if (Pending& first = pending[seeds[slot] - 1]; first.seed == t.seed) {
+                t.seen = ++first.repeats;
+                break;
+            }
+        }
         t.save = result.saves.size();
         t.amount = amount;
         t.day = day;

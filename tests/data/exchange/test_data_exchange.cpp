@@ -868,6 +868,9 @@ void TestDataExchange::importLargeFileAsSmallOnes() {
                             QStringLiteral("two\nlines")};
     const QStringList amounts{QStringLiteral("-12.5"), QStringLiteral("\"1,200.50\""), QStringLiteral("3"),
                               QStringLiteral("-0.125"), QStringLiteral("+7.25")};
+    // The account's own wallet, with blanks around it, a control character in it, or quoted.
+    const QStringList accounts{QStringLiteral("cash"), QStringLiteral("  cash "),
+                               QStringLiteral("ca\u0001sh"), QStringLiteral("\" Cash\"")};
     constexpr int rowCount = 40000, stretch = 10000;
     QStringList rows;
     for (int i = 0; i < rowCount; ++i) {
@@ -884,7 +887,7 @@ void TestDataExchange::importLargeFileAsSmallOnes() {
                             amounts[i % amounts.size()],
                             QString(),
                             i % 5000 == 3 ? QStringLiteral("Wallet %1").arg(i / 5000 % 3)
-                                          : QStringLiteral("cash"),
+                                          : accounts[i % accounts.size()],
                             quotedNote,
                             i % 9 == 0 ? QStringLiteral("Trip") : QString(),
                             i % 4 == 0 ? QStringLiteral("x") : QString()}
@@ -929,8 +932,10 @@ void TestDataExchange::importLargeFileAsSmallOnes() {
     QCOMPARE(readNotes, QSet<QString>({QStringLiteral("lunch"), QStringLiteral("\"quoted\" \\ back"),
                                        QStringLiteral("tab\there"), QStringLiteral("caf\u00e9 \U0001F354"),
                                        QStringLiteral("=formula"), QStringLiteral("two\nlines")}));
-    QVERIFY(made.contains(QStringLiteral("wallets:Wallet 2")) &&
-            made.contains(QStringLiteral("events:Trip")));
+    QCOMPARE(made.filter(QStringLiteral("wallets:")),
+             QStringList({QStringLiteral("wallets:Wallet 0"), QStringLiteral("wallets:Wallet 1"),
+                          QStringLiteral("wallets:Wallet 2")}));
+    QVERIFY(made.contains(QStringLiteral("events:Trip")));
 }
 
 void TestDataExchange::importHeader_data() {
