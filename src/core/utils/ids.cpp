@@ -22,7 +22,11 @@ std::array<char, 36> uuidChars(std::array<std::uint8_t, 16> bytes) {
 }
 
 std::array<std::uint8_t, 16> digestBytes(QByteArrayView utf8) {
-    const QByteArray digest = QCryptographicHash::hash(utf8, QCryptographicHash::Sha256);
+    // One hasher a thread, reset for each seed: an import derives an id for every row.
+    thread_local QCryptographicHash hasher(QCryptographicHash::Sha256);
+    hasher.reset();
+    hasher.addData(utf8);
+    const QByteArrayView digest = hasher.resultView();
     std::array<std::uint8_t, 16> bytes{};
     for (int i = 0; i < 16; ++i)
         bytes[i] = static_cast<std::uint8_t>(digest[i]);

@@ -459,16 +459,30 @@ DataSet::Ptr DataSet::withRecords(std::vector<StoredRecord> upserts, std::vector
             }
             if (before) {
                 // Each id once: what its row moved before the change is taken away, what it moves now added.
-                std::vector<std::string_view> ids;
-                ids.reserve(change.upserts.size() + change.removed.size());
+                // Its row now is its last upsert, or none where the change removes it (removals come last).
+                struct Touch {
+                    std::string_view id;
+                    size_t order;
+                    const StoredRecord* now;
+                };
+                std::vector<Touch> touches;
+                touches.reserve(change.upserts.size() + change.removed.size());
                 std::vector<QByteArray> removedIds;
                 removedIds.reserve(change.removed.size());
                 for (const StoredRecord* r : change.upserts)
-                    ids.push_back(r->data.syncId());
+                    touches.push_back({r->data.syncId(), touches.size(), r});
                 for (const QString& id : change.removed)
-                    ids.push_back(std::string_view(removedIds.emplace_back(id.toUtf8())));
-                std::sort(ids.begin(), ids.end());
-                ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+                    touches.push_back(
+                        {std::string_view(removedIds.emplace_back(id.toUtf8())), touches.size(), nullptr});
+                std::sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) {
+                    return a.id != b.id ? a.id < b.id : a.order < b.order;
+                });
+                std::vector<Touch> ids;
+                ids.reserve(touches.size());
+                for (size_t i = 0; i < touches.size(); ++i)
+                    if (i + 1 == touches.size() || touches[i + 1].id != touches[i].id)
+                        ids.push_back(touches[i]);
+                touches = {};
                 auto sums = std::make_shared<WalletSums>(*before);
                 // Exact sums add up alike in any order: a large change's rows are looked up in parts at once.
                 std::mutex adding;
@@ -477,10 +491,9 @@ DataSet::Ptr DataSet::withRecords(std::vector<StoredRecord> upserts, std::vector
                     [&](size_t from, size_t to) {
                         WalletSums part;
                         for (size_t i = from; i < to; ++i) {
-                            if (const StoredRecord* was = old->table.find(ids[i]))
+                            if (const StoredRecord* was = old->table.find(ids[i].id))
                                 addMoves(part, change.kind, *was, -1);
-                            if (const StoredRecord* now = state->table.find(ids[i]))
-                                addMoves(part, change.kind, *now, +1);
+                            if (ids[i].now) addMoves(part, change.kind, *ids[i].now, +1);
                         }
                         std::lock_guard lock(adding);
                         sums->add(part);

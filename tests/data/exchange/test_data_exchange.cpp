@@ -825,6 +825,9 @@ void TestDataExchange::importSameSeed() {
         ids << c.data.syncIdString();
     const QString seed = QStringLiteral("moneylover:Cash::2024-01-05:-5.0");
     QCOMPARE(ids.mid(1), QStringList({stableUuid(seed), stableUuid(seed + ":2"), stableUuid(seed + ":3")}));
+    // The ids a file gave before are the ids it gives now: the first 16 bytes of the seed's SHA-256.
+    QCOMPARE(ids.mid(1, 2), QStringList({QStringLiteral("8f5facaf-3860-41db-bf78-6d7f921c2c26"),
+                                         QStringLiteral("211713ed-6fe1-4868-8aea-75d82a2aeb41")}));
     // The same file again gives the same ids.
     const CsvImport again = DataExchange::_fromMoneyLoverCsv(file, *set);
     QCOMPARE(again.saves[3].data.syncIdString(), ids[3]);
