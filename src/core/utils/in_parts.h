@@ -18,8 +18,11 @@ inline constexpr std::size_t kRowsPerPart = 25000;
 // Runs work(from, to) over [0, n) in at most kMostParts parts of at least `perPart` elements; the first part
 // runs on the calling thread. Rethrows the first part's exception after every part has ended.
 template <class Work> void inParts(std::size_t n, Work work, std::size_t perPart = kRowsPerPart) {
-    const std::size_t parts = std::min<std::size_t>(
-        {n / std::max<std::size_t>(perPart, 1), std::max(1u, std::thread::hardware_concurrency()), kMostParts});
+    // A small range asks nothing of the system: the count of its cores is read from a file.
+    const std::size_t wanted = n / std::max<std::size_t>(perPart, 1);
+    if (wanted < 2) return work(std::size_t{0}, n);
+    const std::size_t parts =
+        std::min<std::size_t>({wanted, std::max(1u, std::thread::hardware_concurrency()), kMostParts});
     if (parts < 2) return work(std::size_t{0}, n);
     std::vector<std::thread> threads;
     std::vector<std::exception_ptr> failed(parts);

@@ -350,10 +350,19 @@ struct ReadFile {
 
 // Counts the records to save against the snapshot they are read over.
 void countAgainst(ReadFile& read, const DataSet& set) {
+    const QString settingsId = set.prefs().syncId();
+    // Records come in runs of one kind: each run looks its ids up in its kind's table, without a copy of
+    // the rows found.
+    QString kind;
+    RecordTable table;
     for (const RecordChange& c : read.content.saves) {
-        const auto stored = c.kind == Kind::settings && !set.prefs().syncId().isEmpty()
-                                ? set.record(c.kind, set.prefs().syncId())
-                                : set.record(c.kind, c.data.syncIdString());
+        if (c.kind != kind) {
+            kind = c.kind;
+            table = set.recordsOf(kind);
+        }
+        const StoredRecord* stored = c.kind == Kind::settings && !settingsId.isEmpty()
+                                         ? table.find(settingsId)
+                                         : table.find(c.data.syncId());
         ++(stored && !stored->deleted ? read.updated : read.added)[c.kind];
     }
 }
