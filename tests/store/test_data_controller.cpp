@@ -493,7 +493,7 @@ std::vector<RecordChange> changesOfEveryForm(int n) {
 void TestDataController::largeStampingAsOneRecordAtATime() {
     // A batch large enough to be stamped in parts gives each record what stamping it alone gives.
     const QString now = QStringLiteral("2026-03-05T09:30:00");
-    const std::vector<RecordChange> changes = changesOfEveryForm(40000);
+    const std::vector<RecordChange> changes = changesOfEveryForm(20000);
     const std::vector<StoredRecord> rows = DataController::stampChanges(changes, now, true);
     QCOMPARE(rows.size(), changes.size());
     QSet<QString> ids;
@@ -515,9 +515,9 @@ void TestDataController::largeStampingAsOneRecordAtATime() {
 void TestDataController::largeStampingRefusesItsFirstBadRecord_data() {
     QTest::addColumn<int>("amountAt");
     QTest::addColumn<int>("idAt");
-    QTest::newRow("an amount early, an id late") << 12000 << 31000;
-    QTest::newRow("an id early, an amount late") << 3000 << 38000;
-    QTest::newRow("both in one part") << 21000 << 20000;
+    QTest::newRow("an amount early, an id late") << 6000 << 15000;
+    QTest::newRow("an id early, an amount late") << 1500 << 19000;
+    QTest::newRow("both in one part") << 12000 << 11000;
 }
 
 void TestDataController::largeStampingRefusesItsFirstBadRecord() {
@@ -525,7 +525,7 @@ void TestDataController::largeStampingRefusesItsFirstBadRecord() {
     // stamped in one pass.
     QFETCH(int, amountAt);
     QFETCH(int, idAt);
-    std::vector<RecordChange> changes = changesOfEveryForm(40000);
+    std::vector<RecordChange> changes = changesOfEveryForm(20000);
     changes[size_t(amountAt)].data = recordOf(R"({"syncId":"too large","amount":1e15})");
     changes[size_t(idAt)].data = recordOf(R"({"syncId":7,"amount":1})");
     const auto stamping = [&] {

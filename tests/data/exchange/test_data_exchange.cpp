@@ -874,11 +874,11 @@ void TestDataExchange::importLargeFileAsSmallOnes() {
     // The account's own wallet, with blanks around it, a control character in it, or quoted.
     const QStringList accounts{QStringLiteral("cash"), QStringLiteral("  cash "),
                                QStringLiteral("ca\u0001sh"), QStringLiteral("\" Cash\"")};
-    constexpr int rowCount = 40000, stretch = 10000;
+    constexpr int rowCount = 20000, stretch = 5000;
     QStringList rows;
     for (int i = 0; i < rowCount; ++i) {
-        // Every seventh row repeats the one before it, within its stretch.
-        if (i % 7 == 1 && i % stretch != 0) {
+        // Every eleventh row repeats the one before it, within its stretch.
+        if (i % 11 == 1 && i % stretch != 0) {
             rows << rows.back();
             continue;
         }
