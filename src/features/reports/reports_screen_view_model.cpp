@@ -7,7 +7,7 @@
 namespace elmaro {
 
 ReportsScreenViewModel::ReportsScreenViewModel(QObject* parent)
-    : PageViewModel(onData | onLookups, StartAt::complete, parent) {}
+    : PageViewModel(onData | onLookups, StartAt::begin, parent) {}
 
 void ReportsScreenViewModel::begin() {
     state_ = ReportsScreenState::start(services_->clock().now().date());

@@ -14,6 +14,7 @@
 #include "wait_task.h"
 #include "wait_until.h"
 
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 using namespace elmaro;
@@ -74,7 +75,26 @@ private slots:
     void rowsOpenTransactions();
     void rebuildsOnNewRecords();
     void walletMenuKeepsItsItems();
+    void figuresInOnceBegun();
 };
+
+// Made as QML makes it, the page has its figures as soon as it is begun, before any binding of the page
+// reads it, and its completion builds nothing again: the page's items are made once, for the figures.
+void TestReportsViewModel::figuresInOnceBegun() {
+    ReportsFixture f;
+    QQmlEngine engine;
+    f.app->attachTo(engine);
+    ReportsScreenViewModel vm;
+    QQmlEngine::setContextForObject(&vm, engine.rootContext());
+    QSignalSpy changed(&vm, &ReportsScreenViewModel::changed);
+    vm.classBegin();
+    QCOMPARE(vm.label(), QStringLiteral("December 2026"));
+    QVERIFY(vm.figures().expense > 0);
+    QVERIFY(!vm.rows().isEmpty());
+    const qsizetype built = changed.size();
+    vm.componentComplete();
+    QCOMPARE(changed.size(), built);
+}
 
 // The menu's items are rebuilt only when the wallets listed change: a choice made in the menu, or a step
 // of the period, leaves them (and the open menu) alone.
