@@ -170,6 +170,8 @@ void ReportsScreenViewModel::chooseWallet(const QString& walletId) {
     if (!services_) return;
     state_.walletId = walletId.isEmpty() ? std::nullopt : std::optional<QString>(walletId);
     rebuild();
+    // Also for the wallet already chosen: its entry unchecked itself when it was triggered.
+    emit walletIdChanged();
 }
 
 void ReportsScreenViewModel::flipCategories() {

@@ -97,18 +97,25 @@ void TestReportsViewModel::figuresInOnceBegun() {
 }
 
 // The menu's items are rebuilt only when the wallets listed change: a choice made in the menu, or a step
-// of the period, leaves them (and the open menu) alone.
+// of the period, leaves them (and the open menu) alone. The choice their check marks read is told at each
+// choice only, the wallet already chosen too (its entry unchecked itself), not at a step or a switch.
 void TestReportsViewModel::walletMenuKeepsItsItems() {
     ReportsFixture f;
     f.addPurse();
     auto vm = f.page();
     const QMetaProperty menu = vm->metaObject()->property(vm->metaObject()->indexOfProperty("walletMenu"));
+    const QMetaProperty chosen = vm->metaObject()->property(vm->metaObject()->indexOfProperty("walletId"));
     QSignalSpy notified(vm.get(), menu.notifySignal());
+    QSignalSpy choices(vm.get(), chosen.notifySignal());
     const QVariantList before = vm->walletMenu();
     vm->chooseWallet(QStringLiteral("purse"));
     vm->step(-1);
     vm->chooseSpan(QStringLiteral("year"));
+    vm->flipCategories();
+    QCOMPARE(choices.size(), 1);
     vm->chooseWallet(QString());
+    vm->chooseWallet(QString());
+    QCOMPARE(choices.size(), 3);
     QCOMPARE(notified.size(), 0);
     QCOMPARE(vm->walletMenu(), before);
     f.save(Kind::wallets, "{'syncId':'jar','name':'Jar & Tin','type':'Cash'}");
