@@ -54,6 +54,17 @@ void TestAppReports::yearWalletSliceAndRow() {
     QCOMPARE(textOf(w, "walletLine"), vm->walletLine());
     // The menu closes on the choice: its closing fade is all there is to wait for.
     QTRY_VERIFY2_WITH_TIMEOUT(!w.shown("walletChoice1"), "the wallet menu stays open after a choice", 10000);
+    // Chosen again, the wallet keeps its check mark, and it alone has one.
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(w.click("walletButton"));
+        QTRY_VERIFY(w.shown("walletChoice1"));
+        QVERIFY(w.shown("walletChoice1")->property("checked").toBool());
+        QVERIFY(!w.shown("walletChoice0")->property("checked").toBool());
+        QVERIFY(w.click("walletChoice1"));
+        QTRY_VERIFY2_WITH_TIMEOUT(!w.shown("walletChoice1"), "the wallet menu stays open after a choice",
+                                  10000);
+        QCOMPARE(vm->walletId(), first.value("value").toString());
+    }
     if (vm->nothingRecorded()) {
         // The first wallet recorded nothing this year: back to all wallets for the donut.
         QVERIFY(w.click("walletButton"));

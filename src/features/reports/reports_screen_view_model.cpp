@@ -7,7 +7,7 @@
 namespace elmaro {
 
 ReportsScreenViewModel::ReportsScreenViewModel(QObject* parent)
-    : PageViewModel(onData | onLookups, StartAt::complete, parent) {}
+    : PageViewModel(onData | onLookups, StartAt::begin, parent) {}
 
 void ReportsScreenViewModel::begin() {
     state_ = ReportsScreenState::start(services_->clock().now().date());
@@ -170,6 +170,8 @@ void ReportsScreenViewModel::chooseWallet(const QString& walletId) {
     if (!services_) return;
     state_.walletId = walletId.isEmpty() ? std::nullopt : std::optional<QString>(walletId);
     rebuild();
+    // Also for the wallet already chosen: its entry unchecked itself when it was triggered.
+    emit walletIdChanged();
 }
 
 void ReportsScreenViewModel::flipCategories() {

@@ -26,7 +26,8 @@ class ReportsScreenViewModel : public elmaro::PageViewModel {
     Q_PROPERTY(QString span READ span NOTIFY changed) // "month" or "year"
     Q_PROPERTY(QString label READ label NOTIFY changed)
     Q_PROPERTY(QString walletLine READ walletLine NOTIFY changed)
-    Q_PROPERTY(QString walletId READ walletId NOTIFY changed) // empty for all wallets
+    // Empty for all wallets; notifies on each choice only, as every entry of the wallet menu reads it.
+    Q_PROPERTY(QString walletId READ walletId NOTIFY walletIdChanged)
     // [{value, text}]; notifies only when the wallets listed change, so a choice keeps the menu's items.
     Q_PROPERTY(QVariantList walletMenu READ walletMenu NOTIFY walletMenuChanged)
     Q_PROPERTY(bool atPresent READ atPresent NOTIFY changed)
@@ -117,6 +118,7 @@ signals:
     void changed();
     void touchedChanged();
     void walletMenuChanged();
+    void walletIdChanged();
 
 private:
     void begin() override;

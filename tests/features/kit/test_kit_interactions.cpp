@@ -24,6 +24,7 @@ namespace {
 const QUrl scene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitScene.qml"));
 const QUrl lookScene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitLookScene.qml"));
 const QUrl focusScene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitFocusScene.qml"));
+const QUrl menuScene = QUrl::fromLocalFile(QStringLiteral(ELMARO_TEST_QML_DIR "/KitMenuScene.qml"));
 const QString hiddenBullets = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022");
 
 QString textOf(QQuickItem* item) {
@@ -31,6 +32,17 @@ QString textOf(QQuickItem* item) {
 }
 QRgb colorOf(QQuickItem* item, const char* property = "color") {
     return item->property(property).value<QColor>().rgba();
+}
+
+// The texts of a menu's entries in their order.
+QStringList menuTexts(QObject* menu) {
+    QStringList out;
+    for (int i = 0; i < menu->property("count").toInt(); ++i) {
+        QQuickItem* entry = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+        out << (entry ? entry->property("text").toString() : QString());
+    }
+    return out;
 }
 
 QStringList strings(const QVariant& list) {
@@ -652,6 +664,40 @@ private slots:
         QCOMPARE(int(accessible->role()), role);
         QCOMPARE(accessible->text(QAccessible::Name), text);
         QCOMPARE(bool(accessible->state().checked), checked);
+    }
+
+    // A menu's entries made from a list are not made with it (a page with many wallets would pay for all
+    // of them in its first frame); the first opening makes them, in order ahead of the written one, and
+    // from then on they follow the list.
+    void menuMakesListEntriesWhenOpened() {
+        UiFixture ui;
+        QQuickItem* root = ui.load(menuScene);
+        QVERIFY(root);
+        QObject* menu = root->property("menu").value<QObject*>();
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
+        QCOMPARE(menuTexts(menu), QStringList{QStringLiteral("Written")});
+        QVERIFY(ui.items("listEntry").isEmpty());
+
+        QMetaObject::invokeMethod(root, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        const QStringList all{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"),
+                              QStringLiteral("Written")};
+        QCOMPARE(menuTexts(menu), all);
+        QTRY_COMPARE(ui.items("listEntry").size(), 3);
+        QVERIFY(ui.item("writtenEntry")->isVisible());
+
+        // The list changes while the menu is open, then while it is shut.
+        root->setProperty("names", QStringList{QStringLiteral("One"), QStringLiteral("Three")});
+        QCOMPARE(menuTexts(menu),
+                 (QStringList{QStringLiteral("One"), QStringLiteral("Three"), QStringLiteral("Written")}));
+        QMetaObject::invokeMethod(menu, "close");
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        root->setProperty("names", QStringList{QStringLiteral("Four")});
+        QCOMPARE(menuTexts(menu), (QStringList{QStringLiteral("Four"), QStringLiteral("Written")}));
+        QMetaObject::invokeMethod(root, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QCOMPARE(menuTexts(menu), (QStringList{QStringLiteral("Four"), QStringLiteral("Written")}));
     }
 
     void keypad() {

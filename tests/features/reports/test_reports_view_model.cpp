@@ -14,6 +14,7 @@
 #include "wait_task.h"
 #include "wait_until.h"
 
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 using namespace elmaro;
@@ -74,21 +75,47 @@ private slots:
     void rowsOpenTransactions();
     void rebuildsOnNewRecords();
     void walletMenuKeepsItsItems();
+    void figuresInOnceBegun();
 };
 
+// Made as QML makes it, the page has its figures as soon as it is begun, before any binding of the page
+// reads it, and its completion builds nothing again: the page's items are made once, for the figures.
+void TestReportsViewModel::figuresInOnceBegun() {
+    ReportsFixture f;
+    QQmlEngine engine;
+    f.app->attachTo(engine);
+    ReportsScreenViewModel vm;
+    QQmlEngine::setContextForObject(&vm, engine.rootContext());
+    QSignalSpy changed(&vm, &ReportsScreenViewModel::changed);
+    vm.classBegin();
+    QCOMPARE(vm.label(), QStringLiteral("December 2026"));
+    QVERIFY(vm.figures().expense > 0);
+    QVERIFY(!vm.rows().isEmpty());
+    const qsizetype built = changed.size();
+    vm.componentComplete();
+    QCOMPARE(changed.size(), built);
+}
+
 // The menu's items are rebuilt only when the wallets listed change: a choice made in the menu, or a step
-// of the period, leaves them (and the open menu) alone.
+// of the period, leaves them (and the open menu) alone. The choice their check marks read is told at each
+// choice only, the wallet already chosen too (its entry unchecked itself), not at a step or a switch.
 void TestReportsViewModel::walletMenuKeepsItsItems() {
     ReportsFixture f;
     f.addPurse();
     auto vm = f.page();
     const QMetaProperty menu = vm->metaObject()->property(vm->metaObject()->indexOfProperty("walletMenu"));
+    const QMetaProperty chosen = vm->metaObject()->property(vm->metaObject()->indexOfProperty("walletId"));
     QSignalSpy notified(vm.get(), menu.notifySignal());
+    QSignalSpy choices(vm.get(), chosen.notifySignal());
     const QVariantList before = vm->walletMenu();
     vm->chooseWallet(QStringLiteral("purse"));
     vm->step(-1);
     vm->chooseSpan(QStringLiteral("year"));
+    vm->flipCategories();
+    QCOMPARE(choices.size(), 1);
     vm->chooseWallet(QString());
+    vm->chooseWallet(QString());
+    QCOMPARE(choices.size(), 3);
     QCOMPARE(notified.size(), 0);
     QCOMPARE(vm->walletMenu(), before);
     f.save(Kind::wallets, "{'syncId':'jar','name':'Jar & Tin','type':'Cash'}");

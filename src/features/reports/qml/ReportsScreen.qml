@@ -33,19 +33,15 @@ Item {
             AppMenu {
                 id: walletMenu
                 objectName: "walletMenu"
-                Instantiator {
-                    model: vm.walletMenu
-                    delegate: AppMenuItem {
-                        required property var modelData
-                        required property int index
-                        objectName: "walletChoice" + index
-                        text: modelData.text
-                        checkable: true
-                        checked: modelData.value === vm.walletId
-                        onTriggered: vm.chooseWallet(modelData.value)
-                    }
-                    onObjectAdded: (index, object) => walletMenu.insertItem(index, object)
-                    onObjectRemoved: (index, object) => walletMenu.removeItem(object)
+                entries: vm.walletMenu
+                entry: AppMenuItem {
+                    required property var modelData
+                    required property int index
+                    objectName: "walletChoice" + index
+                    text: modelData.text
+                    checkable: true
+                    checked: modelData.value === vm.walletId
+                    onTriggered: vm.chooseWallet(modelData.value)
                 }
             }
         }

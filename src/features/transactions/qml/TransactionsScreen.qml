@@ -86,16 +86,12 @@ Item {
             AppMenu {
                 id: walletMenu
                 objectName: "walletMenu"
-                Instantiator {
-                    model: vm.walletMenu
-                    delegate: AppMenuItem {
-                        required property var modelData
-                        objectName: "walletChoice"
-                        text: modelData.text
-                        onTriggered: vm.chooseWallet(modelData.id)
-                    }
-                    onObjectAdded: (index, object) => walletMenu.insertItem(index, object)
-                    onObjectRemoved: (index, object) => walletMenu.removeItem(object)
+                entries: vm.walletMenu
+                entry: AppMenuItem {
+                    required property var modelData
+                    objectName: "walletChoice"
+                    text: modelData.text
+                    onTriggered: vm.chooseWallet(modelData.id)
                 }
             }
         }
