@@ -120,6 +120,7 @@ private slots:
     void dayGroupsAcrossTheClockChange();
     void byCategory_data();
     void byCategory();
+    void byCategorySummedWithTheListing();
     void tabLabels_data();
     void tabLabels();
     void tabsFollowTheDate_data();
@@ -643,6 +644,83 @@ void TestTransactionsScreen::byCategory() {
         QCOMPARE(at.data(ByCategoryModel::CountTextRole).toString(), counts[i]);
         QCOMPARE(at.data(ByCategoryModel::TappableRole).toBool(), !at.data(ByCategoryModel::CategoryIdRole).toString().isEmpty());
     }
+}
+
+// The view by category summed in the listing's own pass, in parts, against the same groups summed from its
+// rows: every currency (one without a rate), ids the pool holds and ids it cannot, no category and a
+// category gone; all time, a wallet, a search typed on and taken back (its kept listing), and a save.
+void TestTransactionsScreen::byCategorySummedWithTheListing() {
+    const std::string longFood(80, 'f');
+    Rows r;
+    r.wallet("{'syncId':'w1','name':'Cash','currency':'KES','initialBalance':0}")
+        .wallet("{'syncId':'w2','name':'Card','currency':'USD','initialBalance':0}")
+        .wallet("{'syncId':'w3','name':'Euro','currency':'EUR','initialBalance':0}")
+        .category("{'syncId':'tea','name':'Tea','type':'Expense'}")
+        .category("{'syncId':'pay','name':'Pay','type':'Income'}");
+    std::vector<StoredRecord> rows = r.rows;
+    OrderedJson food = {{"syncId", longFood}, {"name", "Food"}, {"type", "Expense"}};
+    rows.push_back(
+        {Kind::categories, Record::fromJson(food), QStringLiteral("2025-01-01T00:00:00"), false, false});
+    const char* categories[] = {"tea", "pay", "", "gone"};
+    for (int i = 0; i < 70000; ++i) {
+        OrderedJson t = {{"syncId", "r" + std::to_string(i)},
+                         {"date", isoString(now().addSecs(-1500LL * i)).toStdString()},
+                         {"amount", (i % 7 == 0 ? 1 : -1) * ((i % 991) + 0.29)},
+                         {"walletSyncId", i % 5 == 0    ? "w2"
+                                          : i % 11 == 0 ? "w3"
+                                                        : "w1"},
+                         {"note", i % 3 == 0 ? "Tea at noon" : "bread"}};
+        if (i % 5 == 4)
+            t["categorySyncId"] = longFood;
+        else if (*categories[i % 4])
+            t["categorySyncId"] = categories[i % 4];
+        rows.push_back(
+            {Kind::transactions, Record::fromJson(t), QStringLiteral("2025-01-01T00:00:00"), false, false});
+    }
+    const auto set = DataSet::fromRecords(rows, std::make_shared<FixedClock>(now()));
+    const Lookups lookups = rates();
+    auto same = [](const TransactionsListing& summed, const TransactionsListing& fromRows) {
+        QVERIFY(summed.byCategory.has_value());
+        QVERIFY(!fromRows.byCategory.has_value());
+        const QList<CategoryGroup> got = CategoryGroup::of(summed), want = CategoryGroup::of(fromRows);
+        QCOMPARE(got.size(), want.size());
+        for (qsizetype g = 0; g < want.size(); ++g) {
+            QCOMPARE(got[g].categoryId, want[g].categoryId);
+            QCOMPARE(got[g].title, want[g].title);
+            QCOMPARE(got[g].sum, want[g].sum);
+            QCOMPARE(got[g].count, want[g].count);
+            QCOMPARE(got[g].percent, want[g].percent);
+        }
+    };
+    TransactionsScreenState summing = TransactionsScreenState::start(now().date(), std::nullopt, true);
+    summing.byCategory = true;
+    TransactionsScreenState rowsOnly = summing;
+    rowsOnly.byCategory = false;
+    const auto both = [&](const DataSet::Ptr& on, SearchListings* kept) {
+        const TransactionsListing summed =
+            kept ? kept->of(on, summing, {}, &lookups) : TransactionsListing::of(on, summing, {}, &lookups);
+        same(summed, TransactionsListing::of(on, rowsOnly, {}, &lookups));
+        return !QTest::currentTestFailed();
+    };
+    QVERIFY(both(set, nullptr));
+    QCOMPARE(CategoryGroup::of(TransactionsListing::of(set, summing, {}, &lookups)).size(), 5);
+    summing.walletId = rowsOnly.walletId = QStringLiteral("w2");
+    QVERIFY(both(set, nullptr));
+    summing.walletId.reset();
+    rowsOnly.walletId.reset();
+
+    SearchListings kept;
+    summing.searching = rowsOnly.searching = true;
+    for (const char* query : {"t", "te", "tea", "te", "bread", "food", "t"}) {
+        summing.query = rowsOnly.query = QString::fromLatin1(query);
+        QVERIFY2(both(set, &kept), query);
+    }
+    // A save moves a row to another category: the kept "t" lists afresh.
+    OrderedJson moved = rows.back().data.toJson();
+    moved["categorySyncId"] = "pay";
+    const DataSet::Ptr saved = set->withRecords(
+        {{Kind::transactions, Record::fromJson(moved), QStringLiteral("2025-03-31T11:00:00"), false, true}});
+    QVERIFY(both(saved, &kept));
 }
 
 void TestTransactionsScreen::tabLabels_data() {
