@@ -154,8 +154,9 @@ private:
 
 // The search: the note, the category's and the wallet's names and the code, blank-separated, lower-cased,
 // holding the trimmed and lower-cased query. The names are lower-cased once per listing. The joined text is
-// never built per row: a match lies in the note, in the code, in the middle " category wallet " (known once
-// per pair of names), or across the middle's first or last blank, which only a query with a blank can do.
+// never built per row: a match lies in the note, in the code, in the middle " category wallet " (known from
+// what each name alone is learnt to hold), or across the middle's first or last blank, which only a query
+// with a blank can do.
 class Search {
 public:
     Search(const DataSet& set, const QString& query) : query_(lowerUtf8(query.trimmed())), finder_(query_) {
@@ -164,6 +165,7 @@ public:
         for (const Wallet& w : set.wallets()) wallets_.emplace(w.data().syncId(), lowerUtf8(w.name()));
         for (size_t i = 0; i < query_.size(); ++i)
             if (query_[i] == ' ') blanks_.push_back(i);
+        spanWords_ = (blanks_.size() + 63) / 64;
     }
     bool active() const { return !query_.empty(); }
     // `middle`: whether the row's middle holds the query (middleHolds), known before the note and the code
@@ -184,19 +186,20 @@ public:
         return false;
     }
 
-    // Whether the middle " category wallet " holds the query, kept per pair of dense numbers given to the
-    // addresses of the facts' id texts (the same for every row of an id the pool holds): an account has
-    // thousands of pairs, and a table of them would miss the cache on most rows where a few bytes per pair
-    // do not.
+    // Whether the middle " category wallet " holds the query: " category " holds it, or " wallet " does,
+    // or it runs across the blank between them at one of its own blanks, its part before that blank ending
+    // " category" and its part after beginning "wallet ". Each name's part is learnt once per listing's part
+    // and kept by the dense number given to the address of the facts' id text (the same for every row of
+    // an id the pool holds), where an account's thousands of pairs of names would each be learnt apart.
     bool middleHolds(const TxnFacts& f) {
         const std::uint32_t c = categoryNumbers_.of(f.categoryId.view().data());
         const std::uint32_t w = walletNumbers_.of(f.walletId.view().data());
-        if (c >= holds_.size()) holds_.resize(c + 1);
-        std::vector<std::uint8_t>& row = holds_[c];
-        if (w >= row.size()) row.resize(w + 1, unknown);
-        std::uint8_t& known = row[w];
-        if (known == unknown) known = middleOfNamesHolds(f) ? yes : no;
-        return known == yes;
+        if (c == categoryHolds_.size()) learnCategory(f);
+        if (w == walletHolds_.size()) learnWallet(f);
+        if (categoryHolds_[c] || walletHolds_[w]) return true;
+        for (size_t i = 0; i < spanWords_; ++i)
+            if (categorySpans_[c * spanWords_ + i] & walletSpans_[w * spanWords_ + i]) return true;
+        return false;
     }
 
 private:
@@ -213,17 +216,33 @@ private:
         if (head.size() <= middle.size()) return middle.ends_with(head);
         return head.ends_with(middle) && endsFolded(note, head.substr(0, head.size() - middle.size()));
     }
-    static constexpr std::uint8_t unknown = 0, yes = 1, no = 2;
-    // Once per pair of names and part of a listing, so in a buffer reused rather than kept.
-    bool middleOfNamesHolds(const TxnFacts& f) {
-        const std::string* category = f.categoryId.empty() ? nullptr : categories_.find(f.categoryId);
-        const std::string* wallet = f.walletId.empty() ? nullptr : wallets_.find(f.walletId);
+    void learnCategory(const TxnFacts& f) {
+        const std::string* name = f.categoryId.empty() ? nullptr : categories_.find(f.categoryId);
         scratch_.assign(1, ' ');
-        if (category) scratch_ += *category;
+        if (name) scratch_ += *name;
         scratch_ += ' ';
-        if (wallet) scratch_ += *wallet;
+        categoryHolds_.push_back(scratch_.find(query_) != std::string::npos);
+        const std::string_view head =
+            std::string_view(scratch_).substr(0, scratch_.size() - 1); // " category"
+        const std::string_view q = query_;
+        categorySpans_.resize(categorySpans_.size() + spanWords_, 0);
+        for (size_t j = 0; j < blanks_.size(); ++j)
+            if (head.ends_with(q.substr(0, blanks_[j])))
+                categorySpans_[(categoryHolds_.size() - 1) * spanWords_ + j / 64] |= std::uint64_t(1)
+                                                                                     << (j % 64);
+    }
+    void learnWallet(const TxnFacts& f) {
+        const std::string* name = f.walletId.empty() ? nullptr : wallets_.find(f.walletId);
+        scratch_.assign(1, ' ');
+        if (name) scratch_ += *name;
         scratch_ += ' ';
-        return scratch_.find(query_) != std::string::npos;
+        walletHolds_.push_back(scratch_.find(query_) != std::string::npos);
+        const std::string_view tail = std::string_view(scratch_).substr(1); // "wallet "
+        const std::string_view q = query_;
+        walletSpans_.resize(walletSpans_.size() + spanWords_, 0);
+        for (size_t j = 0; j < blanks_.size(); ++j)
+            if (tail.starts_with(q.substr(blanks_[j] + 1)))
+                walletSpans_[(walletHolds_.size() - 1) * spanWords_ + j / 64] |= std::uint64_t(1) << (j % 64);
     }
     const Middle& middleByText(const TxnFacts& f) {
         const std::string* category = f.categoryId.empty() ? nullptr : categories_.find(f.categoryId);
@@ -252,7 +271,11 @@ private:
     std::unordered_map<std::pair<const std::string*, const std::string*>, Middle, PairHash> middles_;
     std::string scratch_;
     AddressNumbers categoryNumbers_, walletNumbers_;
-    std::vector<std::vector<std::uint8_t>> holds_; // by category number, then wallet number
+    // By category and wallet number: whether " name " holds the query, and a bit per blank of the query
+    // (spanWords_ words each) for a middle run across at that blank.
+    std::vector<std::uint8_t> categoryHolds_, walletHolds_;
+    size_t spanWords_ = 0;
+    std::vector<std::uint64_t> categorySpans_, walletSpans_;
 };
 // Rows of the listed range, a bit per row from the range's first: those an earlier listing kept.
 using RowBits = std::vector<std::uint64_t>;

@@ -12,6 +12,7 @@
 #include "fixed_clock.h"
 #include "json_text.h"
 
+#include <QSet>
 #include <QTest>
 #include <atomic>
 
@@ -113,6 +114,7 @@ private slots:
     void searchFindsEveryPlace_data();
     void searchFindsEveryPlace();
     void searchOfIdsNoPoolHolds();
+    void searchMatchesEveryPieceOfTheJoinedText();
     void searchOverALargeSpanKeepsItsOrder();
     void searchesTypedOnListAsFreshOnes_data();
     void searchesTypedOnListAsFreshOnes();
@@ -360,6 +362,59 @@ void TestTransactionsScreen::searchOfIdsNoPoolHolds() {
     QCOMPARE(idsOf(TransactionsListing::of(set, s, {})), (QStringList{"t4", "t2", "t0"}));
     s.query = QStringLiteral("fare");
     QCOMPARE(idsOf(TransactionsListing::of(set, s, {})), (QStringList{"t5", "t3", "t1"}));
+}
+
+// Every piece of each row's searched text, as typed (any case, blanks around it), against the text joined
+// and searched whole: names with blanks of their own and doubled, a missing name, note or code, so that a
+// query runs across every blank there is, at any of its own blanks. A wallet without a name is "Wallet";
+// one the set does not have has none.
+void TestTransactionsScreen::searchMatchesEveryPieceOfTheJoinedText() {
+    Rows r;
+    r.wallet("{'syncId':'w1','name':'M Pesa  Two','initialBalance':0}")
+        .wallet("{'syncId':'w2','name':'Cash','initialBalance':0}")
+        .wallet("{'syncId':'w3','initialBalance':0}")
+        .category("{'syncId':'c1','name':'Food and  drink','type':'Expense'}")
+        .category("{'syncId':'c2','name':'a','type':'Expense'}")
+        .txn("{'syncId':'s1','date':'2025-03-06T10:00:00','amount':-1,'walletSyncId':'w1','categorySyncId':'"
+             "c1','note':'Tea a','code':'X1 y'}")
+        .txn("{'syncId':'s2','date':'2025-03-05T10:00:00','amount':-1,'walletSyncId':'w2','categorySyncId':'"
+             "c2','note':'and'}")
+        .txn("{'syncId':'s3','date':'2025-03-04T10:00:00','amount':-1,'walletSyncId':'w3','categorySyncId':'"
+             "c1','code':'two'}")
+        .txn("{'syncId':'s4','date':'2025-03-03T10:00:00','amount':-1,'walletSyncId':'w1','note':'a  a'}")
+        .txn("{'syncId':'s5','date':'2025-03-02T10:00:00','amount':-1,'categorySyncId':'c2','note':'drink'}")
+        .txn("{'syncId':'s6','date':'2025-03-01T10:00:00','amount':-1,'walletSyncId':'gone','categorySyncId':"
+             "'c2'}");
+    const auto set = r.set(now());
+    const QStringList ids{"s1", "s2", "s3", "s4", "s5", "s6"};
+    const QStringList joined{"tea a food and  drink m pesa  two x1 y",
+                             "and a cash ",
+                             " food and  drink wallet two",
+                             "a  a  m pesa  two ",
+                             "drink a  ",
+                             " a  "};
+    QSet<QString> queries{QStringLiteral("zz"), QStringLiteral("a  a  m pesa  two  "),
+                          QStringLiteral("two x1 y z")};
+    for (const QString& text : joined)
+        for (qsizetype from = 0; from < text.size(); ++from)
+            for (qsizetype n = 1; from + n <= text.size(); ++n)
+                queries.insert(text.mid(from, n));
+    TransactionsScreenState s = TransactionsScreenState::start(now().date(), std::nullopt, true);
+    s.searching = true;
+    int asked = 0;
+    for (const QString& query : queries) {
+        if (query.trimmed().isEmpty()) continue;
+        QStringList want;
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            if (joined[i].contains(query.trimmed())) want << ids[i];
+        // Typed with capitals and blanks around it.
+        s.query = QLatin1Char(' ') + query.toUpper() + QLatin1Char(' ');
+        const QStringList got = idsOf(TransactionsListing::of(set, s, {}));
+        if (got != want) qWarning() << "query" << query;
+        QCOMPARE(got, want);
+        ++asked;
+    }
+    QVERIFY(asked > 500);
 }
 
 // A listing of more rows than one pass takes alone, with and without a search: the rows and their day runs
