@@ -282,11 +282,12 @@ using RowBits = std::vector<std::uint64_t>;
 bool hasRow(const RowBits& bits, size_t i) { return (bits[i >> 6] >> (i & 63)) & 1; }
 
 // The listing, searching only the rows of `among` when given: they must come from a listing of the same
-// snapshot, range and filters whose query the new one holds.
-// Given up, with nothing listed, as soon as `stop` is set.
+// snapshot, range and filters whose query the new one holds. Its rows are also marked in `listed` when
+// given, for a listing to be kept. Given up, with nothing listed, as soon as `stop` is set.
 std::optional<TransactionsListing> listRows(DataSet::Ptr set, const TransactionsScreenState& state,
                                             const TransactionsFilter& filter, const Lookups* lookups,
-                                            const RowBits* among, const std::atomic<bool>* stop = nullptr) {
+                                            const RowBits* among, const std::atomic<bool>* stop = nullptr,
+                                            RowBits* listed = nullptr) {
     TransactionsListing out;
     out.set = set;
     const DataSet& s = *set;
@@ -343,6 +344,8 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
         std::vector<ConvertedSum> dayTotals;
         ConvertedSum in, out;
         CategorySums byCategory;
+        size_t firstWord = 0; // of `listed`, where `bits` begins
+        RowBits bits;
     };
     const bool summingCategories = state.byCategory;
     const bool filtering = wallet || filter.categoryId || event || person || searching;
@@ -352,6 +355,10 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
     inParts(span.end - span.begin, [&](size_t from, size_t to) {
         Part part;
         part.from = from;
+        if (listed) {
+            part.firstWord = from >> 6;
+            part.bits.assign(((to + 63) >> 6) - part.firstWord, 0);
+        }
         Search search(s, state.query);
         std::int64_t dayFrom = 0, dayTo = 0; // the keys of the last run's day
         const auto take = [&](size_t i, const DataSet::TxnList::Item& item) {
@@ -365,6 +372,10 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
                 part.dayTotals.push_back({});
             }
             part.positions.push_back(std::uint32_t(i));
+            if (listed) {
+                const size_t r = i - span.begin;
+                part.bits[(r >> 6) - part.firstWord] |= std::uint64_t(1) << (r & 63);
+            }
             ++part.days.back().count;
             if (!f.excludeFromReport()) add(part.dayTotals.back(), f, f.amount);
             if (categories.reportable(item)) {
@@ -422,6 +433,13 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
     if (stopped) return std::nullopt;
     std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.from < b.from; });
 
+    if (listed) {
+        // Parts that meet within a word share it.
+        listed->assign((span.end - span.begin + 63) / 64, 0);
+        for (const Part& p : parts)
+            for (size_t w = 0; w < p.bits.size(); ++w)
+                (*listed)[p.firstWord + w] |= p.bits[w];
+    }
     size_t total = 0;
     for (const Part& p : parts) total += p.positions.size();
     out.positions.reserve(total);
@@ -549,8 +567,9 @@ std::optional<TransactionsListing> SearchListings::of(DataSet::Ptr set, const Tr
     const Kept* among = nullptr;
     for (const auto& k : kept_)
         if (query.find(k->query) != std::string::npos && (!among || k->count < among->count)) among = k.get();
+    RowBits rows;
     std::optional<TransactionsListing> listed =
-        listRows(set, state, filter, lookups, among ? &among->rows : nullptr, stop);
+        listRows(set, state, filter, lookups, among ? &among->rows : nullptr, stop, &rows);
     if (!listed) return std::nullopt;
     TransactionsListing out = std::move(*listed);
 
@@ -559,11 +578,7 @@ std::optional<TransactionsListing> SearchListings::of(DataSet::Ptr set, const Tr
     const finance::TxnSpan span = finance::spanOf(list, context_->range);
     kept->begin = span.begin;
     kept->count = out.positions.size();
-    kept->rows.assign((span.end - span.begin + 63) / 64, 0);
-    for (const std::uint32_t p : out.positions) {
-        const size_t i = p - kept->begin;
-        kept->rows[i >> 6] |= std::uint64_t(1) << (i & 63);
-    }
+    kept->rows = std::move(rows);
     kept->days = out.days;
     kept->inflow = out.inflow;
     kept->outflow = out.outflow;
