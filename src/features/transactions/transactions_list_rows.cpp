@@ -226,10 +226,9 @@ private:
             std::string_view(scratch_).substr(0, scratch_.size() - 1); // " category"
         const std::string_view q = query_;
         categorySpans_.resize(categorySpans_.size() + spanWords_, 0);
+        std::uint64_t* spans = categorySpans_.data() + categorySpans_.size() - spanWords_;
         for (size_t j = 0; j < blanks_.size(); ++j)
-            if (head.ends_with(q.substr(0, blanks_[j])))
-                categorySpans_[(categoryHolds_.size() - 1) * spanWords_ + j / 64] |= std::uint64_t(1)
-                                                                                     << (j % 64);
+            if (head.ends_with(q.substr(0, blanks_[j]))) spans[j / 64] |= std::uint64_t(1) << (j % 64);
     }
     void learnWallet(const TxnFacts& f) {
         const std::string* name = f.walletId.empty() ? nullptr : wallets_.find(f.walletId);
@@ -240,9 +239,9 @@ private:
         const std::string_view tail = std::string_view(scratch_).substr(1); // "wallet "
         const std::string_view q = query_;
         walletSpans_.resize(walletSpans_.size() + spanWords_, 0);
+        std::uint64_t* spans = walletSpans_.data() + walletSpans_.size() - spanWords_;
         for (size_t j = 0; j < blanks_.size(); ++j)
-            if (tail.starts_with(q.substr(blanks_[j] + 1)))
-                walletSpans_[(walletHolds_.size() - 1) * spanWords_ + j / 64] |= std::uint64_t(1) << (j % 64);
+            if (tail.starts_with(q.substr(blanks_[j] + 1))) spans[j / 64] |= std::uint64_t(1) << (j % 64);
     }
     const Middle& middleByText(const TxnFacts& f) {
         const std::string* category = f.categoryId.empty() ? nullptr : categories_.find(f.categoryId);

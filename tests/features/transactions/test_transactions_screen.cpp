@@ -369,36 +369,35 @@ void TestTransactionsScreen::searchOfIdsNoPoolHolds() {
 // query runs across every blank there is, at any of its own blanks. A wallet without a name is "Wallet";
 // one the set does not have has none.
 void TestTransactionsScreen::searchMatchesEveryPieceOfTheJoinedText() {
+    // A name of seventy words: a query across the blank after it has more blanks than a word of bits.
+    QStringList words;
+    for (int i = 0; i < 70; ++i) words << QStringLiteral("q");
+    const QString many = words.join(QLatin1Char(' '));
     Rows r;
     r.wallet("{'syncId':'w1','name':'M Pesa  Two','initialBalance':0}")
         .wallet("{'syncId':'w2','name':'Cash','initialBalance':0}")
         .wallet("{'syncId':'w3','initialBalance':0}")
+        .wallet("{'syncId':'w4','name':'r r r','initialBalance':0}")
         .category("{'syncId':'c1','name':'Food and  drink','type':'Expense'}")
         .category("{'syncId':'c2','name':'a','type':'Expense'}")
-        .txn("{'syncId':'s1','date':'2025-03-06T10:00:00','amount':-1,'walletSyncId':'w1','categorySyncId':'"
-             "c1','note':'Tea a','code':'X1 y'}")
-        .txn("{'syncId':'s2','date':'2025-03-05T10:00:00','amount':-1,'walletSyncId':'w2','categorySyncId':'"
-             "c2','note':'and'}")
-        .txn("{'syncId':'s3','date':'2025-03-04T10:00:00','amount':-1,'walletSyncId':'w3','categorySyncId':'"
-             "c1','code':'two'}")
-        .txn("{'syncId':'s4','date':'2025-03-03T10:00:00','amount':-1,'walletSyncId':'w1','note':'a  a'}")
-        .txn("{'syncId':'s5','date':'2025-03-02T10:00:00','amount':-1,'categorySyncId':'c2','note':'drink'}")
-        .txn("{'syncId':'s6','date':'2025-03-01T10:00:00','amount':-1,'walletSyncId':'gone','categorySyncId':"
-             "'c2'}");
+        .category(QStringLiteral("{'syncId':'c3','name':'%1','type':'Expense'}").arg(many).toStdString().c_str())
+        .txn("{'syncId':'s1','date':'2025-03-07T10:00:00','amount':-1,'walletSyncId':'w1','categorySyncId':'c1','note':'Tea a','code':'X1 y'}")
+        .txn("{'syncId':'s2','date':'2025-03-06T10:00:00','amount':-1,'walletSyncId':'w2','categorySyncId':'c2','note':'and'}")
+        .txn("{'syncId':'s3','date':'2025-03-05T10:00:00','amount':-1,'walletSyncId':'w3','categorySyncId':'c1','code':'two'}")
+        .txn("{'syncId':'s4','date':'2025-03-04T10:00:00','amount':-1,'walletSyncId':'w1','note':'a  a'}")
+        .txn("{'syncId':'s5','date':'2025-03-03T10:00:00','amount':-1,'categorySyncId':'c2','note':'drink'}")
+        .txn("{'syncId':'s6','date':'2025-03-02T10:00:00','amount':-1,'walletSyncId':'gone','categorySyncId':'c2'}")
+        .txn("{'syncId':'s7','date':'2025-03-01T10:00:00','amount':-1,'walletSyncId':'w4','categorySyncId':'c3'}");
     const auto set = r.set(now());
-    const QStringList ids{"s1", "s2", "s3", "s4", "s5", "s6"};
-    const QStringList joined{"tea a food and  drink m pesa  two x1 y",
-                             "and a cash ",
-                             " food and  drink wallet two",
-                             "a  a  m pesa  two ",
-                             "drink a  ",
-                             " a  "};
-    QSet<QString> queries{QStringLiteral("zz"), QStringLiteral("a  a  m pesa  two  "),
-                          QStringLiteral("two x1 y z")};
-    for (const QString& text : joined)
-        for (qsizetype from = 0; from < text.size(); ++from)
-            for (qsizetype n = 1; from + n <= text.size(); ++n)
-                queries.insert(text.mid(from, n));
+    const QStringList ids{"s1", "s2", "s3", "s4", "s5", "s6", "s7"};
+    const QStringList joined{"tea a food and  drink m pesa  two x1 y", "and a cash ", " food and  drink wallet two",
+                             "a  a  m pesa  two ", "drink a  ", " a  ", QLatin1Char(' ') + many + QStringLiteral(" r r r ")};
+    QSet<QString> queries{QStringLiteral("zz"), QStringLiteral("a  a  m pesa  two  "), QStringLiteral("two x1 y z"),
+                          QStringLiteral("q r"), many + QStringLiteral(" r"), many + QStringLiteral(" r r r"),
+                          QStringLiteral("q q r r"), many + QStringLiteral(" r r r r"), QStringLiteral("q ") + many};
+    for (qsizetype i = 0; i + 1 < joined.size(); ++i)
+        for (qsizetype from = 0; from < joined[i].size(); ++from)
+            for (qsizetype n = 1; from + n <= joined[i].size(); ++n) queries.insert(joined[i].mid(from, n));
     TransactionsScreenState s = TransactionsScreenState::start(now().date(), std::nullopt, true);
     s.searching = true;
     int asked = 0;
