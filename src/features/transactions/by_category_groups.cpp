@@ -9,28 +9,31 @@
 namespace elmaro {
 
 QList<CategoryGroup> CategoryGroup::of(const TransactionsListing& listing) {
-    struct Sum {
-        double sum = 0;
-        int count = 0;
-    };
-    finance::IdMap<Sum> sums; // "" for no category
-    const Conversion* converting = listing.conversion.get();
-    listing.forEachItem([&](const DataSet::TxnList::Item& item) {
-        const TxnFacts& f = item.facts;
-        Sum& s = sums.emplace(f.categoryId, Sum{});
-        ++s.count;
-        if (!converting) {
-            s.sum += f.amount;
-        } else if (const std::optional<double> factor = converting->ofWallet(f.walletId)) {
-            s.sum += f.amount * *factor;
-        }
-    });
+    // Summed with the listing when it was asked for the view by category; else from its rows here.
+    std::vector<CategorySum> summed;
+    if (!listing.byCategory) {
+        finance::IdMap<std::uint32_t> at; // into summed; "" for no category
+        const Conversion* converting = listing.conversion.get();
+        listing.forEachItem([&](const DataSet::TxnList::Item& item) {
+            const TxnFacts& f = item.facts;
+            const std::uint32_t k = at.emplace(f.categoryId, std::uint32_t(summed.size()));
+            if (k == summed.size()) summed.push_back({f.categoryId.view(), 0, 0});
+            CategorySum& s = summed[k];
+            ++s.count;
+            if (!converting) {
+                s.sum += f.amount;
+            } else if (const std::optional<double> factor = converting->ofWallet(f.walletId)) {
+                s.sum += f.amount * *factor;
+            }
+        });
+    }
+    const std::vector<CategorySum>& sums = listing.byCategory ? *listing.byCategory : summed;
     const auto& byId = listing.set->categoryById();
     QList<CategoryGroup> out;
     double scale = 1;
-    for (const auto& [id, s] : sums.entries()) {
+    for (const CategorySum& s : sums) {
         CategoryGroup g;
-        g.categoryId = QString::fromUtf8(id.data(), qsizetype(id.size()));
+        g.categoryId = QString::fromUtf8(s.id.data(), qsizetype(s.id.size()));
         g.sum = roundCents(s.sum);
         g.count = s.count;
         const auto it = g.categoryId.isEmpty() ? byId.constEnd() : byId.constFind(g.categoryId);

@@ -79,10 +79,84 @@ private:
     std::array<size_t, 256> skip_{};
 };
 
+// Dense numbers for the addresses of id texts, in order of first sight: the facts of every row of an id
+// the pool holds view one text, so a row's id is known by its address without reading or hashing the text.
+class AddressNumbers {
+public:
+    std::uint32_t of(const char* address) {
+        if (address == last_ && count_ > 0) return lastNumber_;
+        const size_t mask = slots_.size() - 1;
+        size_t i = hashOf(address) & mask;
+        for (; slots_[i].number != none; i = (i + 1) & mask)
+            if (slots_[i].address == address) break;
+        if (slots_[i].number == none) {
+            slots_[i] = {address, count_++};
+            if (count_ * 2 > slots_.size()) {
+                grow();
+                return of(address);
+            }
+        }
+        last_ = address;
+        lastNumber_ = slots_[i].number;
+        return lastNumber_;
+    }
+
+private:
+    static constexpr std::uint32_t none = 0xffffffffu;
+    struct Slot {
+        const char* address = nullptr;
+        std::uint32_t number = none;
+    };
+    static size_t hashOf(const char* a) {
+        return size_t((reinterpret_cast<std::uintptr_t>(a) * 0x9E3779B97F4A7C15ull) >> 20);
+    }
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (s.number == none) continue;
+            size_t i = hashOf(s.address) & mask;
+            while (slots_[i].number != none)
+                i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+    std::vector<Slot> slots_ = std::vector<Slot>(512);
+    std::uint32_t count_ = 0;
+    const char* last_ = nullptr;
+    std::uint32_t lastNumber_ = 0;
+};
+// The sums by category of one part of a listing, in order of first sight: a pooled id found by its text's
+// address, any other by its text.
+class CategorySums {
+public:
+    CategorySum& of(const FactId& id) {
+        std::uint32_t k;
+        if (id.empty() || id.pooled()) {
+            const std::uint32_t n = numbers_.of(id.view().data());
+            if (n == byNumber_.size()) byNumber_.push_back(std::uint32_t(sums_.size()));
+            k = byNumber_[n];
+        } else {
+            k = byText_.emplace(id, std::uint32_t(sums_.size()));
+        }
+        if (k == sums_.size()) sums_.push_back({id.view(), 0, 0});
+        return sums_[k];
+    }
+    const std::vector<CategorySum>& sums() const { return sums_; }
+
+private:
+    AddressNumbers numbers_;
+    std::vector<std::uint32_t> byNumber_; // into sums_
+    IdMap<std::uint32_t> byText_;         // into sums_
+    std::vector<CategorySum> sums_;
+};
+
 // The search: the note, the category's and the wallet's names and the code, blank-separated, lower-cased,
 // holding the trimmed and lower-cased query. The names are lower-cased once per listing. The joined text is
-// never built per row: a match lies in the note, in the code, in the middle " category wallet " (known once
-// per pair of names), or across the middle's first or last blank, which only a query with a blank can do.
+// never built per row: a match lies in the note, in the code, in the middle " category wallet " (known from
+// what each name alone is learnt to hold), or across the middle's first or last blank, which only a query
+// with a blank can do.
 class Search {
 public:
     Search(const DataSet& set, const QString& query) : query_(lowerUtf8(query.trimmed())), finder_(query_) {
@@ -91,11 +165,13 @@ public:
         for (const Wallet& w : set.wallets()) wallets_.emplace(w.data().syncId(), lowerUtf8(w.name()));
         for (size_t i = 0; i < query_.size(); ++i)
             if (query_[i] == ' ') blanks_.push_back(i);
+        spanWords_ = (blanks_.size() + 63) / 64;
     }
     bool active() const { return !query_.empty(); }
-    bool matches(const TxnFacts& f) {
-        // The middle first: it is known per pair of names, where the note and the code are read from afar.
-        if (middleHolds(f)) return true;
+    // `middle`: whether the row's middle holds the query (middleHolds), known before the note and the code
+    // are read from afar.
+    bool matches(const TxnFacts& f, bool middle) {
+        if (middle) return true;
         const std::string_view q = query_, note = f.noteText(), code = f.codeText();
         if (finder_.in(note) || finder_.in(code)) return true;
         for (const size_t k : blanks_) {
@@ -110,25 +186,25 @@ public:
         return false;
     }
 
-    // Whether the middle " category wallet " holds the query, kept per pair of dense numbers given to the
-    // addresses of the facts' id texts (the same for every row of an id the pool holds): an account has
-    // thousands of pairs, and a table of them would miss the cache on most rows where a few bytes per pair
-    // do not.
+    // Whether the middle " category wallet " holds the query: " category " holds it, or " wallet " does,
+    // or it runs across the blank between them at one of its own blanks, its part before that blank ending
+    // " category" and its part after beginning "wallet ". Each name's part is learnt once per listing's part
+    // and kept by the dense number given to the address of the facts' id text (the same for every row of
+    // an id the pool holds), where an account's thousands of pairs of names would each be learnt apart.
     bool middleHolds(const TxnFacts& f) {
         const std::uint32_t c = categoryNumbers_.of(f.categoryId.view().data());
         const std::uint32_t w = walletNumbers_.of(f.walletId.view().data());
-        if (c >= holds_.size()) holds_.resize(c + 1);
-        std::vector<std::uint8_t>& row = holds_[c];
-        if (w >= row.size()) row.resize(w + 1, unknown);
-        std::uint8_t& known = row[w];
-        if (known == unknown) known = middleByText(f).holds ? yes : no;
-        return known == yes;
+        if (c == categoryHolds_.size()) learnCategory(f);
+        if (w == walletHolds_.size()) learnWallet(f);
+        if (categoryHolds_[c] || walletHolds_[w]) return true;
+        for (size_t i = 0; i < spanWords_; ++i)
+            if (categorySpans_[c * spanWords_ + i] & walletSpans_[w * spanWords_ + i]) return true;
+        return false;
     }
 
 private:
     struct Middle {
         std::string text; // " category wallet "
-        bool holds = false;
     };
     // `rest` is a prefix of middle + code.
     static bool followsFrom(std::string_view middle, std::string_view code, std::string_view rest) {
@@ -140,53 +216,33 @@ private:
         if (head.size() <= middle.size()) return middle.ends_with(head);
         return head.ends_with(middle) && endsFolded(note, head.substr(0, head.size() - middle.size()));
     }
-    static constexpr std::uint8_t unknown = 0, yes = 1, no = 2;
-    // Dense numbers for addresses, in order of first sight.
-    class Numbers {
-    public:
-        std::uint32_t of(const char* address) {
-            if (address == last_ && count_ > 0) return lastNumber_;
-            const size_t mask = slots_.size() - 1;
-            size_t i = hashOf(address) & mask;
-            for (; slots_[i].number != none; i = (i + 1) & mask)
-                if (slots_[i].address == address) break;
-            if (slots_[i].number == none) {
-                slots_[i] = {address, count_++};
-                if (count_ * 2 > slots_.size()) {
-                    grow();
-                    return of(address);
-                }
-            }
-            last_ = address;
-            lastNumber_ = slots_[i].number;
-            return lastNumber_;
-        }
-
-    private:
-        static constexpr std::uint32_t none = 0xffffffffu;
-        struct Slot {
-            const char* address = nullptr;
-            std::uint32_t number = none;
-        };
-        static size_t hashOf(const char* a) {
-            return size_t((reinterpret_cast<std::uintptr_t>(a) * 0x9E3779B97F4A7C15ull) >> 20);
-        }
-        void grow() {
-            std::vector<Slot> old(slots_.size() * 2);
-            old.swap(slots_);
-            const size_t mask = slots_.size() - 1;
-            for (const Slot& s : old) {
-                if (s.number == none) continue;
-                size_t i = hashOf(s.address) & mask;
-                while (slots_[i].number != none) i = (i + 1) & mask;
-                slots_[i] = s;
-            }
-        }
-        std::vector<Slot> slots_ = std::vector<Slot>(512);
-        std::uint32_t count_ = 0;
-        const char* last_ = nullptr;
-        std::uint32_t lastNumber_ = 0;
-    };
+    void learnCategory(const TxnFacts& f) {
+        const std::string* name = f.categoryId.empty() ? nullptr : categories_.find(f.categoryId);
+        scratch_.assign(1, ' ');
+        if (name) scratch_ += *name;
+        scratch_ += ' ';
+        categoryHolds_.push_back(scratch_.find(query_) != std::string::npos);
+        const std::string_view head =
+            std::string_view(scratch_).substr(0, scratch_.size() - 1); // " category"
+        const std::string_view q = query_;
+        categorySpans_.resize(categorySpans_.size() + spanWords_, 0);
+        std::uint64_t* spans = categorySpans_.data() + categorySpans_.size() - spanWords_;
+        for (size_t j = 0; j < blanks_.size(); ++j)
+            if (head.ends_with(q.substr(0, blanks_[j]))) spans[j / 64] |= std::uint64_t(1) << (j % 64);
+    }
+    void learnWallet(const TxnFacts& f) {
+        const std::string* name = f.walletId.empty() ? nullptr : wallets_.find(f.walletId);
+        scratch_.assign(1, ' ');
+        if (name) scratch_ += *name;
+        scratch_ += ' ';
+        walletHolds_.push_back(scratch_.find(query_) != std::string::npos);
+        const std::string_view tail = std::string_view(scratch_).substr(1); // "wallet "
+        const std::string_view q = query_;
+        walletSpans_.resize(walletSpans_.size() + spanWords_, 0);
+        std::uint64_t* spans = walletSpans_.data() + walletSpans_.size() - spanWords_;
+        for (size_t j = 0; j < blanks_.size(); ++j)
+            if (tail.starts_with(q.substr(blanks_[j] + 1))) spans[j / 64] |= std::uint64_t(1) << (j % 64);
+    }
     const Middle& middleByText(const TxnFacts& f) {
         const std::string* category = f.categoryId.empty() ? nullptr : categories_.find(f.categoryId);
         const std::string* wallet = f.walletId.empty() ? nullptr : wallets_.find(f.walletId);
@@ -198,7 +254,6 @@ private:
             m.text += ' ';
             if (wallet) m.text += *wallet;
             m.text += ' ';
-            m.holds = m.text.find(query_) != std::string::npos;
         }
         return it->second;
     }
@@ -213,19 +268,25 @@ private:
     std::vector<size_t> blanks_; // positions of the query's blanks
     IdMap<std::string> categories_, wallets_;
     std::unordered_map<std::pair<const std::string*, const std::string*>, Middle, PairHash> middles_;
-    Numbers categoryNumbers_, walletNumbers_;
-    std::vector<std::vector<std::uint8_t>> holds_; // by category number, then wallet number
+    std::string scratch_;
+    AddressNumbers categoryNumbers_, walletNumbers_;
+    // By category and wallet number: whether " name " holds the query, and a bit per blank of the query
+    // (spanWords_ words each) for a middle run across at that blank.
+    std::vector<std::uint8_t> categoryHolds_, walletHolds_;
+    size_t spanWords_ = 0;
+    std::vector<std::uint64_t> categorySpans_, walletSpans_;
 };
 // Rows of the listed range, a bit per row from the range's first: those an earlier listing kept.
 using RowBits = std::vector<std::uint64_t>;
 bool hasRow(const RowBits& bits, size_t i) { return (bits[i >> 6] >> (i & 63)) & 1; }
 
 // The listing, searching only the rows of `among` when given: they must come from a listing of the same
-// snapshot, range and filters whose query the new one holds.
-// Given up, with nothing listed, as soon as `stop` is set.
+// snapshot, range and filters whose query the new one holds. Its rows are also marked in `listed` when
+// given, for a listing to be kept. Given up, with nothing listed, as soon as `stop` is set.
 std::optional<TransactionsListing> listRows(DataSet::Ptr set, const TransactionsScreenState& state,
                                             const TransactionsFilter& filter, const Lookups* lookups,
-                                            const RowBits* among, const std::atomic<bool>* stop = nullptr) {
+                                            const RowBits* among, const std::atomic<bool>* stop = nullptr,
+                                            RowBits* listed = nullptr) {
     TransactionsListing out;
     out.set = set;
     const DataSet& s = *set;
@@ -258,7 +319,7 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
         else sum.value += amount;
     };
     const bool searching = !state.query.trimmed().isEmpty();
-    const auto keeps = [&](const DataSet::TxnList::Item& item, Search& search) {
+    const auto keeps = [&](const DataSet::TxnList::Item& item, Search& search, bool middle) {
         const TxnFacts& f = item.facts;
         if (wallet && !(f.walletId.hash() == wallet->hash && f.walletId == wallet->text)) return false;
         if (filter.categoryId && (f.categoryId.empty() || !inSubtree.find(f.categoryId))) return false;
@@ -268,7 +329,7 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
         if (person &&
             (!f.mayBe(TxnFacts::Tag::Person, person->tagged) || item.view.personSyncId() != filter.personId))
             return false;
-        return !searching || search.matches(f);
+        return !searching || search.matches(f, middle);
     };
 
     // A long span is listed in a few parts at once, each with a search of its own (it keeps what it learnt
@@ -281,7 +342,11 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
         std::vector<std::int64_t> dayKeys; // each run's day number
         std::vector<ConvertedSum> dayTotals;
         ConvertedSum in, out;
+        CategorySums byCategory;
+        size_t firstWord = 0; // of `listed`, where `bits` begins
+        RowBits bits;
     };
+    const bool summingCategories = state.byCategory;
     const bool filtering = wallet || filter.categoryId || event || person || searching;
     std::mutex joining;
     std::vector<Part> parts;
@@ -289,45 +354,77 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
     inParts(span.end - span.begin, [&](size_t from, size_t to) {
         Part part;
         part.from = from;
+        if (listed) {
+            part.firstWord = from >> 6;
+            part.bits.assign(((to + 63) >> 6) - part.firstWord, 0);
+        }
         Search search(s, state.query);
+        std::int64_t dayFrom = 0, dayTo = 0; // the keys of the last run's day
         const auto take = [&](size_t i, const DataSet::TxnList::Item& item) {
             const TxnFacts& f = item.facts;
-            const std::int64_t day = dayNumberOf(f.dateKey);
-            if (part.days.empty() || day != part.dayKeys.back()) {
+            if (part.days.empty() || f.dateKey < dayFrom || f.dateKey >= dayTo) {
+                const std::int64_t day = dayNumberOf(f.dateKey);
+                dayFrom = day * 86400;
+                dayTo = dayFrom + 86400;
                 part.days.push_back({dayOfNumber(day), int(part.positions.size()), 0, 0, 0});
                 part.dayKeys.push_back(day);
                 part.dayTotals.push_back({});
             }
             part.positions.push_back(std::uint32_t(i));
+            if (listed) {
+                const size_t r = i - span.begin;
+                part.bits[(r >> 6) - part.firstWord] |= std::uint64_t(1) << (r & 63);
+            }
             ++part.days.back().count;
             if (!f.excludeFromReport()) add(part.dayTotals.back(), f, f.amount);
             if (categories.reportable(item)) {
                 if (f.amount > 0) add(part.in, f, f.amount);
                 else if (f.amount < 0) add(part.out, f, -f.amount);
             }
+            if (summingCategories) {
+                CategorySum& c = part.byCategory.of(f.categoryId);
+                ++c.count;
+                if (!converting)
+                    c.sum += f.amount;
+                else if (const std::optional<double> factor = converting->ofWallet(f.walletId))
+                    c.sum += f.amount * *factor;
+            }
         };
         if (!filtering) part.positions.reserve(to - from);
         // The search reads each row's note and code from its record, far apart in memory: ask for them a
-        // few rows ahead.
+        // few rows ahead, where whether the row's names hold the query is learnt (such a row matches
+        // without its texts) and kept until the row is reached.
         constexpr size_t ahead = 12;
+        std::array<bool, 16> middles{};
+        static_assert(ahead < middles.size());
+        const auto lookAhead = [&](size_t i, const TxnFacts& later) {
+            bool& middle = middles[i % middles.size()];
+            middle = false;
+            if (among && !hasRow(*among, i - span.begin)) return;
+            middle = search.middleHolds(later);
+            if (!middle) {
+                __builtin_prefetch(later.noteText().data());
+                __builtin_prefetch(later.codeText().data());
+            }
+        };
         auto at = list.iteratorAt(span.begin + from), next = at;
-        for (size_t k = 0; searching && k < ahead && from + k < to; ++k, ++next) {}
-        for (size_t i = span.begin + from, end = span.begin + to; i < end; ++i, ++at) {
+        const size_t end = span.begin + to;
+        size_t nextAt = span.begin + from;
+        for (; searching && nextAt < end && nextAt < span.begin + from + ahead; ++nextAt, ++next)
+            lookAhead(nextAt, next.item().facts);
+        for (size_t i = span.begin + from; i < end; ++i, ++at) {
             if (stop && (i & 4095) == 0 && stop->load(std::memory_order_relaxed)) {
                 stopped = true;
                 return;
             }
-            if (searching && i + ahead < end) {
-                // Not for a row whose names hold the query: it matches without its texts.
-                const TxnFacts& later = next.item().facts;
-                if ((!among || hasRow(*among, i + ahead - span.begin)) && !search.middleHolds(later)) {
-                    __builtin_prefetch(later.noteText().data());
-                    __builtin_prefetch(later.codeText().data());
-                }
+            if (searching && nextAt < end) {
+                lookAhead(nextAt, next.item().facts);
+                ++nextAt;
                 ++next;
             }
             if (among && !hasRow(*among, i - span.begin)) continue;
-            if (!filtering || keeps(at.item(), search)) take(i, at.item());
+            if (!filtering || keeps(at.item(), search, searching && middles[i % middles.size()]))
+                take(i, at.item());
         }
         const std::lock_guard lock(joining);
         parts.push_back(std::move(part));
@@ -335,6 +432,13 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
     if (stopped) return std::nullopt;
     std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.from < b.from; });
 
+    if (listed) {
+        // Parts that meet within a word share it.
+        listed->assign((span.end - span.begin + 63) / 64, 0);
+        for (const Part& p : parts)
+            for (size_t w = 0; w < p.bits.size(); ++w)
+                (*listed)[p.firstWord + w] |= p.bits[w];
+    }
     size_t total = 0;
     for (const Part& p : parts) total += p.positions.size();
     out.positions.reserve(total);
@@ -369,6 +473,19 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
     out.inflow = roundCents(in.value);
     out.outflow = roundCents(out_.value);
     out.unrated = in.unrated | out_.unrated;
+    if (summingCategories) {
+        // The parts' sums joined by id text: an id not pooled is a text of each record that names it.
+        std::vector<CategorySum> sums;
+        IdMap<std::uint32_t> at;
+        for (const Part& p : parts)
+            for (const CategorySum& c : p.byCategory.sums()) {
+                const std::uint32_t k = at.emplace(c.id, std::uint32_t(sums.size()));
+                if (k == sums.size()) sums.push_back({c.id, 0, 0});
+                sums[k].sum += c.sum;
+                sums[k].count += c.count;
+            }
+        out.byCategory = std::move(sums);
+    }
     return out;
 }
 } // namespace
@@ -388,6 +505,7 @@ struct SearchListings::Kept {
     std::uint32_t unrated = 0;
     QString currency;
     std::shared_ptr<const Conversion> conversion;
+    std::optional<std::vector<CategorySum>> byCategory;
 };
 
 void SearchListings::clear() {
@@ -399,7 +517,8 @@ size_t SearchListings::bytes() const {
     size_t n = 0;
     for (const auto& k : kept_)
         n += sizeof(Kept) + k->query.capacity() + k->rows.capacity() * sizeof(std::uint64_t) +
-             k->days.capacity() * sizeof(DayGroup);
+             k->days.capacity() * sizeof(DayGroup) +
+             (k->byCategory ? k->byCategory->capacity() * sizeof(CategorySum) : 0);
     return n;
 }
 
@@ -440,14 +559,16 @@ std::optional<TransactionsListing> SearchListings::of(DataSet::Ptr set, const Tr
         out.unrated = known.unrated;
         out.currency = known.currency;
         out.conversion = known.conversion;
+        out.byCategory = known.byCategory;
         return out;
     }
     // The narrowest earlier listing whose query the new one holds.
     const Kept* among = nullptr;
     for (const auto& k : kept_)
         if (query.find(k->query) != std::string::npos && (!among || k->count < among->count)) among = k.get();
+    RowBits rows;
     std::optional<TransactionsListing> listed =
-        listRows(set, state, filter, lookups, among ? &among->rows : nullptr, stop);
+        listRows(set, state, filter, lookups, among ? &among->rows : nullptr, stop, &rows);
     if (!listed) return std::nullopt;
     TransactionsListing out = std::move(*listed);
 
@@ -456,17 +577,14 @@ std::optional<TransactionsListing> SearchListings::of(DataSet::Ptr set, const Tr
     const finance::TxnSpan span = finance::spanOf(list, context_->range);
     kept->begin = span.begin;
     kept->count = out.positions.size();
-    kept->rows.assign((span.end - span.begin + 63) / 64, 0);
-    for (const std::uint32_t p : out.positions) {
-        const size_t i = p - kept->begin;
-        kept->rows[i >> 6] |= std::uint64_t(1) << (i & 63);
-    }
+    kept->rows = std::move(rows);
     kept->days = out.days;
     kept->inflow = out.inflow;
     kept->outflow = out.outflow;
     kept->unrated = out.unrated;
     kept->currency = out.currency;
     kept->conversion = out.conversion;
+    kept->byCategory = out.byCategory;
     kept_.insert(kept_.begin(), std::move(kept));
     if (kept_.size() > kMostKept) kept_.pop_back();
     return out;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace elmaro {
@@ -33,6 +34,14 @@ struct DayGroup {
     std::uint32_t unrated = 0; // currencies the total left out (Conversion::noRateNote)
 };
 
+// The listed rows of one category id (empty for none): the sum of their amounts, each converted by its
+// wallet's rate (a wallet without one left out), and their count.
+struct CategorySum {
+    std::string_view id; // viewing the set's texts
+    double sum = 0;
+    int count = 0;
+};
+
 // The figures are in `currency`: the chosen wallet's own, else the display currency, each wallet's part
 // converted by the lookups' rates (given `lookups`) before it is added.
 struct TransactionsListing {
@@ -45,6 +54,8 @@ struct TransactionsListing {
     std::uint32_t unrated = 0; // currencies that inflow and outflow left out
     QString currency;
     std::shared_ptr<const Conversion> conversion; // none while nothing needs converting
+    // For the view by category, summed in the pass that lists the rows: by id in order of first sight.
+    std::optional<std::vector<CategorySum>> byCategory;
 
     static TransactionsListing of(DataSet::Ptr set, const TransactionsScreenState& state,
                                   const TransactionsFilter& filter, const Lookups* lookups = nullptr);

@@ -12,6 +12,7 @@
 #include "fixed_clock.h"
 #include "json_text.h"
 
+#include <QSet>
 #include <QTest>
 #include <atomic>
 
@@ -113,6 +114,7 @@ private slots:
     void searchFindsEveryPlace_data();
     void searchFindsEveryPlace();
     void searchOfIdsNoPoolHolds();
+    void searchMatchesEveryPieceOfTheJoinedText();
     void searchOverALargeSpanKeepsItsOrder();
     void searchesTypedOnListAsFreshOnes_data();
     void searchesTypedOnListAsFreshOnes();
@@ -120,6 +122,7 @@ private slots:
     void dayGroupsAcrossTheClockChange();
     void byCategory_data();
     void byCategory();
+    void byCategorySummedWithTheListing();
     void tabLabels_data();
     void tabLabels();
     void tabsFollowTheDate_data();
@@ -359,6 +362,58 @@ void TestTransactionsScreen::searchOfIdsNoPoolHolds() {
     QCOMPARE(idsOf(TransactionsListing::of(set, s, {})), (QStringList{"t4", "t2", "t0"}));
     s.query = QStringLiteral("fare");
     QCOMPARE(idsOf(TransactionsListing::of(set, s, {})), (QStringList{"t5", "t3", "t1"}));
+}
+
+// Every piece of each row's searched text, as typed (any case, blanks around it), against the text joined
+// and searched whole: names with blanks of their own and doubled, a missing name, note or code, so that a
+// query runs across every blank there is, at any of its own blanks. A wallet without a name is "Wallet";
+// one the set does not have has none.
+void TestTransactionsScreen::searchMatchesEveryPieceOfTheJoinedText() {
+    // A name of seventy words: a query across the blank after it has more blanks than a word of bits.
+    QStringList words;
+    for (int i = 0; i < 70; ++i) words << QStringLiteral("q");
+    const QString many = words.join(QLatin1Char(' '));
+    Rows r;
+    r.wallet("{'syncId':'w1','name':'M Pesa  Two','initialBalance':0}")
+        .wallet("{'syncId':'w2','name':'Cash','initialBalance':0}")
+        .wallet("{'syncId':'w3','initialBalance':0}")
+        .wallet("{'syncId':'w4','name':'r r r','initialBalance':0}")
+        .category("{'syncId':'c1','name':'Food and  drink','type':'Expense'}")
+        .category("{'syncId':'c2','name':'a','type':'Expense'}")
+        .category(QStringLiteral("{'syncId':'c3','name':'%1','type':'Expense'}").arg(many).toStdString().c_str())
+        .txn("{'syncId':'s1','date':'2025-03-07T10:00:00','amount':-1,'walletSyncId':'w1','categorySyncId':'c1','note':'Tea a','code':'X1 y'}")
+        .txn("{'syncId':'s2','date':'2025-03-06T10:00:00','amount':-1,'walletSyncId':'w2','categorySyncId':'c2','note':'and'}")
+        .txn("{'syncId':'s3','date':'2025-03-05T10:00:00','amount':-1,'walletSyncId':'w3','categorySyncId':'c1','code':'two'}")
+        .txn("{'syncId':'s4','date':'2025-03-04T10:00:00','amount':-1,'walletSyncId':'w1','note':'a  a'}")
+        .txn("{'syncId':'s5','date':'2025-03-03T10:00:00','amount':-1,'categorySyncId':'c2','note':'drink'}")
+        .txn("{'syncId':'s6','date':'2025-03-02T10:00:00','amount':-1,'walletSyncId':'gone','categorySyncId':'c2'}")
+        .txn("{'syncId':'s7','date':'2025-03-01T10:00:00','amount':-1,'walletSyncId':'w4','categorySyncId':'c3'}");
+    const auto set = r.set(now());
+    const QStringList ids{"s1", "s2", "s3", "s4", "s5", "s6", "s7"};
+    const QStringList joined{"tea a food and  drink m pesa  two x1 y", "and a cash ", " food and  drink wallet two",
+                             "a  a  m pesa  two ", "drink a  ", " a  ", QLatin1Char(' ') + many + QStringLiteral(" r r r ")};
+    QSet<QString> queries{QStringLiteral("zz"), QStringLiteral("a  a  m pesa  two  "), QStringLiteral("two x1 y z"),
+                          QStringLiteral("q r"), many + QStringLiteral(" r"), many + QStringLiteral(" r r r"),
+                          QStringLiteral("q q r r"), many + QStringLiteral(" r r r r"), QStringLiteral("q ") + many};
+    for (qsizetype i = 0; i + 1 < joined.size(); ++i)
+        for (qsizetype from = 0; from < joined[i].size(); ++from)
+            for (qsizetype n = 1; from + n <= joined[i].size(); ++n) queries.insert(joined[i].mid(from, n));
+    TransactionsScreenState s = TransactionsScreenState::start(now().date(), std::nullopt, true);
+    s.searching = true;
+    int asked = 0;
+    for (const QString& query : queries) {
+        if (query.trimmed().isEmpty()) continue;
+        QStringList want;
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            if (joined[i].contains(query.trimmed())) want << ids[i];
+        // Typed with capitals and blanks around it.
+        s.query = QLatin1Char(' ') + query.toUpper() + QLatin1Char(' ');
+        const QStringList got = idsOf(TransactionsListing::of(set, s, {}));
+        if (got != want) qWarning() << "query" << query;
+        QCOMPARE(got, want);
+        ++asked;
+    }
+    QVERIFY(asked > 500);
 }
 
 // A listing of more rows than one pass takes alone, with and without a search: the rows and their day runs
@@ -643,6 +698,83 @@ void TestTransactionsScreen::byCategory() {
         QCOMPARE(at.data(ByCategoryModel::CountTextRole).toString(), counts[i]);
         QCOMPARE(at.data(ByCategoryModel::TappableRole).toBool(), !at.data(ByCategoryModel::CategoryIdRole).toString().isEmpty());
     }
+}
+
+// The view by category summed in the listing's own pass, in parts, against the same groups summed from its
+// rows: every currency (one without a rate), ids the pool holds and ids it cannot, no category and a
+// category gone; all time, a wallet, a search typed on and taken back (its kept listing), and a save.
+void TestTransactionsScreen::byCategorySummedWithTheListing() {
+    const std::string longFood(80, 'f');
+    Rows r;
+    r.wallet("{'syncId':'w1','name':'Cash','currency':'KES','initialBalance':0}")
+        .wallet("{'syncId':'w2','name':'Card','currency':'USD','initialBalance':0}")
+        .wallet("{'syncId':'w3','name':'Euro','currency':'EUR','initialBalance':0}")
+        .category("{'syncId':'tea','name':'Tea','type':'Expense'}")
+        .category("{'syncId':'pay','name':'Pay','type':'Income'}");
+    std::vector<StoredRecord> rows = r.rows;
+    OrderedJson food = {{"syncId", longFood}, {"name", "Food"}, {"type", "Expense"}};
+    rows.push_back(
+        {Kind::categories, Record::fromJson(food), QStringLiteral("2025-01-01T00:00:00"), false, false});
+    const char* categories[] = {"tea", "pay", "", "gone"};
+    for (int i = 0; i < 70000; ++i) {
+        OrderedJson t = {{"syncId", "r" + std::to_string(i)},
+                         {"date", isoString(now().addSecs(-1500LL * i)).toStdString()},
+                         {"amount", (i % 7 == 0 ? 1 : -1) * ((i % 991) + 0.29)},
+                         {"walletSyncId", i % 5 == 0    ? "w2"
+                                          : i % 11 == 0 ? "w3"
+                                                        : "w1"},
+                         {"note", i % 3 == 0 ? "Tea at noon" : "bread"}};
+        if (i % 5 == 4)
+            t["categorySyncId"] = longFood;
+        else if (*categories[i % 4])
+            t["categorySyncId"] = categories[i % 4];
+        rows.push_back(
+            {Kind::transactions, Record::fromJson(t), QStringLiteral("2025-01-01T00:00:00"), false, false});
+    }
+    const auto set = DataSet::fromRecords(rows, std::make_shared<FixedClock>(now()));
+    const Lookups lookups = rates();
+    auto same = [](const TransactionsListing& summed, const TransactionsListing& fromRows) {
+        QVERIFY(summed.byCategory.has_value());
+        QVERIFY(!fromRows.byCategory.has_value());
+        const QList<CategoryGroup> got = CategoryGroup::of(summed), want = CategoryGroup::of(fromRows);
+        QCOMPARE(got.size(), want.size());
+        for (qsizetype g = 0; g < want.size(); ++g) {
+            QCOMPARE(got[g].categoryId, want[g].categoryId);
+            QCOMPARE(got[g].title, want[g].title);
+            QCOMPARE(got[g].sum, want[g].sum);
+            QCOMPARE(got[g].count, want[g].count);
+            QCOMPARE(got[g].percent, want[g].percent);
+        }
+    };
+    TransactionsScreenState summing = TransactionsScreenState::start(now().date(), std::nullopt, true);
+    summing.byCategory = true;
+    TransactionsScreenState rowsOnly = summing;
+    rowsOnly.byCategory = false;
+    const auto both = [&](const DataSet::Ptr& on, SearchListings* kept) {
+        const TransactionsListing summed =
+            kept ? kept->of(on, summing, {}, &lookups) : TransactionsListing::of(on, summing, {}, &lookups);
+        same(summed, TransactionsListing::of(on, rowsOnly, {}, &lookups));
+        return !QTest::currentTestFailed();
+    };
+    QVERIFY(both(set, nullptr));
+    QCOMPARE(CategoryGroup::of(TransactionsListing::of(set, summing, {}, &lookups)).size(), 5);
+    summing.walletId = rowsOnly.walletId = QStringLiteral("w2");
+    QVERIFY(both(set, nullptr));
+    summing.walletId.reset();
+    rowsOnly.walletId.reset();
+
+    SearchListings kept;
+    summing.searching = rowsOnly.searching = true;
+    for (const char* query : {"t", "te", "tea", "te", "bread", "food", "t"}) {
+        summing.query = rowsOnly.query = QString::fromLatin1(query);
+        QVERIFY2(both(set, &kept), query);
+    }
+    // A save moves a row to another category: the kept "t" lists afresh.
+    OrderedJson moved = rows.back().data.toJson();
+    moved["categorySyncId"] = "pay";
+    const DataSet::Ptr saved = set->withRecords(
+        {{Kind::transactions, Record::fromJson(moved), QStringLiteral("2025-03-31T11:00:00"), false, true}});
+    QVERIFY(both(saved, &kept));
 }
 
 void TestTransactionsScreen::tabLabels_data() {
