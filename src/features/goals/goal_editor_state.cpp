@@ -46,9 +46,14 @@ std::variant<QString, std::vector<RecordChange>> GoalEditorState::saved(const st
     const std::optional<double> target = Fmt::evaluate(_target);
     if (!target || !(*target > 0)) return targetMissing;
     if (!withinLargestAmount(*target)) return largestAmountMessage();
-    const std::optional<double> initial = stored ? std::nullopt : Fmt::evaluateOrZero(_initial);
-    if (!stored && !initial) return initialNotNumber;
-    if (initial && !withinLargestAmount(*initial)) return largestAmountMessage();
+    // What is already saved counts for a new goal only.
+    double initial = 0;
+    if (!stored) {
+        const std::optional<double> typed = Fmt::evaluateOrZero(_initial);
+        if (!typed) return initialNotNumber;
+        if (!withinLargestAmount(*typed)) return largestAmountMessage();
+        initial = *typed;
+    }
     OrderedJson m = stored ? stored->toJson() : OrderedJson::object();
     if (!stored) m["syncId"] = newId.toStdString();
     m["name"] = name.toStdString();
@@ -64,15 +69,13 @@ std::variant<QString, std::vector<RecordChange>> GoalEditorState::saved(const st
     m["isCompleted"] = stored ? _completed : false;
     m["note"] = trimmedOrNull(_note);
     std::vector<RecordChange> out{{Kind::goals, Record::fromJson(m)}};
-    if (!stored) {
-        if (initial && *initial > 0) {
-            OrderedJson c = OrderedJson::object();
-            c["goalSyncId"] = newId.toStdString();
-            c["amount"] = *initial;
-            c["date"] = isoString(now).toStdString();
-            c["note"] = startingNote.toStdString();
-            out.push_back({Kind::goalContributions, Record::fromJson(c)});
-        }
+    if (initial > 0) {
+        OrderedJson c = OrderedJson::object();
+        c["goalSyncId"] = newId.toStdString();
+        c["amount"] = initial;
+        c["date"] = isoString(now).toStdString();
+        c["note"] = startingNote.toStdString();
+        out.push_back({Kind::goalContributions, Record::fromJson(c)});
     }
     return out;
 }
