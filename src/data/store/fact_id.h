@@ -69,6 +69,11 @@ public:
     static std::uint32_t offer(std::string_view text);
     static constexpr std::uint32_t kMostPooled = std::uint32_t{1} << 16;
 
+    // The id of a headed copy that `of` had kept, from the start of the bytes its owner keeps.
+    static FactId headedAt(const char* bytes) {
+        return FactId(reinterpret_cast<std::uintptr_t>(bytes) | kHeaded);
+    }
+
     // What precedes the text of a headed id.
     struct Head {
         std::size_t hash;

@@ -17,11 +17,11 @@ QList<CategoryGroup> CategoryGroup::of(const TransactionsListing& listing) {
     const Conversion* converting = listing.conversion.get();
     listing.forEachItem([&](const DataSet::TxnList::Item& item) {
         const TxnFacts& f = item.facts;
-        Sum& s = sums.emplace(f.categoryId, Sum{});
+        Sum& s = sums.emplace(f.categoryId(), Sum{});
         ++s.count;
         if (!converting) {
             s.sum += f.amount;
-        } else if (const std::optional<double> factor = converting->ofWallet(f.walletId)) {
+        } else if (const std::optional<double> factor = converting->ofWallet(f.walletId())) {
             s.sum += f.amount * *factor;
         }
     });

@@ -93,10 +93,10 @@ public:
             if (query_[i] == ' ') blanks_.push_back(i);
     }
     bool active() const { return !query_.empty(); }
-    bool matches(const TxnFacts& f) {
+    bool matches(const TxnFacts& f, const Record& record) {
         // The middle first: it is known per pair of names, where the note and the code are read from afar.
         if (middleHolds(f)) return true;
-        const std::string_view q = query_, note = f.noteText(), code = f.codeText();
+        const std::string_view q = query_, note = f.noteText(record), code = f.codeText(record);
         if (finder_.in(note) || finder_.in(code)) return true;
         for (const size_t k : blanks_) {
             // Begins in the note (q[k] is the middle's first blank) and runs on into the middle and the code.
@@ -115,8 +115,8 @@ public:
     // thousands of pairs, and a table of them would miss the cache on most rows where a few bytes per pair
     // do not.
     bool middleHolds(const TxnFacts& f) {
-        const std::uint32_t c = categoryNumbers_.of(f.categoryId.view().data());
-        const std::uint32_t w = walletNumbers_.of(f.walletId.view().data());
+        const std::uint32_t c = categoryNumbers_.of(f.categoryId().view().data());
+        const std::uint32_t w = walletNumbers_.of(f.walletId().view().data());
         if (c >= holds_.size()) holds_.resize(c + 1);
         std::vector<std::uint8_t>& row = holds_[c];
         if (w >= row.size()) row.resize(w + 1, unknown);
@@ -188,8 +188,8 @@ private:
         std::uint32_t lastNumber_ = 0;
     };
     const Middle& middleByText(const TxnFacts& f) {
-        const std::string* category = f.categoryId.empty() ? nullptr : categories_.find(f.categoryId);
-        const std::string* wallet = f.walletId.empty() ? nullptr : wallets_.find(f.walletId);
+        const std::string* category = f.categoryId().empty() ? nullptr : categories_.find(f.categoryId());
+        const std::string* wallet = f.walletId().empty() ? nullptr : wallets_.find(f.walletId());
         auto [it, fresh] = middles_.try_emplace(std::make_pair(category, wallet));
         if (fresh) {
             Middle& m = it->second;
@@ -254,21 +254,21 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
         for (const std::string& id : subtree) inSubtree.emplace(id, true);
     }
     const auto add = [converting](ConvertedSum& sum, const TxnFacts& f, double amount) {
-        if (converting) converting->add(sum, f.walletId, amount);
+        if (converting) converting->add(sum, f.walletId(), amount);
         else sum.value += amount;
     };
     const bool searching = !state.query.trimmed().isEmpty();
     const auto keeps = [&](const DataSet::TxnList::Item& item, Search& search) {
         const TxnFacts& f = item.facts;
-        if (wallet && !(f.walletId.hash() == wallet->hash && f.walletId == wallet->text)) return false;
-        if (filter.categoryId && (f.categoryId.empty() || !inSubtree.find(f.categoryId))) return false;
+        if (wallet && !(f.walletId().hash() == wallet->hash && f.walletId() == wallet->text)) return false;
+        if (filter.categoryId && (f.categoryId().empty() || !inSubtree.find(f.categoryId()))) return false;
         if (event &&
             (!f.mayBe(TxnFacts::Tag::Event, event->tagged) || item.view.eventSyncId() != filter.eventId))
             return false;
         if (person &&
             (!f.mayBe(TxnFacts::Tag::Person, person->tagged) || item.view.personSyncId() != filter.personId))
             return false;
-        return !searching || search.matches(f);
+        return !searching || search.matches(f, item.view.data());
     };
 
     // A long span is listed in a few parts at once, each with a search of its own (it keeps what it learnt
@@ -321,8 +321,9 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
                 // Not for a row whose names hold the query: it matches without its texts.
                 const TxnFacts& later = next.item().facts;
                 if ((!among || hasRow(*among, i + ahead - span.begin)) && !search.middleHolds(later)) {
-                    __builtin_prefetch(later.noteText().data());
-                    __builtin_prefetch(later.codeText().data());
+                    const Record& record = next.item().view.data();
+                    __builtin_prefetch(later.noteText(record).data());
+                    __builtin_prefetch(later.codeText(record).data());
                 }
                 ++next;
             }
@@ -473,7 +474,7 @@ std::optional<TransactionsListing> SearchListings::of(DataSet::Ptr set, const Tr
 }
 
 QString TransactionsListing::currencyOf(int row) const {
-    const FactId& id = item(row).facts.walletId;
+    const FactId id = item(row).facts.walletId();
     if (id.empty()) return currency;
     const auto w = set->walletById().constFind(QString::fromUtf8(id.view().data(), qsizetype(id.view().size())));
     return w == set->walletById().constEnd() ? currency : w->currency();
