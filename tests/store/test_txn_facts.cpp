@@ -146,6 +146,11 @@ void TestTxnFacts::readsWhatTheRecordHolds() {
         }
         QCOMPARE(f->walletNumber(), f->walletId().number());
         QCOMPARE(f->categoryNumber(), f->categoryId().number());
+        // Keys: one for every copy, none for an absent id, and a pool number exactly for a pooled id.
+        QCOMPARE(f->walletKey(), read.walletKey());
+        QCOMPARE(f->categoryKey(), read.categoryKey());
+        QCOMPARE(f->walletKey() == 0, wallet.isEmpty());
+        QCOMPARE(f->walletKey() <= FactId::kMostPooled, wallet.isEmpty() || f->walletId().pooled());
         QCOMPARE(f->noteText(record), std::string_view(note.toStdString()));
         QCOMPARE(f->codeText(record), std::string_view(code.toStdString()));
         QCOMPARE(f->excludeFromReport(), excluded);

@@ -33,6 +33,11 @@ struct TxnFacts {
     // Their pool numbers (FactId::number) without reading the pool: 0 when absent or not pooled.
     std::uint32_t walletNumber() const { return numberAt(0); }
     std::uint32_t categoryNumber() const { return numberAt(1); }
+    // A word that tells the id from every other for as long as the facts and their copies live, read
+    // without the pool, for tables keyed by id: its pool number, else the address of its kept copy (never
+    // as low as a pool number); 0 when absent.
+    std::uintptr_t walletKey() const { return keyAt(0); }
+    std::uintptr_t categoryKey() const { return keyAt(1); }
 
     bool excludeFromReport() const { return (tags_ & kExcluded) != 0; }
 
@@ -152,6 +157,10 @@ private:
     }
 
     std::uint32_t numberAt(std::size_t slot) const { return ids_[slot] == kKeptId ? 0 : ids_[slot]; }
+    std::uintptr_t keyAt(std::size_t slot) const {
+        if (ids_[slot] != kKeptId) return ids_[slot];
+        return reinterpret_cast<std::uintptr_t>(Kept::textAt(kept(), slot).data());
+    }
 
     std::uint32_t ids_[2] = {0, 0};
     // The three tags' codes from the lowest bits up, and the report flag in the top bit.

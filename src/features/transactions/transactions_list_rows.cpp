@@ -111,12 +111,12 @@ public:
     }
 
     // Whether the middle " category wallet " holds the query, kept per pair of dense numbers given to the
-    // addresses of the facts' id texts (the same for every row of an id the pool holds): an account has
+    // facts' keys of the ids (the same for every row of an id the pool holds): an account has
     // thousands of pairs, and a table of them would miss the cache on most rows where a few bytes per pair
     // do not.
     bool middleHolds(const TxnFacts& f) {
-        const std::uint32_t c = categoryNumbers_.of(f.categoryId().view().data());
-        const std::uint32_t w = walletNumbers_.of(f.walletId().view().data());
+        const std::uint32_t c = categoryNumbers_.of(f.categoryKey());
+        const std::uint32_t w = walletNumbers_.of(f.walletKey());
         if (c >= holds_.size()) holds_.resize(c + 1);
         std::vector<std::uint8_t>& row = holds_[c];
         if (w >= row.size()) row.resize(w + 1, unknown);
@@ -141,10 +141,10 @@ private:
         return head.ends_with(middle) && endsFolded(note, head.substr(0, head.size() - middle.size()));
     }
     static constexpr std::uint8_t unknown = 0, yes = 1, no = 2;
-    // Dense numbers for addresses, in order of first sight.
+    // Dense numbers for the facts' keys of ids, in order of first sight.
     class Numbers {
     public:
-        std::uint32_t of(const char* address) {
+        std::uint32_t of(std::uintptr_t address) {
             if (address == last_ && count_ > 0) return lastNumber_;
             const size_t mask = slots_.size() - 1;
             size_t i = hashOf(address) & mask;
@@ -165,11 +165,11 @@ private:
     private:
         static constexpr std::uint32_t none = 0xffffffffu;
         struct Slot {
-            const char* address = nullptr;
+            std::uintptr_t address = 0;
             std::uint32_t number = none;
         };
-        static size_t hashOf(const char* a) {
-            return size_t((reinterpret_cast<std::uintptr_t>(a) * 0x9E3779B97F4A7C15ull) >> 20);
+        static size_t hashOf(std::uintptr_t a) {
+            return size_t((a * 0x9E3779B97F4A7C15ull) >> 20);
         }
         void grow() {
             std::vector<Slot> old(slots_.size() * 2);
@@ -184,7 +184,7 @@ private:
         }
         std::vector<Slot> slots_ = std::vector<Slot>(512);
         std::uint32_t count_ = 0;
-        const char* last_ = nullptr;
+        std::uintptr_t last_ = 0;
         std::uint32_t lastNumber_ = 0;
     };
     const Middle& middleByText(const TxnFacts& f) {
