@@ -44,7 +44,7 @@ QString busiestTopCategory(const DataSet& set) {
     };
     std::map<QString, int> counts;
     finance::forEachIn(set, Range::year(today), [&](const finance::TxnItem& t) {
-        if (t.facts.amount < 0 && !t.facts.categoryId.empty()) ++counts[topOf(QString::fromUtf8(t.facts.categoryId.view()))];
+        if (t.facts.amount < 0 && !t.facts.categoryId().empty()) ++counts[topOf(QString::fromUtf8(t.facts.categoryId().view()))];
     });
     QString best;
     int most = -1;

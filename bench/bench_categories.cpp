@@ -52,7 +52,7 @@ void BM_FloorPassOverTransactionFacts(benchmark::State& state) {
     for (auto _ : state) {
         std::int64_t keys = 0;
         for (auto it = set.transactions().begin(); it != set.transactions().end(); ++it)
-            keys += it.item().facts.dateKey + static_cast<std::int64_t>(it.item().facts.categoryId.hash());
+            keys += it.item().facts.dateKey + static_cast<std::int64_t>(it.item().facts.categoryId().hash());
         benchmark::DoNotOptimize(keys);
     }
 }

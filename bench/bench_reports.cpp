@@ -40,7 +40,7 @@ void sizes(benchmark::internal::Benchmark* b) { b->Arg(100000)->Arg(1000000)->Un
 QString busiestWallet(const DataSet& set) {
     std::map<QString, int> counts;
     finance::forEachIn(set, Range::year(today), [&](const finance::TxnItem& t) {
-        if (!t.facts.walletId.empty()) ++counts[QString::fromUtf8(t.facts.walletId.view())];
+        if (!t.facts.walletId().empty()) ++counts[QString::fromUtf8(t.facts.walletId().view())];
     });
     QString best;
     int most = -1;

@@ -46,9 +46,9 @@ bool sameNumber(double a, double b) {
 // `got` was read from `read`, `want` from `alone`: two parses of one text.
 void checkFacts(const TxnFacts& got, const Record& read, const TxnFacts& want, const Record& alone) {
     if (got.dateKey != want.dateKey || !sameNumber(got.amount, want.amount) ||
-        got.walletId.view() != want.walletId.view() || got.categoryId.view() != want.categoryId.view() ||
-        got.excludeFromReport() != want.excludeFromReport() || got.noteText() != want.noteText() ||
-        got.codeText() != want.codeText())
+        got.walletId().view() != want.walletId().view() || got.categoryId().view() != want.categoryId().view() ||
+        got.excludeFromReport() != want.excludeFromReport() || got.noteText(read) != want.noteText(alone) ||
+        got.codeText(read) != want.codeText(alone))
         std::abort();
     for (const TxnFacts::Tag tag : {TxnFacts::Tag::Event, TxnFacts::Tag::Person, TxnFacts::Tag::Recurring})
         if (got.has(tag) != want.has(tag) || got.hashOf(tag, read) != want.hashOf(tag, alone)) std::abort();

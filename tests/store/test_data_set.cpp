@@ -357,7 +357,7 @@ void TestDataSet::derivedListsMatchAFreshBuild() {
         QCOMPARE(f.dateKey, own.dateKey);
         QCOMPARE(f.amount, own.amount);
         const Record& record = derived[i].data();
-        QCOMPARE(f.noteText(), own.noteText());
+        QCOMPARE(f.noteText(record), own.noteText(record));
         QCOMPARE(f.hashOf(TxnFacts::Tag::Person, record), own.hashOf(TxnFacts::Tag::Person, record));
         a.insert(derived.item(i).facts.dateKey, derived[i].syncId());
         b.insert(built.item(i).facts.dateKey, built[i].syncId());
@@ -419,8 +419,8 @@ void TestDataSet::openedSnapshotListsAsOnFirstUse() {
         QCOMPARE(a[i].data().jsonText(), b[i].data().jsonText());
         QCOMPARE(a.item(i).facts.dateKey, b.item(i).facts.dateKey);
         QCOMPARE(a.item(i).facts.amount, b.item(i).facts.amount);
-        QCOMPARE(a.item(i).facts.walletId.view(), b.item(i).facts.walletId.view());
-        QCOMPARE(a.item(i).facts.noteText(), b.item(i).facts.noteText());
+        QCOMPARE(a.item(i).facts.walletId().view(), b.item(i).facts.walletId().view());
+        QCOMPARE(a.item(i).facts.noteText(a[i].data()), b.item(i).facts.noteText(b[i].data()));
     }
     if (idTwice) {
         const std::optional<StoredRecord> kept = opened->record(Kind::transactions, QStringLiteral("t17"));
@@ -493,7 +493,7 @@ void TestDataSet::firstFiguresAsAPassOverEveryRow() {
         if (r.deleted) continue;
         if (r.kind == Kind::transactions) {
             const TxnFacts f = TxnFacts::of(r.data, 0);
-            byTransactions.add(f.walletId.view(), WalletSums::unitsOf(f.amount));
+            byTransactions.add(f.walletId().view(), WalletSums::unitsOf(f.amount));
         } else {
             const TransferFacts f = TransferFacts::of(r.data, 0);
             byTransfers.add(f.toWalletId.view(), WalletSums::unitsOf(f.amount));

@@ -91,6 +91,10 @@ void TestTxnFacts::readsWhatTheRecordHolds_data() {
                               R"($","eventSyncId":")" + l + R"($","personSyncId":")" + l +
                               R"(\n$","note":")" + lv + R"("})")
                          << l + "$" << lv + "$" << lv << B() << false << l + "$" << l + "\n$" << B();
+        // Short texts written after a long one: further into the record than their word can say.
+        *row("texts far into a long record")
+            << full << B(R"({"location":")" + B(70000, 'x') + R"(","note":"Lunch at Java","code":"QX12AB"})")
+            << B() << B() << B("Lunch at Java") << B("QX12AB") << false << B() << B() << B();
         // Past the size a searched text's word holds: as written, and lower-cased.
         const B longNote(70000, 'N'), longCode = B("\xc3\x89").repeated(40000);
         *row("long note and code") << full
@@ -133,15 +137,22 @@ void TestTxnFacts::readsWhatTheRecordHolds() {
     const std::initializer_list<const TxnFacts*> all = {&read, &copy, &moved, &assigned, &moveAssigned};
     for (const TxnFacts* f : all) {
         for (const auto& [column, got] :
-             {std::pair{&wallet, f->walletId}, std::pair{&category, f->categoryId}}) {
+             {std::pair{&wallet, f->walletId()}, std::pair{&category, f->categoryId()}}) {
             const std::string want = marked(*column, mark);
             QCOMPARE(got.view(), std::string_view(want));
             QCOMPARE(got.hash(), std::hash<std::string_view>()(want));
             QCOMPARE(got.empty(), want.empty());
             QCOMPARE(got.pooled(), poolable(want));
         }
-        QCOMPARE(f->noteText(), std::string_view(note.toStdString()));
-        QCOMPARE(f->codeText(), std::string_view(code.toStdString()));
+        QCOMPARE(f->walletNumber(), f->walletId().number());
+        QCOMPARE(f->categoryNumber(), f->categoryId().number());
+        // Keys: one for every copy, none for an absent id, and a pool number exactly for a pooled id.
+        QCOMPARE(f->walletKey(), read.walletKey());
+        QCOMPARE(f->categoryKey(), read.categoryKey());
+        QCOMPARE(f->walletKey() == 0, wallet.isEmpty());
+        QCOMPARE(f->walletKey() <= FactId::kMostPooled, wallet.isEmpty() || f->walletId().pooled());
+        QCOMPARE(f->noteText(record), std::string_view(note.toStdString()));
+        QCOMPARE(f->codeText(record), std::string_view(code.toStdString()));
         QCOMPARE(f->excludeFromReport(), excluded);
         for (const auto& [column, t] : {std::pair{&event, Tag::Event}, std::pair{&person, Tag::Person},
                                         std::pair{&recurring, Tag::Recurring}}) {

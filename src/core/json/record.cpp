@@ -32,16 +32,43 @@ namespace elmaro {
 // A packed text: [Block][packed form], its syncId found inside it. A text kept as it is: [Block][where its
 // syncId is][JSON text][SIMDJSON_PADDING readable bytes][syncId text, when it is not a plain string of the
 // JSON]. In a slab the readable bytes after the text are the next record's, or the slab's tail.
-struct Record::Block {
+struct alignas(8) Record::Block {
     struct Id {
         std::uint32_t offset = 0; // from json()
         std::uint32_t size = 0;
     };
 
-    std::atomic<std::uint32_t> refs; // a block of its own; a slab's blocks count on the slab
-    std::uint32_t textLen : 31;      // the text's bytes, or the packed form's
+    // A block of its own: its count of references (never near the top bit: each is a record of 8 bytes).
+    // A block cut from a slab, whose records count on the slab: kInSlab with the block's distance from the
+    // slab's start in 8-byte steps, which never changes. A word rather than a pointer to the slab: a
+    // million records save a word each.
+    std::atomic<std::uint32_t> word;
+    std::uint32_t textLen : 31; // the text's bytes, or the packed form's
     std::uint32_t packed : 1;
-    RecordArena::Slab* slab; // the slab holding the block, else none
+
+    static constexpr std::uint32_t kInSlab = std::uint32_t{1} << 31;
+    static constexpr std::size_t kStep = 8;
+
+    // A block at `at`: of its own with `refs` references when `slab` is none, else cut from `slab`.
+    static Block* make(void* at, std::size_t textLen, bool packed, std::uint32_t refs,
+                       RecordArena::Slab* slab) {
+        std::uint32_t word = refs;
+        if (slab) {
+            const auto distance =
+                static_cast<std::size_t>(static_cast<char*>(at) - reinterpret_cast<char*>(slab));
+            // Slabs hold blocks at steps from their start; one this far in would be many GiB long.
+            if (distance % kStep != 0 || distance / kStep >= kInSlab) throw std::bad_alloc();
+            word = kInSlab | static_cast<std::uint32_t>(distance / kStep);
+        }
+        return new (at) Block{{word}, static_cast<std::uint32_t>(textLen), packed ? 1u : 0u};
+    }
+    // The slab holding the block, else none.
+    RecordArena::Slab* slab() const {
+        const std::uint32_t w = word.load(std::memory_order_relaxed);
+        if (!(w & kInSlab)) return nullptr;
+        const char* start = reinterpret_cast<const char*>(this) - std::size_t{w & ~kInSlab} * kStep;
+        return reinterpret_cast<RecordArena::Slab*>(const_cast<char*>(start));
+    }
 
     // The bytes after the header that a packed form of `size` bytes, or a text kept of `size`, takes.
     static std::size_t payload(std::size_t size, bool packed) { return packed ? size : sizeof(Id) + size; }
@@ -53,7 +80,7 @@ struct Record::Block {
     Id& keptId() { return *reinterpret_cast<Id*>(this + 1); }
     const Id& keptId() const { return *reinterpret_cast<const Id*>(this + 1); }
 };
-static_assert(sizeof(Record::Block) == 16);
+static_assert(sizeof(Record::Block) == 8);
 
 struct RecordArena::Slab {
     std::atomic<std::size_t> refs; // the arena while it fills the slab, and every record cut from it
@@ -198,17 +225,17 @@ std::int64_t JsonField::dateKeyOr(std::int64_t now) const {
 
 Record::Record(const Record& other) noexcept : block_(other.block_) {
     if (!block_) return;
-    if (block_->slab)
-        block_->slab->refs.fetch_add(1, std::memory_order_relaxed);
+    if (RecordArena::Slab* slab = block_->slab())
+        slab->refs.fetch_add(1, std::memory_order_relaxed);
     else
-        block_->refs.fetch_add(1, std::memory_order_relaxed);
+        block_->word.fetch_add(1, std::memory_order_relaxed);
 }
 
 namespace {
 
 // A text kept as it is, its id not yet found, at `at`.
 Record::Block* keptBlockAt(void* at, std::string_view json, std::uint32_t refs, RecordArena::Slab* slab) {
-    auto* block = new (at) Record::Block{{refs}, static_cast<std::uint32_t>(json.size()), 0, slab};
+    auto* block = Record::Block::make(at, json.size(), false, refs, slab);
     new (&block->keptId()) Record::Block::Id{};
     std::memcpy(block->mutableJson(), json.data(), json.size());
     return block;
@@ -231,7 +258,7 @@ Record::Block* allocateBlock(std::string_view json, std::string_view ownedId) {
 // A packed form in a block of its own: nothing reads past it, so it needs no padding.
 Record::Block* allocatePacked(std::string_view packed) {
     void* raw = ::operator new(sizeof(Record::Block) + packed.size());
-    auto* block = new (raw) Record::Block{{1}, static_cast<std::uint32_t>(packed.size()), 1, nullptr};
+    auto* block = Record::Block::make(raw, packed.size(), true, 1, nullptr);
     std::memcpy(block->mutableJson(), packed.data(), packed.size());
     return block;
 }
@@ -373,9 +400,9 @@ JsonField valueOf(const packing::Member& m, bool viewOnly) {
 
 Record::~Record() {
     if (!block_) return;
-    if (block_->slab)
-        releaseSlab(block_->slab);
-    else if (block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (RecordArena::Slab* slab = block_->slab())
+        releaseSlab(slab);
+    else if (block_->word.fetch_sub(1, std::memory_order_acq_rel) == 1)
         freeBlock(block_);
 }
 
@@ -562,7 +589,7 @@ struct RecordArena::Part {
                         const std::string_view bytes(run.bytes.data() + e.from, e.size);
                         Record::Block* block = nullptr;
                         if (e.packed) {
-                            block = new (at) Record::Block{{0}, e.size, 1, slab};
+                            block = Record::Block::make(at, e.size, true, 0, slab);
                             std::memcpy(block->mutableJson(), bytes.data(), bytes.size());
                         } else {
                             block = keptBlockAt(at, bytes, 0, slab);
@@ -573,7 +600,7 @@ struct RecordArena::Part {
                     }
                 }
                 for (std::size_t k = from; k < to; ++k) {
-                    release.add(blocks[k]->slab);
+                    release.add(blocks[k]->slab());
                     ++done;
                 }
                 for (std::size_t k = from; k < to; ++k)
@@ -581,14 +608,16 @@ struct RecordArena::Part {
             }
         } catch (...) {
             // What is left is not read: its texts let go of their slabs all the same.
-            for (std::size_t rest = done; rest < blocks.size(); ++rest) release.add(blocks[rest]->slab);
+            for (std::size_t rest = done; rest < blocks.size(); ++rest)
+                release.add(blocks[rest]->slab());
             throw;
         }
     }
     // A part no thread took.
     void giveUp() {
         PlacedRelease release;
-        for (Record::Block* block : blocks) release.add(block->slab);
+        for (Record::Block* block : blocks)
+            release.add(block->slab());
         blocks.clear();
     }
 };
@@ -709,7 +738,7 @@ std::optional<Record> RecordArena::readInPlace(Record::Block* block, std::string
         return Record(allocateBlock(json, *owned));
     }
     writer_->took(Record::Block::payload(block->textLen, block->packed));
-    block->slab->refs.fetch_add(1, std::memory_order_relaxed);
+    block->slab()->refs.fetch_add(1, std::memory_order_relaxed);
     return Record(block);
 }
 
@@ -755,7 +784,7 @@ void RecordArena::place(std::string_view json, bool alsoRead) {
     Record::Block* block = cut(json);
     writer_->took(Record::Block::payload(json.size(), false));
     // The text holds its slab until it is read.
-    block->slab->refs.fetch_add(1, std::memory_order_relaxed);
+    block->slab()->refs.fetch_add(1, std::memory_order_relaxed);
     placing_->blocks.push_back(block);
     if (readers_ && readers_->also) placing_->also.push_back(alsoRead);
     ++placed_;

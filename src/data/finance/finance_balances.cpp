@@ -44,11 +44,11 @@ double sumIn(const DataSet& set, const Range& range, const std::optional<QString
     const Conversion* converting = convertingFor(walletSyncId, conversion);
     ConvertedSum sum;
     forEachIn(set, range, [&](const TxnItem& t) {
-        if (walletSyncId && t.facts.walletId != wallet) return;
+        if (walletSyncId && t.facts.walletId() != wallet) return;
         if (positive ? t.facts.amount <= 0 : t.facts.amount >= 0) return;
         if (!categories.reportable(t)) return;
         const double size = positive ? t.facts.amount : -t.facts.amount;
-        if (converting) converting->add(sum, t.facts.walletId, size);
+        if (converting) converting->add(sum, t.facts.walletId(), size);
         else sum.value += size;
     });
     return roundCents(sum.value);
@@ -80,7 +80,7 @@ QHash<QString, double> FinanceMath::walletBalances(const DataSet& set, const std
         for (auto it = set.transactions().begin(); it != set.transactions().end(); ++it) {
             const TxnItem& t = it.item();
             if (counts(t.facts.dateKey)) break;
-            addFact(t.facts.walletId, -WalletSums::unitsOf(t.facts.amount));
+            addFact(t.facts.walletId(), -WalletSums::unitsOf(t.facts.amount));
         }
         for (auto it = set.transfers().begin(); it != set.transfers().end(); ++it) {
             const TransferFacts& tr = it.item().facts;
@@ -172,7 +172,7 @@ QList<CategorySlice> FinanceMath::byCategory(const DataSet& set, const Range& ra
 
     auto placeFor = [&](const TxnItem& t) {
         const Category* leaf = categories.of(t);
-        const std::string_view leafId = leaf ? t.facts.categoryId : std::string_view();
+        const std::string_view leafId = leaf ? t.facts.categoryId() : std::string_view();
         const Category* top = nullptr;
         if (leaf) {
             top = leaf;
@@ -196,17 +196,17 @@ QList<CategorySlice> FinanceMath::byCategory(const DataSet& set, const Range& ra
     };
 
     forEachIn(set, range, [&](const TxnItem& t) {
-        if (walletSyncId && t.facts.walletId != wallet) return;
+        if (walletSyncId && t.facts.walletId() != wallet) return;
         if (income ? t.facts.amount <= 0 : t.facts.amount >= 0) return;
         if (!categories.reportable(t)) return;
         double factor = 1;
         if (converting) {
-            const std::optional<double> f = converting->ofWallet(t.facts.walletId);
+            const std::optional<double> f = converting->ofWallet(t.facts.walletId());
             if (!f) return;
             factor = *f;
         }
-        const Place* known = placeOf.find(t.facts.categoryId);
-        const Place place = known ? *known : placeOf.emplace(t.facts.categoryId, placeFor(t));
+        const Place* known = placeOf.find(t.facts.categoryId());
+        const Place place = known ? *known : placeOf.emplace(t.facts.categoryId(), placeFor(t));
         Group& g = groups[place.group];
         const double size = std::abs(t.facts.amount) * factor;
         g.sum += size;
@@ -240,9 +240,9 @@ QHash<QString, int> FinanceMath::categoryUsage(const DataSet& set) {
     for (auto it = set.transactions().begin(); it != set.transactions().end(); ++it) {
         const TxnItem& t = it.item();
         if (t.facts.dateKey < since) break;
-        if (t.facts.categoryId.empty()) continue;
-        if (int* n = counts.find(t.facts.categoryId)) ++*n;
-        else counts.emplace(t.facts.categoryId, 1);
+        if (t.facts.categoryId().empty()) continue;
+        if (int* n = counts.find(t.facts.categoryId())) ++*n;
+        else counts.emplace(t.facts.categoryId(), 1);
     }
     QHash<QString, int> out;
     for (const auto& [id, n] : counts.entries()) out.insert(QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())), n);
@@ -258,7 +258,7 @@ QList<TrendPoint> FinanceMath::spendingTrend(const DataSet& set, const QDate& mo
             if (t.facts.amount >= 0 || !categories.reportable(t)) return;
             double factor = 1;
             if (converting) {
-                const std::optional<double> f = converting->ofWallet(t.facts.walletId);
+                const std::optional<double> f = converting->ofWallet(t.facts.walletId());
                 if (!f) return;
                 factor = *f;
             }
@@ -296,12 +296,12 @@ std::optional<Category> FinanceMath::suggestCategory(const DataSet& set, const Q
     size_t seen = 0;
     for (auto it = set.transactions().begin(); it != set.transactions().end() && seen < 2000; ++it, ++seen) {
         const TxnItem& t = it.item();
-        if (t.facts.categoryId.empty()) continue;
+        if (t.facts.categoryId().empty()) continue;
         if (income ? t.facts.amount <= 0 : t.facts.amount > 0) continue;
         const auto txnNote = t.view.note();
         if (!txnNote || !txnNote->toLower().startsWith(first)) continue;
-        auto c = std::find_if(counted.begin(), counted.end(), [&](const auto& e) { return e.first == t.facts.categoryId; });
-        if (c == counted.end()) counted.push_back({t.facts.categoryId, 1});
+        auto c = std::find_if(counted.begin(), counted.end(), [&](const auto& e) { return e.first == t.facts.categoryId(); });
+        if (c == counted.end()) counted.push_back({t.facts.categoryId(), 1});
         else ++c->second;
     }
     if (!counted.empty()) {

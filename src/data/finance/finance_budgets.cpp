@@ -47,9 +47,9 @@ std::vector<std::string_view> subtree(const DataSet& set, std::string_view root)
 bool countsAgainst(const TxnItem& t, const CategoryIndex& categories, const std::unordered_set<std::string_view>* within,
                    std::string_view walletId) {
     if (t.facts.amount >= 0) return false;
-    if (!walletId.empty() && t.facts.walletId != walletId) return false;
+    if (!walletId.empty() && t.facts.walletId() != walletId) return false;
     if (!categories.reportable(t)) return false;
-    return !within || within->count(t.facts.categoryId);
+    return !within || within->count(t.facts.categoryId());
 }
 
 // How a budget's spending is counted: the wallet's own amounts for a budget of one wallet; over every wallet
@@ -94,7 +94,7 @@ ConvertedSum spentIn(const DataSet& set, const CategoryIndex& categories,
     ConvertedSum sum;
     forEachIn(set, range, [&](const TxnItem& t) {
         if (!countsAgainst(t, categories, within, walletId)) return;
-        counting.add(sum, t.facts.walletId, -t.facts.amount);
+        counting.add(sum, t.facts.walletId(), -t.facts.amount);
     });
     sum.value = roundCents(sum.value);
     return sum;
@@ -136,7 +136,7 @@ BudgetSelection budgetSelection(const DataSet& set, const Budget& budget, const 
         if (!countsAgainst(t, categories, categoryId ? &within : nullptr, wallet)) continue;
         out.positions.push_back(std::uint32_t(i));
         ConvertedSum one;
-        counting.add(one, t.facts.walletId, -t.facts.amount);
+        counting.add(one, t.facts.walletId(), -t.facts.amount);
         out.spending.push_back(one.value);
         sum += one.value;
     }
@@ -157,7 +157,7 @@ QList<Txn> FinanceMath::inRange(const DataSet& set, const Range& range, const st
     const std::string_view wallet = walletSyncId ? viewOf(*walletSyncId, bytes) : std::string_view();
     QList<Txn> out;
     forEachIn(set, range, [&](const TxnItem& t) {
-        if (!walletSyncId || t.facts.walletId == wallet) out.push_back(t.view);
+        if (!walletSyncId || t.facts.walletId() == wallet) out.push_back(t.view);
     });
     return out;
 }
@@ -255,8 +255,8 @@ std::vector<BudgetFigures> FinanceMath::budgetFigures(const DataSet& set, const 
         std::unordered_map<std::uint64_t, double> byPair;
         forEachIn(set, range, [&](const TxnItem& t) {
             if (t.facts.amount >= 0 || !categories.reportable(t)) return;
-            const int c = indexOf(categoryIds, t.facts.categoryId.view());
-            const int w = indexOf(walletIds, t.facts.walletId.view());
+            const int c = indexOf(categoryIds, t.facts.categoryId().view());
+            const int w = indexOf(walletIds, t.facts.walletId().view());
             byPair[(std::uint64_t(std::uint32_t(c)) << 32) | std::uint32_t(w)] -= t.facts.amount;
         });
         for (const auto& [pair, sum] : byPair)

@@ -160,10 +160,10 @@ private:
         bool transfer = false;
     };
     const Entry* entryOf(const TxnItem& t) const {
-        const FactId& id = t.facts.categoryId;
-        if (id.empty()) return nullptr;
-        if (const std::uint32_t n = id.number(); n != 0)
+        if (const std::uint32_t n = t.facts.categoryNumber(); n != 0)
             return n < byNumber_.size() && byNumber_[n].category ? &byNumber_[n] : nullptr;
+        const FactId id = t.facts.categoryId();
+        if (id.empty()) return nullptr;
         return byId_.find(id);
     }
     IdMap<Entry> byId_;

@@ -32,11 +32,11 @@ MonthTotals MonthTotals::of(const DataSet& set, const QDate& firstMonth, int cou
     int at = count - 1;
     const Conversion* converting = walletSyncId || !conversion || conversion->uniform() ? nullptr : conversion;
     forEachIn(set, span, [&](const TxnItem& t) {
-        if (walletSyncId && t.facts.walletId != wallet) return;
+        if (walletSyncId && t.facts.walletId() != wallet) return;
         double amount = t.facts.amount;
         if (amount == 0 || !categories.reportable(t)) return;
         if (converting) {
-            const std::optional<double> factor = converting->ofWallet(t.facts.walletId);
+            const std::optional<double> factor = converting->ofWallet(t.facts.walletId());
             if (!factor) return;
             amount *= *factor;
         }

@@ -11,11 +11,11 @@ void add(std::unordered_map<std::size_t, TxnGroup>& table, std::size_t hash, con
     if (g.count++ == 0) g.newest = at;
     if (f.amount >= 0) return;
     for (auto& [wallet, spent] : g.spentByWallet)
-        if (wallet.view() == f.walletId.view()) {
+        if (wallet.view() == f.walletId().view()) {
             spent -= f.amount;
             return;
         }
-    g.spentByWallet.emplace_back(f.walletId, -f.amount);
+    g.spentByWallet.emplace_back(f.walletId(), -f.amount);
 }
 } // namespace
 

@@ -162,7 +162,7 @@ void addMoves(WalletSums& sums, const QString& kind, const StoredRecord& row, in
     if (row.deleted) return;
     if (kind == Kind::transactions) {
         const TxnFacts f = TxnFacts::of(row.data, 0);
-        sums.add(f.walletId, sign * WalletSums::unitsOf(f.amount));
+        sums.add(f.walletId(), sign * WalletSums::unitsOf(f.amount));
     } else {
         const TransferFacts f = TransferFacts::of(row.data, 0);
         sums.add(f.toWalletId, sign * WalletSums::unitsOf(f.amount));
@@ -221,7 +221,7 @@ template <class List, class Moves> std::shared_ptr<const WalletSums> sumsOf(cons
 
 std::shared_ptr<const WalletSums> transactionSums(const DataSet::TxnList& list) {
     return sumsOf(list,
-                  [](const TxnFacts& f, auto&& add) { add(f.walletId, WalletSums::unitsOf(f.amount)); });
+                  [](const TxnFacts& f, auto&& add) { add(f.walletId(), WalletSums::unitsOf(f.amount)); });
 }
 
 // The transfers' sums of a state, with its list built first when it was not.

@@ -14,21 +14,23 @@ namespace elmaro {
 
 static_assert(sizeof(FactId) == sizeof(std::uintptr_t));
 
+std::atomic<const char*> FactId::pooledBlocks[kMostPooled / kPooledPerBlock] = {};
+
 namespace {
 
 // Every id this system makes is 36 characters; longer ones are not pooled.
-constexpr std::size_t kLongestPooled = 64;
+constexpr std::size_t kLongestPooled = FactId::kLongestPooled;
 // A few hundred ids make an account; the bound keeps an account of odd ids from growing the pool for good.
 constexpr std::size_t kMostPooled = FactId::kMostPooled;
 constexpr std::size_t kFirstSlots = 1024; // a power of two: the table's size before it first grows
-constexpr std::size_t kPerBlock = 512;    // entries of a block: a power of two
-constexpr std::size_t kBlocks = kMostPooled / kPerBlock;
+constexpr std::size_t kPerBlock = FactId::kPooledPerBlock; // entries of a block: a power of two
 
 struct Entry {
     FactId::Head head;
     char text[kLongestPooled];
 };
 static_assert(offsetof(Entry, text) == sizeof(FactId::Head));
+static_assert(sizeof(Entry) == FactId::kPooledEntry);
 
 // An open-addressing table that only grows: readers probe it without a lock (an entry, once published, is
 // never changed or freed), writers add under the lock. Entries live in blocks kept for the whole process, so
@@ -67,7 +69,8 @@ public:
     }
     const Entry* numbered(std::uint32_t number) const {
         const std::size_t n = number - 1;
-        return blocks_[n / kPerBlock].load(std::memory_order_acquire) + n % kPerBlock;
+        const char* block = FactId::pooledBlocks[n / kPerBlock].load(std::memory_order_acquire);
+        return reinterpret_cast<const Entry*>(block) + n % kPerBlock;
     }
 
 private:
@@ -112,7 +115,8 @@ private:
     // Room for the entry numbered count_ + 1; none when a block cannot be had where an id's word can point.
     Entry* next() {
         const std::size_t block = count_ / kPerBlock;
-        Entry* entries = blocks_[block].load(std::memory_order_relaxed);
+        auto* entries = reinterpret_cast<Entry*>(
+            const_cast<char*>(FactId::pooledBlocks[block].load(std::memory_order_relaxed)));
         if (!entries) {
             entries = new (std::nothrow) Entry[kPerBlock];
             if (!entries) return nullptr;
@@ -120,7 +124,8 @@ private:
                 delete[] entries;
                 return nullptr;
             }
-            blocks_[block].store(entries, std::memory_order_release);
+            const char* bytes = reinterpret_cast<const char*>(entries);
+            FactId::pooledBlocks[block].store(bytes, std::memory_order_release);
         }
         return entries + count_ % kPerBlock;
     }
@@ -130,7 +135,6 @@ private:
     std::array<Table, kTables> tables_;
     std::size_t grown_ = 0; // tables made
     std::atomic<const Table*> table_{nullptr};
-    std::atomic<Entry*> blocks_[kBlocks] = {};
     std::mutex mutex_;
     std::size_t count_ = 0;
     bool closed_ = false; // no more room could be had
@@ -158,10 +162,6 @@ std::string FactId::headed(std::string_view text) {
 }
 
 std::uint32_t FactId::number() const { return pooled() ? head().number : 0; }
-
-FactId FactId::numbered(std::uint32_t number) {
-    return FactId(reinterpret_cast<std::uintptr_t>(pool().numbered(number)) | kHeaded | kPooled);
-}
 
 std::uint32_t FactId::offer(std::string_view text) {
     if (text.empty() || text.size() > kLongestPooled) return 0;

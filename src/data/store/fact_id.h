@@ -13,6 +13,7 @@
 // - headed: the top bit set and the address of a head (the text's hash, size and pool number) followed by
 //   the text: every pooled id, and an id too long for a view, copied by its owner.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -63,11 +64,21 @@ public:
     // are both pooled, with one number, or neither: the pool takes a text the first time it is offered or
     // never.
     std::uint32_t number() const;
-    // The pooled id of a number given by number().
-    static FactId numbered(std::uint32_t number);
+    // The pooled id of a number given by number(): where its entry lies, without a look into the pool.
+    static FactId numbered(std::uint32_t number) {
+        const std::size_t n = number - 1;
+        const char* block = pooledBlocks[n / kPooledPerBlock].load(std::memory_order_acquire);
+        return FactId(reinterpret_cast<std::uintptr_t>(block + n % kPooledPerBlock * kPooledEntry) | kHeaded |
+                      kPooled);
+    }
     // Offers the text to the pool: the number of its pooled id, 0 when the pool does not take it.
     static std::uint32_t offer(std::string_view text);
     static constexpr std::uint32_t kMostPooled = std::uint32_t{1} << 16;
+
+    // The id of a headed copy that `of` had kept, from the start of the bytes its owner keeps.
+    static FactId headedAt(const char* bytes) {
+        return FactId(reinterpret_cast<std::uintptr_t>(bytes) | kHeaded);
+    }
 
     // What precedes the text of a headed id.
     struct Head {
@@ -75,6 +86,13 @@ public:
         std::uint32_t size;
         std::uint32_t number; // 0 unless pooled
     };
+    // The pool's entries: a head and room for the longest text it takes, kPooledPerBlock to a block that
+    // lives as long as the process; the blocks by number / kPooledPerBlock, filled by the pool (fact_id.cpp).
+    static constexpr std::size_t kLongestPooled = 64;
+    static constexpr std::size_t kPooledEntry = sizeof(Head) + kLongestPooled;
+    static constexpr std::size_t kPooledPerBlock = 512;
+    static std::atomic<const char*> pooledBlocks[kMostPooled / kPooledPerBlock];
+
     // The longest text a view holds.
     static constexpr std::size_t kLongestView = (std::size_t{1} << 15) - 1;
 

@@ -9,9 +9,9 @@
 
 namespace elmaro {
 
-// A million of them make a large account's list: with its view, an item of 64 bytes.
-static_assert(sizeof(TxnFacts) <= 56);
-static_assert(sizeof(DatedList<Txn, TxnFacts>::Item) <= 64);
+// A million of them make a large account's list: with its view, an item of 48 bytes.
+static_assert(sizeof(TxnFacts) <= 40);
+static_assert(sizeof(DatedList<Txn, TxnFacts>::Item) <= 48);
 
 namespace {
 // Points each target at its id: pooled, or a view into the record for a plain string, or a copy kept in
@@ -88,33 +88,49 @@ TxnFacts TxnFacts::of(const Record& record, std::int64_t now) {
         facts.setCode(static_cast<Tag>(t), number ? number : kUnpooled);
     }
     Kept kept;
-    FactId* targets[2] = {&facts.walletId, &facts.categoryId};
-    readIds(f + 2, targets, kept);
-    // A text too long for its word, or at an address past what the word holds, is found among those kept.
-    const auto place = [&](const JsonField& field, size_t slot, std::uint64_t& word) {
+    for (size_t i = 0; i < 2; ++i) {
+        // An id the pool does not take is copied rather than viewed, so that its slot among the kept texts
+        // stands for it.
+        const JsonField& id = f[2 + i];
+        if (id.isMissing()) continue;
+        const auto keep = [&kept, i](std::string bytes) -> const std::string& {
+            return kept.keep(i, std::move(bytes));
+        };
+        const bool plain = id.type == JsonField::Type::String && (!id.plain.empty() || id.text.empty());
+        const std::string form = plain ? std::string() : id.textForm();
+        const FactId made =
+            FactId::of(plain ? id.plain : std::string_view(form), FactId::Text::Passing, keep);
+        if (!made.empty()) facts.ids_[i] = made.pooled() ? made.number() : kKeptId;
+    }
+    // A view is its size and its offset from the record's block; a text too long, or too far from the block's
+    // start, for 16 bits each is found among those kept.
+    const auto base = reinterpret_cast<std::uintptr_t>(record.identity());
+    std::string_view views[2];
+    const auto place = [&](const JsonField& field, size_t slot, int shift) {
         const std::string_view text = searched(field, slot, kept);
-        if (text.empty()) return;
+        if (text.empty() || kept.at(slot).data() == text.data()) return;
         const auto address = reinterpret_cast<std::uintptr_t>(text.data());
-        if (text.size() < kInKept && (address & ~kAddress) == 0) {
-            word = address | (std::uint64_t{text.size()} << kSizeShift);
+        if (text.size() < kInKept && address >= base && address - base <= kMostOffset) {
+            facts.texts_ |= std::uint64_t{text.size()} << (shift + 16) | std::uint64_t{address - base} << shift;
+            views[slot - 2] = text;
             return;
         }
-        if (kept.at(slot).data() != text.data()) kept.keep(slot, std::string(text));
-        word = std::uint64_t{kInKept} << kSizeShift;
+        kept.keep(slot, std::string(text));
     };
-    place(f[5], 2, facts.note_);
-    place(f[6], 3, facts.code_);
+    place(f[5], 2, kNoteShift);
+    place(f[6], 3, 0);
     if (Kept::Texts* texts = kept.release()) {
-        // Texts of their own: the note goes with them (a copy of it where it is a view), and their address
-        // takes the note's word.
-        if ((facts.note_ >> kSizeShift) != kInKept) texts->texts[2] = std::string(facts.noteText());
+        // Texts of their own: the note and the code go with them (a copy where it is a view), and their
+        // address takes the texts' word.
+        for (size_t slot = 2; slot < 4; ++slot)
+            if (!views[slot - 2].empty()) texts->texts[slot] = std::string(views[slot - 2]);
         const auto address = reinterpret_cast<std::uintptr_t>(texts);
         if ((address & ~kAddress) != 0) {
             // Past what the word holds (no heap of this system gives such an address): none to be had.
             Kept::drop(texts);
             throw std::bad_alloc();
         }
-        facts.note_ = address | (std::uint64_t{kInKept} << kSizeShift);
+        facts.texts_ = address | (std::uint64_t{kInKept} << kSizeShift);
     }
     return facts;
 }

@@ -91,8 +91,8 @@ BudgetTxnRow BudgetTxnRow::of(const DataSet& set, const DataSet::TxnList::Item& 
     r.syncId = txn.syncId();
     r.amount = {item.facts.amount, displayCurrencyOf(set)};
     const Category* category = nullptr;
-    if (!item.facts.categoryId.empty()) {
-        const auto it = set.categoryById().constFind(QString::fromUtf8(item.facts.categoryId.view()));
+    if (!item.facts.categoryId().empty()) {
+        const auto it = set.categoryById().constFind(QString::fromUtf8(item.facts.categoryId().view()));
         if (it != set.categoryById().constEnd()) category = &*it;
     }
     if (category) {
@@ -106,8 +106,8 @@ BudgetTxnRow BudgetTxnRow::of(const DataSet& set, const DataSet::TxnList::Item& 
     else r.title = QStringLiteral("Expense");
     r.subtitle = Fmt::date(fromDateSortKey(item.facts.dateKey));
     // A wallet that is not found adds nothing, not an empty part after the separator.
-    if (!item.facts.walletId.empty()) {
-        const auto it = set.walletById().constFind(QString::fromUtf8(item.facts.walletId.view()));
+    if (!item.facts.walletId().empty()) {
+        const auto it = set.walletById().constFind(QString::fromUtf8(item.facts.walletId().view()));
         if (it != set.walletById().constEnd()) {
             r.subtitle += QStringLiteral(" \u00B7 ") + it->name();
             r.amount.currency = it->currency();

@@ -30,7 +30,7 @@ CategoryDeletion::CategoryDeletion(const DataSet& set, const Category& category)
 
     for (auto it = set.transactions().begin(); it != set.transactions().end(); ++it) {
         const auto& facts = it.item().facts;
-        if (!facts.categoryId.empty() && ids.count(facts.categoryId.view())) transactions_ << *it;
+        if (!facts.categoryId().empty() && ids.count(facts.categoryId().view())) transactions_ << *it;
     }
     for (const Budget& b : set.budgets())
         if (named(b.categorySyncId())) budgets_ << b;

@@ -16,13 +16,14 @@ QList<CategoryGroup> CategoryGroup::of(const TransactionsListing& listing) {
         const Conversion* converting = listing.conversion.get();
         listing.forEachItem([&](const DataSet::TxnList::Item& item) {
             const TxnFacts& f = item.facts;
-            const std::uint32_t k = at.emplace(f.categoryId, std::uint32_t(summed.size()));
-            if (k == summed.size()) summed.push_back({f.categoryId.view(), 0, 0});
+            const FactId id = f.categoryId();
+            const std::uint32_t k = at.emplace(id, std::uint32_t(summed.size()));
+            if (k == summed.size()) summed.push_back({id.view(), 0, 0});
             CategorySum& s = summed[k];
             ++s.count;
             if (!converting) {
                 s.sum += f.amount;
-            } else if (const std::optional<double> factor = converting->ofWallet(f.walletId)) {
+            } else if (const std::optional<double> factor = converting->ofWallet(f.walletId())) {
                 s.sum += f.amount * *factor;
             }
         });
@@ -46,8 +47,10 @@ QList<CategoryGroup> CategoryGroup::of(const TransactionsListing& listing) {
         scale = std::max(scale, std::abs(g.sum));
         out.append(std::move(g));
     }
-    std::stable_sort(out.begin(), out.end(), [](const CategoryGroup& a, const CategoryGroup& b) { return a.sum < b.sum; });
-    for (CategoryGroup& g : out) g.percent = std::abs(g.sum) / scale * 100;
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CategoryGroup& a, const CategoryGroup& b) { return a.sum < b.sum; });
+    for (CategoryGroup& g : out)
+        g.percent = std::abs(g.sum) / scale * 100;
     return out;
 }
 

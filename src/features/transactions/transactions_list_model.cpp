@@ -30,9 +30,9 @@ QVariant TransactionsListModel::data(const QModelIndex& index, int role) const {
     const Txn& txn = item.view;
     const DataSet& set = *listing_.set;
     auto category = [&]() -> const Category* {
-        if (item.facts.categoryId.empty()) return nullptr;
+        if (item.facts.categoryId().empty()) return nullptr;
         const auto& byId = set.categoryById();
-        const auto it = byId.constFind(QString::fromUtf8(item.facts.categoryId.view()));
+        const auto it = byId.constFind(QString::fromUtf8(item.facts.categoryId().view()));
         return it == byId.constEnd() ? nullptr : &*it;
     };
     switch (role) {
@@ -50,7 +50,7 @@ QVariant TransactionsListModel::data(const QModelIndex& index, int role) const {
             if (it != set.personById().constEnd()) parts << QStringLiteral("with ") + it->name();
         }
         if (!note) {
-            const auto it = set.walletById().constFind(QString::fromUtf8(item.facts.walletId.view()));
+            const auto it = set.walletById().constFind(QString::fromUtf8(item.facts.walletId().view()));
             // A missing wallet adds nothing rather than an empty part after the separator.
             if (it != set.walletById().constEnd()) parts << it->name();
         }

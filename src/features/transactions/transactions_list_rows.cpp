@@ -20,10 +20,16 @@ namespace elmaro {
 namespace {
 using finance::IdMap;
 
-std::int64_t dayNumberOf(std::int64_t key) { return key >= 0 ? key / 86400 : (key - 86399) / 86400; }
-QDate dayOfNumber(std::int64_t n) { return QDate(1970, 1, 1).addDays(n); }
+std::int64_t dayNumberOf(std::int64_t key) {
+    return key >= 0 ? key / 86400 : (key - 86399) / 86400;
+}
+QDate dayOfNumber(std::int64_t n) {
+    return QDate(1970, 1, 1).addDays(n);
+}
 
-std::string lowerUtf8(const QString& text) { return text.toLower().toStdString(); }
+std::string lowerUtf8(const QString& text) {
+    return text.toLower().toStdString();
+}
 
 // An id to compare with list facts: its text and hash, and its handle for the tagged ids.
 struct WantedId {
@@ -36,7 +42,9 @@ struct WantedId {
 
 // The note and the code reach the search as written when they are plain ASCII (TxnFacts), so they are
 // compared with their letters folded; the query is lower-cased already.
-char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char folded(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 bool sameFolded(std::string_view text, std::string_view lowered) {
     if (text.size() != lowered.size()) return false;
     for (size_t i = 0; i < text.size(); ++i)
@@ -66,9 +74,11 @@ public:
     bool in(std::string_view text) const {
         const size_t m = q_.size();
         if (m == 0) return true;
-        for (size_t at = 0; at + m <= text.size(); at += skip_[static_cast<unsigned char>(text[at + m - 1])]) {
+        for (size_t at = 0; at + m <= text.size();
+             at += skip_[static_cast<unsigned char>(text[at + m - 1])]) {
             size_t k = m;
-            while (k > 0 && folded(text[at + k - 1]) == q_[k - 1]) --k;
+            while (k > 0 && folded(text[at + k - 1]) == q_[k - 1])
+                --k;
             if (k == 0) return true;
         }
         return false;
@@ -79,11 +89,11 @@ private:
     std::array<size_t, 256> skip_{};
 };
 
-// Dense numbers for the addresses of id texts, in order of first sight: the facts of every row of an id
-// the pool holds view one text, so a row's id is known by its address without reading or hashing the text.
-class AddressNumbers {
+// Dense numbers for the facts' keys of ids, in order of first sight: every row of an id the pool holds has
+// one key, so a row's id is known by it without reading or hashing the text.
+class KeyNumbers {
 public:
-    std::uint32_t of(const char* address) {
+    std::uint32_t of(std::uintptr_t address) {
         if (address == last_ && count_ > 0) return lastNumber_;
         const size_t mask = slots_.size() - 1;
         size_t i = hashOf(address) & mask;
@@ -104,12 +114,10 @@ public:
 private:
     static constexpr std::uint32_t none = 0xffffffffu;
     struct Slot {
-        const char* address = nullptr;
+        std::uintptr_t address = 0;
         std::uint32_t number = none;
     };
-    static size_t hashOf(const char* a) {
-        return size_t((reinterpret_cast<std::uintptr_t>(a) * 0x9E3779B97F4A7C15ull) >> 20);
-    }
+    static size_t hashOf(std::uintptr_t a) { return size_t((a * 0x9E3779B97F4A7C15ull) >> 20); }
     void grow() {
         std::vector<Slot> old(slots_.size() * 2);
         old.swap(slots_);
@@ -124,17 +132,18 @@ private:
     }
     std::vector<Slot> slots_ = std::vector<Slot>(512);
     std::uint32_t count_ = 0;
-    const char* last_ = nullptr;
+    std::uintptr_t last_ = 0;
     std::uint32_t lastNumber_ = 0;
 };
-// The sums by category of one part of a listing, in order of first sight: a pooled id found by its text's
-// address, any other by its text.
+// The sums by category of one part of a listing, in order of first sight: a pooled id found by its key,
+// any other by its text.
 class CategorySums {
 public:
-    CategorySum& of(const FactId& id) {
+    CategorySum& of(const TxnFacts& f) {
+        const FactId id = f.categoryId();
         std::uint32_t k;
         if (id.empty() || id.pooled()) {
-            const std::uint32_t n = numbers_.of(id.view().data());
+            const std::uint32_t n = numbers_.of(f.categoryKey());
             if (n == byNumber_.size()) byNumber_.push_back(std::uint32_t(sums_.size()));
             k = byNumber_[n];
         } else {
@@ -146,7 +155,7 @@ public:
     const std::vector<CategorySum>& sums() const { return sums_; }
 
 private:
-    AddressNumbers numbers_;
+    KeyNumbers numbers_;
     std::vector<std::uint32_t> byNumber_; // into sums_
     IdMap<std::uint32_t> byText_;         // into sums_
     std::vector<CategorySum> sums_;
@@ -161,8 +170,10 @@ class Search {
 public:
     Search(const DataSet& set, const QString& query) : query_(lowerUtf8(query.trimmed())), finder_(query_) {
         if (query_.empty()) return;
-        for (const Category& c : set.categories()) categories_.emplace(c.data().syncId(), lowerUtf8(c.name()));
-        for (const Wallet& w : set.wallets()) wallets_.emplace(w.data().syncId(), lowerUtf8(w.name()));
+        for (const Category& c : set.categories())
+            categories_.emplace(c.data().syncId(), lowerUtf8(c.name()));
+        for (const Wallet& w : set.wallets())
+            wallets_.emplace(w.data().syncId(), lowerUtf8(w.name()));
         for (size_t i = 0; i < query_.size(); ++i)
             if (query_[i] == ' ') blanks_.push_back(i);
         spanWords_ = (blanks_.size() + 63) / 64;
@@ -170,13 +181,14 @@ public:
     bool active() const { return !query_.empty(); }
     // `middle`: whether the row's middle holds the query (middleHolds), known before the note and the code
     // are read from afar.
-    bool matches(const TxnFacts& f, bool middle) {
+    bool matches(const TxnFacts& f, const Record& record, bool middle) {
         if (middle) return true;
-        const std::string_view q = query_, note = f.noteText(), code = f.codeText();
+        const std::string_view q = query_, note = f.noteText(record), code = f.codeText(record);
         if (finder_.in(note) || finder_.in(code)) return true;
         for (const size_t k : blanks_) {
             // Begins in the note (q[k] is the middle's first blank) and runs on into the middle and the code.
-            if (k > 0 && endsFolded(note, q.substr(0, k)) && followsFrom(middleByText(f).text, code, q.substr(k)))
+            if (k > 0 && endsFolded(note, q.substr(0, k)) &&
+                followsFrom(middleByText(f).text, code, q.substr(k)))
                 return true;
             // Ends in the code (q[k] is the middle's last blank), begun in the middle or the note before it.
             if (k + 1 < q.size() && startsFolded(code, q.substr(k + 1)) &&
@@ -192,8 +204,8 @@ public:
     // and kept by the dense number given to the address of the facts' id text (the same for every row of
     // an id the pool holds), where an account's thousands of pairs of names would each be learnt apart.
     bool middleHolds(const TxnFacts& f) {
-        const std::uint32_t c = categoryNumbers_.of(f.categoryId.view().data());
-        const std::uint32_t w = walletNumbers_.of(f.walletId.view().data());
+        const std::uint32_t c = categoryNumbers_.of(f.categoryKey());
+        const std::uint32_t w = walletNumbers_.of(f.walletKey());
         if (c == categoryHolds_.size()) learnCategory(f);
         if (w == walletHolds_.size()) learnWallet(f);
         if (categoryHolds_[c] || walletHolds_[w]) return true;
@@ -217,7 +229,8 @@ private:
         return head.ends_with(middle) && endsFolded(note, head.substr(0, head.size() - middle.size()));
     }
     void learnCategory(const TxnFacts& f) {
-        const std::string* name = f.categoryId.empty() ? nullptr : categories_.find(f.categoryId);
+        const FactId id = f.categoryId();
+        const std::string* name = id.empty() ? nullptr : categories_.find(id);
         scratch_.assign(1, ' ');
         if (name) scratch_ += *name;
         scratch_ += ' ';
@@ -231,7 +244,8 @@ private:
             if (head.ends_with(q.substr(0, blanks_[j]))) spans[j / 64] |= std::uint64_t(1) << (j % 64);
     }
     void learnWallet(const TxnFacts& f) {
-        const std::string* name = f.walletId.empty() ? nullptr : wallets_.find(f.walletId);
+        const FactId id = f.walletId();
+        const std::string* name = id.empty() ? nullptr : wallets_.find(id);
         scratch_.assign(1, ' ');
         if (name) scratch_ += *name;
         scratch_ += ' ';
@@ -244,8 +258,8 @@ private:
             if (tail.starts_with(q.substr(blanks_[j] + 1))) spans[j / 64] |= std::uint64_t(1) << (j % 64);
     }
     const Middle& middleByText(const TxnFacts& f) {
-        const std::string* category = f.categoryId.empty() ? nullptr : categories_.find(f.categoryId);
-        const std::string* wallet = f.walletId.empty() ? nullptr : wallets_.find(f.walletId);
+        const std::string* category = f.categoryId().empty() ? nullptr : categories_.find(f.categoryId());
+        const std::string* wallet = f.walletId().empty() ? nullptr : wallets_.find(f.walletId());
         auto [it, fresh] = middles_.try_emplace(std::make_pair(category, wallet));
         if (fresh) {
             Middle& m = it->second;
@@ -269,7 +283,7 @@ private:
     IdMap<std::string> categories_, wallets_;
     std::unordered_map<std::pair<const std::string*, const std::string*>, Middle, PairHash> middles_;
     std::string scratch_;
-    AddressNumbers categoryNumbers_, walletNumbers_;
+    KeyNumbers categoryNumbers_, walletNumbers_;
     // By category and wallet number: whether " name " holds the query, and a bit per blank of the query
     // (spanWords_ words each) for a middle run across at that blank.
     std::vector<std::uint8_t> categoryHolds_, walletHolds_;
@@ -278,7 +292,9 @@ private:
 };
 // Rows of the listed range, a bit per row from the range's first: those an earlier listing kept.
 using RowBits = std::vector<std::uint64_t>;
-bool hasRow(const RowBits& bits, size_t i) { return (bits[i >> 6] >> (i & 63)) & 1; }
+bool hasRow(const RowBits& bits, size_t i) {
+    return (bits[i >> 6] >> (i & 63)) & 1;
+}
 
 // The listing, searching only the rows of `among` when given: they must come from a listing of the same
 // snapshot, range and filters whose query the new one holds. Its rows are also marked in `listed` when
@@ -311,25 +327,29 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
     std::vector<std::string> subtree;
     IdMap<bool> inSubtree;
     if (filter.categoryId) {
-        for (const QString& id : FinanceMath::withChildren(s, *filter.categoryId)) subtree.push_back(id.toStdString());
-        for (const std::string& id : subtree) inSubtree.emplace(id, true);
+        for (const QString& id : FinanceMath::withChildren(s, *filter.categoryId))
+            subtree.push_back(id.toStdString());
+        for (const std::string& id : subtree)
+            inSubtree.emplace(id, true);
     }
     const auto add = [converting](ConvertedSum& sum, const TxnFacts& f, double amount) {
-        if (converting) converting->add(sum, f.walletId, amount);
-        else sum.value += amount;
+        if (converting)
+            converting->add(sum, f.walletId(), amount);
+        else
+            sum.value += amount;
     };
     const bool searching = !state.query.trimmed().isEmpty();
     const auto keeps = [&](const DataSet::TxnList::Item& item, Search& search, bool middle) {
         const TxnFacts& f = item.facts;
-        if (wallet && !(f.walletId.hash() == wallet->hash && f.walletId == wallet->text)) return false;
-        if (filter.categoryId && (f.categoryId.empty() || !inSubtree.find(f.categoryId))) return false;
+        if (wallet && !(f.walletId().hash() == wallet->hash && f.walletId() == wallet->text)) return false;
+        if (filter.categoryId && (f.categoryId().empty() || !inSubtree.find(f.categoryId()))) return false;
         if (event &&
             (!f.mayBe(TxnFacts::Tag::Event, event->tagged) || item.view.eventSyncId() != filter.eventId))
             return false;
         if (person &&
             (!f.mayBe(TxnFacts::Tag::Person, person->tagged) || item.view.personSyncId() != filter.personId))
             return false;
-        return !searching || search.matches(f, middle);
+        return !searching || search.matches(f, item.view.data(), middle);
     };
 
     // A long span is listed in a few parts at once, each with a search of its own (it keeps what it learnt
@@ -378,15 +398,17 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
             ++part.days.back().count;
             if (!f.excludeFromReport()) add(part.dayTotals.back(), f, f.amount);
             if (categories.reportable(item)) {
-                if (f.amount > 0) add(part.in, f, f.amount);
-                else if (f.amount < 0) add(part.out, f, -f.amount);
+                if (f.amount > 0)
+                    add(part.in, f, f.amount);
+                else if (f.amount < 0)
+                    add(part.out, f, -f.amount);
             }
             if (summingCategories) {
-                CategorySum& c = part.byCategory.of(f.categoryId);
+                CategorySum& c = part.byCategory.of(f);
                 ++c.count;
                 if (!converting)
                     c.sum += f.amount;
-                else if (const std::optional<double> factor = converting->ofWallet(f.walletId))
+                else if (const std::optional<double> factor = converting->ofWallet(f.walletId()))
                     c.sum += f.amount * *factor;
             }
         };
@@ -397,28 +419,30 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
         constexpr size_t ahead = 12;
         std::array<bool, 16> middles{};
         static_assert(ahead < middles.size());
-        const auto lookAhead = [&](size_t i, const TxnFacts& later) {
+        const auto lookAhead = [&](size_t i, const DataSet::TxnList::Item& item) {
             bool& middle = middles[i % middles.size()];
             middle = false;
             if (among && !hasRow(*among, i - span.begin)) return;
+            const TxnFacts& later = item.facts;
             middle = search.middleHolds(later);
             if (!middle) {
-                __builtin_prefetch(later.noteText().data());
-                __builtin_prefetch(later.codeText().data());
+                const Record& record = item.view.data();
+                __builtin_prefetch(later.noteText(record).data());
+                __builtin_prefetch(later.codeText(record).data());
             }
         };
         auto at = list.iteratorAt(span.begin + from), next = at;
         const size_t end = span.begin + to;
         size_t nextAt = span.begin + from;
         for (; searching && nextAt < end && nextAt < span.begin + from + ahead; ++nextAt, ++next)
-            lookAhead(nextAt, next.item().facts);
+            lookAhead(nextAt, next.item());
         for (size_t i = span.begin + from; i < end; ++i, ++at) {
             if (stop && (i & 4095) == 0 && stop->load(std::memory_order_relaxed)) {
                 stopped = true;
                 return;
             }
             if (searching && nextAt < end) {
-                lookAhead(nextAt, next.item().facts);
+                lookAhead(nextAt, next.item());
                 ++nextAt;
                 ++next;
             }
@@ -440,7 +464,8 @@ std::optional<TransactionsListing> listRows(DataSet::Ptr set, const Transactions
                 (*listed)[p.firstWord + w] |= p.bits[w];
     }
     size_t total = 0;
-    for (const Part& p : parts) total += p.positions.size();
+    for (const Part& p : parts)
+        total += p.positions.size();
     out.positions.reserve(total);
     ConvertedSum in, out_;
     std::vector<ConvertedSum> dayTotals;
@@ -591,15 +616,16 @@ std::optional<TransactionsListing> SearchListings::of(DataSet::Ptr set, const Tr
 }
 
 QString TransactionsListing::currencyOf(int row) const {
-    const FactId& id = item(row).facts.walletId;
+    const FactId id = item(row).facts.walletId();
     if (id.empty()) return currency;
-    const auto w = set->walletById().constFind(QString::fromUtf8(id.view().data(), qsizetype(id.view().size())));
+    const auto w =
+        set->walletById().constFind(QString::fromUtf8(id.view().data(), qsizetype(id.view().size())));
     return w == set->walletById().constEnd() ? currency : w->currency();
 }
 
 const DayGroup* TransactionsListing::dayOf(int row) const {
-    const auto it = std::upper_bound(days.begin(), days.end(), row,
-                                     [](int r, const DayGroup& g) { return r < g.first; });
+    const auto it =
+        std::upper_bound(days.begin(), days.end(), row, [](int r, const DayGroup& g) { return r < g.first; });
     return it == days.begin() ? nullptr : &*(it - 1);
 }
 

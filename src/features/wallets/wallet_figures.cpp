@@ -84,7 +84,7 @@ WalletDeletion WalletDeletion::of(const DataSet& set, const QString& walletId) {
     const QByteArray bytes = walletId.toUtf8();
     const std::string_view id(bytes.constData(), size_t(bytes.size()));
     for (auto it = set.transactions().begin(); it != set.transactions().end(); ++it)
-        if (it.item().facts.walletId == id) out.keys.push_back({QStringLiteral("transactions"), it->syncId()});
+        if (it.item().facts.walletId() == id) out.keys.push_back({QStringLiteral("transactions"), it->syncId()});
     out.transactions = int(out.keys.size());
     for (auto it = set.transfers().begin(); it != set.transfers().end(); ++it) {
         const TransferFacts& f = it.item().facts;
