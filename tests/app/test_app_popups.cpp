@@ -320,13 +320,20 @@ void TestAppPopups::fileDialogRowsRead() {
     QTRY_VERIFY(list && list->property("count").toInt() == 3 &&
                 list->property("model").value<QObject*>()->property("status").toInt() == 1); // FolderListModel.Ready
     QVERIFY(w.settle());
-    QPointer<QQuickItem> row = w.shown("fileDialogDelegate1");
-    QVERIFY(row);
-    QTest::mouseClick(&w.window, Qt::LeftButton, {}, centreOf(row));
-    QTRY_VERIFY(row && row->property("highlighted").toBool());
-    QTest::mouseMove(&w.window, QPoint(1, w.window.height() - 1));
-    const QImage picture = stillPicture(w.window, 0.001);
-    QVERIFY(!picture.isNull());
+    // The dialog may still take the folder in once more after it reads as ready, making its rows anew: the
+    // picture counts only when the picked row it shows is still the one standing after it.
+    QPointer<QQuickItem> row;
+    QImage picture;
+    for (int attempt = 0; attempt < 5 && !(row && row->property("highlighted").toBool()); ++attempt) {
+        QTRY_VERIFY(w.shown("fileDialogDelegate1"));
+        row = w.shown("fileDialogDelegate1");
+        QTest::mouseClick(&w.window, Qt::LeftButton, {}, centreOf(row));
+        QTRY_VERIFY(!row || row->property("highlighted").toBool());
+        QTest::mouseMove(&w.window, QPoint(1, w.window.height() - 1));
+        picture = stillPicture(w.window, 0.001);
+        QVERIFY(!picture.isNull());
+    }
+    QVERIFY2(row && row->property("highlighted").toBool(), "the picked row was made anew at every attempt");
     QVERIFY(savePicture(picture, QStringLiteral("file_dialog_%1.png").arg(dark ? "dark" : "light")));
 
     QVERIFY(row);
