@@ -4,6 +4,7 @@
 // set's wallet ids as views, so it lives no longer than the set it was made from.
 
 #include "core/utils/money.h"
+#include "core/utils/number_text.h"
 #include "data/finance/finance_index.h"
 #include "data/models/lookups.h"
 #include "data/store/data_set.h"
@@ -66,8 +67,8 @@ public:
     // An amount in any currency added to the sum: converted by its currency's rate, or left out and its
     // currency marked. Not for use by several threads at once: a currency no wallet is in is noted here.
     void add(ConvertedSum& sum, const Money& m) const;
-    // The sum as an amount in the display currency.
-    Money total(const ConvertedSum& sum) const { return {sum.value, display_}; }
+    // The sum as an amount in the display currency, to the cent.
+    Money total(const ConvertedSum& sum) const { return {roundCents(sum.value), display_}; }
     // An amount in the display currency; none when no rate converts its currency.
     std::optional<Money> inDisplay(const Money& m) const;
 

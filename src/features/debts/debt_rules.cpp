@@ -59,9 +59,7 @@ DebtLists DebtLists::of(const DataSet& set, bool lentSide, const Conversion& con
     for (auto& entry : open)
         out.open.push_back(std::move(entry.second));
     out.youOwe = conversion.total(owe);
-    out.youOwe.amount = roundCents(out.youOwe.amount);
     out.owedToYou = conversion.total(owed);
-    out.owedToYou.amount = roundCents(out.owedToYou.amount);
     out.youOweNoRate = conversion.noRateNote(owe);
     out.owedToYouNoRate = conversion.noRateNote(owed);
     return out;

@@ -69,9 +69,7 @@ GoalLists GoalLists::of(const DataSet& set, const GoalSavings& savings, const Co
     for (Keyed& k : active)
         out.active.push_back(std::move(k.goal));
     out.savedTotal = conversion.total(saved);
-    out.savedTotal.amount = roundCents(out.savedTotal.amount);
     out.targetTotal = conversion.total(target);
-    out.targetTotal.amount = roundCents(out.targetTotal.amount);
     out.noRate = conversion.noRateNote(saved.unrated | target.unrated);
     out.percent = out.targetTotal.amount > 0 ? out.savedTotal.amount / out.targetTotal.amount * 100.0 : 0;
     return out;
